@@ -1,0 +1,37 @@
+# zidirid_library(NAME [DEPS lib...] [INCLUDES dir...]): one static library
+# from the sources of the calling folder. Sources are globbed so that adding a
+# file needs no edit here; CONFIGURE_DEPENDS makes the build notice new files.
+function(zidirid_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;INCLUDES" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(sources)
+    set(scope PUBLIC)
+    add_library(${name} STATIC ${sources})
+  else()
+    set(scope INTERFACE)
+    add_library(${name} INTERFACE)
+  endif()
+  target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated ${ARG_INCLUDES})
+  target_link_libraries(${name} ${scope} ${ARG_DEPS})
+endfunction()
+
+# zidirid_test(NAME [DEPS lib...]): one GoogleTest executable from the sources
+# of the calling test folder, its cases registered with CTest.
+function(zidirid_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    ZIDIRID_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    ZIDIRID_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    ZIDIRID_PROGRAM="$<TARGET_FILE:zidirid>")
+  add_dependencies(${name} zidirid)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "K5_HOME=${PROJECT_SOURCE_DIR}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

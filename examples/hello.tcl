@@ -1,0 +1,2 @@
+# Shows that the program runs a script: prints its arguments.
+puts "argv: $argv"
