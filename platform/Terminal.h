@@ -1,0 +1,5 @@
+// Whether the program talks to a person: the interactive loop writes prompts
+// and echoes results only when its standard input is a terminal.
+#pragma once
+
+bool standardInputIsTerminal();
