@@ -3,8 +3,12 @@
 
 #include <cstdio>
 
+namespace platform {
+
 void showErrorBox(const char* text, const char* caption) {
     std::fflush(stdout);
     std::fprintf(stderr, "%s: %s\n", caption, text);
     std::fflush(stderr);
 }
+
+} // namespace platform

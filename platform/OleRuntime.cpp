@@ -8,6 +8,8 @@ namespace {
 constexpr long failureStatus = static_cast<long>(static_cast<int>(0x80004005u));
 } // namespace
 
+namespace platform {
+
 long oleInitialize() {
     if (std::getenv("ZIDIRID_TEST_OLE_FAILURE") != nullptr) {
         return failureStatus;
@@ -16,3 +18,5 @@ long oleInitialize() {
 }
 
 void oleUninitialize() {}
+
+} // namespace platform

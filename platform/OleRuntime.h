@@ -4,6 +4,8 @@
 // "ZIDIRID_TEST_OLE_FAILURE" so that the program's failure path can be run.
 #pragma once
 
+namespace platform {
+
 // Starts OLE for the calling thread; like the Windows call it answers a
 // negative status on failure and 0 on success.
 long oleInitialize();
@@ -11,3 +13,5 @@ long oleInitialize();
 // Ends OLE for the calling thread; safe to call when the start-up failed or
 // never ran.
 void oleUninitialize();
+
+} // namespace platform

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+namespace platform {
+
 int socketStartup(unsigned short) {
     if (const char* failure = std::getenv("ZIDIRID_TEST_SOCKET_FAILURE")) {
         int number = std::atoi(failure);
@@ -12,3 +14,5 @@ int socketStartup(unsigned short) {
 }
 
 void socketCleanup() {}
+
+} // namespace platform

@@ -5,6 +5,8 @@
 // "ZIDIRID_TEST_SOCKET_FAILURE" so that the program's failure path can be run.
 #pragma once
 
+namespace platform {
+
 // Starts the socket library, asking for the given version (major in the low
 // byte, minor in the high byte). Answers 0 on success, else the error number.
 int socketStartup(unsigned short version);
@@ -12,3 +14,5 @@ int socketStartup(unsigned short version);
 // Ends the use of the socket library; safe to call when the start-up failed or
 // never ran.
 void socketCleanup();
+
+} // namespace platform

@@ -3,4 +3,10 @@
 
 #include <unistd.h>
 
-bool standardInputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+namespace platform {
+
+bool standardInputIsTerminal() {
+    return isatty(STDIN_FILENO) == 1;
+}
+
+} // namespace platform

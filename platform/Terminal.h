@@ -2,4 +2,8 @@
 // and echoes results only when its standard input is a terminal.
 #pragma once
 
+namespace platform {
+
 bool standardInputIsTerminal();
+
+} // namespace platform

@@ -33,7 +33,8 @@ void writeLine(Tcl_Channel channel, Tcl_Obj* text) {
 
 // Writes the prompt for a new command or for a continuation line.
 void prompt(Tcl_Interp* interp, StandardChannels& channels, bool partial) {
-    const char* script = Tcl_GetVar(interp, partial ? "tcl_prompt2" : "tcl_prompt1", TCL_GLOBAL_ONLY);
+    const char* script =
+        Tcl_GetVar(interp, partial ? "tcl_prompt2" : "tcl_prompt1", TCL_GLOBAL_ONLY);
     bool useDefault = script == nullptr;
     if (script != nullptr) {
         int code = Tcl_Eval(interp, script);
@@ -55,7 +56,9 @@ void prompt(Tcl_Interp* interp, StandardChannels& channels, bool partial) {
 
 } // namespace
 
-int interactiveLoop(Tcl_Interp* interp) { return interactiveLoop(interp, standardInputIsTerminal()); }
+int interactiveLoop(Tcl_Interp* interp) {
+    return interactiveLoop(interp, platform::standardInputIsTerminal());
+}
 
 int interactiveLoop(Tcl_Interp* interp, bool interactive) {
     Tcl_DStringInit(&commandBuffer);

@@ -8,6 +8,8 @@
 
 #include "script/TclDebugger.h"
 
+#include <initializer_list>
+
 namespace {
 
 bool tclLibraryStarted = false;
