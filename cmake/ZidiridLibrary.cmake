@@ -15,11 +15,13 @@ function(zidirid_library name)
   target_link_libraries(${name} ${scope} ${ARG_DEPS})
 endfunction()
 
-# zidirid_test(NAME [DEPS lib...]): one GoogleTest executable from the sources
-# of the calling test folder, its cases registered with CTest.
+# zidirid_test(FOLDER_tests [DEPS lib...]): one GoogleTest executable from the
+# sources of the test folder FOLDER beside the calling list file, its cases
+# registered with CTest.
 function(zidirid_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  string(REGEX REPLACE "_tests$" "" folder ${name})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
     return()
   endif()
