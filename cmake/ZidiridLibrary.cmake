@@ -15,9 +15,9 @@ function(zidirid_library name)
   target_link_libraries(${name} ${scope} ${ARG_DEPS})
 endfunction()
 
-# zidirid_test(FOLDER_tests [DEPS lib...]): one GoogleTest executable from the
-# sources of the test folder FOLDER beside the calling list file, its cases
-# registered with CTest.
+# zidirid_test(NAME [DEPS lib...]): one GoogleTest executable from the sources
+# of the test folder NAME stands for (foundation_tests: tests/foundation), its
+# cases registered with CTest.
 function(zidirid_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   string(REGEX REPLACE "_tests$" "" folder ${name})
