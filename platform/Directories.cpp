@@ -1,4 +1,4 @@
-// Directory operations through opendir/readdir, mkdir, rmdir and getcwd.
+// Directory operations through opendir/readdir, mkdir and rmdir.
 #include "platform/Directories.h"
 
 #include <dirent.h>
@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -42,16 +41,6 @@ int makeDirectory(const std::string& path) {
 
 int removeDirectory(const std::string& path) {
     return rmdir(path.c_str()) == 0 ? 0 : -1;
-}
-
-std::optional<std::string> currentDirectory() {
-    // getcwd with a null buffer allocates one of the size needed.
-    char* text = getcwd(nullptr, 0);
-    if (text == nullptr)
-        return std::nullopt;
-    std::string result(text);
-    std::free(text);
-    return result;
 }
 
 } // namespace platform

@@ -1,9 +1,7 @@
-// Directories: listing their entries, creating and removing them, and the
-// process's current directory. Failures return -1 (or nothing) with the
-// cause in errno.
+// Directories: listing their entries, creating and removing them. Failures
+// return -1 with the cause in errno.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +17,5 @@ int makeDirectory(const std::string& path);
 
 // Removes one empty directory.
 int removeDirectory(const std::string& path);
-
-// The current directory of the process, of any length.
-std::optional<std::string> currentDirectory();
 
 } // namespace platform

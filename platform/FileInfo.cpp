@@ -28,6 +28,8 @@ int readFileInfo(const std::string& path, FileInfo& info, bool followLinks) {
     info.mode = static_cast<unsigned>(st.st_mode) & 0777u;
     info.modified = static_cast<std::int64_t>(st.st_mtime);
     info.ownerId = static_cast<unsigned long>(st.st_uid);
+    info.device = static_cast<std::uint64_t>(st.st_dev);
+    info.inode = static_cast<std::uint64_t>(st.st_ino);
     return 0;
 }
 
@@ -42,10 +44,7 @@ bool isNoSuchFileError(int error) {
 }
 
 bool isWritable(const std::string& path) {
-    const int savedErrno = errno;
-    bool writable = access(path.c_str(), W_OK) == 0;
-    errno = savedErrno;
-    return writable;
+    return access(path.c_str(), W_OK) == 0;
 }
 
 std::optional<std::string> fileOwnerName(const std::string& path) {

@@ -18,6 +18,8 @@ struct FileInfo {
     unsigned mode = 0;         // the permission bits (low nine bits of st_mode)
     std::int64_t modified = 0; // seconds since 1970
     unsigned long ownerId = 0; // user id of the owner
+    std::uint64_t device = 0;  // with `inode`, tells whether two paths are one file
+    std::uint64_t inode = 0;
 };
 
 // Reads the status of `path` into `info`. With `followLinks` a symbolic link
@@ -36,7 +38,8 @@ Presence filePresence(const std::string& path);
 // that runs through something that is not a directory.
 bool isNoSuchFileError(int error);
 
-// Whether the process may write into `path` (a file or a directory).
+// Whether the process may write into `path` (a file or a directory); when
+// not, errno tells why.
 bool isWritable(const std::string& path);
 
 // The account name of the owner of `path`, or nothing when the status cannot

@@ -98,10 +98,6 @@ TEST_F(PlatformFiles, DirectoriesAreMadeAndRemovedOneAtATime) {
     ASSERT_EQ(unlink((dir + "/f").c_str()), 0);
     EXPECT_EQ(removeDirectory(dir), 0);
     EXPECT_EQ(filePresence(dir), Presence::Missing);
-
-    char buffer[4096];
-    ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
-    EXPECT_EQ(currentDirectory(), std::string(buffer));
 }
 
 TEST_F(PlatformFiles, RenamesNeverReplaceAnExistingTarget) {
