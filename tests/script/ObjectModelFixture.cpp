@@ -2,6 +2,7 @@
 #include "ObjectModelFixture.h"
 
 #include "foundation/ExceptionHandler.h"
+#include "foundation/MessageModule.h"
 #include "script/TclClassCommands.h"
 #include "script/TclDictionary.h"
 #include "script/TclGCObject.h"
@@ -12,6 +13,7 @@
 #include <cstdlib>
 
 void ObjectModelTest::SetUp() {
+    setMessageDirectory(ZIDIRID_SOURCE_DIR "/etc/message");
     Tcl_FindExecutable(nullptr);
     interp = Tcl_CreateInterp();
     Tcl_Init(interp);

@@ -5,6 +5,7 @@
 
 #include "foundation/CVList.h"
 #include "foundation/ExceptionHandler.h"
+#include "foundation/Message.h"
 #include "script/TclClass.h"
 #include "script/TclGCObject.h"
 #include "script/TclHandlerSupport.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -417,6 +419,52 @@ TEST_F(CodeAttribTest, StoresTheExpandedScriptWhichNativeCodeRunsLater) {
     evalAttributeScript(w, "Object::onEvent");
     EXPECT_EQ(ok("set ::seen"), "w done");
     evalAttributeScript(w, "Object::nothing");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ObjectModelTest, EveryMessageOfTheObjectModelHasAText) {
+    for (int number :
+         {210001, 210004, 210005, 210006, 210010, 210011, 210012, 210013, 210014, 210015,
+          210016, 210017, 210018, 210019, 210020, 210021, 210022, 210023, 210024, 210025,
+          210026, 210027, 210029, 210030, 210031, 210032, 210033, 210035, 210036, 210037,
+          210038, 210048, 210049, 210075, 210076, 210077, 210089}) {
+        Message message(ERROR, number);
+        EXPECT_STRNE(message.text().chars(), "(Message not available)") << number;
+    }
+    EXPECT_TRUE(currentExceptionHandler().isEmpty());
+}
+
+TEST_F(ObjectModelTest, MessagesCarryTheirParametersInOrder) {
+    struct Case {
+        const char* script;
+        int number;
+        std::vector<std::string> parameters;
+    } cases[] = {
+        {"Object new o; o frob", 210021, {"frob", "Object"}},
+        {"Object new o; o List::length", 210032, {"List", "Object"}},
+        {"Object new o; o Nope::m", 210020, {"Nope"}},
+        {"Object new a b", 210023, {"Object", "new"}},
+        {"Class Q1 : Object {}; Class Q2 : Object {}; Q1 new q; Q2 promote q",
+         210031,
+         {"Q1", "q", "Q2"}},
+        {"List new x", 210049, {"List"}},
+        {"set l [List new]; $l search -fuzzy a", 210076, {"-fuzzy"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(failure(c.script), c.number) << c.script;
+        ASSERT_FALSE(errorTexts().empty()) << c.script;
+        std::string text = errorTexts().front();
+        size_t at = 0;
+        for (const std::string& parameter : c.parameters) {
+            size_t found = text.find(parameter, at);
+            EXPECT_NE(found, std::string::npos) << c.script << ": " << text;
+            at = found == std::string::npos ? at : found + parameter.size();
+        }
+        ok("foreach c [info commands] {if {[string match {[oq]} $c]} {rename $c {}}}");
+    }
 }
 
 } // namespace
