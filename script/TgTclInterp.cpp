@@ -7,12 +7,25 @@
 #include "script/TgTclInterp.h"
 
 #include "script/TclDebugger.h"
+#include "script/TclExHdlr.h"
 
 #include <initializer_list>
 
 namespace {
 
 bool tclLibraryStarted = false;
+
+// The handler that the first wrapper replaced: no longer used, and kept.
+ExceptionHandler* replacedHandler = nullptr;
+
+// Makes a TclExHdlr the process-wide handler, unless one already is (a wrapper
+// made after an earlier one was destroyed keeps it).
+void installTclExHdlr() {
+    if (dynamic_cast<TclExHdlr*>(&currentExceptionHandler()) != nullptr) {
+        return;
+    }
+    replacedHandler = setExceptionHandler(new TclExHdlr);
+}
 
 // Creates the interpreter as the rest of the host expects it: Tcl's own script
 // library loaded (it provides "clock format", "history" and "package", which
@@ -64,6 +77,7 @@ TgTclInterp::TgTclInterp() {
     // 23. "logdrives", "system", "lempty", "lvarpop", "mkdir", "rmdir",
     //     "unlink", "get" and "eval_encrypted", in that order.
     // 24. The exception handler.
+    installTclExHdlr();
 }
 
 TgTclInterp::~TgTclInterp() {
