@@ -6,6 +6,7 @@
 #include "script/TclClass.h"
 #include "script/TclCtor.h"
 #include "script/TclError.h"
+#include "script/TclErrorStack.h"
 #include "script/TclMethod.h"
 #include "script/TclSelfPromoter.h"
 #include "script/TclText.h"

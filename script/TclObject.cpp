@@ -3,11 +3,13 @@
 
 #include "foundation/CVList.h"
 #include "foundation/ExceptionHandler.h"
+#include "script/BackgroundError.h"
 #include "script/GarbageCollector.h"
 #include "script/MethodName.h"
 #include "script/ResultSaver.h"
 #include "script/TclClass.h"
 #include "script/TclError.h"
+#include "script/TclErrorStack.h"
 #include "script/TclHandlerSupport.h"
 #include "script/TclInternals.h"
 #include "script/TclSelfPromoter.h"

@@ -3,6 +3,7 @@
 
 #include "foundation/ExceptionHandler.h"
 #include "script/TclError.h"
+#include "script/TclErrorStack.h"
 #include "script/TclText.h"
 #include "script/TclWords.h"
 

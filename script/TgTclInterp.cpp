@@ -6,13 +6,31 @@
 // without a call yet belong to parts of the host still to come.
 #include "script/TgTclInterp.h"
 
+#include "script/TclClassCommands.h"
 #include "script/TclDebugger.h"
+#include "script/TclDictionary.h"
+#include "script/TclExHdlr.h"
+#include "script/TclGCObject.h"
+#include "script/TclList.h"
+#include "script/TclObject.h"
 
 #include <initializer_list>
 
 namespace {
 
 bool tclLibraryStarted = false;
+
+// The handler that the first wrapper replaced: no longer used, and kept.
+ExceptionHandler* replacedHandler = nullptr;
+
+// Makes a TclExHdlr the process-wide handler, unless one already is (a wrapper
+// made after an earlier one was destroyed keeps it).
+void installTclExHdlr() {
+    if (dynamic_cast<TclExHdlr*>(&currentExceptionHandler()) != nullptr) {
+        return;
+    }
+    replacedHandler = setExceptionHandler(new TclExHdlr);
+}
 
 // Creates the interpreter as the rest of the host expects it: Tcl's own script
 // library loaded (it provides "clock format", "history" and "package", which
@@ -48,12 +66,17 @@ TgTclInterp::TgTclInterp() {
     // 8. "path_name".
     // 9. "expand_file" and "expand_text".
     // 10. The class "Class" with its commands.
+    registerClassClass();
     // 11. The class "Object".
+    registerObjectClass();
     // 12. The class "GCObject".
+    registerGCObjectClass();
     // 13. "GCControl".
     // 14. The class "TextSection".
     // 15. The class "List".
+    registerListClass();
     // 16. The class "Dictionary".
+    registerDictionaryClass();
     // 17. The twenty "BasicFS::" commands.
     // 18. The class "K5Login" and its three commands.
     // 19. "debug".
@@ -64,6 +87,7 @@ TgTclInterp::TgTclInterp() {
     // 23. "logdrives", "system", "lempty", "lvarpop", "mkdir", "rmdir",
     //     "unlink", "get" and "eval_encrypted", in that order.
     // 24. The exception handler.
+    installTclExHdlr();
 }
 
 TgTclInterp::~TgTclInterp() {
