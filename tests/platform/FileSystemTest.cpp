@@ -7,7 +7,7 @@
 #include "platform/FileOperations.h"
 #include "platform/TemporaryDirectory.h"
 #include "platform/UserAccount.h"
-#include "tests/support/ScratchDirectory.h"
+#include "tests/support/TestTree.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ using namespace platform;
 
 class PlatformFiles : public ::testing::Test {
 protected:
-    ScratchDirectory scratch;
+    TestTree scratch;
 };
 
 TEST_F(PlatformFiles, FileInfoTellsKindSizeModeAndOwner) {
