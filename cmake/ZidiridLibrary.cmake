@@ -16,10 +16,12 @@ function(zidirid_library name)
 endfunction()
 
 # zidirid_test(NAME [DEPS lib...]): one GoogleTest executable from the sources
-# of the calling test folder, its cases registered with CTest.
+# of the test folder NAME stands for (foundation_tests: tests/foundation), its
+# cases registered with CTest.
 function(zidirid_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  string(REGEX REPLACE "_tests$" "" folder ${name})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
     return()
   endif()
