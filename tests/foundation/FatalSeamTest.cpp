@@ -1,0 +1,87 @@
+// The fatal seam: the default report and stop, a replacement handler, the
+// guard against a handler that fails itself, and exhausted string memory.
+#include "foundation/FatalSeam.h"
+#include "foundation/Allocation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+// Under AddressSanitizer an impossible allocation must answer null, as the C
+// library does, instead of ending the test program.
+extern "C" const char* __asan_default_options() {
+    return "allocator_may_return_null=1";
+}
+
+namespace {
+
+using ::testing::ExitedWithCode;
+
+TEST(FatalSeamDeathTest, DefaultHandlerWritesOneLineAndStops) {
+    EXPECT_EXIT(fatalError(11003, "2:4"), ExitedWithCode(1), "^FATAL \\[11003\\]: .* 2:4\n$");
+}
+
+TEST(FatalSeamDeathTest, StopSkipsExitHandlers) {
+    EXPECT_EXIT(
+        {
+            std::atexit([] { std::fputs("exit handler ran\n", stderr); });
+            fatalError(11002, "7", "text");
+        },
+        ExitedWithCode(1), "^FATAL \\[11002\\][^\n]*\n$");
+}
+
+void replacement(int number, const char* parameter, const char* second) {
+    std::fprintf(stderr, "replaced %d %s %s\n", number, parameter, second ? second : "-");
+    std::_Exit(3);
+}
+
+TEST(FatalSeamDeathTest, ReplacementHandlerReceivesNumberAndParameters) {
+    EXPECT_EXIT(
+        {
+            setFatalHandler(replacement);
+            fatalError(11002, "9", "abc");
+        },
+        ExitedWithCode(3), "replaced 11002 9 abc");
+}
+
+TEST(FatalSeamDeathTest, HandlerThatReturnsStillStops) {
+    EXPECT_EXIT(
+        {
+            setFatalHandler([](int, const char*, const char*) {});
+            fatalError(11004, "0:-1");
+            std::fputs("went on\n", stderr);
+        },
+        ExitedWithCode(1), "^$");
+}
+
+TEST(FatalSeamDeathTest, FatalErrorInsideTheHandlerFallsBackToTheDefault) {
+    EXPECT_EXIT(
+        {
+            setFatalHandler([](int, const char*, const char*) { outOfMemory(); });
+            fatalError(11003, "1:9");
+        },
+        ExitedWithCode(1), "FATAL \\[10000\\]");
+}
+
+TEST(FatalSeam, SettingNullRestoresTheDefault) {
+    FatalHandler original = setFatalHandler(replacement);
+    EXPECT_EQ(setFatalHandler(nullptr), replacement);
+    EXPECT_EQ(setFatalHandler(original), original);
+}
+
+TEST(AllocationDeathTest, ExhaustedMemoryIsFatal10000) {
+    EXPECT_EXIT(outOfMemory(), ExitedWithCode(1), "FATAL \\[10000\\]");
+    EXPECT_EXIT(reallocOrFail(nullptr, std::numeric_limits<std::size_t>::max() / 2),
+                ExitedWithCode(1), "FATAL \\[10000\\]");
+}
+
+TEST(Allocation, BlocksAreUsable) {
+    char* block = static_cast<char*>(allocOrFail(0));
+    block = static_cast<char*>(reallocOrFail(block, 4));
+    block[3] = 'x';
+    std::free(block);
+}
+
+} // namespace
