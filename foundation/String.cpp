@@ -9,9 +9,9 @@
 #include <istream>
 #include <ostream>
 
-const String emptyString;
-
 namespace {
+
+char sharedEmptyText[1] = {0};
 
 // A block holding `n` characters of `text` and a NUL.
 char* blockOf(const char* text, unsigned n) {
@@ -28,6 +28,26 @@ std::strong_ordering ordering(int comparison) {
 }
 
 } // namespace
+
+// Holds the shared empty buffer without ever running its destructor, which
+// would free the static text.
+union StringBuffer::SharedEmptyHolder {
+    StringBuffer buffer;
+    constexpr SharedEmptyHolder() : buffer(SharedEmptyTag{}, sharedEmptyText) {}
+    ~SharedEmptyHolder() {}
+};
+
+// Both are constant-initialised, so they are valid before any static
+// constructor runs, whatever the order of initialisation.
+constinit StringBuffer::SharedEmptyHolder StringBuffer::sharedEmptyHolder;
+
+constexpr String::String(StaticEmpty) : buffer_(&StringBuffer::sharedEmptyHolder.buffer) {}
+
+constinit const String emptyString(String::StaticEmpty{});
+
+StringBuffer* StringBuffer::sharedEmpty() {
+    return &sharedEmptyHolder.buffer;
+}
 
 String::String(StringBuffer* buffer) : buffer_(buffer) {
     ++buffer_->refCount_;

@@ -56,6 +56,10 @@ public:
     String(char c, unsigned n);
     // The characters of the view.
     String(const SubString& view);
+    // Only for the definition of `emptyString`: holds the empty buffer
+    // without counting, so that it needs no constructor to run.
+    struct StaticEmpty {};
+    constexpr explicit String(StaticEmpty);
     ~String();
 
     String& operator=(const String& other);
@@ -127,7 +131,8 @@ private:
     StringBuffer* buffer_;
 };
 
-// The empty text, for assigning or returning an empty string.
+// The empty text, for assigning or returning an empty string; usable from
+// any static constructor.
 extern const String emptyString;
 
 // The standard hash of text keys: h starts at 12798 and becomes h * 33 + c for

@@ -12,8 +12,6 @@
 
 namespace {
 
-char sharedEmptyText[1] = {0};
-
 bool inBlock(const char* text, const char* block, unsigned length) {
     auto at = reinterpret_cast<std::uintptr_t>(text);
     auto begin = reinterpret_cast<std::uintptr_t>(block);
@@ -60,20 +58,6 @@ void* StringBuffer::operator new(std::size_t size) {
 
 void StringBuffer::operator delete(void* body) {
     std::free(body);
-}
-
-// Holds the shared empty buffer without ever running its destructor, which
-// would free the static text.
-union StringBuffer::SharedEmptyHolder {
-    StringBuffer buffer;
-    constexpr SharedEmptyHolder() : buffer(SharedEmptyTag{}, sharedEmptyText) {}
-    ~SharedEmptyHolder() {}
-};
-
-StringBuffer* StringBuffer::sharedEmpty() {
-    // Constant-initialised: valid before any other static constructor runs.
-    constinit static SharedEmptyHolder holder;
-    return &holder.buffer;
 }
 
 void StringBuffer::resizeBlock(unsigned length) {

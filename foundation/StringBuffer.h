@@ -2,7 +2,7 @@
 // block of length + 1 bytes holding the characters and a NUL. Bodies and their
 // blocks come from `allocOrFail`, so running out of memory is a fatal stop,
 // never a null body. One statically allocated empty body is shared by every
-// empty `String`; its count starts at 1 so that it is never freed.
+// empty `String`; its count never falls below 1, so it is never freed.
 #pragma once
 
 #include <cstddef>
@@ -56,8 +56,11 @@ private:
     friend class String;
     struct SharedEmptyTag {};
     union SharedEmptyHolder;
+    // The count starts at 2: one that is never given back, and the
+    // uncounted hold of `emptyString`, whose destructor still gives one back.
     constexpr StringBuffer(SharedEmptyTag, char* emptyText)
-        : refCount_(1), length_(0), chars_(emptyText) {}
+        : refCount_(2), length_(0), chars_(emptyText) {}
+    static SharedEmptyHolder sharedEmptyHolder;
     void resizeBlock(unsigned length);
 
     int32_t refCount_ = 0;

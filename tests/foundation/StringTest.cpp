@@ -14,6 +14,10 @@ namespace {
 
 using ::testing::ExitedWithCode;
 
+// Made by a static constructor, which may run before those of the string
+// module itself.
+const String copiedAtStart(emptyString);
+
 TEST(String, CopiesShareOneBufferUntilOneIsWritten) {
     String a("abc");
     String b(a);
@@ -69,6 +73,7 @@ TEST(String, EmptyStringsShareTheStaticBufferThatIsNeverFreed) {
         EXPECT_EQ(fromNull.buffer(), shared);
         EXPECT_EQ(assigned.buffer(), shared);
         EXPECT_EQ(emptyString.buffer(), shared);
+        EXPECT_EQ(copiedAtStart.buffer(), shared);
         EXPECT_EQ(shared->refCount(), before + 4);
     }
     for (int i = 0; i < 1000; ++i)
