@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <clocale>
 #include <memory>
 #include <string>
 #include <vector>
@@ -278,6 +281,24 @@ TEST_F(K5UBEnvironmentTest, SaveIntoAMissingDirectoryFails) {
     setProcessEnvironment("KadmoUserEnv", (root / "missing" / "user.txt").c_str());
     EXPECT_EQ(env.save(), -1);
     EXPECT_FALSE(std::filesystem::exists(root / "missing"));
+}
+
+// The process configuration is made once per process, hence a fresh one.
+TEST_F(K5UBEnvironmentTest, ProcessConfigurationIsLoadedAtFirstUse) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    writeFile(userFile(), "K5_lc_ctype=de_DE.UTF-8\nK5_lc_collate=de_DE\n");
+    EXPECT_EXIT(
+        {
+            K5Environment& env = globalEnvironment();
+            const char* ctype = lookupProcessEnvironment("LC_CTYPE");
+            const char* collate = lookupProcessEnvironment("LC_COLLATE");
+            bool ok = &env == &globalEnvironment() && valueOf(env, K5_orb_timeout) == "60000" &&
+                      ctype && std::string(ctype) == "de_DE.UTF-8" && collate &&
+                      std::string(collate) == "de_DE" &&
+                      std::string(std::setlocale(LC_NUMERIC, nullptr)) == "C";
+            _exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
