@@ -1,0 +1,71 @@
+// renameat2 with RENAME_NOREPLACE for renames; plain POSIX for the rest.
+#include "platform/FileOperations.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace platform {
+
+int renameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    // EINVAL is also what a file system without RENAME_NOREPLACE answers.
+    // Then a file is moved by a hard link (which refuses an existing target
+    // by itself) and removing the old name; a directory, which cannot be
+    // linked, is tested for a target first. A rename that is invalid in
+    // itself (a directory into its own subtree) fails again below with the
+    // same EINVAL.
+    const int renameErrno = errno;
+    struct stat st;
+    if (lstat(from.c_str(), &st) != 0)
+        return -1;
+    if (!S_ISDIR(st.st_mode)) {
+        if (link(from.c_str(), to.c_str()) == 0) {
+            if (unlink(from.c_str()) == 0)
+                return 0;
+            const int unlinkErrno = errno;
+            unlink(to.c_str());
+            errno = unlinkErrno;
+            return -1;
+        }
+        if (errno == EEXIST)
+            return -1;
+    }
+    if (lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    if (errno != ENOENT) {
+        errno = renameErrno;
+        return -1;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : -1;
+}
+
+int changeMode(const std::string& path, unsigned mode) {
+    return chmod(path.c_str(), static_cast<mode_t>(mode)) == 0 ? 0 : -1;
+}
+
+int removeFile(const std::string& path) {
+    return unlink(path.c_str()) == 0 ? 0 : -1;
+}
+
+int touchFile(const std::string& path) {
+    return utimensat(AT_FDCWD, path.c_str(), nullptr, 0) == 0 ? 0 : -1;
+}
+
+int createFileExclusively(const std::string& path, unsigned mode) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd < 0)
+        return -1;
+    close(fd);
+    return 0;
+}
+
+} // namespace platform

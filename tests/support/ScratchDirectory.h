@@ -1,0 +1,50 @@
+// A fresh directory per test under the system's temporary directory, removed
+// with everything in it when the test ends. File tests build their cases in
+// it: missing paths, files standing where directories are expected, links.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+class ScratchDirectory {
+public:
+    ScratchDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zd-test-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            ADD_FAILURE() << "cannot make a scratch directory";
+        path_ = pattern;
+    }
+    ~ScratchDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+    // Writes `text` into the file `name` below the scratch directory.
+    std::string write(const std::string& name, const std::string& text) const {
+        std::string file = *this / name;
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
+    }
+    std::string makeDirectory(const std::string& name) const {
+        std::string dir = *this / name;
+        std::filesystem::create_directories(dir);
+        return dir;
+    }
+
+private:
+    std::string path_;
+};
+
+// Reads a whole file as bytes; empty when it cannot be read.
+inline std::string readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
