@@ -19,13 +19,21 @@ namespace {
 
 using ::testing::ExitedWithCode;
 
+// The message layer installs its own handler when the program starts; the
+// tests of the default handler put the default back first.
 TEST(FatalSeamDeathTest, DefaultHandlerWritesOneLineAndStops) {
-    EXPECT_EXIT(fatalError(11003, "2:4"), ExitedWithCode(1), "^FATAL \\[11003\\]: .* 2:4\n$");
+    EXPECT_EXIT(
+        {
+            setFatalHandler(nullptr);
+            fatalError(11003, "2:4");
+        },
+        ExitedWithCode(1), "^FATAL \\[11003\\]: .* 2:4\n$");
 }
 
 TEST(FatalSeamDeathTest, StopSkipsExitHandlers) {
     EXPECT_EXIT(
         {
+            setFatalHandler(nullptr);
             std::atexit([] { std::fputs("exit handler ran\n", stderr); });
             fatalError(11002, "7", "text");
         },
@@ -66,15 +74,19 @@ TEST(FatalSeamDeathTest, FatalErrorInsideTheHandlerFallsBackToTheDefault) {
 }
 
 TEST(FatalSeam, SettingNullRestoresTheDefault) {
-    FatalHandler original = setFatalHandler(replacement);
+    FatalHandler original = setFatalHandler(nullptr);
+    FatalHandler defaultHandler = setFatalHandler(replacement);
     EXPECT_EQ(setFatalHandler(nullptr), replacement);
-    EXPECT_EQ(setFatalHandler(original), original);
+    EXPECT_EQ(setFatalHandler(original), defaultHandler);
 }
 
 TEST(AllocationDeathTest, ExhaustedMemoryIsFatal10000) {
-    EXPECT_EXIT(outOfMemory(), ExitedWithCode(1), "FATAL \\[10000\\]");
+    // Through the exception handler: FATAL 10000 and ERROR 11001, newest first
+    // (after the sanitizer's own warning, when it runs).
+    const char* const report = "ERROR \\[011001\\]: .*\nFATAL \\[010000\\]: .*\n$";
+    EXPECT_EXIT(outOfMemory(), ExitedWithCode(1), report);
     EXPECT_EXIT(reallocOrFail(nullptr, std::numeric_limits<std::size_t>::max() / 2),
-                ExitedWithCode(1), "FATAL \\[10000\\]");
+                ExitedWithCode(1), report);
 }
 
 TEST(Allocation, BlocksAreUsable) {

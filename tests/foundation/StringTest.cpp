@@ -134,15 +134,17 @@ TEST(String, IndexUpToTheLengthReadsTheText) {
 
 TEST(StringDeathTest, IndexPastTheLengthIsFatal11002) {
     String s("abcd");
-    EXPECT_EXIT(s[5], ExitedWithCode(1), "FATAL \\[11002\\].* 5 'abcd'");
+    EXPECT_EXIT(s[5], ExitedWithCode(1),
+                "FATAL \\[011002\\]: Index 5 lies beyond the end of the string \"abcd\"");
     const String& c = s;
-    EXPECT_EXIT(c[5], ExitedWithCode(1), "FATAL \\[11002\\]");
-    EXPECT_EXIT(s[-1], ExitedWithCode(1), "FATAL \\[11002\\]");
+    EXPECT_EXIT(c[5], ExitedWithCode(1), "FATAL \\[011002\\]");
+    EXPECT_EXIT(s[-1], ExitedWithCode(1), "FATAL \\[011002\\]");
 }
 
 TEST(StringDeathTest, WritingACharacterOverTheTerminatorIsRefused) {
     String s("abcd");
-    EXPECT_EXIT(s[4] = 'x', ExitedWithCode(1), "FATAL \\[11002\\].* 4 'abcd'");
+    EXPECT_EXIT(s[4] = 'x', ExitedWithCode(1),
+                "FATAL \\[011002\\]: Index 4 lies beyond the end of the string \"abcd\"");
 }
 
 TEST(String, IndexOfAndLastIndexOf) {
@@ -195,16 +197,20 @@ TEST(SubString, ViewReachingTheTerminatorIsValid) {
 
 TEST(SubStringDeathTest, RangeOutsideTheStringIsFatal11003) {
     String s("abcd");
-    EXPECT_EXIT(s(Range(2, 4)), ExitedWithCode(1), "FATAL \\[11003\\].* 2:4");
-    EXPECT_EXIT(s(Range(-1, 1)), ExitedWithCode(1), "FATAL \\[11003\\].* -1:1");
-    EXPECT_EXIT(s(Range(0, -1)), ExitedWithCode(1), "FATAL \\[11003\\].* 0:-1");
+    EXPECT_EXIT(s(Range(2, 4)), ExitedWithCode(1),
+                "FATAL \\[011003\\]: The range 2:4 lies outside its string");
+    EXPECT_EXIT(s(Range(-1, 1)), ExitedWithCode(1),
+                "FATAL \\[011003\\]: The range -1:1 lies outside its string");
+    EXPECT_EXIT(s(Range(0, -1)), ExitedWithCode(1),
+                "FATAL \\[011003\\]: The range 0:-1 lies outside its string");
 }
 
 TEST(SubStringDeathTest, AssigningToAViewOfAShortenedStringIsFatal11003) {
     String s("abcd");
     SubString view = s(Range(2, 2));
     s.truncate(1);
-    EXPECT_EXIT(view = "x", ExitedWithCode(1), "FATAL \\[11003\\].* 2:2");
+    EXPECT_EXIT(view = "x", ExitedWithCode(1),
+                "FATAL \\[011003\\]: The range 2:2 lies outside its string");
 }
 
 TEST(SubString, CompareAndCollate) {

@@ -1,0 +1,48 @@
+// Opening, attaching and closing the file beneath the record-file reader.
+#include "foundation/CustomInputFile.h"
+
+CustomInputFile::CustomInputFile() {
+    initStream(&file);
+    setstate(std::ios::badbit);
+}
+
+CustomInputFile::CustomInputFile(int descriptor) {
+    initStream(&file);
+    attach(descriptor);
+}
+
+CustomInputFile::CustomInputFile(const String& path, std::ios::openmode mode, int protection) {
+    initStream(&file);
+    open(path, mode, protection);
+}
+
+CustomInputFile::~CustomInputFile() {
+    file.close();
+}
+
+void CustomInputFile::start() {
+    clear();
+    setParser(parser_ != nullptr && parserOwnership == callersParser ? parser_ : nullptr);
+}
+
+void CustomInputFile::open(const String& path, std::ios::openmode mode, int protection) {
+    if (file.open(path.chars(), mode | std::ios::in, protection) == nullptr) {
+        setstate(std::ios::badbit);
+        return;
+    }
+    start();
+}
+
+void CustomInputFile::attach(int descriptor) {
+    if (file.attach(descriptor) == nullptr) {
+        setstate(std::ios::badbit);
+        return;
+    }
+    start();
+}
+
+void CustomInputFile::close() {
+    if (file.close() == nullptr) {
+        setstate(std::ios::badbit);
+    }
+}

@@ -1,0 +1,32 @@
+// The record-file reader over a file.
+#pragma once
+
+#include "foundation/CustomInput.h"
+#include "foundation/FileBuffer.h"
+#include "foundation/String.h"
+
+class CustomInputFile : public CustomInput {
+public:
+    // No file yet: the stream is bad until open or attach succeeds.
+    CustomInputFile();
+    // Reads an open descriptor, which the stream closes.
+    explicit CustomInputFile(int descriptor);
+    // Opens path for reading (mode is or-ed with input). A file that cannot be
+    // opened leaves the stream bad, without a message: the caller posts its
+    // own.
+    explicit CustomInputFile(const String& path, std::ios::openmode mode = std::ios::in,
+                             int protection = platform::defaultFileProtection);
+    ~CustomInputFile() override;
+
+    void open(const String& path, std::ios::openmode mode = std::ios::in,
+              int protection = platform::defaultFileProtection);
+    void attach(int descriptor);
+    // A failure to close sets the bad state.
+    void close();
+
+private:
+    // After a successful open: clears the state and starts at the first record.
+    void start();
+
+    FileBuffer file;
+};

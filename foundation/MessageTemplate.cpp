@@ -1,0 +1,91 @@
+// Placeholder scanning and substitution of message texts.
+#include "foundation/MessageTemplate.h"
+
+#include <cstdlib>
+
+namespace {
+int byNumberHighestFirst(const MessageField* a, const MessageField* b) {
+    return a->number > b->number ? -1 : a->number < b->number ? 1 : 0;
+}
+} // namespace
+
+MessageTemplate::MessageTemplate(const char* text) : text_(text), fields_(0, -1) {
+    scanPlaceholders();
+}
+
+MessageTemplate::MessageTemplate(const String& text, RenderedTag) : text_(text), fields_(0, -1) {}
+
+MessageTemplate MessageTemplate::rendered(const String& text) {
+    return MessageTemplate(text, RenderedTag{});
+}
+
+MessageTemplate::MessageTemplate(const MessageTemplate& other)
+    : text_(other.text_), fields_(0, -1) {
+    copyFields(other);
+}
+
+MessageTemplate& MessageTemplate::operator=(const MessageTemplate& other) {
+    if (this != &other) {
+        fields_.deleteAll();
+        text_ = other.text_;
+        copyFields(other);
+    }
+    return *this;
+}
+
+MessageTemplate::~MessageTemplate() {
+    fields_.deleteAll();
+}
+
+void MessageTemplate::copyFields(const MessageTemplate& other) {
+    for (int i = 0; i < other.fields_.count(); ++i) {
+        const MessageField* field = other.fields_[i];
+        fields_.append(new MessageField(*field));
+    }
+}
+
+void MessageTemplate::scanPlaceholders() {
+    int counter = 1;
+    unsigned from = 0;
+    for (;;) {
+        int at = text_.indexOf('%', from);
+        if (at < 0) {
+            break;
+        }
+        const char* after = text_.chars() + at + 1;
+        if (*after == '%') {
+            text_(Range(at, 2)) = "%";
+            from = static_cast<unsigned>(at + 1);
+            continue;
+        }
+        char* end = nullptr;
+        long number = std::strtol(after, &end, 0);
+        int length = 1 + static_cast<int>(end - after);
+        if (end == after) {
+            number = counter++;
+        }
+        fields_.append(new MessageField(at, length, static_cast<int>(number)));
+        from = static_cast<unsigned>(at + length);
+    }
+    fields_.sort(byNumberHighestFirst);
+}
+
+int MessageTemplate::substitute(const String& value) {
+    if (fields_.count() == 0) {
+        return 1;
+    }
+    int number = fields_[fields_.count() - 1]->number;
+    while (fields_.count() > 0 && fields_[fields_.count() - 1]->number == number) {
+        MessageField* field = fields_[fields_.count() - 1];
+        text_(*field) = value;
+        int shift = static_cast<int>(value.length()) - field->length;
+        int start = field->start;
+        fields_.deleteLast();
+        for (int i = 0; i < fields_.count(); ++i) {
+            if (fields_[i]->start > start) {
+                fields_[i]->start += shift;
+            }
+        }
+    }
+    return 0;
+}

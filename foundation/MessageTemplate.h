@@ -1,0 +1,54 @@
+// The text of a numbered message with its placeholders. A placeholder is
+// "%" (the next in order), or "%" and a number (read as the C library reads
+// a number in automatic base, so "%010" is placeholder 8); "%%" is a literal
+// "%". Parameters fill the placeholders from the lowest number up, and every
+// placeholder with the same number gets the same text.
+#pragma once
+
+#include "foundation/CVList.h"
+#include "foundation/Range.h"
+#include "foundation/String.h"
+
+// One placeholder still to be filled: its characters in the text and its
+// number.
+class MessageField : public Range {
+public:
+    MessageField(int start, int length, int number) : Range(start, length), number(number) {}
+
+    int number;
+};
+
+class MessageTemplate {
+public:
+    // Takes text and finds its placeholders.
+    explicit MessageTemplate(const char* text);
+    // Copies share the text and get fields of their own.
+    MessageTemplate(const MessageTemplate& other);
+    MessageTemplate& operator=(const MessageTemplate& other);
+    ~MessageTemplate();
+
+    // A template whose text was rendered already (a message that went out as
+    // text and comes back): taken as it is, without placeholders, so that a
+    // "%" in it stays a "%".
+    static MessageTemplate rendered(const String& text);
+
+    // Fills the lowest-numbered remaining placeholder, in all its places, with
+    // value; the value itself is never searched for placeholders. Returns 1
+    // when no placeholder was left (the value is then ignored), else 0.
+    int substitute(const String& value);
+
+    const String& text() const { return text_; }
+    // The number of places still to be filled.
+    int openFields() const { return fields_.count(); }
+
+private:
+    struct RenderedTag {};
+    MessageTemplate(const String& text, RenderedTag);
+
+    void scanPlaceholders();
+    void copyFields(const MessageTemplate& other);
+
+    String text_;
+    // Highest placeholder number first, so the next to fill is the last.
+    CVList<MessageField> fields_;
+};

@@ -1,0 +1,73 @@
+// POSIX form of the raw file descriptor calls.
+#include "platform/FileDescriptor.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform {
+
+int openFile(const char* path, int flags, int protection) {
+    int mode = 0;
+    if ((flags & fileRead) && (flags & (fileWrite | fileAppend))) {
+        mode = O_RDWR;
+    } else if (flags & (fileWrite | fileAppend)) {
+        mode = O_WRONLY;
+    } else {
+        mode = O_RDONLY;
+    }
+    if (flags & fileAppend) {
+        mode |= O_APPEND;
+    }
+    if (flags & fileTruncate) {
+        mode |= O_TRUNC;
+    }
+    if (flags & fileCreate) {
+        mode |= O_CREAT;
+    }
+    mode |= O_CLOEXEC;
+    int descriptor;
+    do {
+        descriptor = ::open(path, mode, protection);
+    } while (descriptor < 0 && errno == EINTR);
+    return descriptor;
+}
+
+long readFile(int descriptor, void* buffer, std::size_t size) {
+    ssize_t n;
+    do {
+        n = ::read(descriptor, buffer, size);
+    } while (n < 0 && errno == EINTR);
+    return static_cast<long>(n);
+}
+
+long writeFile(int descriptor, const void* buffer, std::size_t size) {
+    const char* bytes = static_cast<const char*>(buffer);
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::write(descriptor, bytes + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return -1;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<long>(done);
+}
+
+long seekFile(int descriptor, long offset, SeekOrigin origin) {
+    int whence = origin == seekFromStart     ? SEEK_SET
+                 : origin == seekFromCurrent ? SEEK_CUR
+                                             : SEEK_END;
+    return static_cast<long>(::lseek(descriptor, offset, whence));
+}
+
+int closeFile(int descriptor) {
+    // A close interrupted by a signal has still released the descriptor on
+    // Linux; repeating it could close a descriptor opened meanwhile.
+    return ::close(descriptor) == 0 || errno == EINTR ? 0 : -1;
+}
+
+} // namespace platform

@@ -1,0 +1,43 @@
+// Raw file descriptors: open, read, write, seek and close. The stream buffers
+// of the foundation library read and write files through these calls, so
+// that the rest of the code never calls the operating system directly.
+#pragma once
+
+#include <cstddef>
+
+namespace platform {
+
+// How a file is opened; the values combine with "|".
+enum FileOpenFlags : int {
+    fileRead = 1,     // reading allowed
+    fileWrite = 2,    // writing allowed
+    fileAppend = 4,   // every write goes to the end
+    fileTruncate = 8, // an existing file is emptied
+    fileCreate = 16,  // a missing file is created with the given protection
+};
+
+// The protection of files created without one given: read and write for
+// everybody, narrowed by the process's file-creation mask.
+constexpr int defaultFileProtection = 0666;
+
+// Opens a file; returns its descriptor, or -1 with the system error set.
+int openFile(const char* path, int flags, int protection = defaultFileProtection);
+
+// Reads up to size bytes; returns the number read, 0 at the end of the file,
+// or -1 with the system error set. Interrupted calls are repeated.
+long readFile(int descriptor, void* buffer, std::size_t size);
+
+// Writes all size bytes unless an error occurs; returns the number written
+// or -1 with the system error set. Interrupted calls are repeated.
+long writeFile(int descriptor, const void* buffer, std::size_t size);
+
+// Where seekFile counts from.
+enum SeekOrigin : int { seekFromStart, seekFromCurrent, seekFromEnd };
+
+// Moves the file position; returns the new position or -1.
+long seekFile(int descriptor, long offset, SeekOrigin origin);
+
+// Closes a descriptor; 0 on success, -1 with the system error set.
+int closeFile(int descriptor);
+
+} // namespace platform
