@@ -23,6 +23,18 @@ CustomInputFile::~CustomInputFile() {
 void CustomInputFile::start() {
     clear();
     setParser(parser_ != nullptr && parserOwnership == callersParser ? parser_ : nullptr);
+    checkFile();
+}
+
+void CustomInputFile::checkFile() {
+    if (file.hasFailed()) {
+        setstate(std::ios::badbit);
+    }
+}
+
+void CustomInputFile::endRecord() {
+    CustomInput::endRecord();
+    checkFile();
 }
 
 void CustomInputFile::open(const String& path, std::ios::openmode mode, int protection) {

@@ -24,7 +24,15 @@ public:
     // A failure to close sets the bad state.
     void close();
 
+    // Ends the record as every reader does; a file that could not be read
+    // sets the bad state.
+    void endRecord() override;
+    using CustomInput::endRecord;
+
 private:
+    // Sets the bad state when reading the file failed.
+    void checkFile();
+
     // After a successful open: clears the state and starts at the first record.
     void start();
 

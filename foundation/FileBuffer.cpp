@@ -35,6 +35,7 @@ FileBuffer* FileBuffer::open(const char* path, std::ios_base::openmode mode, int
         return nullptr;
     }
     descriptor = opened;
+    failed = false;
     setg(readArea, readArea, readArea);
     setp(writeArea, writeArea + bufferSize);
     return this;
@@ -45,6 +46,7 @@ FileBuffer* FileBuffer::attach(int opened) {
         return nullptr;
     }
     descriptor = opened;
+    failed = false;
     setg(readArea, readArea, readArea);
     setp(writeArea, writeArea + bufferSize);
     return this;
@@ -68,6 +70,7 @@ bool FileBuffer::flushOutput() {
         long n = platform::writeFile(descriptor, pbase(), static_cast<std::size_t>(pending));
         setp(writeArea, writeArea + bufferSize);
         if (n != pending) {
+            failed = true;
             return false;
         }
     }
@@ -83,6 +86,7 @@ FileBuffer::int_type FileBuffer::underflow() {
     }
     long n = platform::readFile(descriptor, readArea, bufferSize);
     if (n <= 0) {
+        failed = failed || n < 0;
         setg(readArea, readArea, readArea);
         return traits_type::eof();
     }

@@ -32,6 +32,9 @@ public:
     FileBuffer* close();
 
     bool isOpen() const { return descriptor >= 0; }
+    // True once a read or write of the open file failed; the buffer then
+    // answers end of file, so a stream over it learns of the failure here.
+    bool hasFailed() const { return failed; }
     int fd() const { return descriptor; }
 
 protected:
@@ -48,6 +51,7 @@ private:
     bool flushOutput();
 
     int descriptor = -1;
+    bool failed = false;
     char readArea[bufferSize];
     char writeArea[bufferSize];
 };

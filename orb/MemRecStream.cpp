@@ -5,12 +5,28 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/ExceptionHandler.h"
+
+namespace {
+
+// The buffer could not grow: the stream is bad.
+int growFailed(MemRecStream& s) {
+    currentExceptionHandler().add(ERROR, 10000);
+    currentExceptionHandler().add(ERROR, 120023);
+    s.setBad();
+    return -1;
+}
+
+} // namespace
+
 MemRecStream::MemRecStream(int direction)
     : xdr_(bufferSize, bufferSize, *this, direction == 1 ? XdrEngine::Decode : XdrEngine::Encode) {
     setEngine(&xdr_);
 }
 
-MemRecStream::~MemRecStream() { std::free(start_); }
+MemRecStream::~MemRecStream() {
+    std::free(start_);
+}
 
 void MemRecStream::reset(int mode) {
     clearFlags();
@@ -30,7 +46,7 @@ void MemRecStream::endRecord() {
         setFail();
 }
 
-int MemRecStream::writeAsOpaque(ORB_ostream& out) {
+int MemRecStream::writeAsOpaque(ORB_ostream& out) const {
     if (!out.good())
         return -1;
     uint32_t n = unreadCount();
@@ -41,13 +57,13 @@ int MemRecStream::writeAsOpaque(ORB_ostream& out) {
     return 0;
 }
 
-int MemRecStream::appendOpaque(MemRecStream& in) {
+int MemRecStream::appendOpaque(ORB_istream& in) {
     if (!in.good()) {
         setFail();
         return -1;
     }
     uint32_t n;
-    if (!in.xdr_.getUInt(n) || n > in.bytesLeft()) {
+    if (!in.engine().getUInt(n) || n > in.bytesLeft()) {
         in.setFail();
         setFail();
         return -1;
@@ -58,7 +74,7 @@ int MemRecStream::appendOpaque(MemRecStream& in) {
         setFail();
         return -1;
     }
-    if (!in.xdr_.getOpaque(writePos_, n)) {
+    if (!in.engine().getOpaque(writePos_, n)) {
         in.setFail();
         setFail();
         return -1;
@@ -106,10 +122,8 @@ int MemRecStream::grow(uint32_t n) {
         return 0;
     if (start_ == nullptr) {
         char* block = static_cast<char*>(std::malloc(n));
-        if (block == nullptr) {
-            setBad();
-            return -1;
-        }
+        if (block == nullptr)
+            return growFailed(*this);
         start_ = readPos_ = writePos_ = block;
         capacity_ = n;
         end_ = start_ + capacity_;
@@ -118,10 +132,8 @@ int MemRecStream::grow(uint32_t n) {
     uint32_t consumed = static_cast<uint32_t>(readPos_ - start_);
     uint32_t unread = unreadCount();
     uint64_t wanted = static_cast<uint64_t>(capacity_) + n - consumed;
-    if (wanted > UINT32_MAX) {
-        setBad();
-        return -1;
-    }
+    if (wanted > UINT32_MAX)
+        return growFailed(*this);
     uint32_t size = static_cast<uint32_t>(wanted);
     // Growing reallocates first and moves afterwards, so that a failure leaves
     // the buffer as it was; shrinking (a large part already read) has to move
@@ -129,10 +141,8 @@ int MemRecStream::grow(uint32_t n) {
     char* block;
     if (size >= capacity_) {
         block = static_cast<char*>(std::realloc(start_, size));
-        if (block == nullptr) {
-            setBad();
-            return -1;
-        }
+        if (block == nullptr)
+            return growFailed(*this);
         std::memmove(block, block + consumed, unread);
     } else {
         std::memmove(start_, readPos_, unread);

@@ -34,11 +34,12 @@ public:
 
     // Writes the unread bytes into out as one XDR opaque: 0, or -1 when out was
     // not good or failed.
-    int writeAsOpaque(ORB_ostream& out);
+    int writeAsOpaque(ORB_ostream& out) const;
 
     // Reads one XDR opaque from in and appends its bytes at the write position:
-    // 0, or -1 (with this stream's fail flag) on any failure.
-    int appendOpaque(MemRecStream& in);
+    // 0, or -1 (with this stream's fail flag) on any failure. The length is
+    // checked against the bytes left in in's record before the buffer grows.
+    int appendOpaque(ORB_istream& in);
 
     // Moves to the start of the next record: 0, or -1 with the fail flag.
     int beginRecord();

@@ -157,7 +157,9 @@ ORB_istream& operator>>(ORB_istream& s, OBID& id) {
     return s;
 }
 
-std::ostream& operator<<(std::ostream& s, const OBID& id) { return s << id.text().chars(); }
+std::ostream& operator<<(std::ostream& s, const OBID& id) {
+    return s << id.text().chars();
+}
 
 std::istream& operator>>(std::istream& s, OBID& id) {
     if (!s)

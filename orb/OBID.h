@@ -60,8 +60,17 @@ public:
     int32_t user2 = 0;
 };
 
-inline bool operator==(const OBID& a, const OBID& b) { return OBID::compare(a, b) == 0; }
-inline bool operator!=(const OBID& a, const OBID& b) { return OBID::compare(a, b) != 0; }
+// OBID::hash as the hash function of the identifier sets.
+inline int32_t hashOBID(const OBID& id) {
+    return static_cast<int32_t>(id.hash());
+}
+
+inline bool operator==(const OBID& a, const OBID& b) {
+    return OBID::compare(a, b) == 0;
+}
+inline bool operator!=(const OBID& a, const OBID& b) {
+    return OBID::compare(a, b) != 0;
+}
 
 // The process-wide nil identifier, the value for no object everywhere.
 const OBID& nilOBID();

@@ -169,11 +169,12 @@ template <class T> ORB_ostream& operator<<(ORB_ostream& s, const ORB_Sequence<T>
     return s;
 }
 
-// Reads the count, then the elements into a temporary array; the sequence is
-// replaced only when every element arrived, so a failure anywhere leaves it as
-// it was. A zero count empties it. A negative count, or one that the bytes left
-// in the record cannot hold (every element takes at least one 4-byte XDR
-// unit), fails before anything is allocated.
+// Reads the count, then the elements into a new chunk of exactly count
+// elements; the sequence is replaced by that chunk only when every element
+// arrived, so a failure anywhere leaves it as it was. A zero count empties it.
+// A negative count, or one that the bytes left in the record cannot hold
+// (every element takes at least one 4-byte XDR unit), fails before anything
+// is allocated.
 template <class T> ORB_istream& operator>>(ORB_istream& s, ORB_Sequence<T>& seq) {
     if (!s.good())
         return s;
@@ -189,11 +190,16 @@ template <class T> ORB_istream& operator>>(ORB_istream& s, ORB_Sequence<T>& seq)
         s.setFail();
         return s;
     }
-    T* elements = new T[n];
+    auto* chunk = new typename ORB_Sequence<T>::SeqChunk(0, n);
+    T* elements = chunk->elements;
     for (int i = 0; i < n && !s.failed(); ++i)
         s >> elements[i];
-    if (!s.failed())
-        seq.assign(elements, static_cast<unsigned>(n));
-    delete[] elements;
+    if (s.failed()) {
+        delete chunk;
+        return s;
+    }
+    seq.clear();
+    seq.first = seq.cursor = chunk;
+    seq.count = n;
     return s;
 }

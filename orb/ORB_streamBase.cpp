@@ -3,9 +3,12 @@
 
 #include <cstdlib>
 
+#include "foundation/ExceptionHandler.h"
+
 void ORB_streamBase::setPacking(int on, int clear) {
     packing_ = on ? 1 : 0;
-    (void)clear;
+    if (clear)
+        packed_.clear(1);
 }
 
 ORB_istream& ORB_istream::readOpaque(void* buffer, uint32_t length) {
@@ -31,6 +34,7 @@ ORB_istream& ORB_istream::readCountedBytes(char** buffer, uint32_t* length, uint
     if (*buffer == nullptr) {
         *buffer = static_cast<char*>(allocate ? allocate(n) : std::malloc(n));
         if (*buffer == nullptr) {
+            currentExceptionHandler().add(FATAL, 10000);
             setFail();
             return *this;
         }

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "foundation/ValueSet.h"
+#include "orb/OBID.h"
 #include "orb/XdrEngine.h"
 
 class ORB_streamBase {
@@ -37,11 +39,17 @@ public:
     void setPacking(int on, int clear);
     int packsImages() const { return packing_; }
 
+    // True when the stream carries images and the object's image is not in
+    // it yet.
+    bool needsImage(const OBID& id) const { return packing_ && !packed_.contains(id); }
+    // Remembers that the object's image is in the stream.
+    void notePacked(const OBID& id) { packed_.add(id); }
+
     // An upper bound on the bytes still to be read in the current record.
     uint64_t bytesLeft() const { return xdr_ ? xdr_->bytesLeft() : 0; }
 
 protected:
-    explicit ORB_streamBase(XdrEngine* engine = nullptr) : xdr_(engine) {}
+    explicit ORB_streamBase(XdrEngine* engine = nullptr) : xdr_(engine), packed_(hashOBID, 2) {}
     void setEngine(XdrEngine* engine) { xdr_ = engine; }
 
     // Whether the stream can be used in the given direction; a stream used the
@@ -57,6 +65,7 @@ private:
     int state_ = 0;
     XdrEngine* xdr_;
     int packing_ = 0;
+    ValueSet<OBID> packed_;
 };
 
 class ORB_istream : public virtual ORB_streamBase {

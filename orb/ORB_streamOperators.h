@@ -48,7 +48,9 @@ template <class T> inline ORB_istream& getSigned(ORB_istream& s, T& v) {
 
 } // namespace orb_detail
 
-inline ORB_ostream& operator<<(ORB_ostream& s, int v) { return orb_detail::putSigned<int32_t>(s, v); }
+inline ORB_ostream& operator<<(ORB_ostream& s, int v) {
+    return orb_detail::putSigned<int32_t>(s, v);
+}
 inline ORB_ostream& operator<<(ORB_ostream& s, unsigned v) {
     return orb_detail::putUnsigned<uint32_t>(s, v);
 }
@@ -75,14 +77,22 @@ inline ORB_ostream& operator<<(ORB_ostream& s, double v) {
     return s;
 }
 
-inline ORB_istream& operator>>(ORB_istream& s, int& v) { return orb_detail::getSigned(s, v); }
-inline ORB_istream& operator>>(ORB_istream& s, unsigned& v) { return orb_detail::getUnsigned(s, v); }
-inline ORB_istream& operator>>(ORB_istream& s, short& v) { return orb_detail::getSigned(s, v); }
+inline ORB_istream& operator>>(ORB_istream& s, int& v) {
+    return orb_detail::getSigned(s, v);
+}
+inline ORB_istream& operator>>(ORB_istream& s, unsigned& v) {
+    return orb_detail::getUnsigned(s, v);
+}
+inline ORB_istream& operator>>(ORB_istream& s, short& v) {
+    return orb_detail::getSigned(s, v);
+}
 inline ORB_istream& operator>>(ORB_istream& s, unsigned short& v) {
     return orb_detail::getUnsigned(s, v);
 }
 // The low byte of the 4-byte integer is stored.
-inline ORB_istream& operator>>(ORB_istream& s, char& v) { return orb_detail::getSigned(s, v); }
+inline ORB_istream& operator>>(ORB_istream& s, char& v) {
+    return orb_detail::getSigned(s, v);
+}
 inline ORB_istream& operator>>(ORB_istream& s, unsigned char& v) {
     return orb_detail::getUnsigned(s, v);
 }

@@ -6,8 +6,7 @@
 // the engine never hands out a header or the next record's bytes as data.
 #include "orb/XdrRecordEngine.h"
 
-XdrRecordEngine::XdrRecordEngine(uint32_t sendSize, uint32_t recvSize, Transport& transport,
-                                 Op op)
+XdrRecordEngine::XdrRecordEngine(uint32_t sendSize, uint32_t recvSize, Transport& transport, Op op)
     : XdrEngine(op), transport_(transport), sendSize_(fixSize(sendSize)),
       recvSize_(fixSize(recvSize)), out_(new uint8_t[sendSize_]), in_(new uint8_t[recvSize_]) {
     reset(op);

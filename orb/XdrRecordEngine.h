@@ -68,7 +68,7 @@ private:
     bool fragSent_ = false;         // a fragment of this record went out already
 
     std::unique_ptr<uint8_t[]> in_;
-    uint8_t* inEnd_ = nullptr;  // end of the bytes received into in_
-    uint32_t fragLeft_ = 0;     // bytes of the current fragment after the window
-    bool lastFrag_ = true;      // the current fragment ends its record
+    uint8_t* inEnd_ = nullptr; // end of the bytes received into in_
+    uint32_t fragLeft_ = 0;    // bytes of the current fragment after the window
+    bool lastFrag_ = true;     // the current fragment ends its record
 };

@@ -4,6 +4,7 @@
 
 #include "foundation/CustomInput.h"
 #include "foundation/CustomInputFile.h"
+#include "platform/FileDescriptor.h"
 
 #include <sstream>
 
@@ -319,6 +320,24 @@ TEST_F(CustomInputTest, FileIsReadRecordByRecord) {
     in.open(String(path.c_str()));
     in >> name;
     EXPECT_STREQ(name.chars(), "int");
+}
+
+TEST_F(CustomInputTest, OpenDescriptorIsTakenOver) {
+    ScratchDirectory dir;
+    std::string path = dir.write("rec", "5|five\n");
+    int descriptor = platform::openFile(path.c_str(), platform::fileRead);
+    ASSERT_GE(descriptor, 0);
+    CustomInputFile in(descriptor);
+    int number = 0;
+    String text;
+    in >> number >> text >> CustomInput::endRecord;
+    EXPECT_EQ(number, 5);
+    EXPECT_STREQ(text.chars(), "five");
+    EXPECT_TRUE(in.eof());
+    EXPECT_FALSE(in.fail());
+
+    CustomInputFile none(-1);
+    EXPECT_TRUE(none.bad());
 }
 
 } // namespace

@@ -77,6 +77,19 @@ TEST_F(MessageModuleTest, MissingFileLeavesTheModuleWithoutTexts) {
                         }));
 }
 
+TEST_F(MessageModuleTest, FileThatCannotBeReadFailsTheModule) {
+    ScratchDirectory dir;
+    useDirectory(dir);
+    std::filesystem::create_directory(dir.path() + "/message.907");
+    EXPECT_STREQ(Message(ERROR, 907001).text().chars(), "(Message not available)");
+    EXPECT_EQ(posted(), (std::vector<Posted>{
+                            {SYSERR, EISDIR, std::strerror(EISDIR)},
+                            {ERROR, 1001,
+                             "Error while reading message file '" + dir.path() + "/message.907'."},
+                            {ERROR, 1004, "Module 907 not initialized."},
+                        }));
+}
+
 TEST_F(MessageModuleTest, DuplicateEntryKeepsTheFirstText) {
     ScratchDirectory dir;
     useDirectory(dir);

@@ -2,6 +2,7 @@
 // buffer growth and the direction rules of the broker streams.
 #include <gtest/gtest.h>
 
+#include "foundation/ExceptionHandler.h"
 #include "orb/MemRecStream.h"
 #include "orb/ORB_streamOperators.h"
 #include "tests/orb/StreamTestSupport.h"
@@ -236,8 +237,8 @@ TEST(BrokerStreamOperators, BaseTypesOnTheWire) {
 }
 
 TEST(BrokerStreamOperators, BaseTypesReadBack) {
-    DatagramStream s(words({0xFFFFFFE9, 0x000000E9, 0xFFFFFFFD, 0x0001FFFD, 0x3FC00000,
-                            0xC0000000, 0, 0x80000000}));
+    DatagramStream s(words(
+        {0xFFFFFFE9, 0x000000E9, 0xFFFFFFFD, 0x0001FFFD, 0x3FC00000, 0xC0000000, 0, 0x80000000}));
     char c = 0;
     unsigned char uc = 0;
     short sh = 0;
@@ -289,6 +290,20 @@ TEST(BrokerStreamOperators, CountedBytes) {
         });
         EXPECT_EQ(s.errorFlags(), ORB_streamBase::failbit);
         EXPECT_EQ(allocations, 0);
+    }
+    {
+        // The allocator gives nothing: FATAL 10000 and the stream fails.
+        ExceptionHandler& handler = currentExceptionHandler();
+        int mark = handler.setMark();
+        DatagramStream s(words({3, 0x78797A00}));
+        char* buf = nullptr;
+        uint32_t len = 0;
+        s.readCountedBytes(&buf, &len, 10, [](size_t) -> void* { return nullptr; });
+        EXPECT_EQ(s.errorFlags(), ORB_streamBase::failbit);
+        ASSERT_EQ(handler.count(), mark + 1);
+        EXPECT_EQ(handler.last()->number(), 10000);
+        EXPECT_EQ(handler.last()->severity(), FATAL);
+        handler.discardFrom(mark);
     }
     {
         // A length of 0 leaves the buffer pointer alone.

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "foundation/ValueSet.h"
 #include "orb/OBID.h"
 #include "orb/ORB_streamOperators.h"
 #include "platform/ProcessInfo.h"
@@ -25,8 +26,8 @@ OBID brokerId() {
     return id;
 }
 
-const Bytes brokerWire = words(
-    {0x00000000, 0x57218670, 0x2E81AD5F, 0x00000006, 0x42726F6B, 0x65720000, 0x00010001, 0});
+const Bytes brokerWire =
+    words({0x00000000, 0x57218670, 0x2E81AD5F, 0x00000006, 0x42726F6B, 0x65720000, 0x00010001, 0});
 
 void expectSameFields(const OBID& a, const OBID& b) {
     EXPECT_EQ(a.counter, b.counter);
@@ -56,8 +57,7 @@ TEST(OBID, NilRoundTripsThroughText) {
 
 TEST(OBID, MalformedTextsAreRefusedAndTheOldValueKept) {
     const char* const texts[] = {
-        ":",   "X:",  "X:U", "no colon at all", "X:VAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",
-        "X:T", "X:!", "",
+        ":", "X:", "X:U", "no colon at all", "X:VAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", "X:T", "X:!", "",
     };
     for (const char* text : texts) {
         OBID id = brokerId();
@@ -173,6 +173,42 @@ TEST(OBID, HeapIdentifiersComeBackFromThePool) {
     EXPECT_EQ(c, a);
     delete b;
     delete c;
+}
+
+TEST(OBID, SetsHoldTheirOwnCopiesAndIgnoreUserWordTwo) {
+    ValueSet<OBID> set(hashOBID, 2);
+    OBID a = brokerId(), twin = brokerId(), other = brokerId();
+    twin.user2 = 7;
+    other.counter = 1;
+    EXPECT_TRUE(set.add(a));
+    EXPECT_FALSE(set.add(twin));
+    EXPECT_TRUE(set.add(other));
+    EXPECT_EQ(set.count(), 2u);
+    ASSERT_NE(set.find(twin), nullptr);
+    EXPECT_NE(set.find(twin), &a);
+    EXPECT_EQ(set.find(twin)->user2, 0);
+
+    ValueSet<OBID> copy(set);
+    EXPECT_EQ(copy.count(), 2u);
+    EXPECT_NE(copy.find(a), set.find(a));
+    set.clear(1);
+    EXPECT_TRUE(copy.contains(other));
+}
+
+TEST(OBID, StreamsRememberWhichImagesTheyCarry) {
+    MemRecStream s(0);
+    EXPECT_FALSE(s.needsImage(brokerId()));
+    s.setPacking(1, 1);
+    EXPECT_TRUE(s.needsImage(brokerId()));
+    s.notePacked(brokerId());
+    s.notePacked(brokerId());
+    EXPECT_FALSE(s.needsImage(brokerId()));
+    s.setPacking(1, 0);
+    EXPECT_FALSE(s.needsImage(brokerId()));
+    s.setPacking(1, 1);
+    EXPECT_TRUE(s.needsImage(brokerId()));
+    s.setPacking(0, 0);
+    EXPECT_FALSE(s.needsImage(brokerId()));
 }
 
 } // namespace

@@ -58,8 +58,8 @@ public:
         setEngine(&xdr_);
     }
     DatagramStream(const Bytes& bytes)
-        : buffer_(bytes), xdr_(buffer_.data(), static_cast<uint32_t>(buffer_.size()),
-                               XdrEngine::Decode) {
+        : buffer_(bytes),
+          xdr_(buffer_.data(), static_cast<uint32_t>(buffer_.size()), XdrEngine::Decode) {
         setEngine(&xdr_);
     }
     Bytes written() const { return Bytes(buffer_.begin(), buffer_.begin() + xdr_.position()); }
