@@ -41,6 +41,21 @@ union PoolSlot {
 constexpr int poolBlockSize = 1024;
 PoolSlot* freeSlots = nullptr;
 
+// Class names repeat: the reply that loads a diagram carries thousands of
+// identifiers of a dozen classes. An identifier read from the wire shares the
+// buffer of the last equal name that fell into the same slot of this small
+// cache, instead of allocating its own copy.
+String sharedClassName(const char* text, uint32_t n) {
+    static String recent[64];
+    uint32_t h = n;
+    for (uint32_t i = 0; i < n; ++i)
+        h = h * 33 + static_cast<unsigned char>(text[i]);
+    String& slot = recent[h & 63];
+    if (slot.length() != n || std::memcmp(slot.chars(), text, n) != 0)
+        slot = String(text, static_cast<int>(n));
+    return slot;
+}
+
 } // namespace
 
 OBID::OBID(const String& className, unsigned user1, unsigned user2)
@@ -152,8 +167,11 @@ ORB_ostream& operator<<(ORB_ostream& s, const OBID& id) {
 }
 
 ORB_istream& operator>>(ORB_istream& s, OBID& id) {
-    if (s.good())
-        s >> id.counter >> id.hostId >> id.time >> id.className >> id.user1 >> id.user2;
+    if (s.good()) {
+        s >> id.counter >> id.hostId >> id.time;
+        readString(s, id.className, sharedClassName);
+        s >> id.user1 >> id.user2;
+    }
     return s;
 }
 

@@ -12,9 +12,21 @@ ORB_ostream& operator<<(ORB_ostream& s, const String& v) {
     return s;
 }
 
+namespace {
+
+String copyText(const char* text, uint32_t n) {
+    return String(text, static_cast<int>(n));
+}
+
+} // namespace
+
+ORB_istream& operator>>(ORB_istream& s, String& v) {
+    return readString(s, v, copyText);
+}
+
 // Short strings are decoded on the stack; only longer ones need a heap block
 // before the String makes its own copy.
-ORB_istream& operator>>(ORB_istream& s, String& v) {
+ORB_istream& readString(ORB_istream& s, String& v, String (*make)(const char* text, uint32_t n)) {
     if (!s.good())
         return s;
     uint32_t n;
@@ -29,7 +41,7 @@ ORB_istream& operator>>(ORB_istream& s, String& v) {
         return s;
     }
     if (s.engine().getOpaque(text, n)) {
-        v = String(text, static_cast<int>(n));
+        v = make(text, n);
     } else {
         s.setFail();
     }

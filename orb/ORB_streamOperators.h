@@ -122,3 +122,7 @@ inline ORB_istream& operator>>(ORB_istream& s, double& v) {
 // only when the whole string arrived.
 ORB_ostream& operator<<(ORB_ostream& s, const String& v);
 ORB_istream& operator>>(ORB_istream& s, String& v);
+
+// Reads an XDR string as operator>> does, but lets make turn the n bytes read
+// into the String (for a reader that shares buffers of texts it has seen).
+ORB_istream& readString(ORB_istream& s, String& v, String (*make)(const char* text, uint32_t n));

@@ -78,11 +78,13 @@ TEST(OBID, XdrForm) {
     out << brokerId();
     EXPECT_EQ(out.written(), brokerWire);
 
-    DatagramStream in(brokerWire);
-    OBID id;
-    in >> id;
+    DatagramStream in(brokerWire + brokerWire);
+    OBID id, again;
+    in >> id >> again;
     EXPECT_EQ(in.errorFlags(), 0);
     expectSameFields(id, brokerId());
+    // Identifiers read from the wire share the buffer of an equal class name.
+    EXPECT_EQ(id.className.buffer(), again.className.buffer());
 }
 
 TEST(OBID, XdrReadStopsAtTheFailingField) {
