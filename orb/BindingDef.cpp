@@ -15,7 +15,9 @@ BindingDef* registrationList = nullptr;
 
 const OperationEntry noOperations[] = {{"_packObject()", 0}};
 
-ORB_proxy* makeGenericProxy(const OBID& id) { return new ORB_proxy(id, ORB_proxy::noImage); }
+ORB_proxy* makeGenericProxy(const OBID& id) {
+    return new ORB_proxy(id, ORB_proxy::noImage);
+}
 
 } // namespace
 
@@ -34,7 +36,9 @@ namespace {
     registerProxyFactory(genericInterface, typeid(ORB_proxy), makeGenericProxy);
 } // namespace
 
-BindingDef* registeredBindings() { return registrationList; }
+BindingDef* registeredBindings() {
+    return registrationList;
+}
 
 BindingDef* findBinding(const String& className) {
     return ORB_admin::instance().bindings().find(className);

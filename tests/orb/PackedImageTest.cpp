@@ -13,7 +13,9 @@ void fill(PackedObject& image, const Bytes& records) {
     image.writeFragment(records.data(), static_cast<int>(records.size()));
 }
 
-Bytes widgetImage(uint32_t colour) { return record(xdrString("Widget") + words({colour})); }
+Bytes widgetImage(uint32_t colour) {
+    return record(xdrString("Widget") + words({colour}));
+}
 
 Widget_proxy* widgetOf(const ORB_object& ref) {
     return static_cast<Widget_proxy*>(ref.castTo(typeid(Widget_proxy)));
@@ -99,8 +101,11 @@ TEST_F(PackedImages, WhatFollowsAReferenceDecidesTheImageState) {
     const UnpackCase cases[] = {
         {"an empty image changes nothing", words({0}), ORB_proxy::notLoaded, 1, {}},
         {"an image is unpacked", xdrOpaque(widgetImage(42)), ORB_proxy::loaded, 42, {}},
-        {"an image without the section", xdrOpaque(record(xdrString("Gizmo") + words({3}))),
-         ORB_proxy::notLoaded, 1, {120026}},
+        {"an image without the section",
+         xdrOpaque(record(xdrString("Gizmo") + words({3}))),
+         ORB_proxy::notLoaded,
+         1,
+         {120026}},
     };
     uint32_t counter = 1;
     for (const auto& c : cases) {
