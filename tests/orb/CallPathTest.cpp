@@ -79,6 +79,8 @@ TEST_F(CallPath, TheCallRecordByteForByte) {
 }
 
 TEST_F(CallPath, TheFirstRequestOfAProcessIsNumberOne) {
+    // The threadsafe style runs the test in a new process of its own.
+    std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -89,6 +91,7 @@ TEST_F(CallPath, TheFirstRequestOfAProcessIsNumberOne) {
             std::_Exit(first.id == 1 && second.id == 2 ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(CallPath, RetriesAreAllowedFourTimes) {

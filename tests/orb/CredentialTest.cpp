@@ -1,6 +1,11 @@
 // The client credential: its body, its renewal and what reply verifiers do.
 #include "tests/orb/BrokerTestSupport.h"
 
+#include "foundation/K5Environment.h"
+#include "foundation/K5UBEnvironment.h"
+#include "foundation/UserInformation.h"
+#include "platform/ProcessInfo.h"
+
 namespace {
 
 using Credentials = BrokerTest;
@@ -25,6 +30,18 @@ TEST_F(Credentials, TheFullCredentialBody) {
     EXPECT_EQ(decoded.host, "abc");
     EXPECT_EQ(decoded.user, "user");
     EXPECT_EQ(decoded.decode(auth.body, 20), -1);
+}
+
+TEST_F(Credentials, TheFieldsOfThisProcess) {
+    globalEnvironment().set("K5_parent_pid", "4242", K5_PW);
+    AuthORB_parms parms;
+    parms.collect();
+    EXPECT_EQ(parms.processId, static_cast<int32_t>(platform::processId()));
+    EXPECT_EQ(parms.parentProcessId, 4242);
+    EXPECT_EQ(parms.user, currentUserName());
+    EXPECT_GT(parms.host.length(), 0u);
+    EXPECT_GT(parms.time, 1000000000);
+    globalEnvironment().set("K5_parent_pid", "0", K5_PW);
 }
 
 TEST_F(Credentials, AConnectionStartsWithTheFullCredentialAndANullVerifier) {

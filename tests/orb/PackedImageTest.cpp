@@ -3,6 +3,7 @@
 #include "tests/orb/BrokerTestSupport.h"
 
 #include "orb/ORB_object.h"
+#include "orb/ServerCallHelpers.h"
 
 namespace {
 
@@ -132,6 +133,50 @@ TEST_F(PackedImages, StreamsWithoutImagesReadNoImage) {
     int32_t next = 0;
     reader.stream >> next;
     EXPECT_EQ(next, 4 + 12 + 4);
+}
+
+} // namespace
+
+namespace {
+
+using ServerHelpers = BrokerTest;
+
+TEST_F(ServerHelpers, TheImageOperationPacksLoadedImagesOnly) {
+    OBID id = makeId("Widget", 1);
+    ORB_object ref(id);
+    widgetOf(ref)->colour = 5;
+    EXPECT_EQ(unreadOf(*packImageArgs(id)->image.value), Bytes());
+    ref.proxy()->setState(ORB_proxy::loaded);
+    EXPECT_EQ(unreadOf(*packImageArgs(id)->image.value), widgetImage(5));
+}
+
+TEST_F(ServerHelpers, PreparingACall) {
+    OBID id = makeId("Widget", 1);
+    ORB_object ref(id);
+    ref.proxy()->setState(ORB_proxy::loaded);
+    ORB_IntArg turns(ORB_AbstractArgument::in);
+    ORB_AbstractArgument* holders[] = {&turns, nullptr};
+    ORB_Args args(holders, 0);
+
+    turns.value = new int(0);
+    RecordReader good(record(words({7})));
+    EXPECT_EQ(prepareServerCall(id, good.stream, args), id);
+    ASSERT_NE(turns.value, nullptr);
+    EXPECT_EQ(*turns.value, 7);
+    delete turns.value;
+
+    turns.value = new int(0);
+    RecordReader shortOne(record({}));
+    EXPECT_TRUE(prepareServerCall(id, shortOne.stream, args).isNil());
+    EXPECT_EQ(turns.value, nullptr);
+    EXPECT_EQ(numbers(), std::vector<int>{120018});
+
+    handler.clear();
+    turns.value = new int(0);
+    RecordReader unused(record(words({7})));
+    EXPECT_TRUE(prepareServerCall(OBID(), unused.stream, args).isNil());
+    EXPECT_EQ(turns.value, nullptr);
+    EXPECT_EQ(numbers(), std::vector<int>{120015});
 }
 
 } // namespace

@@ -124,6 +124,12 @@ TEST_F(ReplyRecords, TheReasonsOfRepliesThatFailed) {
     handler.clear();
     reportRejectedReply(ReplyHeader());
     EXPECT_EQ(numbers(), std::vector<int>{120016});
+
+    handler.clear();
+    ReplyHeader unknown;
+    unknown.setKind(3);
+    reportRejectedReply(unknown);
+    EXPECT_EQ(numbers(), std::vector<int>{120035});
 }
 
 TEST_F(ReplyRecords, MessageListsKeepTheServersOrderAndTexts) {
