@@ -15,17 +15,17 @@ int renameWithoutReplacing(const std::string& from, const std::string& to) {
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
         return -1;
-    // EINVAL is also what a file system without RENAME_NOREPLACE answers.
-    // Then a file is moved by a hard link (which refuses an existing target
-    // by itself) and removing the old name; a directory, which cannot be
-    // linked, is tested for a target first. A rename that is invalid in
-    // itself (a directory into its own subtree) fails again below with the
-    // same EINVAL.
-    const int renameErrno = errno;
+    return renameWithoutReplacingByHand(from, to);
+}
+
+int renameWithoutReplacingByHand(const std::string& from, const std::string& to) {
+    // A rename that is invalid in itself (a directory into its own subtree)
+    // fails in the final rename with its own EINVAL.
     struct stat st;
     if (lstat(from.c_str(), &st) != 0)
         return -1;
     if (!S_ISDIR(st.st_mode)) {
+        // link refuses an existing target by itself.
         if (link(from.c_str(), to.c_str()) == 0) {
             if (unlink(from.c_str()) == 0)
                 return 0;
@@ -41,11 +41,13 @@ int renameWithoutReplacing(const std::string& from, const std::string& to) {
         errno = EEXIST;
         return -1;
     }
-    if (errno != ENOENT) {
-        errno = renameErrno;
+    if (errno != ENOENT)
         return -1;
-    }
     return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : -1;
+}
+
+int replaceWithFinishedFile(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str());
 }
 
 int changeMode(const std::string& path, unsigned mode) {

@@ -11,6 +11,18 @@ namespace platform {
 // rename then fails with EEXIST.
 int renameWithoutReplacing(const std::string& from, const std::string& to);
 
+// The same for file systems that cannot refuse a replacement themselves
+// (renameat2 answers EINVAL there): a file is moved by a hard link and the
+// removal of its old name, a directory by a rename after a test for the
+// target. `renameWithoutReplacing` falls back on it; it is public so that it
+// can be tested where the file system never needs it.
+int renameWithoutReplacingByHand(const std::string& from, const std::string& to);
+
+// Puts a finished file in place of `to` in one step: readers see the old
+// file or the new one, never a part. Only for outputs written beside their
+// target; every other rename goes through renameWithoutReplacing.
+int replaceWithFinishedFile(const std::string& from, const std::string& to);
+
 // Sets the permission bits of `path`.
 int changeMode(const std::string& path, unsigned mode);
 

@@ -3,7 +3,7 @@
 // are taken are stepped past. And the order of the temporary directory.
 #include "foundation/TemporaryFiles.h"
 #include "platform/ProcessInfo.h"
-#include "tests/support/ScratchDirectory.h"
+#include "tests/support/TestTree.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ private:
 } // namespace
 
 TEST(TemporaryName, FollowsThePatternAndTakesTheFileExclusively) {
-    ScratchDirectory scratch;
+    TestTree scratch;
     std::string first = temporaryName(scratch.path().c_str(), nullptr);
     unsigned counter = counterOf(first, scratch.path(), "bravi");
     EXPECT_EQ(modeOf(first), 0600u);
@@ -82,7 +82,7 @@ TEST(TemporaryName, FollowsThePatternAndTakesTheFileExclusively) {
 }
 
 TEST(TemporaryName, WithoutADirectoryUsesTheSystemsTemporaryDirectory) {
-    ScratchDirectory scratch;
+    TestTree scratch;
     {
         EnvironmentValue temp("TEMP", scratch.path().c_str());
         std::string name = temporaryName(nullptr, "t");
@@ -90,14 +90,14 @@ TEST(TemporaryName, WithoutADirectoryUsesTheSystemsTemporaryDirectory) {
         PathName path = temporaryFileName("pn");
         counterOf(path.fullName(), scratch.path(), "pn");
     }
-    ScratchDirectory other;
+    TestTree other;
     PathName inDir = temporaryFileName(Location(other.path().c_str()));
     counterOf(inDir.fullName(), other.path(), "bravi");
     EXPECT_EQ(modeOf(inDir.fullName()), 0600u);
 }
 
 TEST(TemporaryName, AMissingDirectoryStillGivesTheName) {
-    ScratchDirectory scratch;
+    TestTree scratch;
     std::string dir = scratch / "missing";
     std::string name = temporaryName(dir.c_str(), "x");
     counterOf(name, dir, "x");

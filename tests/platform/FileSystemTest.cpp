@@ -7,7 +7,7 @@
 #include "platform/FileOperations.h"
 #include "platform/TemporaryDirectory.h"
 #include "platform/UserAccount.h"
-#include "tests/support/ScratchDirectory.h"
+#include "tests/support/TestTree.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ using namespace platform;
 
 class PlatformFiles : public ::testing::Test {
 protected:
-    ScratchDirectory scratch;
+    TestTree scratch;
 };
 
 TEST_F(PlatformFiles, FileInfoTellsKindSizeModeAndOwner) {
@@ -100,26 +100,47 @@ TEST_F(PlatformFiles, DirectoriesAreMadeAndRemovedOneAtATime) {
     EXPECT_EQ(filePresence(dir), Presence::Missing);
 }
 
-TEST_F(PlatformFiles, RenamesNeverReplaceAnExistingTarget) {
+// Both the system's refusing rename and the fallback for file systems that
+// lack it.
+class Renames
+    : public PlatformFiles,
+      public ::testing::WithParamInterface<int (*)(const std::string&, const std::string&)> {};
+
+TEST_P(Renames, NeverReplaceAnExistingTarget) {
+    auto rename = GetParam();
     std::string from = scratch.write("from", "old");
     std::string to = scratch.write("to", "kept");
-    EXPECT_EQ(renameWithoutReplacing(from, to), -1);
+    EXPECT_EQ(rename(from, to), -1);
     EXPECT_EQ(errno, EEXIST);
     EXPECT_EQ(readWholeFile(from), "old");
     EXPECT_EQ(readWholeFile(to), "kept");
 
     std::string dirFrom = scratch.makeDirectory("dfrom");
     std::string dirTo = scratch.makeDirectory("dto");
-    EXPECT_EQ(renameWithoutReplacing(dirFrom, dirTo), -1);
+    EXPECT_EQ(rename(dirFrom, dirTo), -1);
     EXPECT_EQ(errno, EEXIST);
-    EXPECT_EQ(renameWithoutReplacing(dirFrom, scratch / "dnew"), 0);
+    EXPECT_EQ(rename(dirFrom, scratch / "dnew"), 0);
     EXPECT_EQ(filePresence(scratch / "dnew"), Presence::Present);
+    EXPECT_EQ(rename(scratch / "dnew", scratch / "dnew/inside"), -1);
+    EXPECT_EQ(errno, EINVAL);
 
-    EXPECT_EQ(renameWithoutReplacing(from, scratch / "fresh"), 0);
+    EXPECT_EQ(rename(from, scratch / "fresh"), 0);
     EXPECT_EQ(readWholeFile(scratch / "fresh"), "old");
-    EXPECT_EQ(renameWithoutReplacing(scratch / "missing", scratch / "other"), -1);
+    EXPECT_EQ(filePresence(from), Presence::Missing);
+    EXPECT_EQ(rename(scratch / "missing", scratch / "other"), -1);
     EXPECT_EQ(errno, ENOENT);
+
+    // A link is moved as the link.
+    std::string link = scratch / "link";
+    ASSERT_EQ(symlink((scratch / "fresh").c_str(), link.c_str()), 0);
+    EXPECT_EQ(rename(link, scratch / "moved"), 0);
+    FileInfo info;
+    ASSERT_EQ(readFileInfo(scratch / "moved", info, false), 0);
+    EXPECT_EQ(info.kind, FileKind::SymbolicLink);
 }
+
+INSTANTIATE_TEST_SUITE_P(SystemAndByHand, Renames,
+                         ::testing::Values(&renameWithoutReplacing, &renameWithoutReplacingByHand));
 
 TEST_F(PlatformFiles, ModeRemovalAndTouch) {
     std::string file = scratch.write("f", "x");

@@ -8,21 +8,22 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
-class ScratchDirectory {
+class TestTree {
 public:
-    ScratchDirectory() {
+    TestTree() {
         std::string pattern = (std::filesystem::temp_directory_path() / "zd-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr)
             ADD_FAILURE() << "cannot make a scratch directory";
         path_ = pattern;
     }
-    ~ScratchDirectory() {
+    ~TestTree() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
     }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+    TestTree(const TestTree&) = delete;
+    TestTree& operator=(const TestTree&) = delete;
 
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
@@ -37,6 +38,14 @@ public:
         std::string dir = *this / name;
         std::filesystem::create_directories(dir);
         return dir;
+    }
+
+    // The names in the tree's top directory.
+    std::vector<std::string> names() const {
+        std::vector<std::string> result;
+        for (const auto& entry : std::filesystem::directory_iterator(path_))
+            result.push_back(entry.path().filename().string());
+        return result;
     }
 
 private:

@@ -1,0 +1,39 @@
+// The file helpers' messages go to the current exception handler.
+#include "foundation/FileErrorPosting.h"
+
+#include "foundation/ExceptionHandler.h"
+#include "foundation/Message.h"
+#include "platform/SystemError.h"
+
+namespace file_errors {
+
+void postSystemError(int error) {
+    platform::setLastSystemError(error);
+    currentExceptionHandler().add(systemErrorMessage());
+}
+
+Message& postError(int number) {
+    return currentExceptionHandler().add(ERROR, number);
+}
+
+void postError(int number, const char* first) {
+    postError(number) << String(first);
+}
+
+void postError(int number, const char* first, const char* second) {
+    postError(number) << String(first) << String(second);
+}
+
+int mark() {
+    return currentExceptionHandler().count();
+}
+
+void discardFrom(int mark) {
+    currentExceptionHandler().discardFrom(mark);
+}
+
+bool postedSince(int mark) {
+    return currentExceptionHandler().count() > mark;
+}
+
+} // namespace file_errors

@@ -1,0 +1,29 @@
+// How the file helpers report: the system error for the errno a failed call
+// left, then a numbered ERROR with the paths as text parameters, all posted
+// to the process-wide exception handler. Internal to the file helpers.
+#pragma once
+
+class Message;
+class String;
+
+namespace file_errors {
+
+// Posts the system error message for `error` (an errno value saved right
+// after the failing call, so that later library calls cannot change it).
+void postSystemError(int error);
+
+// Posts ERROR `number` and returns the posted message for its parameters.
+Message& postError(int number);
+
+// Posts ERROR `number` with one or two text parameters.
+void postError(int number, const char* first);
+void postError(int number, const char* first, const char* second);
+
+// The handler's message count, for `discardFrom` and `postedSince`.
+int mark();
+// Removes the messages posted since `mark`.
+void discardFrom(int mark);
+// Whether messages were posted since `mark`.
+bool postedSince(int mark);
+
+} // namespace file_errors

@@ -1,0 +1,190 @@
+// Object identifiers: how new ones are drawn, their order, their XDR and text
+// forms, and the pool their heap copies come from.
+#include "orb/OBID.h"
+
+#include <cstring>
+#include <istream>
+#include <new>
+#include <ostream>
+
+#include "foundation/Date.h"
+#include "foundation/K5_Host.h"
+#include "foundation/Radix64.h"
+#include "orb/ORB_streamOperators.h"
+#include "platform/ProcessInfo.h"
+
+namespace {
+
+// The counter of new identifiers and the time of its current run.
+uint32_t newCounter = 0;
+int32_t runTime = 0;
+
+void putBE(unsigned char* p, uint32_t v) {
+    p[0] = static_cast<unsigned char>(v >> 24);
+    p[1] = static_cast<unsigned char>(v >> 16);
+    p[2] = static_cast<unsigned char>(v >> 8);
+    p[3] = static_cast<unsigned char>(v);
+}
+
+uint32_t getBE(const unsigned char* p) {
+    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+           (static_cast<uint32_t>(p[2]) << 8) | p[3];
+}
+
+// Identifiers are made, copied and freed in large numbers (every argument,
+// result, delta and packed-set entry), so their heap copies come from blocks
+// of 1024 chained into a free list; blocks are never given back.
+union PoolSlot {
+    PoolSlot* next;
+    alignas(OBID) unsigned char storage[sizeof(OBID)];
+};
+constexpr int poolBlockSize = 1024;
+PoolSlot* freeSlots = nullptr;
+
+// Class names repeat: the reply that loads a diagram carries thousands of
+// identifiers of a dozen classes. An identifier read from the wire shares the
+// buffer of the last equal name that fell into the same slot of this small
+// cache, instead of allocating its own copy.
+String sharedClassName(const char* text, uint32_t n) {
+    static String recent[64];
+    uint32_t h = n;
+    for (uint32_t i = 0; i < n; ++i)
+        h = h * 33 + static_cast<unsigned char>(text[i]);
+    String& slot = recent[h & 63];
+    if (slot.length() != n || std::memcmp(slot.chars(), text, n) != 0)
+        slot = String(text, static_cast<int>(n));
+    return slot;
+}
+
+} // namespace
+
+OBID::OBID(const String& className, unsigned user1, unsigned user2)
+    : className(className), user1(user1), user2(static_cast<int32_t>(user2)) {
+    if ((newCounter & 0xFFFF) == 0) {
+        runTime = static_cast<int32_t>(currentTime());
+        newCounter = static_cast<uint32_t>(platform::processId()) << 16;
+    }
+    counter = newCounter++;
+    hostId = localHostId();
+    time = runTime;
+}
+
+int OBID::compare(const OBID& a, const OBID& b) {
+    if (&a == &b)
+        return 0;
+    int32_t d = static_cast<int32_t>(a.counter - b.counter);
+    if (d == 0)
+        d = static_cast<int32_t>(a.hostId - b.hostId);
+    if (d == 0)
+        d = static_cast<int32_t>(static_cast<uint32_t>(a.time) - static_cast<uint32_t>(b.time));
+    if (d == 0)
+        d = static_cast<int32_t>(a.user1 - b.user1);
+    if (d != 0)
+        return d;
+    return std::strcmp(a.className.chars(), b.className.chars());
+}
+
+bool OBID::isNil() const {
+    return counter == 0 && hostId == 0 && time == 0 && user1 == 0 && className.length() == 0;
+}
+
+String OBID::text() const {
+    unsigned char bytes[20];
+    putBE(bytes, hostId);
+    putBE(bytes + 4, static_cast<uint32_t>(time));
+    putBE(bytes + 8, counter);
+    putBE(bytes + 12, user1);
+    putBE(bytes + 16, static_cast<uint32_t>(user2));
+    return className + ":" + encodeRadix64(bytes, 20);
+}
+
+int OBID::parse(const String& text) {
+    int colon = text.indexOf(':', 0);
+    if (colon < 0)
+        return -1;
+    String encoded(text.chars() + colon + 1);
+    int n = 0;
+    if (decodeCount(encoded.chars(), n) == nullptr || n != 20)
+        return -1;
+    unsigned char bytes[20];
+    if (decodeRadix64(encoded, bytes, 20) != 0)
+        return -1;
+    className = String(text.chars(), colon);
+    hostId = getBE(bytes);
+    time = static_cast<int32_t>(getBE(bytes + 4));
+    counter = getBE(bytes + 8);
+    user1 = getBE(bytes + 12);
+    user2 = static_cast<int32_t>(getBE(bytes + 16));
+    return 0;
+}
+
+void* OBID::operator new(size_t size) {
+    if (size != sizeof(OBID))
+        return ::operator new(size);
+    if (freeSlots == nullptr) {
+        PoolSlot* block = static_cast<PoolSlot*>(::operator new(sizeof(PoolSlot) * poolBlockSize));
+        for (int i = poolBlockSize - 1; i >= 0; --i) {
+            block[i].next = freeSlots;
+            freeSlots = &block[i];
+        }
+    }
+    PoolSlot* slot = freeSlots;
+    freeSlots = slot->next;
+    return slot;
+}
+
+void OBID::operator delete(void* p, size_t size) {
+    if (p == nullptr)
+        return;
+    if (size != sizeof(OBID)) {
+        ::operator delete(p);
+        return;
+    }
+    PoolSlot* slot = static_cast<PoolSlot*>(p);
+    slot->next = freeSlots;
+    freeSlots = slot;
+}
+
+const OBID& nilOBID() {
+    static const OBID nil;
+    return nil;
+}
+
+const OBID& processBaseOBID() {
+    static const OBID base(localHostId(), static_cast<int32_t>(currentTime()));
+    return base;
+}
+
+uint32_t localHostId() {
+    static const uint32_t id = K5_Host().address;
+    return id;
+}
+
+ORB_ostream& operator<<(ORB_ostream& s, const OBID& id) {
+    if (s.good())
+        s << id.counter << id.hostId << id.time << id.className << id.user1 << id.user2;
+    return s;
+}
+
+ORB_istream& operator>>(ORB_istream& s, OBID& id) {
+    if (s.good()) {
+        s >> id.counter >> id.hostId >> id.time;
+        readString(s, id.className, sharedClassName);
+        s >> id.user1 >> id.user2;
+    }
+    return s;
+}
+
+std::ostream& operator<<(std::ostream& s, const OBID& id) {
+    return s << id.text().chars();
+}
+
+std::istream& operator>>(std::istream& s, OBID& id) {
+    if (!s)
+        return s;
+    String line;
+    s >> line;
+    if (id.parse(line) != 0)
+        s.setstate(std::ios::failbit);
+    return s;
+}

@@ -1,0 +1,51 @@
+// The String operators of the broker streams.
+#include "orb/ORB_streamOperators.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "foundation/String.h"
+
+ORB_ostream& operator<<(ORB_ostream& s, const String& v) {
+    if (s.good() && !s.engine().putString(v.chars(), v.length()))
+        s.setFail();
+    return s;
+}
+
+namespace {
+
+String copyText(const char* text, uint32_t n) {
+    return String(text, static_cast<int>(n));
+}
+
+} // namespace
+
+ORB_istream& operator>>(ORB_istream& s, String& v) {
+    return readString(s, v, copyText);
+}
+
+// Short strings are decoded on the stack; only longer ones need a heap block
+// before the String makes its own copy.
+ORB_istream& readString(ORB_istream& s, String& v, String (*make)(const char* text, uint32_t n)) {
+    if (!s.good())
+        return s;
+    uint32_t n;
+    if (!s.engine().getUInt(n) || n > s.bytesLeft() || n > INT32_MAX) {
+        s.setFail();
+        return s;
+    }
+    char local[256];
+    char* text = n < sizeof local ? local : static_cast<char*>(std::malloc(n + 1));
+    if (text == nullptr) {
+        s.setBad();
+        return s;
+    }
+    if (s.engine().getOpaque(text, n)) {
+        v = make(text, n);
+    } else {
+        s.setFail();
+    }
+    if (text != local)
+        std::free(text);
+    return s;
+}

@@ -1,0 +1,160 @@
+// The record-marking engine: fragments out of the send buffer, fragments into
+// the receive buffer, skipping to record boundaries.
+//
+// While decoding, the window [cur_, lim_) covers received bytes of the current
+// fragment only; fragLeft_ counts the fragment's bytes beyond the window, so
+// the engine never hands out a header or the next record's bytes as data.
+#include "orb/XdrRecordEngine.h"
+
+XdrRecordEngine::XdrRecordEngine(uint32_t sendSize, uint32_t recvSize, Transport& transport, Op op)
+    : XdrEngine(op), transport_(transport), sendSize_(fixSize(sendSize)),
+      recvSize_(fixSize(recvSize)), out_(new uint8_t[sendSize_]), in_(new uint8_t[recvSize_]) {
+    reset(op);
+}
+
+uint32_t XdrRecordEngine::fixSize(uint32_t size) {
+    if (size < 100)
+        size = 4000;
+    return (size + 3) & ~3u;
+}
+
+void XdrRecordEngine::reset(Op op) {
+    op_ = op;
+    fragSent_ = false;
+    fragLeft_ = 0;
+    lastFrag_ = true;
+    if (op == Encode) {
+        fragHeader_ = out_.get();
+        cur_ = out_.get() + 4;
+        lim_ = out_.get() + sendSize_;
+    } else {
+        inEnd_ = in_.get();
+        cur_ = lim_ = in_.get();
+    }
+}
+
+bool XdrRecordEngine::flush(bool endOfRecord) {
+    uint32_t len = static_cast<uint32_t>(cur_ - fragHeader_ - 4);
+    storeBE(fragHeader_, len | (endOfRecord ? lastFragment : 0));
+    int total = static_cast<int>(cur_ - out_.get());
+    if (transport_.writeFragment(out_.get(), total) != total)
+        return false;
+    fragHeader_ = out_.get();
+    cur_ = out_.get() + 4;
+    return true;
+}
+
+bool XdrRecordEngine::endOfRecord(bool sendNow) {
+    if (op_ != Encode)
+        return false;
+    if (sendNow || fragSent_ || cur_ + 4 >= lim_) {
+        fragSent_ = false;
+        return flush(true);
+    }
+    uint32_t len = static_cast<uint32_t>(cur_ - fragHeader_ - 4);
+    storeBE(fragHeader_, len | lastFragment);
+    fragHeader_ = cur_;
+    cur_ += 4;
+    return true;
+}
+
+bool XdrRecordEngine::nextWindow() {
+    if (op_ == Encode) {
+        fragSent_ = true;
+        return flush(false);
+    }
+    for (;;) {
+        if (fragLeft_ == 0) {
+            if (lastFrag_ || !nextFragment())
+                return false;
+            continue;
+        }
+        if (cur_ == inEnd_ && !fill())
+            return false;
+        uint32_t avail = static_cast<uint32_t>(inEnd_ - cur_);
+        uint32_t take = avail < fragLeft_ ? avail : fragLeft_;
+        lim_ = cur_ + take;
+        fragLeft_ -= take;
+        return true;
+    }
+}
+
+bool XdrRecordEngine::fill() {
+    int n = transport_.readFragment(in_.get(), static_cast<int>(recvSize_));
+    if (n <= 0)
+        return false;
+    cur_ = lim_ = in_.get();
+    inEnd_ = in_.get() + n;
+    return true;
+}
+
+bool XdrRecordEngine::readRaw(uint8_t* to, uint32_t n) {
+    while (n > 0) {
+        if (cur_ == inEnd_ && !fill())
+            return false;
+        uint32_t avail = static_cast<uint32_t>(inEnd_ - cur_);
+        uint32_t take = avail < n ? avail : n;
+        std::memcpy(to, cur_, take);
+        cur_ += take;
+        lim_ = cur_;
+        to += take;
+        n -= take;
+    }
+    return true;
+}
+
+bool XdrRecordEngine::skipRaw(uint32_t n) {
+    while (n > 0) {
+        if (cur_ == inEnd_ && !fill())
+            return false;
+        uint32_t avail = static_cast<uint32_t>(inEnd_ - cur_);
+        uint32_t take = avail < n ? avail : n;
+        cur_ += take;
+        lim_ = cur_;
+        n -= take;
+    }
+    return true;
+}
+
+// Reads the next fragment header. A header of 0 (an empty fragment that does
+// not end the record) is refused: it carries nothing and would let a peer
+// keep the reader busy forever.
+bool XdrRecordEngine::nextFragment() {
+    uint8_t header[4];
+    if (!readRaw(header, 4))
+        return false;
+    uint32_t h = loadBE(header);
+    if (h == 0)
+        return false;
+    lastFrag_ = (h & lastFragment) != 0;
+    fragLeft_ = h & ~lastFragment;
+    return true;
+}
+
+bool XdrRecordEngine::skipRecord() {
+    if (op_ != Decode)
+        return false;
+    fragLeft_ += static_cast<uint32_t>(lim_ - cur_);
+    lim_ = cur_;
+    while (fragLeft_ > 0 || !lastFrag_) {
+        if (!skipRaw(fragLeft_))
+            return false;
+        fragLeft_ = 0;
+        if (!lastFrag_ && !nextFragment())
+            return false;
+    }
+    lastFrag_ = false;
+    return true;
+}
+
+uint64_t XdrRecordEngine::bytesLeft() const {
+    if (op_ != Decode)
+        return unknownLength;
+    uint64_t inFragment = static_cast<uint64_t>(lim_ - cur_) + fragLeft_;
+    if (lastFrag_)
+        return inFragment;
+    uint64_t pending = transport_.pendingBytes();
+    if (pending == unknownLength)
+        return unknownLength;
+    return inFragment + static_cast<uint64_t>(inEnd_ - lim_) + pending;
+}
