@@ -6,10 +6,15 @@
 // without a call yet belong to parts of the host still to come.
 #include "script/TgTclInterp.h"
 
+#include "script/TclClassCommands.h"
 #include "script/TclDebugger.h"
+#include "script/TclDictionary.h"
 #include "script/TclEnvironment.h"
 #include "script/TclErrorStack.h"
 #include "script/TclExHdlr.h"
+#include "script/TclGCObject.h"
+#include "script/TclList.h"
+#include "script/TclObject.h"
 
 #include <initializer_list>
 
@@ -71,12 +76,17 @@ TgTclInterp::TgTclInterp() {
     // 8. "path_name".
     // 9. "expand_file" and "expand_text".
     // 10. The class "Class" with its commands.
+    registerClassClass();
     // 11. The class "Object".
+    registerObjectClass();
     // 12. The class "GCObject".
+    registerGCObjectClass();
     // 13. "GCControl".
     // 14. The class "TextSection".
     // 15. The class "List".
+    registerListClass();
     // 16. The class "Dictionary".
+    registerDictionaryClass();
     // 17. The twenty "BasicFS::" commands.
     // 18. The class "K5Login" and its three commands.
     // 19. "debug".
