@@ -34,7 +34,9 @@ AddrDescriptor& AddrDescriptor::operator=(const AddrDescriptor& other) {
     return *this;
 }
 
-AddrDescriptor::~AddrDescriptor() { std::free(bytes); }
+AddrDescriptor::~AddrDescriptor() {
+    std::free(bytes);
+}
 
 uint16_t AddrDescriptor::port() const {
     if (length < 4)

@@ -8,9 +8,10 @@
 
 Implementation::Implementation(const ImpDescriptor& d)
     : id(d.id), name(d.name), policy(d.policy), linger(d.linger), report(d.report),
-      maxInstances(d.maxInstances), maxClients(d.maxClients),
-      probeControl{d.probeControl[0], d.probeControl[1]}, probeMaxDelay(d.probeMaxDelay),
-      probeTimeout(d.probeTimeout), flags(d.flags), host_(d.host), protocol_(d.protocol) {}
+      maxInstances(d.maxInstances),
+      maxClients(d.maxClients), probeControl{d.probeControl[0], d.probeControl[1]},
+      probeMaxDelay(d.probeMaxDelay), probeTimeout(d.probeTimeout), flags(d.flags), host_(d.host),
+      protocol_(d.protocol) {}
 
 Implementation::~Implementation() = default;
 
