@@ -1,8 +1,10 @@
 // Reading and checking the dump-on-exception list.
 #include "foundation/DumpOnException.h"
 
+#include "foundation/ConfigurationNames.h"
 #include "foundation/CustomInputFile.h"
 #include "foundation/ExceptionHandler.h"
+#include "foundation/K5UBEnvironment.h"
 
 #include <cstdlib>
 
@@ -54,7 +56,12 @@ void loadDumpOnException() {
     listLoaded = true;
     // The count, not a new mark: the caller's mark stays as it was.
     int mark = currentExceptionHandler().count();
-    const String& path = dumpOnExceptionFile();
+    String path = dumpOnExceptionFile();
+    if (path.length() == 0) {
+        if (const K5Var* named = globalEnvironment().find(K5_debug_dumponfile)) {
+            path = named->value;
+        }
+    }
     if (path.length() != 0) {
         CustomInputFile in(path);
         while (in.good()) {

@@ -32,8 +32,9 @@ private:
 // Every entry, in the order read.
 CVList<DumpOnException>& dumpOnExceptionList();
 
-// The file the list is read from. A process-wide setting: until the
-// configuration names it, the caller does; empty (the default) means no list.
+// The file the list is read from. A process-wide setting; empty (the
+// default) means the file named by "K5_debug_dumponfile" in the process
+// configuration, and no list when that is not set either.
 // Setting it drops the entries read so far, and the list is read again from
 // the new file at the next message added.
 void setDumpOnExceptionFile(const String& path);

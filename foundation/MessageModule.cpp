@@ -3,6 +3,7 @@
 
 #include "foundation/CustomInputFile.h"
 #include "foundation/ExceptionHandler.h"
+#include "foundation/K5_PathName.h"
 
 #include <cstdio>
 
@@ -45,10 +46,12 @@ const String& messageDirectory() {
 }
 
 String messageFilePath(int module) {
+    const String& directory = messageDirectory();
+    if (directory.length() == 0)
+        return K5_MsgName(module).fullName();
     char name[32];
     std::snprintf(name, sizeof name, "message.%d", module);
-    const String& directory = messageDirectory();
-    return (directory.length() == 0 ? String("etc/message") : directory) + "/" + name;
+    return directory + "/" + name;
 }
 
 MessageModule::MessageModule(BuiltIn) : Dictionary<int, MessageTemplate>(hashInt, 2), module_(1) {

@@ -59,12 +59,13 @@ MessageModule* findMessageModule(int module);
 // The text of module and entry, or "(Message not available)".
 MessageTemplate& messageTemplateFor(int module, int entry);
 
-// The directory that holds the message files. A process-wide setting: until
-// the installation roots decide it, the caller says where the files are.
-// Empty (the default) means "etc/message" relative to the current directory.
+// The directory that holds the message files. Empty (the default) means
+// "etc/message" under the first installation root that has the module's
+// file; a directory set here (tests do) is used instead.
 void setMessageDirectory(const String& directory);
 const String& messageDirectory();
 
 // The path of a module's message file: "message." and the module number in
-// decimal, in the message directory.
+// decimal, in the message directory; relative ("etc/message/message.N") when
+// no installation root has it.
 String messageFilePath(int module);
