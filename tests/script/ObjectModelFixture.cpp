@@ -3,32 +3,20 @@
 
 #include "foundation/ExceptionHandler.h"
 #include "foundation/MessageModule.h"
-#include "script/TclClassCommands.h"
-#include "script/TclDictionary.h"
-#include "script/TclGCObject.h"
-#include "script/TclList.h"
-#include "script/TclObject.h"
-#include "script/TgTclGlobs.h"
+#include "script/TgTclInterp.h"
 
 #include <cstdlib>
 
 void ObjectModelTest::SetUp() {
     setMessageDirectory(ZIDIRID_SOURCE_DIR "/etc/message");
-    Tcl_FindExecutable(nullptr);
-    interp = Tcl_CreateInterp();
-    Tcl_Init(interp);
-    TgTclGlobs::interp = interp;
+    wrapper_ = new TgTclInterp;
+    interp = TgTclGlobs::interp;
     currentExceptionHandler().clear();
-    registerClassClass();
-    registerObjectClass();
-    registerGCObjectClass();
-    registerListClass();
-    registerDictionaryClass();
 }
 
 void ObjectModelTest::TearDown() {
-    Tcl_DeleteInterp(interp);
-    TgTclGlobs::interp = nullptr;
+    delete wrapper_;
+    interp = nullptr;
     currentExceptionHandler().clear();
 }
 

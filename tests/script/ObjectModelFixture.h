@@ -1,6 +1,6 @@
-// A fresh interpreter with the classes of the object model registered
-// ("Class", "Object", "GCObject", "List", "Dictionary"), and helpers that
-// run scripts and read the numbered messages of a failed one.
+// A fresh interpreter wrapper (which registers the classes of the object
+// model: "Class", "Object", "GCObject", "List", "Dictionary"), and helpers
+// that run scripts and read the numbered messages of a failed one.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 
 #include <string>
 #include <vector>
+
+class TgTclInterp;
 
 class ObjectModelTest : public ::testing::Test {
 protected:
@@ -30,6 +32,9 @@ protected:
     bool commandExists(const std::string& name);
 
     Tcl_Interp* interp = nullptr;
+
+private:
+    TgTclInterp* wrapper_ = nullptr;
 };
 
 // One script case: a script run after the setup script; with error 0 it

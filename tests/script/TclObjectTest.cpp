@@ -72,8 +72,20 @@ protected:
         static const TclMethodEntry catchAll[] = {
             {"unknown", answerWords}, {"takeList", takeList}, {nullptr, nullptr}};
         new TclClass("CatchAll", TclObject::factory, objectSuper, catchAll);
+        new TclClass("Abstract", abstractClassFactory, objectSuper, firstMethods);
+        new TclClass("NoFactory", nullptr, objectSuper, firstMethods);
     }
 };
+
+TEST_F(NativeClassesTest, AbstractClassesHaveTheirMethodsButMakeNoObjects) {
+    EXPECT_EQ(ok("lsort [Abstract info methods]"), "m onlyFirst");
+    EXPECT_EQ(failure("Abstract new"), 0);
+    EXPECT_EQ(result(), "");
+    // Without a factory a registration keeps no method table.
+    EXPECT_EQ(ok("NoFactory info methods"), "");
+    EXPECT_FALSE(commandExists("::NoFactory::constructor"));
+    EXPECT_TRUE(commandExists("::Abstract::constructor"));
+}
 
 TEST_F(NativeClassesTest, FirstSuperclassWinsAndOwnMethodsWinOverInherited) {
     ok("Both new b; BothOwn new o");
