@@ -76,6 +76,8 @@ int removeEach(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* 
     for (int i = 0; i < count; ++i) {
         std::string element = withSlashes(elements[i]);
         Tcl_DString translated;
+        // Tcl fills the string only when the translation works.
+        Tcl_DStringInit(&translated);
         const char* path = Tcl_TranslateFileName(complain ? interp : nullptr, element.c_str(),
                                                  &translated);
         if (path == nullptr) {
@@ -156,6 +158,8 @@ int mkdirCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]
     for (int i = 0; i < count && code == TCL_OK; ++i) {
         std::string element = withSlashes(elements[i]);
         Tcl_DString translated;
+        // Tcl fills the string only when the translation works.
+        Tcl_DStringInit(&translated);
         const char* path = Tcl_TranslateFileName(interp, element.c_str(), &translated);
         if (path == nullptr) {
             Tcl_DStringFree(&translated);
