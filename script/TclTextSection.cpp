@@ -202,7 +202,8 @@ int sectionContents(TclObject* object, int objc, Tcl_Obj* const[]) {
 }
 
 // Tcl's own "puts", given the old form of its no-newline option (the word
-// "nonewline" after the text); its result and code are the method's.
+// "nonewline" after the text); its result and code are the method's, and its
+// error becomes a message like every Tcl error inside a method.
 int sectionWrite(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclTextSection* section = sectionOf(object);
     if (section == nullptr) {
@@ -226,7 +227,7 @@ int sectionWrite(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     for (Tcl_Obj* word : words) {
         Tcl_DecrRefCount(word);
     }
-    return code;
+    return code == TCL_ERROR ? TclError().report() : code;
 }
 
 int sectionPushIndent(TclObject* object, int objc, Tcl_Obj* const objv[]) {
