@@ -1,6 +1,7 @@
 // Background errors: see BackgroundError.h.
 #include "script/BackgroundError.h"
 
+#include "foundation/String.h"
 #include "platform/MessageBox.h"
 #include "script/TclText.h"
 #include "script/TgTclGlobs.h"
@@ -21,12 +22,12 @@ void handleBackgroundError(Tcl_Interp* interp) {
     if (Tcl_EvalObjEx(interp, command, TCL_EVAL_GLOBAL) != TCL_OK) {
         std::string failure = Tcl_GetStringResult(interp);
         if (failure == "invalid command name \"tgtkerror\"") {
-            platform::showErrorBox(NativeText(information.c_str()).chars(), "Error");
+            platform::showErrorBox(tclToString(information.c_str()).chars(), "Error");
         } else {
             std::string text = "tgtkerror failed to handle background error.\n"
                                "    Original error: " +
                                message + "\n    Error in tgtkerror: " + failure;
-            platform::showErrorBox(NativeText(text.c_str()).chars(), "Error");
+            platform::showErrorBox(tclToString(text.c_str()).chars(), "Error");
         }
     }
     Tcl_DecrRefCount(command);

@@ -14,9 +14,11 @@
 #include "script/TclEnvironment.h"
 
 #include "foundation/ProcessEnvironment.h"
+#include "foundation/String.h"
 #include "script/TclText.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,22 @@ std::vector<Tcl_Interp*> boundInterps() {
     return interps;
 }
 
+// Sets env(name) of each interpreter to the value (both system text).
+void setElement(const std::vector<Tcl_Interp*>& interps, const char* name, const char* value) {
+    Tcl_Obj* array = Tcl_NewStringObj("env", 3);
+    Tcl_Obj* element = newTclString(name);
+    Tcl_Obj* text = newTclString(value);
+    for (Tcl_Obj* held : {array, element, text}) {
+        Tcl_IncrRefCount(held);
+    }
+    for (Tcl_Interp* interp : interps) {
+        Tcl_ObjSetVar2(interp, array, element, text, TCL_GLOBAL_ONLY);
+    }
+    for (Tcl_Obj* held : {array, element, text}) {
+        Tcl_DecrRefCount(held);
+    }
+}
+
 // Tcl keeps the expansion of a "~" with the file name it was made for; a
 // change of the variables the home directory comes from makes it expand again.
 void noteHomeChange(const char* name) {
@@ -65,19 +83,17 @@ public:
         if (value == nullptr) {
             return;
         }
-        TclText tclName(name);
-        TclText tclValue(value);
-        for (Tcl_Interp* interp : boundInterps()) {
-            Tcl_SetVar2(interp, "env", tclName.chars(), tclValue.chars(), TCL_GLOBAL_ONLY);
-        }
+        setElement(boundInterps(), name, value);
     }
 
     void removed(const char* name) override {
         noteHomeChange(name);
-        TclText tclName(name);
+        Tcl_Obj* element = newTclString(name);
+        Tcl_IncrRefCount(element);
         for (Tcl_Interp* interp : boundInterps()) {
-            Tcl_UnsetVar2(interp, "env", tclName.chars(), TCL_GLOBAL_ONLY);
+            Tcl_UnsetVar2(interp, "env", Tcl_GetString(element), TCL_GLOBAL_ONLY);
         }
+        Tcl_DecrRefCount(element);
     }
 };
 
@@ -95,10 +111,10 @@ char* envTrace(ClientData, Tcl_Interp* interp, const char*, const char* element,
     if (flags & TCL_INTERP_DESTROYED) {
         return nullptr;
     }
-    NativeText name(element);
+    String name = tclToString(element);
     if (flags & TCL_TRACE_WRITES) {
-        if (const char* value = Tcl_GetVar2(interp, "env", element, TCL_GLOBAL_ONLY)) {
-            setProcessEnvironment(name.chars(), NativeText(value).chars());
+        if (Tcl_Obj* value = Tcl_GetVar2Ex(interp, "env", element, TCL_GLOBAL_ONLY)) {
+            setProcessEnvironment(name.chars(), tclToString(value).chars());
         }
     } else if (flags & TCL_TRACE_UNSETS) {
         if (lookupProcessEnvironment(name.chars()) != nullptr) {
@@ -152,9 +168,7 @@ void bindTclEnvironment(Tcl_Interp* interp) {
         if (equals == nullptr) {
             continue;
         }
-        TclText name(std::string(entry, equals).c_str());
-        TclText value(equals + 1);
-        Tcl_SetVar2(interp, "env", name.chars(), value.chars(), TCL_GLOBAL_ONLY);
+        setElement({interp}, std::string(entry, equals).c_str(), equals + 1);
     }
     Tcl_TraceVar2(interp, "env", nullptr, TCL_GLOBAL_ONLY | TCL_TRACE_WRITES | TCL_TRACE_UNSETS,
                   envTrace, nullptr);

@@ -45,7 +45,7 @@ bool restoreMessages(Tcl_Obj* errorCode, ExceptionHandler& handler) {
         }
         int severity = severityOf(Tcl_GetString(fields[0]));
         int number = std::atoi(Tcl_GetString(fields[1]));
-        String text = NativeText(Tcl_GetString(fields[2])).chars();
+        String text = tclToString(fields[2]);
         handler.add(Message(severity, number, MessageTemplate::rendered(text)));
     }
     return true;
@@ -65,7 +65,7 @@ void stackToTclResult(ExceptionHandler& handler) {
         char number[16];
         std::snprintf(number, sizeof number, "%06u", static_cast<unsigned>(message->number()));
         const char* severity = severityName(message->severity());
-        Tcl_Obj* messageText = TclText(message->text().chars()).object();
+        Tcl_Obj* messageText = newTclString(message->text());
         if (i != handler.count() - 1) {
             Tcl_AppendToObj(text, "\n", 1);
         }
@@ -105,7 +105,7 @@ void takeTclError() {
             handler.add(ERROR, 210090);
         }
     } else {
-        handler.add(ERROR, 210048) << NativeText(Tcl_GetStringResult(interp)).chars();
+        handler.add(ERROR, 210048) << tclToString(Tcl_GetObjResult(interp));
         Tcl_ResetResult(interp);
     }
     Tcl_DecrRefCount(key);

@@ -87,7 +87,7 @@ void registerSubsystemClasses() {
 }
 
 void writeScriptError(Tcl_Interp* interp) {
-    std::fprintf(stderr, "Error: %s\n", NativeText(Tcl_GetStringResult(interp)).chars());
+    std::fprintf(stderr, "Error: %s\n", tclToString(Tcl_GetObjResult(interp)).chars());
     std::fflush(stderr);
 }
 
@@ -139,15 +139,20 @@ int main(int argc, char** argv) {
 
     Tcl_SetVar(interp, "argv", "", TCL_GLOBAL_ONLY);
     for (int i = firstArgument; i < argc; ++i) {
-        Tcl_SetVar(interp, "argv", TclText(argv[i]).chars(),
-                   TCL_GLOBAL_ONLY | TCL_APPEND_VALUE | TCL_LIST_ELEMENT);
+        Tcl_SetVar2Ex(interp, "argv", nullptr, newTclString(argv[i]),
+                      TCL_GLOBAL_ONLY | TCL_APPEND_VALUE | TCL_LIST_ELEMENT);
     }
 
     if (script == nullptr) {
         interactiveLoop(interp);
-    } else if (Tcl_EvalFile(interp, TclText(script).chars()) != TCL_OK) {
+        return 0;
+    }
+    Tcl_Obj* path = newTclString(script);
+    Tcl_IncrRefCount(path);
+    if (Tcl_FSEvalFile(interp, path) != TCL_OK) {
         writeScriptError(interp);
         exitProgram(1);
     }
+    Tcl_DecrRefCount(path);
     return 0;
 }
