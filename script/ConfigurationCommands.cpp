@@ -59,8 +59,7 @@ int isCommandCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
     if (objc != 2) {
         return raise(210065);
     }
-    Tcl_Command command =
-        Tcl_FindCommand(interp, Tcl_GetString(objv[1]), nullptr, TCL_GLOBAL_ONLY);
+    Tcl_Command command = Tcl_FindCommand(interp, Tcl_GetString(objv[1]), nullptr, TCL_GLOBAL_ONLY);
     return answer(interp, command != nullptr ? "1" : "0");
 }
 
@@ -157,9 +156,8 @@ int k5VarSet(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     String name = word(objv[2]);
     String value = word(objv[valueIndex]);
     K5Environment& environment = globalEnvironment();
-    int stored = context >= 0
-                     ? environment.setForTool(name, word(objv[context + 1]), value, access)
-                     : environment.set(name, value, access);
+    int stored = context >= 0 ? environment.setForTool(name, word(objv[context + 1]), value, access)
+                              : environment.set(name, value, access);
     if (stored < 0) {
         return (TclException(210044) << name).raise();
     }
@@ -316,9 +314,9 @@ int versionInfoCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const 
         const char* key;
         const String& (*value)();
     } facts[] = {
-        {"majorVersion", majorVersion}, {"minorVersion", minorVersion},
+        {"majorVersion", majorVersion},       {"minorVersion", minorVersion},
         {"maintVersion", maintenanceVersion}, {"dbmsInfo", dbmsLetter},
-        {"versionLabel", versionString}, {"dateLabel", releaseDate},
+        {"versionLabel", versionString},      {"dateLabel", releaseDate},
     };
     for (const auto& fact : facts) {
         if (is(objv[1], fact.key)) {

@@ -78,8 +78,8 @@ int removeEach(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* 
         Tcl_DString translated;
         // Tcl fills the string only when the translation works.
         Tcl_DStringInit(&translated);
-        const char* path = Tcl_TranslateFileName(complain ? interp : nullptr, element.c_str(),
-                                                 &translated);
+        const char* path =
+            Tcl_TranslateFileName(complain ? interp : nullptr, element.c_str(), &translated);
         if (path == nullptr) {
             Tcl_DStringFree(&translated);
             if (complain) {

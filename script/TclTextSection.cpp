@@ -279,18 +279,12 @@ TclObject* textSectionFactory(TclClass* cls, int objc, Tcl_Obj* const[]) {
 void registerTextSectionClass() {
     static const char* const supers[] = {"GCObject", nullptr};
     static const TclMethodEntry methods[] = {
-        {"append", sectionAppend},
-        {"appendSect", sectionAppendSect},
-        {"indent", sectionIndent},
-        {"indentString", sectionIndentString},
-        {"tabWidth", sectionTabWidth},
-        {"lineNr", sectionLineNr},
-        {"columnNr", sectionColumnNr},
-        {"contents", sectionContents},
-        {"write", sectionWrite},
-        {"pushIndent", sectionPushIndent},
-        {"popIndent", sectionPopIndent},
-        {nullptr, nullptr},
+        {"append", sectionAppend},       {"appendSect", sectionAppendSect},
+        {"indent", sectionIndent},       {"indentString", sectionIndentString},
+        {"tabWidth", sectionTabWidth},   {"lineNr", sectionLineNr},
+        {"columnNr", sectionColumnNr},   {"contents", sectionContents},
+        {"write", sectionWrite},         {"pushIndent", sectionPushIndent},
+        {"popIndent", sectionPopIndent}, {nullptr, nullptr},
     };
     new TclClass("TextSection", textSectionFactory, supers, methods);
 }

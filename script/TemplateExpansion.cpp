@@ -170,8 +170,7 @@ int expandIntoSection(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], Tcl_O
         }
         // A frame like a procedure's, one level below the current variable
         // frame, with no arguments.
-        Tcl_PushCallFrame(interp, reinterpret_cast<Tcl_CallFrame*>(&frame), nullptr,
-                          FRAME_IS_PROC);
+        Tcl_PushCallFrame(interp, reinterpret_cast<Tcl_CallFrame*>(&frame), nullptr, FRAME_IS_PROC);
         if (objc - firstContext > 1) {
             for (int i = firstContext; i + 1 < objc; i += 2) {
                 if (Tcl_ObjSetVar2(interp, objv[i], nullptr, objv[i + 1], TCL_LEAVE_ERR_MSG) ==

@@ -24,7 +24,9 @@ public:
     // Appends a text: each line that receives characters is indented first;
     // empty lines stay empty.
     void appendText(const char* text, int length);
-    void appendText(const String& text) { appendText(text.chars(), static_cast<int>(text.length())); }
+    void appendText(const String& text) {
+        appendText(text.chars(), static_cast<int>(text.length()));
+    }
     void appendChar(char c);
 
     // The text so far, ended by a NUL that is not part of it; valid until

@@ -30,8 +30,9 @@ const ScriptCase basicFSCases[] = {
      "0 1", 0},
     {none, "BasicFS::touchFile $dir/missing", "", 11034},
     // tmpFile
-    {none, "set t [BasicFS::tmpFile]; set r [list [file exists $t] [file size $t]]; "
-           "file delete $t; set r",
+    {none,
+     "set t [BasicFS::tmpFile]; set r [list [file exists $t] [file size $t]]; "
+     "file delete $t; set r",
      "1 0", 0},
     // directories
     {none, "list [BasicFS::makeDir $dir/new] [file isdirectory $dir/new]", "0 1", 0},
@@ -48,8 +49,9 @@ const ScriptCase basicFSCases[] = {
     {tree, "list [BasicFS::changePermissions $dir/f 0600] [BasicFS::getPermissions $dir/f]",
      "0 384", 0},
     {tree, "list [BasicFS::makeReadOnly $dir/f] [BasicFS::getPermissions $dir/f]", "0 292", 0},
-    {tree, "BasicFS::changePermissions $dir/f 0400; list [BasicFS::makeWritable $dir/f] "
-           "[BasicFS::getPermissions $dir/f]",
+    {tree,
+     "BasicFS::changePermissions $dir/f 0400; list [BasicFS::makeWritable $dir/f] "
+     "[BasicFS::getPermissions $dir/f]",
      "0 384", 0},
     {none, "BasicFS::getPermissions $dir/missing", "", 11013},
     {none, "BasicFS::changePermissions $dir/missing 0600", "", 11016},
@@ -113,8 +115,8 @@ TEST_F(BasicFSCommandTest, AFailureReportsTheSystemErrorAndTheNumberedMessage) {
     EXPECT_EQ(failure("BasicFS::makeFile $dir/missing/new"), 11018);
     std::vector<int> numbers = errorNumbers();
     ASSERT_EQ(numbers.size(), 2u) << result();
-    std::string expected = "ERROR [011018]: The file '" + (tree() / "missing/new") +
-                           "' cannot be opened for writing.";
+    std::string expected =
+        "ERROR [011018]: The file '" + (tree() / "missing/new") + "' cannot be opened for writing.";
     EXPECT_EQ(result().substr(0, expected.size()), expected);
     EXPECT_NE(result().find("\nSYSERR ["), std::string::npos) << result();
 }
@@ -126,10 +128,10 @@ TEST_F(BasicFSCommandTest, WordCountMessageNamesTheCommand) {
 
 TEST_F(BasicFSCommandTest, AllTwentyAreThere) {
     const char* const names[] = {
-        "makeFile",   "touchFile",    "tmpFile",    "makeDir",  "makeDirAll",
+        "makeFile",       "touchFile",         "tmpFile",      "makeDir",      "makeDirAll",
         "getPermissions", "changePermissions", "makeReadOnly", "makeWritable", "copyFile",
-        "renameFile", "renameDir",    "removeFile", "removeDir", "removeDirAll",
-        "readFile",   "writeFile",    "exists",     "owner",    "readDir",
+        "renameFile",     "renameDir",         "removeFile",   "removeDir",    "removeDirAll",
+        "readFile",       "writeFile",         "exists",       "owner",        "readDir",
     };
     for (const char* name : names) {
         EXPECT_TRUE(commandExists(std::string("BasicFS::") + name)) << name;

@@ -28,8 +28,7 @@ const ScriptCase configurationCases[] = {
     {none, "location / x", "/x", 0},
     // isCommand: commands, classes and objects alike
     {none, "list [isCommand location] [isCommand TextSection] [isCommand List]", "1 1 1", 0},
-    {none, "set l [List new]; list [isCommand $l] [isCommand nothing] [isCommand {}]", "1 0 0",
-     0},
+    {none, "set l [List new]; list [isCommand $l] [isCommand nothing] [isCommand {}]", "1 0 0", 0},
     {none, "list [isCommand BasicFS::exists] [isCommand ::BasicFS::exists]", "1 1", 0},
     {none, "isCommand", "", 210065},
     {none, "isCommand a b", "", 210065},
@@ -93,9 +92,10 @@ const ScriptCase configurationCases[] = {
     {none, "k5_var", "", 210042},
     {none, "k5_var get a b c d e f", "", 210042},
     // per-tool variables
-    {none, "k5_var set K5_x plain; k5_var set K5_x tool -context printer; "
-           "list [k5_var get K5_x -context printer] [k5_var get K5_x] "
-           "[k5_var get K5_x -context other]",
+    {none,
+     "k5_var set K5_x plain; k5_var set K5_x tool -context printer; "
+     "list [k5_var get K5_x -context printer] [k5_var get K5_x] "
+     "[k5_var get K5_x -context other]",
      "tool plain plain", 0},
     {none, "k5_var set K5_y 1 -context printer; list [k5_var get K5_y] [k5_var get K5_y__printer]",
      "{} 1", 0},
@@ -108,15 +108,17 @@ const ScriptCase configurationCases[] = {
     {none, "k5_var saveStatus K5_never", "-1", 0},
     {none, "k5_var set K5_x 1; k5_var saveStatus K5_x", "1", 0},
     {none, "k5_var set K5_x 1; k5_var saveStatus K5_x no; k5_var saveStatus K5_x", "0", 0},
-    {none, "k5_var set K5_x 1; k5_var saveStatus K5_x 0; k5_var saveStatus K5_x true; "
-           "k5_var saveStatus K5_x",
+    {none,
+     "k5_var set K5_x 1; k5_var saveStatus K5_x 0; k5_var saveStatus K5_x true; "
+     "k5_var saveStatus K5_x",
      "1", 0},
     {none, "k5_var saveStatus K5_never 1", "", 210056},
     {none, "k5_var set K5_x 1; k5_var saveStatus K5_x maybe", "", 210056},
     {none, "k5_var saveStatus", "", 210056},
     // foreach over the process configuration
-    {none, "k5_var set K5_loop 1; set seen 0; "
-           "k5_var foreach v {if {$v eq {K5_loop}} {set seen 1}}; set seen",
+    {none,
+     "k5_var set K5_loop 1; set seen 0; "
+     "k5_var foreach v {if {$v eq {K5_loop}} {set seen 1}}; set seen",
      "1", 0},
     {none, "set n 0; k5_var foreach v {incr n; break}; set n", "1", 0},
     {none, "set n 0; k5_var foreach v {incr n; continue; set n 100}; expr {$n > 1}", "1", 0},
@@ -128,14 +130,15 @@ const ScriptCase configurationCases[] = {
     {none, "set n 0; k5_var foreach v {k5_var set K5_new$n 1; incr n}; expr {$n > 0}", "1", 0},
     // foreach over a file
     {"set f [open $dir/conf.txt w]; puts $f {K5_a=1;RW}; puts $f {K5_b=2;RW}; close $f",
-     "set names {}; k5_var foreach v $dir/conf.txt {lappend names $v}; lsort $names",
-     "K5_a K5_b", 0},
+     "set names {}; k5_var foreach v $dir/conf.txt {lappend names $v}; lsort $names", "K5_a K5_b",
+     0},
     {none, "k5_var foreach v $dir/missing.txt {}", "", 210064},
     // save and the user file
     {none, "k5_var kadmoUserEnv extra", "", 210063},
     {none, "k5_var save extra", "", 210056},
-    {none, "k5_var set K5_saved 42; k5_var save; set f [open [k5_var kadmoUserEnv]]; "
-           "set text [read $f]; close $f; string match *K5_saved=42* $text",
+    {none,
+     "k5_var set K5_saved 42; k5_var save; set f [open [k5_var kadmoUserEnv]]; "
+     "set text [read $f]; close $f; string match *K5_saved=42* $text",
      "1", 0},
     {none, "file mkdir [k5_var kadmoUserEnv]; k5_var set K5_saved 42; k5_var save", "", 210057},
     {none, "k5_var unknown", "", 210045},
@@ -149,8 +152,9 @@ const ScriptCase configurationCases[] = {
     {none, "k5_path_name etc missing.ps", "", 210040},
     {none, "k5_path_name etc", "", 210039},
     // args_file
-    {none, "set p [args_file {a {b c} {}}]; set f [open $p]; set text [read $f]; close $f; "
-           "file delete $p; set text",
+    {none,
+     "set p [args_file {a {b c} {}}]; set f [open $p]; set text [read $f]; close $f; "
+     "file delete $p; set text",
      "a\nb c\n\n", 0},
     {none, "args_file \"{unbalanced\"", "", -1},
     {none, "args_file", "", 210041},

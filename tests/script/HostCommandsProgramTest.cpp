@@ -27,8 +27,9 @@ TEST(HostCommandsProgramTest, AScriptUsesTheCommandsTogether) {
         k5_var set K5_from_script value
         puts "config [k5_var get K5_from_script] [k5_var saveStatus K5_from_script]"
     )");
-    ProgramResult result =
-        ProgramRun({script.path()}).environment("KadmoUserEnv", script.directory() + "/user.txt").run();
+    ProgramResult result = ProgramRun({script.path()})
+                               .environment("KadmoUserEnv", script.directory() + "/user.txt")
+                               .run();
     EXPECT_EQ(result.status, 0) << result.err;
     std::vector<std::string> lines = result.outLines();
     ASSERT_GE(lines.size(), 9u) << result.out;

@@ -45,7 +45,10 @@ const ScriptCase listCommandCases[] = {
     {"set v {}", "list [lvarpop v] $v", "{} {}", 0},
     {"set v {{two words} b}", "list [lvarpop v] $v", "{two words} b", 0},
     {abc, "proc p {} {set w {1 2}; lvarpop w; set w}; list [p] $v", "2 {a b c}", 0},
-    {abc, "lvarpop v nonsense", "invalid bareword \"nonsense\"\nin expression \"nonsense\";\nshould be \"$nonsense\" or \"{nonsense}\" or \"nonsense(...)\" or ...", -1},
+    {abc, "lvarpop v nonsense",
+     "invalid bareword \"nonsense\"\nin expression \"nonsense\";\nshould be \"$nonsense\" or "
+     "\"{nonsense}\" or \"nonsense(...)\" or ...",
+     -1},
     {none, "lvarpop missing", "can't read \"missing\": no such variable", -1},
     {"set v \"{unbalanced\"", "lvarpop v", "unmatched open brace in list", -1},
     {none, "lvarpop", "wrong # args: lvarpop var ?indexExpr? ?string?", -1},
@@ -206,7 +209,8 @@ TEST_F(SystemCommandTest, PassesShellCharactersToTheProgramAsTheyAre) {
     EXPECT_EQ(ok("system \"sh -c 'for a in \\\"\\$@\\\"; do echo \\\"\\$a\\\"; done > $dir/args' "
                  "sh a;b \\$(touch $dir/ran) |x 'c d'\""),
               "0");
-    EXPECT_EQ(readWholeFile(tree() / "args"), "a;b\n$(touch\n" + tree().path() + "/ran)\n|x\nc d\n");
+    EXPECT_EQ(readWholeFile(tree() / "args"),
+              "a;b\n$(touch\n" + tree().path() + "/ran)\n|x\nc d\n");
     EXPECT_FALSE(std::filesystem::exists(tree() / "ran"));
 }
 
@@ -310,8 +314,8 @@ TEST_F(NumberHelperTest, GetRelativeIndexCountsFromTheEnd) {
         longText += "+0";
     }
     const NumberCase cases[] = {
-        {"end", TCL_OK, 4, ""},   {"end-1", TCL_OK, 3, ""}, {"len", TCL_OK, 5, ""},
-        {"len-5", TCL_OK, 0, ""}, {"2*2", TCL_OK, 4, ""},   {longText.c_str(), TCL_OK, 4, ""},
+        {"end", TCL_OK, 4, ""},     {"end-1", TCL_OK, 3, ""}, {"len", TCL_OK, 5, ""},
+        {"len-5", TCL_OK, 0, ""},   {"2*2", TCL_OK, 4, ""},   {longText.c_str(), TCL_OK, 4, ""},
         {"endx", TCL_ERROR, 0, ""},
     };
     for (const NumberCase& c : cases) {

@@ -55,8 +55,9 @@ const ScriptCase templateCases[] = {
     {section, "catch {expand_text $t {~[return -code break]}}", "2", 0},
     {section, "expand_text $t {plain}", "", 0},
     // a failing command takes back the current indentation once
-    {section, "$t pushIndent 5; $t pushIndent 9; catch {expand_text $t {~[error x]}}; "
-              "$t append a\\n; $t popIndent; $t append b; $t contents",
+    {section,
+     "$t pushIndent 5; $t pushIndent 9; catch {expand_text $t {~[error x]}}; "
+     "$t append a\\n; $t popIndent; $t append b; $t contents",
      "    a\nb", 0},
     {section, "catch {expand_text $t {~[error x]}}; $t append a; $t contents", "a", 0},
     // scopes
@@ -67,8 +68,8 @@ const ScriptCase templateCases[] = {
     {section, "set g 1; expand_text $t {~$::g} nocontext; $t contents", "1", 0},
     {section, "expand_text $t {~$a~$b} a 1 b 2; $t contents", "12", 0},
     {section, "expand_text $t {~$a} a 1; info exists a", "0", 0},
-    {section, "set a old; expand_text $t {~$a~[set a new]} a 1; list $a [$t contents]",
-     "old 1new", 0},
+    {section, "set a old; expand_text $t {~$a~[set a new]} a 1; list $a [$t contents]", "old 1new",
+     0},
     {section, "expand_text $t {~[info level]} a 1; $t contents", "1", 0},
     {section, "proc p {} {expand_text $::t {~[info level]} a 1}; p; $t contents", "2", 0},
     {section, "expand_text $t {~[upvar 1 up u; set u set]} a 1; set up", "set", 0},
@@ -82,8 +83,9 @@ const ScriptCase templateCases[] = {
     {section, "set current_section {}; expand_text $t x; info exists current_section", "0", 0},
     {section, "set current_section old; catch {expand_text $t {~[error x]}}; set current_section",
      "old", 0},
-    {section, "set current_section old; expand_text $t {~$current_section} nocontext; "
-              "list $current_section [expr {[$t contents] eq $t}]",
+    {section,
+     "set current_section old; expand_text $t {~$current_section} nocontext; "
+     "list $current_section [expr {[$t contents] eq $t}]",
      "old 1", 0},
     {"set t [TextSection new]; set u [TextSection new]",
      "expand_text $t {~[expand_text $u inner]~$current_section}; "
@@ -97,8 +99,8 @@ const ScriptCase templateCases[] = {
     {section, "expand_file $t", "", 210060},
     // common indentation
     {section, "expand_text $t \"\\n        a\\n          b\\n\"; $t contents", "a\n  b\n", 0},
-    {section, "expand_text $t \"\\n\\tx = ~\\$t\\n\"; expr {[$t contents] eq \"x = $t\\n\"}",
-     "1", 0},
+    {section, "expand_text $t \"\\n\\tx = ~\\$t\\n\"; expr {[$t contents] eq \"x = $t\\n\"}", "1",
+     0},
     // files
     {"set t [TextSection new]; set x 5; set f [open $dir/t.tpl wb]; "
      "puts -nonewline $f \"  x=~\\$x\\r\\nnext\"; close $f",
@@ -156,7 +158,7 @@ TEST(DotPathName, HeadAndTail) {
         const char* head;
         const char* tail;
     } const cases[] = {
-        {".", ".", ""}, {"a", "", ""}, {".a", ".", "a"}, {"a.b", "a", "b"},
+        {".", ".", ""},        {"a", "", ""},   {".a", ".", "a"}, {"a.b", "a", "b"},
         {"a.b.c", "a.b", "c"}, {"a.", "a", ""}, {"", "", ""},
     };
     for (const auto& c : cases) {

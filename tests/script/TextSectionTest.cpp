@@ -106,9 +106,8 @@ TEST(TextSection, PushIndentReachesTheColumnExactly) {
         int column;
         const char* prefix;
     } const cases[] = {
-        {"    ", 7, "      "}, {"    ", 9, "        "}, {"    ", 1, ""},
-        {"\t", 9, "\t"},       {"\t", 12, "\t   "},    {"\t", 5, "    "},
-        {"  \t", 13, "  \t    "},
+        {"    ", 7, "      "}, {"    ", 9, "        "}, {"    ", 1, ""},          {"\t", 9, "\t"},
+        {"\t", 12, "\t   "},   {"\t", 5, "    "},       {"  \t", 13, "  \t    "},
     };
     for (const auto& c : cases) {
         TextSection section;
