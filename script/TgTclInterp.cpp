@@ -6,6 +6,8 @@
 // without a call yet belong to parts of the host still to come.
 #include "script/TgTclInterp.h"
 
+#include "script/K5Login.h"
+#include "script/RegistryCommand.h"
 #include "script/TclClassCommands.h"
 #include "script/TclDebugger.h"
 #include "script/TclDictionary.h"
@@ -13,6 +15,8 @@
 #include "script/TclGCObject.h"
 #include "script/TclList.h"
 #include "script/TclObject.h"
+#include "script/TclOleAutoObject.h"
+#include "script/TclShellLink.h"
 
 #include <initializer_list>
 
@@ -79,11 +83,15 @@ TgTclInterp::TgTclInterp() {
     registerDictionaryClass();
     // 17. The twenty "BasicFS::" commands.
     // 18. The class "K5Login" and its three commands.
+    registerK5LoginClass();
     // 19. "debug".
     registerDebugCommand(interp);
     // 20. "registry".
+    registerRegistryCommand();
     // 21. The class "OleAutoObject".
+    registerOleAutoObjectClass();
     // 22. The class "ShellLink".
+    registerShellLinkClass();
     // 23. "logdrives", "system", "lempty", "lvarpop", "mkdir", "rmdir",
     //     "unlink", "get" and "eval_encrypted", in that order.
     // 24. The exception handler.
