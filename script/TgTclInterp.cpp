@@ -11,6 +11,8 @@
 #include "script/TclClassCommands.h"
 #include "script/TclDebugger.h"
 #include "script/TclDictionary.h"
+#include "script/TclEnvironment.h"
+#include "script/TclErrorStack.h"
 #include "script/TclExHdlr.h"
 #include "script/TclGCObject.h"
 #include "script/TclList.h"
@@ -41,7 +43,7 @@ void installTclExHdlr() {
 // the Tcl generation the scripts were written for had built in), and nothing
 // else of a Tcl shell's start-up: no argc, argv0, tcl_interactive or resource
 // file.
-Tcl_Interp* createInterpreter() {
+void createInterpreter() {
     if (!tclLibraryStarted) {
         Tcl_FindExecutable(nullptr);
         // The system's text is 8-bit Windows-1252, as its peers and stored
@@ -52,15 +54,23 @@ Tcl_Interp* createInterpreter() {
         tclLibraryStarted = true;
     }
     Tcl_Interp* interp = Tcl_CreateInterp();
-    Tcl_Init(interp);
-    return interp;
+    TgTclGlobs::interp = interp;
+    if (Tcl_Init(interp) != TCL_OK) {
+        // Without its script library Tcl still runs; say why commands are
+        // missing, on the console, since no script can be told yet.
+        takeTclError();
+        ExceptionHandler& handler = currentExceptionHandler();
+        handler.ExceptionHandler::printMessages();
+        handler.clear();
+    }
+    bindTclEnvironment(interp);
 }
 
 } // namespace
 
 TgTclInterp::TgTclInterp() {
     // 1. The interpreter.
-    interp = createInterpreter();
+    createInterpreter();
     // 2. "location".
     // 3. "isCommand".
     // 4. "k5_path_name" and "args_file".
