@@ -156,17 +156,13 @@ TEST(RegistryAcrossProcesses, ValuesSurviveANewProcess) {
                       "registry set HKEY_CURRENT_USER Software\\\\Acme Name kept\n"
                       "puts written\n");
     ScriptFile reader("puts [registry get HKEY_CURRENT_USER Software\\\\Acme Name]\n");
-    ProgramRun run;
-    run.setEnvironment = {{"XDG_CONFIG_HOME", home.path()}};
-    run.words = {writer.path()};
-    ProgramResult written = run.run();
-    if (written.out.find("written") == std::string::npos && written.err.empty()) {
-        GTEST_SKIP() << "this build's program does not run scripts yet";
-    }
+    ProgramResult written =
+        ProgramRun({writer.path()}).environment("XDG_CONFIG_HOME", home.path()).run();
     ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_THAT(written.out, HasSubstr("written\n"));
     EXPECT_TRUE(std::filesystem::exists(home.path() + "/zidirid/registry/HKEY_CURRENT_USER"));
-    run.words = {reader.path()};
-    ProgramResult read = run.run();
+    ProgramResult read =
+        ProgramRun({reader.path()}).environment("XDG_CONFIG_HOME", home.path()).run();
     EXPECT_EQ(read.status, 0) << read.err;
     EXPECT_THAT(read.out, HasSubstr("kept\n"));
 }
