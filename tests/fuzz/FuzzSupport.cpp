@@ -4,14 +4,26 @@
 #include "foundation/ExceptionHandler.h"
 #include "foundation/K5UBEnvironment.h"
 #include "foundation/MessageModule.h"
+#include "foundation/Messenger.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace fuzz {
 
 namespace {
+
+// Messages printed at once (notices, replies that do not decode) would only
+// slow the fuzzer down and bury its own output; the texts are still made.
+class QuietMessenger : public Messenger {
+public:
+    void printInfo(const Message&) override {}
+    void printWarning(const Message&) override {}
+    void printError(const Message&) override {}
+    void printFatal(const Message&) override {}
+};
 
 std::string& scratchPath() {
     static std::string* path = new std::string();
@@ -44,12 +56,23 @@ void initialize() {
         std::filesystem::copy_file(entry.path(),
                                    std::filesystem::path(pattern) / entry.path().filename());
     setMessageDirectory(pattern.c_str());
+    new QuietMessenger();
     // The process configuration stays empty: it is never loaded.
     setGlobalEnvironment(new K5UBEnvironment());
     // The first message of the process loads the dump-on-exception list and
     // the modules of the reader's own messages; done here, once.
     currentExceptionHandler().add(ERROR, 11006) << 0 << 0 << 0;
     endInput();
+}
+
+void addDefaultFlag(int* argc, char*** argv, const char* flag) {
+    // Kept for the whole run, as libFuzzer keeps the vector it is given.
+    static std::vector<char*> words;
+    words.assign(*argv, *argv + *argc);
+    words.insert(words.begin() + 1, const_cast<char*>(flag));
+    words.push_back(nullptr);
+    *argc += 1;
+    *argv = words.data();
 }
 
 const std::string& scratchDirectory() {

@@ -14,8 +14,13 @@ namespace fuzz {
 // source tree, copied into the scratch directory so that a target can add a
 // message file of its own beside them; an empty process configuration (no
 // user file, no environment variables), so that nothing of the machine's
-// reaches the decoders.
+// reaches the decoders; a messenger that prints nothing.
 void initialize();
+
+// Adds a libFuzzer flag to the command line, from LLVMFuzzerInitialize
+// (which runs before the flags are read). A flag given on the command line
+// comes later and wins.
+void addDefaultFlag(int* argc, char*** argv, const char* flag);
 
 // The directory of this process's files, removed when the process ends.
 const std::string& scratchDirectory();

@@ -212,15 +212,153 @@ OBID_TEXTS = [
 ]
 
 
+# The reply path (tests/fuzz/CallSupport.h): six call choices, then what the
+# server answers. Result holders: int, double, string, sequence of ints,
+# sequence of strings, object reference.
+R_INT, R_DOUBLE, R_STRING, R_INTS, R_STRINGS, R_REF = range(6)
+IMAGE_REQUEST = 0xF0
+
+
+def call(*results, kind=0):
+    return bytes([kind, max(len(results) - 1, 0)] + list(results) + [0] * (4 - len(results)))
+
+
+def xdr_id(class_name, counter, implementation=0x00050001):
+    return words(counter, 0x7F000001, 1000) + xdr_string(class_name) + words(implementation, 0)
+
+
+def accepted(results=b"", deltas=words(0), flavor=0, verifier=b"", reset=0, status=1):
+    # The id is the placeholder the target replaces.
+    return words(0, 0, status, flavor) + opaque(verifier) + words(reset) + deltas + results
+
+
+def result_bytes(body):
+    return opaque(record(body))
+
+
+def message_list(*messages):
+    out = words(len(messages))
+    for severity, number, text in messages:
+        out += words(severity, number) + xdr_string(text)
+    return out
+
+
+WIDGET_IMAGE = record(xdr_string("ORBProcess")) + record(xdr_string("Widget") + words(42) +
+                                                         xdr_string("blue"))
+GADGET_IMAGE = WIDGET_IMAGE + record(xdr_string("Gadget") + words(2) + xdr_string("a") +
+                                     xdr_string("bc"))
+
+# (name, call, reply record, message list record); over TCP and in process
+# they are records of their own, in a datagram they follow each other.
+REPLIES = [
+    ("int-and-messages", call(R_INT), accepted(result_bytes(words(5))),
+     message_list((1, 4001, "first"), (0, 4002, "second %"))),
+    ("every-value", call(R_INT, R_DOUBLE, R_STRING, R_INTS),
+     accepted(result_bytes(words(7, 0x3FF00000, 0) + xdr_string("abc") + words(3, 1, 2, 3))),
+     message_list()),
+    ("strings", call(R_STRINGS, R_STRING),
+     accepted(result_bytes(words(2) + xdr_string("a") + xdr_string("bc") + xdr_string(""))),
+     message_list()),
+    ("reference-without-image", call(R_REF), accepted(result_bytes(xdr_id("Widget", 9) + words(0))),
+     message_list()),
+    ("reference-with-image", call(R_REF, R_INT),
+     accepted(result_bytes(xdr_id("Widget", 9) + opaque(WIDGET_IMAGE) + words(1))), message_list()),
+    ("gadget-with-image", call(R_REF, R_REF),
+     accepted(result_bytes(xdr_id("Gadget", 3) + opaque(GADGET_IMAGE) + xdr_id("Gadget", 3) +
+                           words(0))), message_list()),
+    ("image-without-section", call(R_REF),
+     accepted(result_bytes(xdr_id("Widget", 9) + opaque(record(xdr_string("Gizmo") + words(3))))),
+     message_list()),
+    ("nil-reference", call(R_REF), accepted(result_bytes(words(0, 0, 0, 0, 0, 0) + words(0))),
+     message_list()),
+    ("deltas", call(R_INT),
+     accepted(result_bytes(words(1)), deltas=words(3) + xdr_id("Widget", 1) + words(3) +
+              xdr_id("Gadget", 3) + words(4) + xdr_id("Widget", 2) + words(0)),
+     message_list()),
+    ("reset-cache", call(R_INT), accepted(result_bytes(words(1)), reset=1), message_list()),
+    ("short-verifier", call(R_INT), accepted(result_bytes(words(1)), flavor=2, verifier=b"abcd"),
+     message_list()),
+    ("unknown-verifier", call(R_INT), accepted(result_bytes(words(1)), flavor=9), message_list()),
+    ("not-a-success", call(R_INT), accepted(status=0), message_list((2, 4003, "refused"))),
+    ("rejected", call(R_INT), words(0, 1, 1, 3), message_list()),
+    ("rejected-other", call(R_INT), words(0, 1, 5), message_list()),
+    ("information", call(R_INT), words(0, 2) + xdr_string("still busy"), message_list()),
+    ("result-fragments", call(R_STRING, R_INT),
+     # The result record in two fragments.
+     accepted(words(24) + words(12) + xdr_string("split") + words(0x80000004, 6)),
+     message_list()),
+    ("image-request", call(kind=IMAGE_REQUEST),
+     accepted(result_bytes(opaque(GADGET_IMAGE))), message_list()),
+    ("image-request-gadget", call(kind=IMAGE_REQUEST + 2),
+     accepted(result_bytes(opaque(GADGET_IMAGE))), message_list()),
+]
+
+
+def reply_seeds():
+    for name, head, reply, messages in REPLIES:
+        write("reply_path", name, head + record(reply) + record(messages))
+        write("tcp_records", name, head + record(reply) + record(messages))
+        write("udp_reply", name, head + words(len(reply)) + reply + messages)
+    info, first = REPLIES[15][2], REPLIES[0]
+    # In process an information reply before the reply is passed over.
+    write("reply_path", "information-then-reply", first[1] + record(info) + record(first[2]) +
+          record(first[3]))
+    # Over TCP a reply record cut into fragments of every size.
+    body = first[2]
+    write("tcp_records", "reply-in-fragments", first[1] + words(6) + body[:6] + words(1) +
+          body[6:7] + words(0x80000000 | (len(body) - 7)) + body[7:] + record(first[3]))
+    # A datagram whose message list lies outside it.
+    write("udp_reply", "offset-outside", first[1] + words(0x7FFFFFF0) + first[2] + first[3])
+
+
+def image_seeds():
+    write("state_image", "widget", b"\0" + WIDGET_IMAGE)
+    write("state_image", "gadget", b"\1" + GADGET_IMAGE)
+    write("state_image", "sections-out-of-order", b"\1" + record(xdr_string("Gadget") + words(0)) +
+          WIDGET_IMAGE)
+    write("state_image", "tag-cut", b"\0" + record(words(6) + b"Wid"))
+    write("state_image", "empty", b"\0")
+
+
+# Templates of "expand_text"; the target's interpreter has set, incr,
+# append, list, llength, lindex, error, return, break, continue and
+# expand_text, and the section's harmless methods.
+TEMPLATES_TCL = [
+    ("variables", "~[set x 5]x=~$x ~$x~$x"),
+    ("names", "~[set {a b} spaced][set arr(k) element][set key k]~${a b}|~$arr(k)|~$arr($key)|"),
+    ("tilde-alone", "~$ and ~ ~x ~ ~~[set x 1]~$x"),
+    ("commands", "~[llength {a b}] ~[lindex {]]} 0] <~[lindex {a ]]} 1]> ~[set y 1; incr y]~$y"),
+    ("nested-brackets", "~[list [llength {1 2}] [lindex {3 4} 1]] ~[]"),
+    ("section", "a~[$current_section append -]b~[$current_section lineNr]~[$current_section columnNr]"),
+    ("escapes", "\\~$x \\\\ \\x \\ y \\\\~[set x 5]"),
+    ("lines", "~[set x 5]a\n~$x\n\nb\n"),
+    ("missing-variable", "a ~$nope b"),
+    ("error", "a ~[error broken] b"),
+    ("missing-bracket", "a ~[set x 1"),
+    ("break", "~[break] after"),
+    ("return-codes", "~[return -code continue] ~[return -code 7 x]"),
+    ("indentation-back", "~[$current_section pushIndent 5]~[$current_section pushIndent 9]~[error x]"),
+    ("nested-nocontext", "out ~[expand_text $current_section {in ~[set y 2]~$y} nocontext] ~$y"),
+    ("nested-pairs", "~[expand_text $current_section {~$a and ~$b} a 1 b {two words}]"),
+    ("nested-bad-context", "~[expand_text $current_section {x} a]"),
+    ("plain", "plain text\twith tab and caf\xe9"),
+    ("unclosed-brace", "~${a"),
+    ("array-command", "~[set a(1) x]~$a([llength {p q}])"),
+]
+
+
 def main():
     # Only the seeds written here are replaced; found inputs stay.
     stream_seeds()
+    reply_seeds()
+    image_seeds()
     for name, head, text in RECORDS:
         write("record_file", name, head + (text if isinstance(text, bytes) else text.encode("latin-1")))
     for target, seeds in (("message_file", MESSAGE_FILES), ("dump_list", DUMP_LISTS),
                           ("config_file", CONFIG_FILES), ("command_options", COMMAND_OPTIONS),
                           ("parse_args", COMMAND_TEXTS), ("message_template", TEMPLATES),
-                          ("radix64", RADIX64), ("obid_text", OBID_TEXTS)):
+                          ("radix64", RADIX64), ("obid_text", OBID_TEXTS),
+                          ("expand_text", TEMPLATES_TCL)):
         for name, data in seeds:
             write(target, name, data)
     return 0
