@@ -1,7 +1,7 @@
 // A message file as the message modules read it: the input is the file of a
 // module of its own, loaded as the first message of that module loads it;
-// then every text it defined is filled with parameters as a posted message
-// fills it.
+// then texts it defined are filled with parameters as a posted message fills
+// them, and numbers of the module are looked up.
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "foundation/ExceptionHandler.h"
@@ -20,9 +20,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::writeScratchFile("message.990", data, size);
     MessageModule* module = findMessageModule(fuzzModule);
+    // The first texts it defined, filled as a posted message fills them
+    // (the filling of every kind of text is the message_template target's).
     DictIter<int, MessageTemplate> it(*module);
-    for (Assoc<int, MessageTemplate>* entry = it.first(); entry; entry = it.next()) {
-        // What a message of the entry carries: a copy of the text, filled.
+    int filled = 0;
+    for (Assoc<int, MessageTemplate>* entry = it.first(); entry && filled < 4;
+         entry = it.next(), ++filled) {
         Message message(ERROR, entry->key, *entry->value);
         message << "text" << -17 << 2.5;
         currentExceptionHandler().add(message);

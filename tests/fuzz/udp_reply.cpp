@@ -3,8 +3,8 @@
 // datagram transport reads them from a real loopback socket. The input gives
 // the call (see CallSupport.h) and then the datagram, whose reply id is set
 // to the id of the call's attempt. The datagram is waiting before the call is
-// sent; one that does not answer the call leaves it to time out, which the
-// broker clock makes immediate.
+// sent, and behind it a plain reply that ends a call the input leaves open;
+// a call that still waits times out at once on the quickened broker clock.
 #include "tests/fuzz/CallSupport.h"
 
 #include "foundation/K5UBEnvironment.h"
@@ -98,11 +98,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             getsockname(implementation->connection_->handle(), reinterpret_cast<sockaddr*>(&client),
                         &length) != 0)
             __builtin_trap();
-        fuzz::putWord(datagram, 4, fuzz::nextRequestId());
-        if (sendto(serverSocket, datagram.data(), datagram.size(), 0,
-                   reinterpret_cast<sockaddr*>(&client),
-                   length) != static_cast<ssize_t>(datagram.size()))
-            __builtin_trap();
+        const uint32_t id = fuzz::nextRequestId();
+        fuzz::putWord(datagram, 4, id);
+        // Behind the input a reply that ends the call should the input not
+        // (accepted, empty results, no messages), so that no input waits.
+        std::vector<uint8_t> last(40, 0);
+        fuzz::putWord(last, 0, 32);
+        fuzz::putWord(last, 4, id);
+        fuzz::putWord(last, 12, 1);
+        for (const std::vector<uint8_t>* d : {&datagram, &last})
+            if (sendto(serverSocket, d->data(), d->size(), 0, reinterpret_cast<sockaddr*>(&client),
+                       length) != static_cast<ssize_t>(d->size()))
+                __builtin_trap();
         fuzz::Choices call(callChoices, callSize);
         fuzz::callOnce(call, scope);
     }
