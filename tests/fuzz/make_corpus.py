@@ -93,6 +93,10 @@ STREAMS = [
     ("results-opaque", [RESULTS, INT, INT], record(opaque(record(words(7, 0xFFFFFFFF))))),
     ("image-in-image", [IMAGE, IMAGE, INT, BACK, BACK],
      record(opaque(record(opaque(record(words(3))))))),
+    # Found: a fragment header that claims far more than the bytes behind it
+    # let a string length drive a huge allocation.
+    ("header-claims-more", [LOCATION, SEQ_INT], words(0xE101A103, 0x2C3DFF00)),
+    ("header-claims-more-not-last", [INT, SEQ_INT], words(0x00000100, 1, 0x3F)),
 ]
 
 
