@@ -5,6 +5,7 @@
 #include "foundation/CharacterClass.h"
 #include "foundation/ExceptionHandler.h"
 #include "foundation/TemporaryFiles.h"
+#include "platform/FileOperations.h"
 
 #include <cstdio>
 #include <cstring>
@@ -58,16 +59,20 @@ int K5FileEnvironment::write(const PathName& target) const {
     // destroys the file as it was.
     String directory = target.dir();
     const char* temporary = temporaryName(directory.chars(), "k5env");
-    std::FILE* file = temporary ? std::fopen(temporary, "w") : nullptr;
-    if (!file)
+    if (!temporary)
         return -1;
+    std::FILE* file = std::fopen(temporary, "w");
+    if (!file) {
+        platform::removeFile(temporary);
+        return -1;
+    }
     bool good = true;
     for (int i = 0; i < sorted.count() && good; ++i)
         good = std::fprintf(file, "%s=%s;RW\n", sorted[i]->name.chars(),
                             sorted[i]->value.chars()) >= 0;
     good = std::fclose(file) == 0 && good;
-    if (!good || std::rename(temporary, target.fullName()) != 0) {
-        std::remove(temporary);
+    if (!good || platform::replaceWithFinishedFile(temporary, target.fullName()) != 0) {
+        platform::removeFile(temporary);
         return -1;
     }
     return 0;

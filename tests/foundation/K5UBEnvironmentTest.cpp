@@ -241,6 +241,10 @@ TEST_F(K5UBEnvironmentTest, SaveWritesTheChangedVariablesSortedOverTheUserFile) 
         EXPECT_EQ(var->value, saved->value) << var->name.chars();
     }
     EXPECT_EQ(count, 7);
+    // The file was written beside itself and renamed: nothing else is left.
+    for (auto& entry : std::filesystem::directory_iterator(root))
+        EXPECT_EQ(entry.path().filename().string().rfind("k5env", 0), std::string::npos)
+            << entry.path();
 }
 
 // A value this format cannot hold is left out with a warning, instead of a
