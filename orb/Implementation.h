@@ -55,6 +55,10 @@ public:
     int32_t probeTimeout;
     uint16_t flags;
     OBID obid;
+    // Raised while the switch subscribers are told of a new connection of
+    // this implementation; stream connections do not probe meanwhile, so the
+    // subscribers may make calls from inside the notification.
+    int switchDepth = 0;
 
 protected:
     String host_;

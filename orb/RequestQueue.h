@@ -29,6 +29,14 @@ public:
     // call) and answers the result code. Only the last attempt's messages
     // stay in the process-wide handler.
     int send(AbstractRequest& request, unsigned flags);
+
+    // The send-only and await-reply forms of a request and the withdrawal
+    // of a sent one end here: this queue keeps no list of requests in
+    // flight, so each posts INTERNAL 120017 ("requestque" and a line) and
+    // answers -1. Nothing in the program calls them.
+    int sendOnly(AbstractRequest& request, unsigned flags);
+    int awaitReply(AbstractRequest& request);
+    int cancel(AbstractRequest& request);
 };
 
 // The connection for a request on an object: none, after ERROR 120064 and

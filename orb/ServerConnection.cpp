@@ -10,6 +10,7 @@
 #include "orb/ORB_streamOperators.h"
 #include "orb/PendingRequest.h"
 #include "orb/ReplyHeader.h"
+#include "orb/SwitchSubscriber.h"
 
 ServerConnection::ServerConnection(Implementation* implementation)
     : implementation_(implementation) {}
@@ -63,4 +64,47 @@ void ServerConnection::writeCallRecord(ORB_ostream& s, PendingRequest& pending) 
     s << released << pending.request.kind();
     if (!s.failed())
         pending.request.writeBody(s);
+}
+
+void notifyServerSwitch(ServerConnection* connection) {
+    Implementation* implementation = connection->implementation();
+    if (implementation)
+        ++implementation->switchDepth;
+    // The count is read again after every call: a subscriber may come or go
+    // while it is told.
+    CVList<SwitchSubscriber>& subscribers = switchSubscribers();
+    for (int i = 0; i < subscribers.count(); ++i)
+        subscribers[i]->serverSwitched(connection);
+    if (implementation)
+        --implementation->switchDepth;
+}
+
+namespace {
+int noBrokerToAsk(ServerConnection*) {
+    return -1;
+}
+void noNotice(const OBID&) {}
+
+StaleClientHandler staleClientHandler = noBrokerToAsk;
+CommandLineNotice commandLineNotice = noNotice;
+} // namespace
+
+int disconnectStaleClient(ServerConnection* connection) {
+    return staleClientHandler(connection);
+}
+
+StaleClientHandler setStaleClientHandler(StaleClientHandler handler) {
+    StaleClientHandler previous = staleClientHandler;
+    staleClientHandler = handler ? handler : noBrokerToAsk;
+    return previous;
+}
+
+void reportCommandLine(const OBID& target) {
+    commandLineNotice(target);
+}
+
+CommandLineNotice setCommandLineNotice(CommandLineNotice notice) {
+    CommandLineNotice previous = commandLineNotice;
+    commandLineNotice = notice ? notice : noNotice;
+    return previous;
 }

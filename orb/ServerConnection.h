@@ -39,6 +39,11 @@ public:
     virtual int call(PendingRequest& pending) = 0;
     // 0: stream connections probe an idle server here.
     virtual int probeIfIdle() { return 0; }
+    // Whether the first-exchange notice of the connection is due; when it
+    // is, it is marked given and target is the identifier it is about. The
+    // request queue gives the notice once the exchange has returned, so that
+    // the notice's own calls never run inside a call of this connection.
+    virtual bool takeFirstExchangeNotice(OBID& target) { return false; }
 
     // Starts watching a proxy (its implementation calls this when the proxy
     // packs or unpacks its image).
@@ -67,3 +72,23 @@ protected:
 private:
     Implementation* implementation_;
 };
+
+// Tells every switch subscriber, in list order, that the connection replaces
+// an earlier one of its implementation; the implementation's switch depth is
+// raised meanwhile.
+void notifyServerSwitch(ServerConnection* connection);
+
+// Tells the broker that this client's registration at the connection's
+// server is stale: the int answer of the server asked, 0 when none answered,
+// -1 without a broker. The broker services install the real handler; until
+// then there is no broker to ask and the answer is -1.
+int disconnectStaleClient(ServerConnection* connection);
+using StaleClientHandler = int (*)(ServerConnection* connection);
+StaleClientHandler setStaleClientHandler(StaleClientHandler handler);
+
+// The first-exchange notice of a stream connection: tells the server of the
+// target identifier, through the broker, this process's command line. The
+// broker services install the real notice; until then it does nothing.
+void reportCommandLine(const OBID& target);
+using CommandLineNotice = void (*)(const OBID& target);
+CommandLineNotice setCommandLineNotice(CommandLineNotice notice);

@@ -20,6 +20,7 @@ is one, else the default. A behaviour is an object with any of:
     "delay":       seconds to wait before answering
     "info":        texts sent as information replies before the answer
     "stale_first": send an answer to another request id first
+    "stale_gap":   over UDP, seconds to wait after that answer
     "garbage_first": send a reply that does not decode first
     "reject":      [status, reason]: a rejection instead of an answer
     "status":      the status of the accepted reply (1 by default)
@@ -33,6 +34,8 @@ is one, else the default. A behaviour is an object with any of:
     "probe_result": the int a probe answers (0 by default)
     "msg_offset":  over UDP, the message-list offset to announce in place
                    of the true one
+    "msg_gap":     over UDP, that many filler bytes between the reply and
+                   the message list (the offset counts them)
 Methods are answered by the fixture handlers of fixtures.py, chosen by
 interface name and operation index.
 """
@@ -229,9 +232,11 @@ class Peer:
                 continue
             time.sleep(behaviour.get("delay", 0))
 
-            def send(reply, messages=b"", offset=None):
-                header = struct.pack(">I", len(reply) if offset is None else offset)
-                endpoint.sendto(header + reply + messages, sender)
+            def send(reply, messages=b"", offset=None, gap=0):
+                filler = b"\xee" * gap
+                true_offset = len(reply) + gap
+                header = struct.pack(">I", true_offset if offset is None else offset)
+                endpoint.sendto(header + reply + filler + messages, sender)
 
             for text in behaviour.get("info", []):
                 send(orbwire.pack_info(call["id"], text))
@@ -241,7 +246,7 @@ class Peer:
             if behaviour.get("garbage_first"):
                 send(struct.pack(">I", call["id"]))
             send(self.answer_for(call, behaviour), self.messages_for(behaviour),
-                 behaviour.get("msg_offset"))
+                 behaviour.get("msg_offset"), behaviour.get("msg_gap", 0))
 
 
 def main():

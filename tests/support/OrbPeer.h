@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/TestTree.h"
+#include "tests/support/TestTree.h"
 
 class OrbPeer {
 public:
