@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "foundation/Allocation.h"
+#include "orb/INET_Addr.h"
 #include "orb/ORB_streamOperators.h"
 
 namespace {
@@ -21,6 +22,10 @@ unsigned char* copyBytes(const void* bytes, uint32_t length) {
 
 AddrDescriptor::AddrDescriptor(int32_t family, const void* bytes, uint32_t length)
     : family_(family), length_(length), bytes_(copyBytes(bytes, length)) {}
+
+AddrDescriptor::AddrDescriptor(const Addr& address)
+    : AddrDescriptor(address.family(), address.addressBytes(),
+                     address.addressBytes() ? static_cast<uint32_t>(address.size()) : 0) {}
 
 AddrDescriptor::AddrDescriptor(const AddrDescriptor& other)
     : AddrDescriptor(other.family_, other.bytes_, other.length_) {}
@@ -39,6 +44,8 @@ AddrDescriptor& AddrDescriptor::operator=(const AddrDescriptor& other) {
 AddrDescriptor::~AddrDescriptor() { clear(); }
 
 void AddrDescriptor::clear() {
+    delete inet_;
+    inet_ = nullptr;
     std::free(bytes_);
     bytes_ = nullptr;
     length_ = 0;
@@ -62,6 +69,18 @@ uint32_t AddrDescriptor::address() const {
         return 0;
     return static_cast<uint32_t>(bytes_[4]) << 24 | static_cast<uint32_t>(bytes_[5]) << 16 |
            static_cast<uint32_t>(bytes_[6]) << 8 | bytes_[7];
+}
+
+const Addr& AddrDescriptor::inetAddr() const {
+    if (!isInternet())
+        return Addr::anyAddress;
+    if (inet_ == nullptr) {
+        // The address bytes as they lie, which is network order.
+        uint32_t ip;
+        std::memcpy(&ip, bytes_ + 4, 4);
+        inet_ = new INET_Addr(port(), ip);
+    }
+    return *inet_;
 }
 
 String AddrDescriptor::text() const {

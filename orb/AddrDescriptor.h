@@ -10,6 +10,8 @@
 
 #include "foundation/String.h"
 
+class Addr;
+class INET_Addr;
 class ORB_istream;
 class ORB_ostream;
 
@@ -24,6 +26,9 @@ public:
     // Family 0, no bytes.
     AddrDescriptor() = default;
     AddrDescriptor(int32_t family, const void* bytes, uint32_t length);
+    // The family and the bytes of an address object.
+    explicit AddrDescriptor(const Addr& address);
+    // Copies take the bytes, not the cached internet address.
     AddrDescriptor(const AddrDescriptor& other);
     AddrDescriptor& operator=(const AddrDescriptor& other);
     ~AddrDescriptor();
@@ -39,6 +44,10 @@ public:
     uint16_t port() const;
     uint32_t address() const;
 
+    // The internet address of an internet descriptor, made on first use and
+    // kept; the process-wide any address for every other descriptor.
+    const Addr& inetAddr() const;
+
     // "Addr[AF_INET: a.b.c.d, port]" for an internet address, else
     // "Addr[(family): unknown]".
     String text() const;
@@ -52,6 +61,7 @@ private:
     int32_t family_ = 0;
     uint32_t length_ = 0;
     unsigned char* bytes_ = nullptr;
+    mutable INET_Addr* inet_ = nullptr;
 };
 
 // int family, then the bytes as u_int length and opaque. The reader first

@@ -288,6 +288,8 @@ def parse_signature(signature, where):
         if not type_words or not re.match(r"^[A-Za-z_][A-Za-z_0-9]*$", name):
             raise DescriptionError(where, f"malformed parameter '{text}'")
         params.append(Param(" ".join(type_words), name, const, ref))
+    if any(p.name.startswith("orb_") for p in params):
+        raise DescriptionError(where, "parameter names beginning 'orb_' are the stubs' own")
     names = [p.name for p in params]
     if len(set(names)) != len(names):
         raise DescriptionError(where, f"two parameters of one name in '{signature}'")
@@ -1000,7 +1002,7 @@ def generate_source(d, x):
             else:
                 w(f"    {cls}::{which}(image);")
         if which == "pack":
-            w("    image << String(descriptor.className);")
+            w("    image.writeSectionTag(descriptor.className);")
             for f in x.fields:
                 w(f"    image << {f.name};")
             w("    image.endRecord();")
@@ -1055,10 +1057,10 @@ def generate_stub(d, x, op, w):
         direction = 2 if prm.out else 1
         if is_object_holder(t):
             check = 0 if (prm.out or op.nil_allowed(prm)) else 1
-            w(f'    {holder_class(d, t, direction)} orb_{prm.name}({direction}, "{prm.name}", {check});')
+            w(f'    {holder_class(d, t, direction)} orb_p_{prm.name}({direction}, "{prm.name}", {check});')
         else:
-            w(f"    {holder_class(d, t, direction)} orb_{prm.name}({direction});")
-        holders.append(f"&orb_{prm.name}")
+            w(f"    {holder_class(d, t, direction)} orb_p_{prm.name}({direction});")
+        holders.append(f"&orb_p_{prm.name}")
     holders.append("nullptr")
     w(f"    ORB_AbstractArgument* orb_holders[] = {{{', '.join(holders)}}};")
     w("    ORB_Args orb_args(orb_holders, 0);")
@@ -1072,14 +1074,14 @@ def generate_stub(d, x, op, w):
     for prm in op.params:
         t = type_of(d, prm.type_name, op.where)
         if prm.out:
-            w(f"    orb_{prm.name}.value = &{prm.name};")
+            w(f"    orb_p_{prm.name}.value = &{prm.name};")
         elif t.local:
-            w(f"    {t.local} orb_{prm.name}_copy = static_cast<{t.local}>({prm.name});")
-            w(f"    orb_{prm.name}.value = &orb_{prm.name}_copy;")
+            w(f"    {t.local} orb_p_{prm.name}_copy = static_cast<{t.local}>({prm.name});")
+            w(f"    orb_p_{prm.name}.value = &orb_p_{prm.name}_copy;")
         elif prm.ref:
-            w(f"    orb_{prm.name}.value = const_cast<{t.cpp}*>(&{prm.name});")
+            w(f"    orb_p_{prm.name}.value = const_cast<{t.cpp}*>(&{prm.name});")
         else:
-            w(f"    orb_{prm.name}.value = &{prm.name};")
+            w(f"    orb_p_{prm.name}.value = &{prm.name};")
     w(f"    ORB_Request orb_request(obid(), {x.proxy}::descriptor, {op.position}, orb_args);")
     w(f"    orb_request.invoke({ONE_WAY_FLAG if op.oneway else 0});")
     if result is not None:

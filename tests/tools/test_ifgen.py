@@ -84,7 +84,7 @@ class SignatureTest(unittest.TestCase):
                                  params)
 
     def test_malformed_signatures_are_refused(self):
-        for signature in ["host", "host(", "f(int)", "f(int a, int a)"]:
+        for signature in ["host", "host(", "f(int)", "f(int a, int a)", "f(int orb_value)"]:
             with self.subTest(signature=signature):
                 with self.assertRaises(ifgen.DescriptionError):
                     ifgen.parse_signature(signature, "here")
@@ -100,19 +100,19 @@ class StubTest(unittest.TestCase):
             "int Broker_proxy::getAddrFor(const OBID& obj, methId_t meth, const String& proto, "
             "AddrDescriptor& descrip) {",
             "    ORB_IntArg orb_result(2);",
-            "    ORB_Arg<OBID> orb_obj(1);",
-            "    ORB_Arg<methId_t> orb_meth(1);",
-            "    ORB_StringArg orb_proto(1);",
-            "    ORB_Arg<AddrDescriptor> orb_descrip(2);",
-            "    ORB_AbstractArgument* orb_holders[] = {&orb_result, &orb_obj, &orb_meth, &orb_proto, "
-            "&orb_descrip, nullptr};",
+            "    ORB_Arg<OBID> orb_p_obj(1);",
+            "    ORB_Arg<methId_t> orb_p_meth(1);",
+            "    ORB_StringArg orb_p_proto(1);",
+            "    ORB_Arg<AddrDescriptor> orb_p_descrip(2);",
+            "    ORB_AbstractArgument* orb_holders[] = {&orb_result, &orb_p_obj, &orb_p_meth, &orb_p_proto, "
+            "&orb_p_descrip, nullptr};",
             "    ORB_Args orb_args(orb_holders, 0);",
             "    int orb_value = -1;",
             "    orb_result.value = &orb_value;",
-            "    orb_obj.value = const_cast<OBID*>(&obj);",
-            "    orb_meth.value = &meth;",
-            "    orb_proto.value = const_cast<String*>(&proto);",
-            "    orb_descrip.value = &descrip;",
+            "    orb_p_obj.value = const_cast<OBID*>(&obj);",
+            "    orb_p_meth.value = &meth;",
+            "    orb_p_proto.value = const_cast<String*>(&proto);",
+            "    orb_p_descrip.value = &descrip;",
             "    ORB_Request orb_request(obid(), Broker_proxy::descriptor, 1, orb_args);",
             "    orb_request.invoke(0);",
             "    return orb_value;",
@@ -142,8 +142,8 @@ class StubTest(unittest.TestCase):
         end
         """)
         text = stub_text(d, "Differ", "diffs")
-        self.assertIn('ORB_ObjArg<Broker> orb_other(1, "other", 1);', text)
-        self.assertIn('ORB_ObjArg<Broker> orb_base(1, "base", 0);', text)
+        self.assertIn('ORB_ObjArg<Broker> orb_p_other(1, "other", 1);', text)
+        self.assertIn('ORB_ObjArg<Broker> orb_p_base(1, "base", 0);', text)
 
     def test_enum_parameters_travel_as_an_int_copy(self):
         d = describe("""
@@ -158,9 +158,9 @@ class StubTest(unittest.TestCase):
         """)
         text = stub_text(d, "NameServer", "define")
         self.assertIn("ORB_Arg<NameServer::LifeTime> orb_result(2);", text)
-        self.assertIn("ORB_IntArg orb_life(1);", text)
-        self.assertIn("int orb_life_copy = static_cast<int>(life);", text)
-        self.assertIn("orb_life.value = &orb_life_copy;", text)
+        self.assertIn("ORB_IntArg orb_p_life(1);", text)
+        self.assertIn("int orb_p_life_copy = static_cast<int>(life);", text)
+        self.assertIn("orb_p_life.value = &orb_p_life_copy;", text)
         header = ifgen.generate_header(d, d.interfaces["NameServer"])
         self.assertIn("enum LifeTime : int { persistent = 0, temporary = 1 };", header)
 
@@ -227,7 +227,7 @@ class ProxyTest(unittest.TestCase):
         root = ifgen.generate_source(d, d.interfaces["RepositoryObject"])
         self.assertIn("    if (image.vbases.add(static_cast<ORB_proxy*>(this)))\n"
                       "        ORB_proxy::pack(image);\n"
-                      "    image << String(descriptor.className);\n"
+                      "    image.writeSectionTag(descriptor.className);\n"
                       "    image << text;\n"
                       "    image.endRecord();\n", root)
         header = ifgen.generate_header(d, d.interfaces["Version"])
