@@ -16,6 +16,7 @@
 #include "orb/BrokerImplemServer.h"
 #include "orb/CommunicationStartup.h"
 #include "orb/HeartBeatReceiver.h"
+#include "orb/ImplementationDef.h"
 #include "orb/ORBProcess.h"
 #include "orb/ORB_admin.h"
 #include "orb/ObjectImplementation.h"
@@ -196,6 +197,25 @@ TEST_F(BrokerAdministration, PoliciesPickTheKind) {
     EXPECT_EQ(admin.dropImplementation(0x00070001), 0);
     EXPECT_EQ(admin.dropImplementation(0x00070001), -1);
     EXPECT_EQ(numbers(), (std::vector<int>{120070, 120033}));
+}
+
+TEST_F(BrokerAdministration, ImplementationDefinitionsGoThroughTheAdministration) {
+    ORB_admin::instance().createImplementation(descriptor("defined"));
+    auto def = ImplementationDef::byNumber(7, 1);
+    ASSERT_TRUE(def.has_value());
+    EXPECT_EQ(def->name(), "defined");
+    EXPECT_EQ(def->setLinger(9), 0);
+    EXPECT_EQ(def->linger(), 9);
+    auto switched = ImplementationDef::lookup(0x00070001, "tcp");
+    ASSERT_TRUE(switched.has_value());
+    EXPECT_EQ(def->protocol(), "tcp");
+    // Replaced implementations are found anew.
+    ORB_admin::instance().createImplementation(descriptor("redefined"));
+    EXPECT_EQ(def->name(), "redefined");
+    EXPECT_EQ(handler.count(), 0);
+    // Without a broker an unknown id is no definition.
+    EXPECT_FALSE(ImplementationDef::lookup(0x00080001).has_value());
+    EXPECT_EQ(numbers(), (std::vector<int>{120071, 120033}));
 }
 
 // --- The broker's port and connections ------------------------------------------
