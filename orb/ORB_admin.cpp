@@ -28,9 +28,13 @@ OBID& theBrokerId() {
 }
 
 // An implementation id is its own hash.
-int32_t hashImplementationId(const uint32_t& id) { return static_cast<int32_t>(id); }
+int32_t hashImplementationId(const uint32_t& id) {
+    return static_cast<int32_t>(id);
+}
 
-int32_t hashClassName(const String& name) { return hashString(name.chars()); }
+int32_t hashClassName(const String& name) {
+    return hashString(name.chars());
+}
 
 } // namespace
 
@@ -52,7 +56,9 @@ ORB_admin& ORB_admin::instance() {
     return *theAdmin;
 }
 
-ORB_admin* ORB_admin::current() { return theAdmin; }
+ORB_admin* ORB_admin::current() {
+    return theAdmin;
+}
 
 void ORB_admin::destroyInstance() {
     ORB_admin* admin = theAdmin;
@@ -139,7 +145,9 @@ Implementation* ORB_admin::implementation(uint32_t id) {
     return createImplementation(descriptor);
 }
 
-Implementation* ORB_admin::implementationOf(const OBID& id) { return implementation(id.user1); }
+Implementation* ORB_admin::implementationOf(const OBID& id) {
+    return implementation(id.user1);
+}
 
 Implementation* ORB_admin::remoteImplementation(const OBID& id) const {
     return remote_.find(id.user1);
