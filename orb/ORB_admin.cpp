@@ -21,6 +21,8 @@ ORB_admin* theAdmin = nullptr;
 
 // The broker's well-known identifier: implementation 1, version 1.
 const char* const brokerIdText = "Broker:UVyGGcC6BrV8AAAAAAAEAAQAAAAAA";
+// The name server's: implementation 2, version 1.
+const char* const nameServerIdText = "NameServer:UwAnILC.pcrIAAAAAAAIAAQAAAAAA";
 
 OBID& theBrokerId() {
     static OBID id;
@@ -87,6 +89,16 @@ int ORB_admin::bindAll() {
 }
 
 const OBID& ORB_admin::brokerId() { return theBrokerId(); }
+
+NameServer ORB_admin::nameServer() {
+    if (!nameServerBound_) {
+        nameServerBound_ = true;
+        OBID id;
+        if (id.parse(nameServerIdText) == 0)
+            nameServer_ = id;
+    }
+    return nameServer_;
+}
 
 int ORB_admin::bindBroker() {
     OBID id;

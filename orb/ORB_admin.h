@@ -13,6 +13,7 @@
 #include "foundation/Dictionary.h"
 #include "foundation/String.h"
 #include "orb/Broker.h"
+#include "orb/NameServer.h"
 #include "orb/ObjectCache.h"
 #include "orb/RequestQueue.h"
 
@@ -52,6 +53,9 @@ public:
 
     // A copy of the Broker handle (nil until bound).
     Broker broker() const { return broker_; }
+    // A copy of the NameServer handle, bound on first use to the name
+    // server's well-known identifier (implementation 2.1).
+    NameServer nameServer();
     // The broker's identifier, nil until bound.
     static const OBID& brokerId();
 
@@ -110,4 +114,6 @@ private:
     Dictionary<uint32_t, Implementation> local_;
     Dictionary<uint32_t, Implementation> remote_;
     Broker broker_;
+    NameServer nameServer_;
+    bool nameServerBound_ = false;
 };

@@ -1,17 +1,18 @@
 // One connection per object.
 #include "orb/ObjectImplementation.h"
 
+#include "orb/BrokerServiceHooks.h"
 #include "orb/ORB_object.h"
 #include "orb/ORB_proxy.h"
 #include "orb/ServerConnection.h"
 
 namespace {
-ObjectHostLookup objectHostLookup = nullptr;
+ObjectHostLookup objectHostLookup = objectHostFromNameServer;
 } // namespace
 
 ObjectHostLookup setObjectHostLookup(ObjectHostLookup lookup) {
     ObjectHostLookup previous = objectHostLookup;
-    objectHostLookup = lookup;
+    objectHostLookup = lookup ? lookup : objectHostFromNameServer;
     return previous;
 }
 
@@ -42,7 +43,7 @@ ServerConnection* ObjectImplementation::getConnection(const OBID& id, int method
         associations_.append(a);
     }
     String hostname;
-    if (objectHostLookup == nullptr || objectHostLookup(id, hostname) < 0)
+    if (objectHostLookup(id, hostname) < 0)
         return nullptr;
     ServerConnection* connection = connect(id, methodIndex, hostname);
     // The connection may have closed again while it was made; the

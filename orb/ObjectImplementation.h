@@ -15,9 +15,8 @@ struct ObjServAssoc {
 };
 
 // Where an object lives: the name server's "getObjectHost(OBID const &
-// object, String & hostname)", 0 or more when it knows. The name-server
-// interface installs its look-up; until then there is none, and an unshared
-// object gets no connection.
+// object, String & hostname)", 0 or more when it knows
+// (objectHostFromNameServer unless replaced; null restores it).
 using ObjectHostLookup = int (*)(const OBID& object, String& hostname);
 ObjectHostLookup setObjectHostLookup(ObjectHostLookup lookup);
 

@@ -744,6 +744,11 @@ def generate_header(d, x):
                     includes_for(d, t.element, incs)
         else:
             includes_for(d, t, incs)
+    # Hand-written members name handle classes the table may not use.
+    for slot in x.slots:
+        if isinstance(slot, Member):
+            handles.update(n for n in re.findall(r"\b\w+\b", slot.declaration)
+                           if n in d.interfaces)
     incs.discard(header_path(x, "h"))
     write_includes(w, incs)
     w()

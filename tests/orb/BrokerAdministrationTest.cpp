@@ -428,8 +428,10 @@ TEST_F(BrokerAdministration, TheFirstEndToEndCall) {
     ASSERT_FALSE(process.isNil());
     EXPECT_EQ(process->host(), "fixture.host");
     EXPECT_EQ(handler.count(), 0);
+    // The first exchange over TCP asks the broker for its administration
+    // proxy, which the peer does not have.
     auto calls = peer->calls();
-    ASSERT_EQ(calls.size(), 3u);
+    ASSERT_EQ(calls.size(), 4u);
     EXPECT_EQ(calls[0].text("transport"), "udp");
     EXPECT_EQ(calls[0].text("interface"), "Broker");
     EXPECT_EQ(calls[0].number("op"), 2);
@@ -439,6 +441,8 @@ TEST_F(BrokerAdministration, TheFirstEndToEndCall) {
     EXPECT_EQ(calls[2].text("transport"), "tcp");
     EXPECT_EQ(calls[2].text("interface"), "ORBProcess");
     EXPECT_EQ(calls[2].number("op"), 1);
+    EXPECT_EQ(calls[3].text("interface"), "Broker");
+    EXPECT_EQ(calls[3].number("op"), 1);
 }
 
 } // namespace

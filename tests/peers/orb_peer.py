@@ -105,7 +105,7 @@ class Peer:
         if call["kind"] == orbwire.KIND_PROBE:
             return orbwire.Packer().int(behaviour.get("probe_result", 0)).bytes()
         if call["kind"] == orbwire.KIND_METHOD:
-            return fixtures.answer(call["interface"], call["op"], call["args"], self.context)
+            return fixtures.answer(call, self.context)
         return b""
 
     def answer_for(self, call, behaviour):
@@ -131,8 +131,9 @@ class Peer:
             deltas=deltas,
         )
 
-    def messages_for(self, behaviour):
-        return orbwire.pack_messages([tuple(m) for m in behaviour.get("messages", [])])
+    def messages_for(self, behaviour, call):
+        messages = [tuple(m) for m in behaviour.get("messages", [])]
+        return orbwire.pack_messages(messages + fixtures.scripted_messages(call, self.context))
 
     # Journal ----------------------------------------------------------------
 
@@ -222,7 +223,7 @@ class Peer:
                     # An id and nothing else: no reply kind to read.
                     send_record(struct.pack(">I", call["id"]))
                 send_record(self.answer_for(call, behaviour))
-                send_record(self.messages_for(behaviour))
+                send_record(self.messages_for(behaviour, call))
         except OSError:
             pass
         finally:
@@ -260,7 +261,7 @@ class Peer:
                 time.sleep(behaviour.get("stale_gap", 0))
             if behaviour.get("garbage_first"):
                 send(struct.pack(">I", call["id"]))
-            send(self.answer_for(call, behaviour), self.messages_for(behaviour),
+            send(self.answer_for(call, behaviour), self.messages_for(behaviour, call),
                  behaviour.get("msg_offset"), behaviour.get("msg_gap", 0))
 
 
