@@ -176,6 +176,10 @@ Implementation* ORB_admin::implementationNamed(const String& name) {
     }
     ImpDescriptor descriptor;
     Broker b = broker();
+    // Before the broker is bound there is nobody to ask: what is known
+    // stands.
+    if (b.isNil() && found != nullptr)
+        return found;
     int answer = b.isNil() ? -1 : b->getImpByName(name, descriptor);
     if (answer < 0) {
         if (found != nullptr)
