@@ -86,7 +86,9 @@ int ORB_admin::bindAll() {
     return bindBroker();
 }
 
-const OBID& ORB_admin::brokerId() { return theBrokerId(); }
+const OBID& ORB_admin::brokerId() {
+    return theBrokerId();
+}
 
 int ORB_admin::bindBroker() {
     OBID id;
@@ -95,8 +97,8 @@ int ORB_admin::bindBroker() {
         return -1;
     }
     theBrokerId() = id;
-    ImpDescriptor fixed(id.user1, "cv_broker", "localhost", "udp", brokerPolicy, 1, -1, 0, 0, 4,
-                        10, 5, 10, 0);
+    ImpDescriptor fixed(id.user1, "cv_broker", "localhost", "udp", brokerPolicy, 1, -1, 0, 0, 4, 10,
+                        5, 10, 0);
     createImplementation(fixed);
     broker_ = theBrokerId();
     return 0;
@@ -189,7 +191,8 @@ Implementation* ORB_admin::implementationNamed(const String& name) {
         return nullptr;
     }
     if (found != nullptr) {
-        bool moved = (descriptor.flags & ImpDescriptor::hostFixed) && found->host() != descriptor.host;
+        bool moved =
+            (descriptor.flags & ImpDescriptor::hostFixed) && found->host() != descriptor.host;
         if (found->id == descriptor.id && found->policy == descriptor.policy && !moved)
             return found;
         dropFrom(*table, found);
