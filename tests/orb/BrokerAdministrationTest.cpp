@@ -18,12 +18,14 @@
 #include "orb/HeartBeatReceiver.h"
 #include "orb/ImplementationDef.h"
 #include "orb/ORBProcess.h"
+#include "orb/ORB_ObjArg.h"
 #include "orb/ORB_admin.h"
 #include "orb/ObjectImplementation.h"
 #include "orb/PackedObject.h"
 #include "orb/ServerConnection.h"
 #include "orb/SharedImplementation.h"
 #include "tests/orb/BrokerTestSupport.h"
+#include "tests/orb/StreamTestSupport.h"
 #include "tests/support/OrbPeer.h"
 
 namespace {
@@ -338,6 +340,33 @@ TEST_F(BrokerAdministration, HandlesNarrowAlongTheirBases) {
     EXPECT_EQ(BrokerImplemServer_proxy::descriptor.operationCount, 15);
     EXPECT_EQ(HeartBeatReceiver_proxy::descriptor.operationCount, 4);
     EXPECT_EQ(ORBProcess_proxy::descriptor.operationCount, 4);
+}
+
+TEST_F(BrokerAdministration, ObjectHoldersRefuseANilHandleWhenTold) {
+    ORBProcess nil;
+    struct Case {
+        const char* name;
+        int checkNil;
+        const char* posted;
+    };
+    for (Case c : {Case{"client", 1, "client"}, Case{nullptr, 1, "?"}, Case{"other", 0, nullptr}}) {
+        handler.clear();
+        ORB_ObjArg<ORBProcess> holder(1, c.name, c.checkNil);
+        holder.value = &nil;
+        DatagramStream out(64, XdrEngine::Encode);
+        holder.marshal(out);
+        if (c.posted) {
+            EXPECT_TRUE(out.failed());
+            ASSERT_EQ(numbers(), std::vector<int>{120039});
+            EXPECT_NE(textOf(0).find(c.posted), std::string::npos);
+            EXPECT_TRUE(out.written().empty());
+        } else {
+            EXPECT_FALSE(out.failed());
+            EXPECT_EQ(handler.count(), 0);
+            // The nil identifier: counter, host, time, empty class, two words.
+            EXPECT_EQ(out.written(), words({0, 0, 0, 0, 0, 0}));
+        }
+    }
 }
 
 // An image of the given section tags, each its own record without fields.
