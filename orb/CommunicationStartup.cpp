@@ -76,11 +76,17 @@ void orbClose() {
     isOpen = false;
 }
 
-bool orbIsOpen() { return isOpen; }
+bool orbIsOpen() {
+    return isOpen;
+}
 
-int orbArgumentCount() { return savedCount; }
+int orbArgumentCount() {
+    return savedCount;
+}
 
-char** orbArguments() { return savedWords; }
+char** orbArguments() {
+    return savedWords;
+}
 
 String commandLineText(int count, char* const* words) {
     String text;

@@ -88,7 +88,9 @@ int ORB_admin::bindAll() {
     return bindBroker();
 }
 
-const OBID& ORB_admin::brokerId() { return theBrokerId(); }
+const OBID& ORB_admin::brokerId() {
+    return theBrokerId();
+}
 
 NameServer ORB_admin::nameServer() {
     if (!nameServerBound_) {
@@ -107,8 +109,8 @@ int ORB_admin::bindBroker() {
         return -1;
     }
     theBrokerId() = id;
-    ImpDescriptor fixed(id.user1, "cv_broker", "localhost", "udp", brokerPolicy, 1, -1, 0, 0, 4,
-                        10, 5, 10, 0);
+    ImpDescriptor fixed(id.user1, "cv_broker", "localhost", "udp", brokerPolicy, 1, -1, 0, 0, 4, 10,
+                        5, 10, 0);
     createImplementation(fixed);
     broker_ = theBrokerId();
     return 0;
@@ -188,6 +190,10 @@ Implementation* ORB_admin::implementationNamed(const String& name) {
     }
     ImpDescriptor descriptor;
     Broker b = broker();
+    // Before the broker is bound there is nobody to ask: what is known
+    // stands.
+    if (b.isNil() && found != nullptr)
+        return found;
     int answer = b.isNil() ? -1 : b->getImpByName(name, descriptor);
     if (answer < 0) {
         if (found != nullptr)
@@ -197,7 +203,8 @@ Implementation* ORB_admin::implementationNamed(const String& name) {
         return nullptr;
     }
     if (found != nullptr) {
-        bool moved = (descriptor.flags & ImpDescriptor::hostFixed) && found->host() != descriptor.host;
+        bool moved =
+            (descriptor.flags & ImpDescriptor::hostFixed) && found->host() != descriptor.host;
         if (found->id == descriptor.id && found->policy == descriptor.policy && !moved)
             return found;
         dropFrom(*table, found);

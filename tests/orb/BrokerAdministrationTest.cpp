@@ -12,17 +12,20 @@
 #include "orb/AddrBook.h"
 #include "orb/Broker.h"
 #include "orb/BrokerImplem.h"
-#include "orb/BrokerImplementation.h"
 #include "orb/BrokerImplemServer.h"
+#include "orb/BrokerImplementation.h"
 #include "orb/CommunicationStartup.h"
 #include "orb/HeartBeatReceiver.h"
 #include "orb/ImplementationDef.h"
 #include "orb/ORBProcess.h"
+#include "orb/ORB_ObjArg.h"
 #include "orb/ORB_admin.h"
 #include "orb/ObjectImplementation.h"
-#include "orb/SharedImplementation.h"
+#include "orb/PackedObject.h"
 #include "orb/ServerConnection.h"
+#include "orb/SharedImplementation.h"
 #include "tests/orb/BrokerTestSupport.h"
+#include "tests/orb/StreamTestSupport.h"
 #include "tests/support/OrbPeer.h"
 
 namespace {
@@ -64,10 +67,12 @@ protected:
     void startBroker(const std::string& protocol = "tcp", const std::string& extra = "") {
         std::string scenario = R"({"implementations": [)"
                                R"({"id": 458753, "name": "fixtures", "host": "127.0.0.1",)"
-                               R"( "protocol": ")" + protocol + R"(", "policy": 0}],)"
+                               R"( "protocol": ")" +
+                               protocol +
+                               R"(", "policy": 0}],)"
                                R"( "addresses": [{"implementation": 458753,)"
-                               R"( "address": "127.0.0.1", "port": ")" + protocol + R"("}])" +
-                               extra + "}";
+                               R"( "address": "127.0.0.1", "port": ")" +
+                               protocol + R"("}])" + extra + "}";
         peer = std::make_unique<OrbPeer>(scenario);
         set("K5_brokerport", std::to_string(peer->udpPort()).c_str());
         ASSERT_EQ(ORB_admin::instance().bindBroker(), 0);
@@ -335,6 +340,76 @@ TEST_F(BrokerAdministration, HandlesNarrowAlongTheirBases) {
     EXPECT_EQ(BrokerImplemServer_proxy::descriptor.operationCount, 15);
     EXPECT_EQ(HeartBeatReceiver_proxy::descriptor.operationCount, 4);
     EXPECT_EQ(ORBProcess_proxy::descriptor.operationCount, 4);
+}
+
+TEST_F(BrokerAdministration, ObjectHoldersRefuseANilHandleWhenTold) {
+    ORBProcess nil;
+    struct Case {
+        const char* name;
+        int checkNil;
+        const char* posted;
+    };
+    for (Case c : {Case{"client", 1, "client"}, Case{nullptr, 1, "?"}, Case{"other", 0, nullptr}}) {
+        handler.clear();
+        ORB_ObjArg<ORBProcess> holder(1, c.name, c.checkNil);
+        holder.value = &nil;
+        DatagramStream out(64, XdrEngine::Encode);
+        holder.marshal(out);
+        if (c.posted) {
+            EXPECT_TRUE(out.failed());
+            ASSERT_EQ(numbers(), std::vector<int>{120039});
+            EXPECT_NE(textOf(0).find(c.posted), std::string::npos);
+            EXPECT_TRUE(out.written().empty());
+        } else {
+            EXPECT_FALSE(out.failed());
+            EXPECT_EQ(handler.count(), 0);
+            // The nil identifier: counter, host, time, empty class, two words.
+            EXPECT_EQ(out.written(), words({0, 0, 0, 0, 0, 0}));
+        }
+    }
+}
+
+// An image of the given section tags, each its own record without fields.
+void writeTags(PackedObject& image, std::initializer_list<const char*> tags) {
+    for (const char* tag : tags) {
+        image.writeSectionTag(tag);
+        image.endRecord();
+    }
+}
+
+void moveImage(PackedObject& from, PackedObject& to) {
+    to.writeFragment(from.unreadBytes(), static_cast<int>(from.unreadCount()));
+}
+
+TEST_F(BrokerAdministration, ImagesAreTheSectionTagsOfTheChain) {
+    Broker broker(OBID(String("Broker"), 0x00090001, 0));
+    PackedObject out(0);
+    broker->pack(out);
+    PackedObject expected(0);
+    writeTags(expected, {"ORBProcess", "HeartBeatReceiver", "BrokerImplemServer", "Broker"});
+    EXPECT_EQ(std::string(out.unreadBytes(), out.unreadCount()),
+              std::string(expected.unreadBytes(), expected.unreadCount()));
+
+    PackedObject in(1);
+    moveImage(out, in);
+    broker->unpack(in);
+    EXPECT_FALSE(in.failed());
+
+    // Sections of unknown classes are passed over; a missing one fails.
+    PackedObject extra(0), gap(0);
+    writeTags(extra, {"ORBProcess", "Other", "HeartBeatReceiver", "BrokerImplemServer", "Broker"});
+    writeTags(gap, {"ORBProcess", "BrokerImplemServer", "Broker"});
+    PackedObject extraIn(1), gapIn(1);
+    moveImage(extra, extraIn);
+    moveImage(gap, gapIn);
+    broker->unpack(extraIn);
+    EXPECT_FALSE(extraIn.failed());
+    EXPECT_EQ(handler.count(), 0);
+    broker->unpack(gapIn);
+    EXPECT_TRUE(gapIn.failed());
+    ASSERT_FALSE(numbers().empty());
+    EXPECT_EQ(numbers()[0], 120026);
+    EXPECT_NE(textOf(0).find("HeartBeatReceiver"), std::string::npos);
 }
 
 TEST_F(BrokerAdministration, TheBrokerIsAskedOncePerImplementationId) {
