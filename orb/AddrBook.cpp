@@ -6,12 +6,12 @@
 #include "foundation/ExceptionHandler.h"
 #include "foundation/K5Environment.h"
 #include "foundation/K5UBEnvironment.h"
+#include "foundation/K5_Host.h"
 #include "orb/AddrDescriptor.h"
 #include "orb/Broker.h"
 #include "orb/ORB_Arg.h"
 #include "orb/ORB_Args.h"
 #include "orb/ORB_HostSpecificRequest.h"
-#include "foundation/K5_Host.h"
 #include "platform/Services.h"
 
 namespace {

@@ -41,7 +41,9 @@ AddrDescriptor& AddrDescriptor::operator=(const AddrDescriptor& other) {
     return *this;
 }
 
-AddrDescriptor::~AddrDescriptor() { clear(); }
+AddrDescriptor::~AddrDescriptor() {
+    clear();
+}
 
 void AddrDescriptor::clear() {
     delete inet_;

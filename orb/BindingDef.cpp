@@ -13,15 +13,13 @@ namespace {
 // module find it ready.
 BindingDef* registrationList = nullptr;
 
-const OperationEntry noOperations[] = {{"_packObject()", 0}};
-
-ORB_proxy* makeGenericProxy(const OBID& id) { return new ORB_proxy(id, ORB_proxy::noImage); }
+ORB_proxy* makeGenericProxy(const OBID& id) {
+    return new ORB_proxy(id, ORB_proxy::noImage);
+}
 
 } // namespace
 
-// The generic interface has no operations of its own; its table holds only
-// the image request that every table starts with, which nothing sends for it.
-const InterfaceDescriptor genericInterface = {"ORB_class", "ORB", 0, noOperations};
+const InterfaceDescriptor genericInterface = {"ORB_class", "ORB", 0, nullptr};
 
 int registerProxyFactory(const InterfaceDescriptor& descriptor, const std::type_info& proxyType,
                          ProxyFactory factory) {
@@ -34,7 +32,9 @@ namespace {
     registerProxyFactory(genericInterface, typeid(ORB_proxy), makeGenericProxy);
 } // namespace
 
-BindingDef* registeredBindings() { return registrationList; }
+BindingDef* registeredBindings() {
+    return registrationList;
+}
 
 BindingDef* findBinding(const String& className) {
     return ORB_admin::instance().bindings().find(className);

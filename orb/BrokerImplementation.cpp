@@ -4,7 +4,9 @@
 #include "orb/ServerConnection.h"
 
 namespace {
-int32_t hashHost(const String& host) { return hashString(host); }
+int32_t hashHost(const String& host) {
+    return hashString(host);
+}
 } // namespace
 
 BrokerImplementation::BrokerImplementation(const ImpDescriptor& descriptor)

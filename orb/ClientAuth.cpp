@@ -16,7 +16,9 @@
 
 namespace {
 
-void collectParms(AuthORB_parms& parms) { parms.collect(); }
+void collectParms(AuthORB_parms& parms) {
+    parms.collect();
+}
 
 CredentialSource credentialSource = collectParms;
 
@@ -34,8 +36,8 @@ void AuthORB_parms::collect() {
     time = static_cast<int32_t>(platform::calendarTimeNow());
     processId = static_cast<int32_t>(platform::processId());
     const K5Var* parent = globalEnvironment().find("K5_parent_pid");
-    parentProcessId = parent ? static_cast<int32_t>(std::strtol(parent->value.chars(), nullptr, 10))
-                             : 0;
+    parentProcessId =
+        parent ? static_cast<int32_t>(std::strtol(parent->value.chars(), nullptr, 10)) : 0;
     user = currentUserName();
 }
 
@@ -59,7 +61,9 @@ int AuthORB_parms::decode(const char* bytes, uint32_t length) {
     return 0;
 }
 
-ClientAuth::ClientAuth() { renew(); }
+ClientAuth::ClientAuth() {
+    renew();
+}
 
 int ClientAuth::renew() {
     AuthORB_parms parms;

@@ -48,8 +48,7 @@ int INET_Addr::set(unsigned short port, const char* host) {
     uint32_t address = 0;
     // "255.255.255.255" reads as a valid dotted address here, so the
     // broadcast address never reaches the resolver either.
-    if (!platform::parseDottedAddress(host, address) &&
-        !platform::lookupHostAddress(host, address))
+    if (!platform::parseDottedAddress(host, address) && !platform::lookupHostAddress(host, address))
         return -1;
     std::memcpy(bytes_ + 4, &address, 4);
     return 0;

@@ -10,10 +10,10 @@
 
 Implementation::Implementation(const ImpDescriptor& d)
     : id(d.id), name(d.name), policy(d.policy), linger(d.linger), report(d.report),
-      maxInstances(d.maxInstances), maxClients(d.maxClients),
-      probeControl{d.probeControl[0], d.probeControl[1]}, probeMaxDelay(d.probeMaxDelay),
-      probeTimeout(d.probeTimeout), flags(d.flags), parameters(*this), host_(d.host),
-      protocol_(d.protocol) {}
+      maxInstances(d.maxInstances),
+      maxClients(d.maxClients), probeControl{d.probeControl[0], d.probeControl[1]},
+      probeMaxDelay(d.probeMaxDelay), probeTimeout(d.probeTimeout), flags(d.flags),
+      parameters(*this), host_(d.host), protocol_(d.protocol) {}
 
 Implementation::~Implementation() = default;
 
@@ -27,7 +27,9 @@ int Implementation::setProtocol(const String& protocol) {
     return 0;
 }
 
-String Implementation::getParameter(const String& name) { return parameters.get(name); }
+String Implementation::getParameter(const String& name) {
+    return parameters.get(name);
+}
 
 int Implementation::setParameter(const String& name, const String& value) {
     return parameters.set(name, value);
@@ -47,7 +49,8 @@ TimeInterval Implementation::timeout() const {
 TimeInterval Implementation::setTimeout(const TimeInterval& timeout) {
     TimeInterval previous = this->timeout();
     char text[32];
-    std::snprintf(text, sizeof text, "%ld", timeout.seconds() * 1000 + timeout.microseconds() / 1000);
+    std::snprintf(text, sizeof text, "%ld",
+                  timeout.seconds() * 1000 + timeout.microseconds() / 1000);
     record("K5_orb_timeout", host(), text);
     return previous;
 }

@@ -10,13 +10,15 @@
 namespace {
 
 // The parameter names; a name's code is its position.
-const char* const parameterNames[] = {"orb_linger",     "orb_timeout",   "orb_report",
+const char* const parameterNames[] = {"orb_linger",       "orb_timeout",    "orb_report",
                                       "orb_maxinstances", "orb_maxclients", "probe_control",
-                                      "probe_maxdelay", "probe_timeout"};
+                                      "probe_maxdelay",   "probe_timeout"};
 constexpr int parameterCount = sizeof parameterNames / sizeof parameterNames[0];
 
 // The decimal number at the start of the text; 0 when there is none.
-long decimalOf(const String& text) { return std::strtol(text.chars(), nullptr, 10); }
+long decimalOf(const String& text) {
+    return std::strtol(text.chars(), nullptr, 10);
+}
 
 } // namespace
 

@@ -8,8 +8,8 @@
 #include "orb/RequestQueue.h"
 #include "orb/RequestStreams.h"
 
-ORB_Request::ORB_Request(const OBID& target, const InterfaceDescriptor& descriptor,
-                         int operation, ORB_Args& args)
+ORB_Request::ORB_Request(const OBID& target, const InterfaceDescriptor& descriptor, int operation,
+                         ORB_Args& args)
     : AbstractRequest(methodCall), target_(&target), descriptor_(&descriptor),
       method_(descriptor.entryAt(operation)), operation_(operation), args_(&args) {}
 
@@ -20,7 +20,9 @@ int ORB_Request::prepare() {
     return -1;
 }
 
-const char* ORB_Request::signature() const { return method_ ? method_->signature : ""; }
+const char* ORB_Request::signature() const {
+    return method_ ? method_->signature : "";
+}
 
 ServerConnection* ORB_Request::findConnection() {
     return connectionFor(*target_, method_->index, String());
@@ -37,7 +39,9 @@ void ORB_Request::writeBody(ORB_ostream& s) {
     writeArgumentBytes(stream_, s);
 }
 
-void ORB_Request::readResult(ORB_istream& s) { readResultBytes(stream_, args_, s); }
+void ORB_Request::readResult(ORB_istream& s) {
+    readResultBytes(stream_, args_, s);
+}
 
 Implementation* ORB_Request::knownImplementation() const {
     ORB_admin* admin = ORB_admin::current();

@@ -28,9 +28,13 @@ OBID& theBrokerId() {
 }
 
 // An implementation id is its own hash.
-int32_t hashImplementationId(const uint32_t& id) { return static_cast<int32_t>(id); }
+int32_t hashImplementationId(const uint32_t& id) {
+    return static_cast<int32_t>(id);
+}
 
-int32_t hashClassName(const String& name) { return hashString(name.chars()); }
+int32_t hashClassName(const String& name) {
+    return hashString(name.chars());
+}
 
 } // namespace
 
@@ -52,7 +56,9 @@ ORB_admin& ORB_admin::instance() {
     return *theAdmin;
 }
 
-ORB_admin* ORB_admin::current() { return theAdmin; }
+ORB_admin* ORB_admin::current() {
+    return theAdmin;
+}
 
 void ORB_admin::destroyInstance() {
     ORB_admin* admin = theAdmin;
@@ -80,7 +86,9 @@ int ORB_admin::bindAll() {
     return bindBroker();
 }
 
-const OBID& ORB_admin::brokerId() { return theBrokerId(); }
+const OBID& ORB_admin::brokerId() {
+    return theBrokerId();
+}
 
 int ORB_admin::bindBroker() {
     OBID id;
@@ -89,8 +97,8 @@ int ORB_admin::bindBroker() {
         return -1;
     }
     theBrokerId() = id;
-    ImpDescriptor fixed(id.user1, "cv_broker", "localhost", "udp", brokerPolicy, 1, -1, 0, 0, 4,
-                        10, 5, 10, 0);
+    ImpDescriptor fixed(id.user1, "cv_broker", "localhost", "udp", brokerPolicy, 1, -1, 0, 0, 4, 10,
+                        5, 10, 0);
     createImplementation(fixed);
     broker_ = theBrokerId();
     return 0;
@@ -139,7 +147,9 @@ Implementation* ORB_admin::implementation(uint32_t id) {
     return createImplementation(descriptor);
 }
 
-Implementation* ORB_admin::implementationOf(const OBID& id) { return implementation(id.user1); }
+Implementation* ORB_admin::implementationOf(const OBID& id) {
+    return implementation(id.user1);
+}
 
 Implementation* ORB_admin::remoteImplementation(const OBID& id) const {
     return remote_.find(id.user1);
@@ -168,6 +178,10 @@ Implementation* ORB_admin::implementationNamed(const String& name) {
     }
     ImpDescriptor descriptor;
     Broker b = broker();
+    // Before the broker is bound there is nobody to ask: what is known
+    // stands.
+    if (b.isNil() && found != nullptr)
+        return found;
     int answer = b.isNil() ? -1 : b->getImpByName(name, descriptor);
     if (answer < 0) {
         if (found != nullptr)
@@ -177,7 +191,8 @@ Implementation* ORB_admin::implementationNamed(const String& name) {
         return nullptr;
     }
     if (found != nullptr) {
-        bool moved = (descriptor.flags & ImpDescriptor::hostFixed) && found->host() != descriptor.host;
+        bool moved =
+            (descriptor.flags & ImpDescriptor::hostFixed) && found->host() != descriptor.host;
         if (found->id == descriptor.id && found->policy == descriptor.policy && !moved)
             return found;
         dropFrom(*table, found);

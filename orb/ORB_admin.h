@@ -83,7 +83,8 @@ public:
     // ("getImpByName"). A negative answer drops a known implementation of
     // that name and gives ERROR 120072 (the name) and ERROR 120033, null. A
     // known one is kept unless the broker reports another id or policy, or
-    // a fixed host other than its own; then it is replaced.
+    // a fixed host other than its own; then it is replaced. Before the broker
+    // is bound a known implementation is answered as it is.
     Implementation* implementationNamed(const String& name);
 
     // Enters an implementation in the remote table, which owns it from now

@@ -25,13 +25,21 @@ void drop(ORB_proxy* proxy) {
 
 } // namespace
 
-ORB_object::ORB_object(ORB_proxy* proxy) : proxy_(proxy) { take(proxy_); }
+ORB_object::ORB_object(ORB_proxy* proxy) : proxy_(proxy) {
+    take(proxy_);
+}
 
-ORB_object::ORB_object(const ORB_object& other) : proxy_(other.proxy_) { take(proxy_); }
+ORB_object::ORB_object(const ORB_object& other) : proxy_(other.proxy_) {
+    take(proxy_);
+}
 
-ORB_object::~ORB_object() { drop(proxy_); }
+ORB_object::~ORB_object() {
+    drop(proxy_);
+}
 
-ORB_object::ORB_object(const OBID& id) : proxy_(genericProxyOf(id)) { take(proxy_); }
+ORB_object::ORB_object(const OBID& id) : proxy_(genericProxyOf(id)) {
+    take(proxy_);
+}
 
 ORB_object::ORB_object(const String& text) {
     OBID id;
@@ -51,7 +59,9 @@ ORB_object::ORB_object(const InterfaceDescriptor& descriptor, int user1, int use
 
 ORB_object::ORB_object(int user1, int user2) : ORB_object(genericInterface, user1, user2) {}
 
-ORB_object& ORB_object::operator=(const ORB_object& other) { return *this = other.proxy_; }
+ORB_object& ORB_object::operator=(const ORB_object& other) {
+    return *this = other.proxy_;
+}
 
 ORB_object& ORB_object::operator=(ORB_proxy* proxy) {
     take(proxy);
@@ -60,13 +70,17 @@ ORB_object& ORB_object::operator=(ORB_proxy* proxy) {
     return *this;
 }
 
-ORB_object& ORB_object::operator=(const OBID& id) { return *this = genericProxyOf(id); }
+ORB_object& ORB_object::operator=(const OBID& id) {
+    return *this = genericProxyOf(id);
+}
 
 void* ORB_object::castTo(const std::type_info& type) const {
     return proxy_ ? proxy_->isA(type) : nullptr;
 }
 
-String ORB_object::text() const { return proxy_ ? proxy_->obid().text() : nilOBID().text(); }
+String ORB_object::text() const {
+    return proxy_ ? proxy_->obid().text() : nilOBID().text();
+}
 
 ORB_proxy* ORB_object::use() const {
     if (proxy_ && proxy_->state() == ORB_proxy::noImage)

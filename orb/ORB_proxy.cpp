@@ -13,7 +13,9 @@
 
 ORB_proxy::ORB_proxy() = default;
 
-ORB_proxy::ORB_proxy(const OBID& id, int state) : obid_(id), state_(state) { enterCache(); }
+ORB_proxy::ORB_proxy(const OBID& id, int state) : obid_(id), state_(state) {
+    enterCache();
+}
 
 ORB_proxy::ORB_proxy(const InterfaceDescriptor& descriptor, int user1, int user2)
     : obid_(String(descriptor.className), static_cast<unsigned>(user1),
@@ -44,7 +46,9 @@ void* ORB_proxy::castTo(const std::type_info& type) {
     return RTTI::castThrough<ORB_proxy, RTTI>(this, type);
 }
 
-void* ORB_proxy::isA(const std::type_info& type) { return castTo(type); }
+void* ORB_proxy::isA(const std::type_info& type) {
+    return castTo(type);
+}
 
 void ORB_proxy::bind(const OBID& id, int state) {
     leaveCache();
@@ -53,7 +57,9 @@ void ORB_proxy::bind(const OBID& id, int state) {
     enterCache();
 }
 
-void ORB_proxy::enterCache() { cached_ = ORB_admin::instance().objectCache().enter(this); }
+void ORB_proxy::enterCache() {
+    cached_ = ORB_admin::instance().objectCache().enter(this);
+}
 
 // Only the proxy's own entry is removed: a second proxy bound to an identifier
 // that another one holds never entered the cache.
@@ -78,9 +84,13 @@ void ORB_proxy::markChanged() {
         notifySubscribers(&Subscriber::objectChanged);
 }
 
-void ORB_proxy::addSubscriber(Subscriber* subscriber) { subscribers_.insertAt(0, subscriber); }
+void ORB_proxy::addSubscriber(Subscriber* subscriber) {
+    subscribers_.insertAt(0, subscriber);
+}
 
-void ORB_proxy::removeSubscriber(Subscriber* subscriber) { subscribers_.remove(subscriber); }
+void ORB_proxy::removeSubscriber(Subscriber* subscriber) {
+    subscribers_.remove(subscriber);
+}
 
 void ORB_proxy::notifySubscribers(void (Subscriber::*operation)(const ORB_object&)) {
     ORB_object self(this);

@@ -26,7 +26,9 @@ ORB_proxy* ObjectCache::find(const OBID& id) const {
     return static_cast<ORB_proxy*>(entryAt(findSlot(&id)));
 }
 
-bool ObjectCache::enter(ORB_proxy* proxy) { return add(proxy, 0); }
+bool ObjectCache::enter(ORB_proxy* proxy) {
+    return add(proxy, 0);
+}
 
 int ObjectCache::remove(const OBID& id) {
     int slot = findSlot(&id);

@@ -6,7 +6,9 @@
 
 #include "orb/ORB_streamOperators.h"
 
-OpaqueAuth::OpaqueAuth(const OpaqueAuth& other) { setBody(other.flavor, other.body, other.length); }
+OpaqueAuth::OpaqueAuth(const OpaqueAuth& other) {
+    setBody(other.flavor, other.body, other.length);
+}
 
 OpaqueAuth& OpaqueAuth::operator=(const OpaqueAuth& other) {
     if (this != &other)

@@ -37,7 +37,7 @@ public:
         va_end(args);
         if (n > 0)
             append(piece, static_cast<size_t>(n) < sizeof piece ? static_cast<size_t>(n)
-                                                                 : sizeof piece - 1);
+                                                                : sizeof piece - 1);
     }
     const char* text() const { return buffer_; }
     size_t length() const { return length_; }

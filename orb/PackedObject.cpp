@@ -21,7 +21,9 @@ ORB_istream& operator>>(ORB_istream& s, PackedObject& image) {
     return s;
 }
 
-void PackedObject::writeSectionTag(const String& tag) { *this << tag; }
+void PackedObject::writeSectionTag(const String& tag) {
+    *this << tag;
+}
 
 int PackedObject::seekSection(const String& tag) {
     for (;;) {

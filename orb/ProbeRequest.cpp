@@ -18,7 +18,9 @@ void ProbeRequest::writeBody(ORB_ostream& s) {
         s.setFail();
 }
 
-void ProbeRequest::readResult(ORB_istream& s) { readResultBytes(stream_, args_, s); }
+void ProbeRequest::readResult(ORB_istream& s) {
+    readResultBytes(stream_, args_, s);
+}
 
 void ProbeRequest::reportFailure(int code) {
     Implementation* imp = connection_ ? connection_->implementation() : nullptr;

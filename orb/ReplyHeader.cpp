@@ -31,7 +31,9 @@ void ReplyHeader::setKind(int32_t k) {
         info_.reset(new InfoReply);
 }
 
-bool ReplyHeader::isOk() const { return kind == accepted && accepted_ && accepted_->status == 1; }
+bool ReplyHeader::isOk() const {
+    return kind == accepted && accepted_ && accepted_->status == 1;
+}
 
 void ReplyHeader::setAccepted(const OpaqueAuth& verifier) {
     setKind(accepted);

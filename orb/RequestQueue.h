@@ -1,12 +1,15 @@
 // RequestQueue: the sender of every request. It asks the request for a
-// connection to its server implementation, makes one pending request per
-// attempt, lets the connection run the exchange, and drops a lost connection
-// to try again on a new one, three attempts in all.
+// connection to its server implementation, lets an idle connection probe its
+// server first (a server that no longer knows this client gets a new
+// connection, and the switch subscribers are told), makes one pending request
+// per attempt, lets the connection run the exchange, and drops a lost
+// connection to try again on a new one, three attempts in all.
 //
 // Result codes of send (AbstractRequest::invoke takes 4 as success and hands
 // every other code to the request's reportFailure):
 //   0 no connection could be found;
-//   1 the request's prepare refused, or the call record could not be sent;
+//   1 the request's prepare refused, no new connection could be found after
+//     a probe, or the call record could not be sent;
 //   2 the call record was sent but no reply was read;
 //   4 a reply was received and processed (errors carried inside it are among
 //     the request's messages);

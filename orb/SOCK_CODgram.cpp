@@ -2,8 +2,8 @@
 #include "orb/SOCK_CODgram.h"
 
 #include "orb/Addr.h"
-#include "platform/SystemError.h"
 #include "platform/Sockets.h"
+#include "platform/SystemError.h"
 
 int SOCK_CODgram::open(const Addr& remote, const Addr& local, int family, int protocol) {
     close();

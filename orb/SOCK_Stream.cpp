@@ -2,8 +2,8 @@
 #include "orb/SOCK_Stream.h"
 
 #include "orb/Addr.h"
-#include "platform/SystemError.h"
 #include "platform/Sockets.h"
+#include "platform/SystemError.h"
 
 int SOCK_Stream::connect(const Addr& address, int family, int protocol) {
     close();

@@ -15,7 +15,6 @@
 #include "orb/ObjectDelta.h"
 #include "orb/Subscriber.h"
 
-class ExceptionHandler;
 class Implementation;
 class ORB_object;
 class ORB_ostream;

@@ -6,9 +6,9 @@
 ServerRecord::ServerRecord(const String& name, uint16_t id, uint16_t version, Policy policy,
                            const String& protocol, const String& executable,
                            const String& commandLine, const String& host, int32_t lifeTime)
-    : name(name), id(id), version(version),
-      fullId(static_cast<implemId_t>(id) << 16 | version), policy(policy), protocol(protocol),
-      executable(executable), commandLine(commandLine), host(host), lifeTime(lifeTime) {
+    : name(name), id(id), version(version), fullId(static_cast<implemId_t>(id) << 16 | version),
+      policy(policy), protocol(protocol), executable(executable), commandLine(commandLine),
+      host(host), lifeTime(lifeTime) {
     this->host.toLower();
 }
 

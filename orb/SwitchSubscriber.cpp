@@ -22,7 +22,9 @@ CVList<SwitchSubscriber>& switchSubscribers() {
     return subscribers.list;
 }
 
-SwitchSubscriber::SwitchSubscriber() { switchSubscribers().append(this); }
+SwitchSubscriber::SwitchSubscriber() {
+    switchSubscribers().append(this);
+}
 
 SwitchSubscriber::~SwitchSubscriber() {
     if (listAlive)

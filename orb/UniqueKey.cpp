@@ -31,4 +31,6 @@ UniqueKey& UniqueKey::operator=(const UniqueKey& other) {
     return *this;
 }
 
-UniqueKey::~UniqueKey() { std::free(bytes_); }
+UniqueKey::~UniqueKey() {
+    std::free(bytes_);
+}

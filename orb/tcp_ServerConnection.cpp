@@ -2,6 +2,8 @@
 // wait with its notices, and the idle probe.
 #include "orb/tcp_ServerConnection.h"
 
+#include <cstring>
+
 #include "foundation/ExceptionHandler.h"
 #include "orb/AbstractRequest.h"
 #include "orb/Implementation.h"
@@ -37,8 +39,7 @@ tcp_ServerConnection::tcp_ServerConnection(Implementation* implementation, const
                                            int family, int protocol, const OBID& target)
     : ServerConnection(implementation),
       probeTimeout(implementation ? implementation->probeTimeout : 0),
-      encoder_(bufferSize, bufferSize, *this, XdrEngine::Encode),
-      decoder_(bufferSize, bufferSize, *this, XdrEngine::Decode), target_(target) {
+      encoder_(bufferSize, bufferSize, *this, XdrEngine::Encode), target_(target) {
     stream_.use(&encoder_);
     if (connect(address, family, protocol) != 0) {
         currentExceptionHandler().add(systemErrorMessage());
@@ -68,6 +69,63 @@ int tcp_ServerConnection::readFragment(void* buffer, int n) {
     status = lost;
     stream_.setBad();
     return -1;
+}
+
+bool tcp_ServerConnection::readExactly(unsigned char* to, uint32_t n) {
+    while (n > 0) {
+        if (receivedStart_ == receivedEnd_) {
+            const int got = readFragment(received_, static_cast<int>(receiveSize));
+            if (got <= 0)
+                return false;
+            receivedStart_ = 0;
+            receivedEnd_ = static_cast<uint32_t>(got);
+        }
+        uint32_t take = receivedEnd_ - receivedStart_;
+        if (take > n)
+            take = n;
+        std::memcpy(to, received_ + receivedStart_, take);
+        receivedStart_ += take;
+        to += take;
+        n -= take;
+    }
+    return true;
+}
+
+bool tcp_ServerConnection::nextRecord() {
+    // The old record's bytes go: until the new one is whole, nothing can be
+    // decoded.
+    stream_.use(nullptr);
+    decoder_.reset();
+    record_.clear();
+    for (;;) {
+        unsigned char header[4];
+        if (!readExactly(header, 4))
+            return false;
+        const uint32_t word = (static_cast<uint32_t>(header[0]) << 24) |
+                              (static_cast<uint32_t>(header[1]) << 16) |
+                              (static_cast<uint32_t>(header[2]) << 8) | header[3];
+        // An empty fragment that does not end its record carries nothing
+        // and would let a peer keep the reader busy for ever.
+        if (word == 0) {
+            stream_.setBad();
+            return false;
+        }
+        uint32_t length = word & ~XdrRecordEngine::lastFragment;
+        while (length > 0) {
+            const uint32_t piece = length < receiveSize ? length : receiveSize;
+            const size_t at = record_.size();
+            record_.resize(at + piece);
+            if (!readExactly(record_.data() + at, piece))
+                return false;
+            length -= piece;
+        }
+        if (word & XdrRecordEngine::lastFragment)
+            break;
+    }
+    decoder_ = std::make_unique<XdrMemEngine>(record_.data(), static_cast<uint32_t>(record_.size()),
+                                              XdrEngine::Decode);
+    stream_.use(decoder_.get());
+    return true;
 }
 
 int tcp_ServerConnection::writeFragment(const void* bytes, int n) {
@@ -141,11 +199,10 @@ int tcp_ServerConnection::call(PendingRequest& pending) {
             return none;
         }
 
-        stream_.use(&decoder_);
         ReplyHeader header;
         for (;;) {
             stream_.clearFlags();
-            if (!decoder_.skipRecord())
+            if (!nextRecord())
                 return status;
             stream_ >> header;
             if (status != none)
@@ -188,7 +245,7 @@ int tcp_ServerConnection::call(PendingRequest& pending) {
         }
 
         stream_.clearFlags();
-        if (decoder_.skipRecord()) {
+        if (nextRecord()) {
             ExceptionHandler list;
             stream_ >> list;
             currentExceptionHandler().appendMessages(list);

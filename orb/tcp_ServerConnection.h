@@ -10,11 +10,15 @@
 // connection was made or last probed.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "foundation/StopWatch.h"
 #include "orb/OBID.h"
 #include "orb/ORB_streamBase.h"
 #include "orb/SOCK_Stream.h"
 #include "orb/ServerConnection.h"
+#include "orb/XdrMemEngine.h"
 #include "orb/XdrRecordEngine.h"
 
 class Addr;
@@ -25,6 +29,8 @@ class tcp_ServerConnection : public ServerConnection,
 public:
     // The size the record stream is asked for; 0 gives the library's 4000.
     static constexpr uint32_t bufferSize = 0;
+    // The receive buffer: what one read of the socket may bring.
+    static constexpr uint32_t receiveSize = 4000;
 
     // Connects to the address; a failed connect posts the system's error as
     // SYSERR, then ERROR 120013, and leaves the stream bad (the maker sees
@@ -48,7 +54,8 @@ public:
     // -1 after SYSERR and ERROR 120013 (status 2).
     int waitReadable();
 
-    // The callbacks of the record stream.
+    // The callbacks of the record stream: up to n bytes from the socket
+    // (waiting for them first), and all n bytes to it; -1 on failure.
     int readFragment(void* buffer, int n) override;
     int writeFragment(const void* bytes, int n) override;
 
@@ -63,18 +70,31 @@ public:
     int32_t probeTimeout;
 
 private:
-    // The connection's broker stream: one object over the two directions of
-    // the record stream, switched to encoding before a call record and to
-    // decoding before the replies. The directions have an engine each, so
-    // that bytes received ahead of their record are never dropped.
+    // The connection's broker stream: one object over the two directions,
+    // switched to encoding before a call record and to decoding before the
+    // replies.
     class Stream : public ORB_iostream {
     public:
         void use(XdrEngine* engine) { setEngine(engine); }
     };
 
+    // Moves to the next record: reads the whole record from the socket and
+    // makes it the decoding stream's bytes. Records are taken whole so that
+    // every count and length a reply carries is checked against the bytes
+    // that really arrived; the buffer grows only as they arrive. false when
+    // the record cannot be read (the status says why, or stays 0).
+    bool nextRecord();
+    // Exactly n bytes from the socket through the receive buffer; bytes that
+    // came early stay there for the next record.
+    bool readExactly(unsigned char* to, uint32_t n);
+
     XdrRecordEngine encoder_;
-    XdrRecordEngine decoder_;
     Stream stream_;
+    unsigned char received_[receiveSize];
+    uint32_t receivedStart_ = 0;
+    uint32_t receivedEnd_ = 0;
+    std::vector<unsigned char> record_;
+    std::unique_ptr<XdrMemEngine> decoder_;
     OBID target_;
     // 0 until the notice has been given; the notice falls due when the first
     // exchange has ended and is given by the request queue once the call

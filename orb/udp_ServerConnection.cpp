@@ -39,8 +39,8 @@ void reportUndecodable(int mark) {
 } // namespace
 
 void udp_ServerConnection::InStream::attach(const unsigned char* bytes, uint32_t n) {
-    engine_ = std::make_unique<XdrMemEngine>(const_cast<unsigned char*>(bytes), n,
-                                             XdrEngine::Decode);
+    engine_ =
+        std::make_unique<XdrMemEngine>(const_cast<unsigned char*>(bytes), n, XdrEngine::Decode);
     setEngine(engine_.get());
 }
 
@@ -50,8 +50,8 @@ bool udp_ServerConnection::InStream::seek(uint32_t position) {
 
 udp_ServerConnection::udp_ServerConnection(Implementation* implementation, const Addr& address,
                                            int family, int protocol)
-    : ServerConnection(implementation),
-      encoder_(sendBuffer_, datagramSize, XdrEngine::Encode), out_(&encoder_) {
+    : ServerConnection(implementation), encoder_(sendBuffer_, datagramSize, XdrEngine::Encode),
+      out_(&encoder_) {
     in_.attach(receiveBuffer_, 0);
     if (open(address, Addr::anyAddress, family, protocol) != 0) {
         const auto* inet = dynamic_cast<const INET_Addr*>(&address);

@@ -82,7 +82,7 @@ int waitForInput(int handle, long milliseconds) {
         if (limited) {
             // Rounded up, so that a wait never ends before its time.
             const auto rest = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-            timeout = rest.count() <= 0 ? 0
+            timeout = rest.count() <= 0        ? 0
                       : rest.count() > INT_MAX ? INT_MAX
                                                : static_cast<int>(rest.count());
         }

@@ -6,6 +6,11 @@
 // without a call yet belong to parts of the host still to come.
 #include "script/TgTclInterp.h"
 
+#include "script/BasicFSCommands.h"
+#include "script/ConfigurationCommands.h"
+#include "script/FileCommands.h"
+#include "script/ListCommands.h"
+#include "script/ProcessCommands.h"
 #include "script/TclClassCommands.h"
 #include "script/TclDebugger.h"
 #include "script/TclDictionary.h"
@@ -15,6 +20,8 @@
 #include "script/TclGCObject.h"
 #include "script/TclList.h"
 #include "script/TclObject.h"
+#include "script/TclTextSection.h"
+#include "script/TemplateExpansion.h"
 
 #include <initializer_list>
 
@@ -68,13 +75,21 @@ TgTclInterp::TgTclInterp() {
     // 1. The interpreter.
     createInterpreter();
     // 2. "location".
+    registerLocationCommand(interp);
     // 3. "isCommand".
+    registerIsCommandCommand(interp);
     // 4. "k5_path_name" and "args_file".
+    registerInstalledFileCommands(interp);
     // 5. "k5_var".
+    registerK5VarCommand(interp);
     // 6. "k5_msg".
+    registerK5MsgCommand(interp);
     // 7. "versionInfo".
+    registerVersionInfoCommand(interp);
     // 8. "path_name".
+    registerPathNameCommand(interp);
     // 9. "expand_file" and "expand_text".
+    registerTemplateCommands(interp);
     // 10. The class "Class" with its commands.
     registerClassClass();
     // 11. The class "Object".
@@ -83,11 +98,13 @@ TgTclInterp::TgTclInterp() {
     registerGCObjectClass();
     // 13. "GCControl".
     // 14. The class "TextSection".
+    registerTextSectionClass();
     // 15. The class "List".
     registerListClass();
     // 16. The class "Dictionary".
     registerDictionaryClass();
     // 17. The twenty "BasicFS::" commands.
+    registerBasicFSCommands(interp);
     // 18. The class "K5Login" and its three commands.
     // 19. "debug".
     registerDebugCommand(interp);
@@ -96,6 +113,15 @@ TgTclInterp::TgTclInterp() {
     // 22. The class "ShellLink".
     // 23. "logdrives", "system", "lempty", "lvarpop", "mkdir", "rmdir",
     //     "unlink", "get" and "eval_encrypted", in that order.
+    registerLogdrivesCommand(interp);
+    registerSystemCommand(interp);
+    registerLemptyCommand(interp);
+    registerLvarpopCommand(interp);
+    registerMkdirCommand(interp);
+    registerRmdirCommand(interp);
+    registerUnlinkCommand(interp);
+    registerGetCommand(interp);
+    registerEvalEncryptedCommand(interp);
     // 24. The exception handler.
     installTclExHdlr();
 }

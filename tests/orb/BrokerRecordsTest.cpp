@@ -50,16 +50,14 @@ TEST(Policy, IsStoredOnlyWhenTheReadSucceeded) {
 
 // The broker's own descriptor as the administration makes it.
 ImpDescriptor brokerDescriptor() {
-    return ImpDescriptor(0x10001, "cv_broker", "localhost", "udp", 4, 1, -1, 0, 0, 4, 10, 5, 10,
-                         0);
+    return ImpDescriptor(0x10001, "cv_broker", "localhost", "udp", 4, 1, -1, 0, 0, 4, 10, 5, 10, 0);
 }
 
 Bytes brokerDescriptorBytes() {
-    return words({0x00010001,
-                  9, 0x63765f62, 0x726f6b65, 0x72000000,   // "cv_broker"
-                  9, 0x6c6f6361, 0x6c686f73, 0x74000000,   // "localhost"
-                  3, 0x75647000,                           // "udp"
-                  4, 1, 0xFFFFFFFF, 0, 0, 4, 10, 5, 10, 0});
+    return words({0x00010001, 9,          0x63765f62, 0x726f6b65, 0x72000000, // "cv_broker"
+                  9,          0x6c6f6361, 0x6c686f73, 0x74000000,             // "localhost"
+                  3,          0x75647000,                                     // "udp"
+                  4,          1,          0xFFFFFFFF, 0,          0,          4, 10, 5, 10, 0});
 }
 
 TEST(ImpDescriptor, WireFormInFieldOrder) {
@@ -94,10 +92,22 @@ TEST(ImpDescriptor, AShortRecordFailsAndKeepsWhatWasRead) {
 }
 
 Bytes internetBody(uint16_t port, uint32_t address) {
-    return Bytes{0, 2, static_cast<uint8_t>(port >> 8), static_cast<uint8_t>(port),
-                 static_cast<uint8_t>(address >> 24), static_cast<uint8_t>(address >> 16),
-                 static_cast<uint8_t>(address >> 8), static_cast<uint8_t>(address),
-                 0, 0, 0, 0, 0, 0, 0, 0};
+    return Bytes{0,
+                 2,
+                 static_cast<uint8_t>(port >> 8),
+                 static_cast<uint8_t>(port),
+                 static_cast<uint8_t>(address >> 24),
+                 static_cast<uint8_t>(address >> 16),
+                 static_cast<uint8_t>(address >> 8),
+                 static_cast<uint8_t>(address),
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 0};
 }
 
 TEST(AddrDescriptor, TextForms) {

@@ -17,8 +17,8 @@
 #include "orb/Implementation.h"
 #include "orb/InProcessConnection.h"
 #include "orb/InterfaceDescriptor.h"
-#include "orb/ORB_object.h"
 #include "orb/ORB_admin.h"
+#include "orb/ORB_object.h"
 #include "orb/ORB_proxy.h"
 #include "orb/PackedObject.h"
 #include "tests/orb/StreamTestSupport.h"
@@ -111,20 +111,21 @@ inline Bytes xdrOpaque(const Bytes& bytes) {
 // counter, host id, time, class name, user word 1, user word 2.
 inline Bytes xdrId(const OBID& id) {
     return words({id.counter, id.hostId, static_cast<uint32_t>(id.time)}) +
-           xdrString(id.className.chars()) +
-           words({id.user1, static_cast<uint32_t>(id.user2)});
+           xdrString(id.className.chars()) + words({id.user1, static_cast<uint32_t>(id.user2)});
 }
 
 // The opaque of result bytes of a reply: one record of the given body.
-inline Bytes resultBytes(const Bytes& body) { return xdrOpaque(record(body)); }
+inline Bytes resultBytes(const Bytes& body) {
+    return xdrOpaque(record(body));
+}
 
 // An accepted reply: id, kind 0, status, verifier (flavor, body), reset flag,
 // the deltas (already counted), then the results when given.
 inline Bytes acceptedReply(uint32_t id, int32_t status, const Bytes& results = {},
                            const Bytes& deltas = words({0}), uint32_t verifierFlavor = 0,
                            const Bytes& verifierBody = {}, uint32_t reset = 0) {
-    return words({id, 0, static_cast<uint32_t>(status), verifierFlavor}) +
-           xdrOpaque(verifierBody) + words({reset}) + deltas + results;
+    return words({id, 0, static_cast<uint32_t>(status), verifierFlavor}) + xdrOpaque(verifierBody) +
+           words({reset}) + deltas + results;
 }
 
 inline Bytes rejectedReply(uint32_t id, uint32_t status, uint32_t reason) {
@@ -172,7 +173,9 @@ inline uint32_t wordAt(const Bytes& b, size_t at) {
 }
 
 // The request id of a call record (the word after the version).
-inline uint32_t callId(const Bytes& call) { return wordAt(recordBody(call), 4); }
+inline uint32_t callId(const Bytes& call) {
+    return wordAt(recordBody(call), 4);
+}
 
 // --- A server in the test ----------------------------------------------------
 
@@ -215,8 +218,8 @@ inline ScriptedServer::Answer answerRejected(uint32_t status, uint32_t reason) {
 // deleted.
 class TestImplementation : public Implementation {
 public:
-    explicit TestImplementation(std::function<Bytes(const Bytes&)> server,
-                                uint32_t id = 0x00050001, const char* name = "widgets")
+    explicit TestImplementation(std::function<Bytes(const Bytes&)> server, uint32_t id = 0x00050001,
+                                const char* name = "widgets")
         : Implementation(descriptor(id, name)), server_(std::move(server)) {}
     ~TestImplementation() override { delete connection_; }
 

@@ -68,7 +68,8 @@ TEST_F(OrbLogTest, ExpandsItsDirectivesAndTheCConversions) {
     log.log(4, "<%r>\n", &noteCall);
     const std::string out = GetCapturedStderr();
     EXPECT_EQ(out, "% zidirid signal 9 1| 3.14|7   | 42|text|z|123456789\n"
-                   "recv: " + reset + "\n<>\n");
+                   "recv: " +
+                       reset + "\n<>\n");
     EXPECT_EQ(calls, 1);
 }
 
@@ -117,8 +118,8 @@ TEST_F(OrbLogTest, RaisedMessagesAreLoggedNewestFirst) {
     CaptureStderr();
     logRaisedMessages(handler);
     const std::string out = GetCapturedStderr();
-    const std::string want = std::string(handler[1]->text().chars()) + "\nERROR [120013]: " +
-                             handler[0]->text().chars() + "\n";
+    const std::string want = std::string(handler[1]->text().chars()) +
+                             "\nERROR [120013]: " + handler[0]->text().chars() + "\n";
     EXPECT_EQ(out, want);
     EXPECT_EQ(handler.count(), 2) << "logging leaves the messages";
 }

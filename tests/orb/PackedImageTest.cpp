@@ -3,6 +3,7 @@
 #include "tests/orb/BrokerTestSupport.h"
 
 #include "orb/ORB_object.h"
+#include "orb/ServerCallHelpers.h"
 
 namespace {
 
@@ -13,7 +14,9 @@ void fill(PackedObject& image, const Bytes& records) {
     image.writeFragment(records.data(), static_cast<int>(records.size()));
 }
 
-Bytes widgetImage(uint32_t colour) { return record(xdrString("Widget") + words({colour})); }
+Bytes widgetImage(uint32_t colour) {
+    return record(xdrString("Widget") + words({colour}));
+}
 
 Widget_proxy* widgetOf(const ORB_object& ref) {
     return static_cast<Widget_proxy*>(ref.castTo(typeid(Widget_proxy)));
@@ -99,8 +102,11 @@ TEST_F(PackedImages, WhatFollowsAReferenceDecidesTheImageState) {
     const UnpackCase cases[] = {
         {"an empty image changes nothing", words({0}), ORB_proxy::notLoaded, 1, {}},
         {"an image is unpacked", xdrOpaque(widgetImage(42)), ORB_proxy::loaded, 42, {}},
-        {"an image without the section", xdrOpaque(record(xdrString("Gizmo") + words({3}))),
-         ORB_proxy::notLoaded, 1, {120026}},
+        {"an image without the section",
+         xdrOpaque(record(xdrString("Gizmo") + words({3}))),
+         ORB_proxy::notLoaded,
+         1,
+         {120026}},
     };
     uint32_t counter = 1;
     for (const auto& c : cases) {
@@ -127,6 +133,50 @@ TEST_F(PackedImages, StreamsWithoutImagesReadNoImage) {
     int32_t next = 0;
     reader.stream >> next;
     EXPECT_EQ(next, 4 + 12 + 4);
+}
+
+} // namespace
+
+namespace {
+
+using ServerHelpers = BrokerTest;
+
+TEST_F(ServerHelpers, TheImageOperationPacksLoadedImagesOnly) {
+    OBID id = makeId("Widget", 1);
+    ORB_object ref(id);
+    widgetOf(ref)->colour = 5;
+    EXPECT_EQ(unreadOf(*packImageArgs(id)->image.value), Bytes());
+    ref.proxy()->setState(ORB_proxy::loaded);
+    EXPECT_EQ(unreadOf(*packImageArgs(id)->image.value), widgetImage(5));
+}
+
+TEST_F(ServerHelpers, PreparingACall) {
+    OBID id = makeId("Widget", 1);
+    ORB_object ref(id);
+    ref.proxy()->setState(ORB_proxy::loaded);
+    ORB_IntArg turns(ORB_AbstractArgument::in);
+    ORB_AbstractArgument* holders[] = {&turns, nullptr};
+    ORB_Args args(holders, 0);
+
+    turns.value = new int(0);
+    RecordReader good(record(words({7})));
+    EXPECT_EQ(prepareServerCall(id, good.stream, args), id);
+    ASSERT_NE(turns.value, nullptr);
+    EXPECT_EQ(*turns.value, 7);
+    delete turns.value;
+
+    turns.value = new int(0);
+    RecordReader shortOne(record({}));
+    EXPECT_TRUE(prepareServerCall(id, shortOne.stream, args).isNil());
+    EXPECT_EQ(turns.value, nullptr);
+    EXPECT_EQ(numbers(), std::vector<int>{120018});
+
+    handler.clear();
+    turns.value = new int(0);
+    RecordReader unused(record(words({7})));
+    EXPECT_TRUE(prepareServerCall(OBID(), unused.stream, args).isNil());
+    EXPECT_EQ(turns.value, nullptr);
+    EXPECT_EQ(numbers(), std::vector<int>{120015});
 }
 
 } // namespace

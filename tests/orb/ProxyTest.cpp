@@ -6,7 +6,9 @@
 
 namespace {
 
-ObjectCache& cache() { return ORB_admin::instance().objectCache(); }
+ObjectCache& cache() {
+    return ORB_admin::instance().objectCache();
+}
 
 using ProxyLookup = BrokerTest;
 
@@ -41,7 +43,7 @@ const InterfaceDescriptor nobodyInterface = {"Nobody", "Nobody", 0, nullptr};
 struct LookupCase {
     const char* title;
     const InterfaceDescriptor* through;
-    const char* className; // null: the nil identifier
+    const char* className;          // null: the nil identifier
     const std::type_info* expected; // null: no proxy
     int state;
     std::vector<int> messages;
@@ -49,14 +51,30 @@ struct LookupCase {
 
 TEST_F(ProxyLookup, FindOrCreateGivesTheMostDerivedRegisteredClass) {
     const LookupCase cases[] = {
-        {"own class through the generic interface", &genericInterface, "Widget",
-         &typeid(Widget_proxy), 3, {}},
-        {"derived class through its base interface", &widgetInterface, "Gadget",
-         &typeid(Gadget_proxy), 3, {}},
-        {"unregistered class through the generic interface", &genericInterface, "Unknown",
-         &typeid(ORB_proxy), 1, {}},
-        {"unregistered class through a registered interface", &widgetInterface, "Unknown",
-         &typeid(Widget_proxy), 3, {}},
+        {"own class through the generic interface",
+         &genericInterface,
+         "Widget",
+         &typeid(Widget_proxy),
+         3,
+         {}},
+        {"derived class through its base interface",
+         &widgetInterface,
+         "Gadget",
+         &typeid(Gadget_proxy),
+         3,
+         {}},
+        {"unregistered class through the generic interface",
+         &genericInterface,
+         "Unknown",
+         &typeid(ORB_proxy),
+         1,
+         {}},
+        {"unregistered class through a registered interface",
+         &widgetInterface,
+         "Unknown",
+         &typeid(Widget_proxy),
+         3,
+         {}},
         {"unrelated interface", &otherInterface, "Widget", nullptr, 0, {}},
         {"nil identifier", &widgetInterface, nullptr, nullptr, 0, {}},
         {"unregistered interface", &nobodyInterface, "Widget", nullptr, 0, {120044, 120043}},

@@ -134,8 +134,8 @@ TEST_F(RequestQueueTest, TheListOperationsAreNotProvided) {
     EXPECT_EQ(queue.sendOnly(request, 0), -1);
     EXPECT_EQ(queue.awaitReply(request), -1);
     EXPECT_EQ(queue.cancel(request), -1);
-    EXPECT_EQ(posted(), (std::vector<Posted>{
-                            {INTERNAL, 120017}, {INTERNAL, 120017}, {INTERNAL, 120017}}));
+    EXPECT_EQ(posted(),
+              (std::vector<Posted>{{INTERNAL, 120017}, {INTERNAL, 120017}, {INTERNAL, 120017}}));
     EXPECT_NE(textOf(0).find("requestque"), std::string::npos) << textOf(0);
     in.value = nullptr;
     EXPECT_EQ(peer->calls().size(), 0u);

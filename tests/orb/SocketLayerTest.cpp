@@ -154,9 +154,9 @@ TEST(SOCK_CODgram, ConnectedDatagramsReachTheirPeer) {
     char buffer[16];
     sockaddr_in from{};
     socklen_t fromSize = sizeof from;
-    EXPECT_EQ(::recvfrom(peer, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from),
-                         &fromSize),
-              5);
+    EXPECT_EQ(
+        ::recvfrom(peer, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromSize),
+        5);
     EXPECT_NE(ntohs(from.sin_port), 0) << "the system chose a local port";
     EXPECT_EQ(::sendto(peer, "back", 4, 0, reinterpret_cast<sockaddr*>(&from), fromSize), 4);
     EXPECT_EQ(ORB_Scheduler::waitReadable(s.handle(), TimeInterval(1, 0)), 1);

@@ -3,6 +3,8 @@
 // skipped or do not decode, the idle probe and the first-exchange notice.
 #include "tests/orb/TransportTestSupport.h"
 
+#include <cerrno>
+
 #include "orb/OrbLog.h"
 #include "orb/PendingRequest.h"
 #include "orb/SwitchSubscriber.h"
@@ -31,6 +33,15 @@ TEST_F(TcpTransport, ACallRecordOf10000BytesGoesOutInThreeFragments) {
     EXPECT_EQ(calls[0].number("record_length"), 10000);
     EXPECT_EQ(calls[0].text("fragments"), "3996,3996,2008*");
     EXPECT_EQ(calls[0].number("trailing"), 0);
+}
+
+TEST_F(TcpTransport, AFailedConnectGivesNoConnection) {
+    start("tcp", R"({})");
+    peer->stop();
+    EXPECT_EQ(callAdd(object(), 1), -1);
+    EXPECT_EQ(posted(),
+              (std::vector<Posted>{
+                  {SYSERR, ECONNREFUSED}, {ERROR, 120013}, {ERROR, 120020}, {ERROR, 120048}}));
 }
 
 TEST_F(TcpTransport, ResultsAndTheServersMessagesArrive) {
@@ -91,9 +102,9 @@ TEST_F(TcpTransport, ThreeLostConnectionsLeaveOnlyTheLastAttemptsMessages) {
     EXPECT_EQ(callAdd(object(), 1), -1);
     EXPECT_EQ(imp->connectionsMade, 3);
     EXPECT_EQ(peer->awaitCalls(3).size(), 3u);
-    EXPECT_EQ(posted(), (std::vector<Posted>{{ERROR, 120013},
-                                             {SYSERR, platform::connectionResetError()},
-                                             {ERROR, 120063}}))
+    EXPECT_EQ(posted(),
+              (std::vector<Posted>{
+                  {ERROR, 120013}, {SYSERR, platform::connectionResetError()}, {ERROR, 120063}}))
         << "one SYSERR: the earlier attempts' messages are gone";
 }
 
@@ -135,6 +146,20 @@ TEST_F(TcpTransport, AnUndecodableReplyIsLoggedAndLeavesTheCallersMessages) {
     EXPECT_EQ(numbers(), (std::vector<int>{120013})) << "the caller's message stays";
     EXPECT_NE(log.find("WARNING [120040]"), std::string::npos) << log;
     EXPECT_NE(log.find("ERROR [120013]"), std::string::npos) << log;
+}
+
+TEST_F(TcpTransport, ALengthBeyondTheRecordIsRefusedBeforeAnythingIsAllocated) {
+    // A reply cut into fragments of 8 bytes whose result opaque announces
+    // 2 GB: only the bytes that really arrived count.
+    start("tcp", R"({"calls": [{"fragment_size": 8, "results_raw_hex": "7ffffff000000000"}],
+                     "default": {}})");
+    int sum = 0;
+    ASSERT_EQ(callAdd(object(), 1, &sum), 0) << "the reply was consumed";
+    EXPECT_EQ(numbers(), (std::vector<int>{120018, 120036}));
+    // The connection goes on with the next record.
+    ASSERT_EQ(callAdd(object(), 1, &sum), 0);
+    EXPECT_EQ(sum, 2);
+    EXPECT_EQ(imp->connectionsMade, 1);
 }
 
 TEST_F(TcpTransport, WithoutAProbeTimeOutNoProbeIsSent) {
@@ -199,10 +224,11 @@ TEST_F(TcpTransport, AServerThatForgotTheClientGetsANewConnection) {
 TEST_F(TcpTransport, AFailedProbeLeavesNoMessageAndTheCallGoesOn) {
     // The probe meets a rejection it may not retry: it posts its reason,
     // which the queue removes again.
-    start("tcp",
-          R"({"calls": [{}, {"reject": [0, 0]}, {"reject": [0, 0]}, {"reject": [0, 0]}, {"reject": [0, 0]},
+    start(
+        "tcp",
+        R"({"calls": [{}, {"reject": [0, 0]}, {"reject": [0, 0]}, {"reject": [0, 0]}, {"reject": [0, 0]},
                         {"reject": [0, 0]}], "default": {}})",
-          30);
+        30);
     OrbClock::setSpeedUp(100);
     ASSERT_EQ(callAdd(object(), 1), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));

@@ -16,8 +16,8 @@
 #include "orb/OrbClock.h"
 #include "orb/tcp_ServerConnection.h"
 #include "orb/udp_ServerConnection.h"
-#include "tests/support/OrbPeer.h"
 #include "tests/orb/BrokerTestSupport.h"
+#include "tests/support/OrbPeer.h"
 
 // "Fixture": operation 1 "add(int)" answers the int plus one, 2 "length"
 // the length of a string, 3 "host()" a text (tests/peers/fixtures.py).

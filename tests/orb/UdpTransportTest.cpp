@@ -3,6 +3,8 @@
 // message list at the offset the reply gives, and replies that do not decode.
 #include "tests/orb/TransportTestSupport.h"
 
+#include <cerrno>
+
 namespace {
 
 using testing::internal::CaptureStderr;
@@ -138,9 +140,25 @@ TEST_F(UdpTransport, InformationRepliesArePrintedAndTheCallGoesOn) {
     const std::string out = GetCapturedStdout();
     ASSERT_EQ(answer, 0);
     EXPECT_EQ(sum, 2);
-    EXPECT_NE(out.find("fixtures"), std::string::npos) << out;
-    EXPECT_NE(out.find("still working"), std::string::npos) << out;
+    Message first(MESSAGE, 120037), second(MESSAGE, 120037);
+    first << "fixtures"
+          << "working";
+    second << "fixtures"
+           << "still working";
+    EXPECT_EQ(out, std::string(first.text().chars()) + "\n" + second.text().chars() + "\n");
     EXPECT_EQ(handler.count(), 0);
+}
+
+TEST_F(UdpTransport, ASocketThatCannotBeOpenedGivesNoConnection) {
+    start("udp", R"({})");
+    INET_Addr address;
+    address.set(peer->udpPort(), "127.0.0.1");
+    // No socket of family 99 exists.
+    udp_ServerConnection connection(imp, address, 99, 0);
+    EXPECT_TRUE(connection.failed());
+    EXPECT_EQ(posted(),
+              (std::vector<Posted>{{SYSERR, EAFNOSUPPORT}, {FATAL, 120059}, {ERROR, 120013}}));
+    EXPECT_NE(textOf(1).find(std::to_string(peer->udpPort())), std::string::npos) << textOf(1);
 }
 
 TEST_F(UdpTransport, ARejectionIsResentWithARenewedCredential) {

@@ -31,6 +31,9 @@ is one, else the default. A behaviour is an object with any of:
     "messages":    [[severity, number, text], ...], the message list
     "results_hex": the payload of the result record, in place of the
                    fixture handler's answer
+    "results_raw_hex": bytes that stand in the accepted reply where the
+                   opaque of result bytes belongs (its length word too)
+    "fragment_size": over TCP, the largest fragment of the records sent
     "probe_result": the int a probe answers (0 by default)
     "msg_offset":  over UDP, the message-list offset to announce in place
                    of the true one
@@ -83,6 +86,8 @@ class Peer:
         self.arrivals = 0
         self.connections = 0
         self.stopping = False
+        # What the fixture handlers may use: the scenario and the ports.
+        self.context = {"scenario": scenario}
 
     def next_behaviour(self):
         with self.lock:
@@ -100,7 +105,7 @@ class Peer:
         if call["kind"] == orbwire.KIND_PROBE:
             return orbwire.Packer().int(behaviour.get("probe_result", 0)).bytes()
         if call["kind"] == orbwire.KIND_METHOD:
-            return fixtures.answer(call["interface"], call["op"], call["args"])
+            return fixtures.answer(call["interface"], call["op"], call["args"], self.context)
         return b""
 
     def answer_for(self, call, behaviour):
@@ -110,6 +115,13 @@ class Peer:
         verifier = behaviour.get("verifier", [0, ""])
         deltas = [(obid, kind) for obid, kind in behaviour.get("deltas", [])]
         status = behaviour.get("status", 1)
+        if "results_raw_hex" in behaviour:
+            head = orbwire.pack_accepted(call["id"], None, status=0,
+                                         verifier=(verifier[0], bytes.fromhex(verifier[1])),
+                                         reset=behaviour.get("reset", 0), deltas=deltas)
+            # The same header with status 1, then the stand-in bytes.
+            head = head[:8] + struct.pack(">i", 1) + head[12:]
+            return head + bytes.fromhex(behaviour["results_raw_hex"])
         return orbwire.pack_accepted(
             call["id"],
             self.results_for(call, behaviour) if status == 1 else None,
@@ -176,8 +188,10 @@ class Peer:
                 n -= len(chunk)
             return b"".join(chunks)
 
+        fragment_size = [3996]
+
         def send_record(payload):
-            connection.sendall(orbwire.mark_record(payload, fragment_size=3996))
+            connection.sendall(orbwire.mark_record(payload, fragment_size=fragment_size[0]))
 
         try:
             while True:
@@ -191,6 +205,7 @@ class Peer:
                 call = self.note_call(entry, payload)
                 if call is None:
                     continue
+                fragment_size[0] = behaviour.get("fragment_size", 3996)
                 action = behaviour.get("action", "reply")
                 if action == "close":
                     break
@@ -265,6 +280,8 @@ def main():
     endpoint = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     endpoint.bind(("127.0.0.1", 0))
 
+    peer.context["tcp_port"] = listener.getsockname()[1]
+    peer.context["udp_port"] = endpoint.getsockname()[1]
     threading.Thread(target=peer.serve_tcp, args=(listener,), daemon=True).start()
     threading.Thread(target=peer.serve_udp, args=(endpoint,), daemon=True).start()
 

@@ -25,7 +25,9 @@ public:
     class Entry {
     public:
         explicit Entry(std::string line) : line_(std::move(line)) {}
-        bool has(const std::string& key) const { return line_.find(quoted(key)) != std::string::npos; }
+        bool has(const std::string& key) const {
+            return line_.find(quoted(key)) != std::string::npos;
+        }
         // The value of a field as text (a string without its quotes); empty
         // when the line has no such field.
         std::string text(const std::string& key) const {
@@ -142,7 +144,8 @@ private:
     void readPorts(int fd) {
         std::string line;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        while (line.find('\n') == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline) {
             pollfd p{fd, POLLIN, 0};
             if (::poll(&p, 1, 100) <= 0)
                 continue;
