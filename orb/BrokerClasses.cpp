@@ -3,6 +3,15 @@
 // new interpreter (the tests make many) registers them again.
 #include "orb/BrokerClasses.h"
 
+#include "orb/BrokerImplemServer_tcl.h"
+#include "orb/BrokerImplem_tcl.h"
+#include "orb/BrokerProxy_tcl.h"
+#include "orb/DbServer_tcl.h"
+#include "orb/HeartBeatReceiver_tcl.h"
+#include "orb/NameServer_tcl.h"
+#include "orb/ORBClient_tcl.h"
+#include "orb/ORBProcess_tcl.h"
+#include "orb/OrbCommands.h"
 #include "orb/RemoteFile_tcl.h"
 #include "orb/TclORB_Object.h"
 #include "script/TgTclGlobs.h"
@@ -18,7 +27,16 @@ void registerBrokerClasses() {
     }
     // The "ORB::" commands come first, then the classes, bases before the
     // classes derived from them.
+    registerOrbCommands(interp);
     registerTclORB_ObjectClass();
     registerRemoteFileClass();
+    registerORBProcessClass();
+    registerBrokerImplemClass();
+    registerHeartBeatReceiverClass();
+    registerBrokerImplemServerClass();
+    registerDbServerClass();
+    registerBrokerProxyClass();
+    registerNameServerClass();
+    registerORBClientClass();
     Tcl_SetAssocData(interp, registeredKey, nullptr, const_cast<char*>(registeredKey));
 }

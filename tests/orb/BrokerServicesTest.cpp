@@ -38,8 +38,8 @@ const uint32_t fixtures = 0x00070001;
 
 // The JSON form of an identifier for the peer's scenario.
 std::string json(const OBID& id) {
-    return "{\"counter\": " + std::to_string(id.counter) + ", \"host\": " +
-           std::to_string(id.hostId) + ", \"time\": " + std::to_string(id.time) +
+    return "{\"counter\": " + std::to_string(id.counter) +
+           ", \"host\": " + std::to_string(id.hostId) + ", \"time\": " + std::to_string(id.time) +
            ", \"class\": \"" + id.className.chars() + "\", \"user1\": " + std::to_string(id.user1) +
            ", \"user2\": " + std::to_string(id.user2) + "}";
 }
@@ -174,7 +174,8 @@ TEST_F(BrokerServices, TheNameServerImageIsReadTagByTag) {
          R"(["Extra", "ORBProcess", "HeartBeatReceiver", "BrokerImplemServer", "NameServer"])",
          ORB_proxy::loaded,
          {}},
-        {"the last tag missing", R"(["ORBProcess", "HeartBeatReceiver", "BrokerImplemServer"])",
+        {"the last tag missing",
+         R"(["ORBProcess", "HeartBeatReceiver", "BrokerImplemServer"])",
          ORB_proxy::notLoaded,
          {120026}},
     };
@@ -199,8 +200,8 @@ TEST_F(BrokerServices, TheNameServerImageIsReadTagByTag) {
 TEST_F(BrokerServices, FindServerAsksEachServerInTurn) {
     const OBID s1 = id("BrokerImplemServer", 11), s2 = id("BrokerImplemServer", 12),
                s3 = id("DbServer", 13), me = id("ORBClient", 20), other = id("ORBClient", 21);
-    start({answer("BrokerImplem", 2, 0, item("obids", "[" + json(s1) + ", " + json(s2) + ", " +
-                                                          json(s3) + "]")),
+    start({answer("BrokerImplem", 2, 0,
+                  item("obids", "[" + json(s1) + ", " + json(s2) + ", " + json(s3) + "]")),
            answer("BrokerImplemServer", 9, 13, item("ref", json(me))),
            answer("BrokerImplemServer", 9, 0, item("ref", "null")),
            answer("BrokerImplemServer", 10, 12, item("ref", json(me))),
@@ -262,9 +263,8 @@ TEST_F(BrokerServices, TheBrokerAndTheImplementationOfAServer) {
     BrokerImplem found = busy->implementation();
     ASSERT_FALSE(found.isNil());
     EXPECT_EQ(OBID::compare(found.proxy()->obid(), known), 0);
-    EXPECT_EQ(tcpCallsFrom(2),
-              (std::vector<std::string>{"ORBProcess.1", "NameServer.19", "BrokerImplemServer.3",
-                                        "BrokerProxy.2"}));
+    EXPECT_EQ(tcpCallsFrom(2), (std::vector<std::string>{"ORBProcess.1", "NameServer.19",
+                                                         "BrokerImplemServer.3", "BrokerProxy.2"}));
     EXPECT_EQ(callsOf("BrokerProxy", 2)[0].text("args_hex"), "00070001");
     EXPECT_EQ(handler.count(), 0);
 }
@@ -284,9 +284,8 @@ TEST_F(BrokerServices, RemovingADefinitionAsksTheBrokersFirstBelowNumber1000) {
     EXPECT_EQ(callsOf("NameServer", 12)[0].text("args_hex"), "03e80001");
 
     EXPECT_EQ(names->removeServerDefinition((7u << 16) | 3), -1);
-    EXPECT_EQ(tcpCallsFrom(1),
-              (std::vector<std::string>{"NameServer.2", "BrokerProxy.3", "BrokerProxy.3",
-                                        "ORBProcess.1"}));
+    EXPECT_EQ(tcpCallsFrom(1), (std::vector<std::string>{"NameServer.2", "BrokerProxy.3",
+                                                         "BrokerProxy.3", "ORBProcess.1"}));
     EXPECT_EQ(numbers(), (std::vector<int>{999, 120073}));
     EXPECT_EQ(handler[1]->severity(), ERROR);
     const std::string text = textOf(1);
@@ -317,10 +316,11 @@ TEST_F(BrokerServices, ChangingADefinitionTellsEveryBroker) {
 }
 
 TEST_F(BrokerServices, ServerRecordsHoldTheirHostInLowerCase) {
-    start({answer("NameServer", 7, 0,
-                  item("record", R"({"name": "Locks", "id": 100, "version": 1, "policy": 1,)"
-                                 R"( "protocol": "tcp", "executable": "lockd", "commandLine": "-q",)"
-                                 R"( "host": "Big.HOST", "lifeTime": 1})"))});
+    start(
+        {answer("NameServer", 7, 0,
+                item("record", R"({"name": "Locks", "id": 100, "version": 1, "policy": 1,)"
+                               R"( "protocol": "tcp", "executable": "lockd", "commandLine": "-q",)"
+                               R"( "host": "Big.HOST", "lifeTime": 1})"))});
     NameServer names(ORB_admin::instance().nameServer());
     ServerRecord record = names->findServerDefinition(6553601);
     EXPECT_EQ(record.name, "Locks");
@@ -350,14 +350,12 @@ TEST_F(BrokerServices, TheFirstExchangeTellsTheServerThisCommandLine) {
 
     ORBProcess process(id("ORBProcess", 1));
     process->host();
-    EXPECT_EQ(tcpCalls(),
-              (std::vector<std::string>{"ORBProcess.1", "BrokerProxy.2", "BrokerImplem.2",
-                                        "BrokerImplemServer.9", "BrokerImplemServer.9",
-                                        "ORBClient.3"}));
+    EXPECT_EQ(tcpCalls(), (std::vector<std::string>{"ORBProcess.1", "BrokerProxy.2",
+                                                    "BrokerImplem.2", "BrokerImplemServer.9",
+                                                    "BrokerImplemServer.9", "ORBClient.3"}));
     EXPECT_EQ(callsOf("Broker", 1).size(), 1u);
     EXPECT_EQ(callsOf("BrokerProxy", 2)[0].text("args_hex"), "00070001");
-    EXPECT_EQ(callsOf("ORBClient", 3)[0].text("args_hex"),
-              hexString("zidirid -K5_x=1 \"a b\" c"));
+    EXPECT_EQ(callsOf("ORBClient", 3)[0].text("args_hex"), hexString("zidirid -K5_x=1 \"a b\" c"));
     // Once per connection.
     process->pid();
     EXPECT_EQ(callsOf("ORBClient", 3).size(), 1u);
