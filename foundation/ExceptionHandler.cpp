@@ -26,7 +26,9 @@ void postFatalAndStop(int number, const char* parameter, const char* secondParam
             message << secondParameter;
         }
     }
-    handler.printMessages();
+    // On the console whatever the handler is: a handler that puts its
+    // messages into a Tcl result would lose them, since nothing runs after.
+    handler.ExceptionHandler::printMessages();
     stopImmediately();
 }
 

@@ -1,0 +1,7 @@
+// Registration of the broker's Tcl commands and classes: the "ORB::" commands, then the classes of
+// remote objects and of the broker services, bases first.
+#pragma once
+
+// Runs once; later calls do nothing. The repository classes name "TclORB_Object" and "RemoteFile"
+// as superclasses, so this comes before them.
+void registerBrokerClasses();

@@ -1,0 +1,4 @@
+// Registration of the print classes: see PrintClasses.h. Not built yet.
+#include "print/PrintClasses.h"
+
+void registerPrintClasses() {}

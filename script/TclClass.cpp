@@ -1,0 +1,158 @@
+// Classes: registration, inheritance, method calls and configuration.
+#include "script/TclClass.h"
+
+#include "script/TclCtor.h"
+#include "script/TclError.h"
+#include "script/TclSelfPromoter.h"
+#include "script/TclStdCtor.h"
+#include "script/TclText.h"
+#include "script/TclWords.h"
+
+TclClass* TclClass::classClass_ = nullptr;
+TclClass* TclClass::objectClass_ = nullptr;
+
+TclClass::TclClass(const char* name, TclFactory factory, const char* const* superNames,
+                   const TclMethodEntry* methodTable, TclDeleteFunction deleteFunction)
+    : TclObject(classClass_, name), deleteFunction_(deleteFunction), attributeNames_(0, -1),
+      rootClass_(this), supers_(0, -1), allCallbacks_(hashCharPtr, 2),
+      ownCallbacks_(hashCharPtr, 2), keptCallbacks_(0, -1), keptNames_(0, -1) {
+    if (classClass_ == nullptr) {
+        // The class "Class" is its own class.
+        setClass(this);
+    }
+    if (factory == nullptr) {
+        return;
+    }
+    new TclStdCtor(this, factory);
+    if (superNames == nullptr) {
+        return;
+    }
+    for (const char* const* superName = superNames; *superName != nullptr; ++superName) {
+        if (TclClass* super = find(*superName, false)) {
+            supers_.append(super);
+        }
+    }
+    inheritCallbacks();
+    if (methodTable == nullptr) {
+        return;
+    }
+    for (const TclMethodEntry* entry = methodTable; entry->name != nullptr; ++entry) {
+        auto* callback = new FuncCommand(entry->handler);
+        keepCallback(callback);
+        addCallback(entry->name, callback);
+    }
+}
+
+TclClass::~TclClass() {
+    runDestructor(this);
+    if (constructor_ != nullptr && constructor_->ctorClass() == this) {
+        delete constructor_;
+    }
+    delete selfPromoter_;
+    keptCallbacks_.deleteAll();
+    keptNames_.deleteAll();
+    attributeNames_.deleteAll();
+}
+
+TclClass* TclClass::find(const char* name, bool complain) {
+    TclObject* object = TclObject::find(name, complain);
+    if (object == nullptr) {
+        return nullptr;
+    }
+    auto* cls = dynamic_cast<TclClass*>(object);
+    if (cls == nullptr && complain) {
+        (TclError(210037) << tclToString(name) << "Class").report();
+    }
+    return cls;
+}
+
+void TclClass::addCallback(const char* name, TclClassCB* callback) {
+    allCallbacks_.put(CharPtr(name), callback);
+    ownCallbacks_.put(CharPtr(name), callback);
+}
+
+void TclClass::enterInAllCallbacks(const char* name, TclClassCB* callback) {
+    allCallbacks_.put(CharPtr(name), callback);
+}
+
+TclClassCB* TclClass::callback(const char* name) const {
+    return allCallbacks_.find(CharPtr(name));
+}
+
+int TclClass::callMethod(TclObject* object, const char* method, int argc, Tcl_Obj* const args[],
+                         bool complain) {
+    TclClassCB* found = callback(method);
+    if (found == nullptr) {
+        if (!complain) {
+            return TCL_OK;
+        }
+        return (TclError(210021) << tclToString(method) << tclToString(name())).report();
+    }
+    TclWords words(argc + 2);
+    words.add(object->nameObj()).add(method).addAll(argc, args);
+    return found->invoke(object, words.count(), words.words());
+}
+
+int TclClass::config(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+    if (objc % 2 != 0) {
+        return TclError(210010).report();
+    }
+    for (int i = 0; i < objc; i += 2) {
+        if (Tcl_GetString(objv[i])[0] != '-') {
+            return TclError(210010).report();
+        }
+    }
+    for (int i = 0; i < objc; i += 2) {
+        if (callMethod(object, Tcl_GetString(objv[i]) + 1, 1, objv + i + 1, true) != TCL_OK) {
+            return TCL_ERROR;
+        }
+    }
+    return TCL_OK;
+}
+
+bool TclClass::isA(const TclClass* other) const {
+    if (this == other) {
+        return true;
+    }
+    for (int i = 0; i < supers_.count(); ++i) {
+        if (supers_[i]->isA(other)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TclClass::isA(const char* className) const {
+    TclClass* other = find(className, false);
+    return other != nullptr && isA(other);
+}
+
+void TclClass::inheritCallbacks() {
+    for (int i = supers_.count() - 1; i >= 0; --i) {
+        DictIter<CharPtr, TclClassCB> entries(supers_[i]->allCallbacks_);
+        for (Assoc<CharPtr, TclClassCB>* entry = entries.first(); entry != nullptr;
+             entry = entries.next()) {
+            allCallbacks_.put(entry->key, entry->value);
+        }
+    }
+}
+
+const String& TclClass::addAttributeName(const String& name) {
+    auto* stored = new String(name);
+    attributeNames_.append(stored);
+    return *stored;
+}
+
+void TclClass::keepCallback(TclClassCB* callback) {
+    keptCallbacks_.append(callback);
+}
+
+const char* TclClass::keepName(const String& name) {
+    auto* stored = new String(name);
+    keptNames_.append(stored);
+    return stored->chars();
+}
+
+TclObject* abstractClassFactory(TclClass*, int, Tcl_Obj* const[]) {
+    return nullptr;
+}

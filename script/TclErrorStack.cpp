@@ -1,0 +1,132 @@
+// Numbered messages and Tcl errors: see TclErrorStack.h.
+#include "script/TclErrorStack.h"
+
+#include "foundation/ExceptionHandler.h"
+#include "script/TgTclGlobs.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+Tcl_Obj* tclText(const char* native) {
+    Tcl_DString text;
+    Tcl_ExternalToUtfDString(nullptr, native, -1, &text);
+    Tcl_Obj* result = Tcl_NewStringObj(Tcl_DStringValue(&text), Tcl_DStringLength(&text));
+    Tcl_DStringFree(&text);
+    return result;
+}
+
+String nativeText(const char* utf) {
+    Tcl_DString text;
+    Tcl_UtfToExternalDString(nullptr, utf, -1, &text);
+    String result(Tcl_DStringValue(&text));
+    Tcl_DStringFree(&text);
+    return result;
+}
+
+// The severity named by a word of a triple; no message of this system has
+// another name, and a foreign one counts as an error.
+int severityOf(const char* name) {
+    for (int severity = MESSAGE; severity <= FATAL; ++severity) {
+        if (std::strcmp(name, severityName(severity)) == 0) {
+            return severity;
+        }
+    }
+    return ERROR;
+}
+
+// Adds the messages of an "ErrorStack" error code; false at the first part
+// that is not well formed.
+bool restoreMessages(Tcl_Obj* errorCode, ExceptionHandler& handler) {
+    int count = 0;
+    Tcl_Obj** words = nullptr;
+    if (Tcl_ListObjGetElements(nullptr, errorCode, &count, &words) != TCL_OK || count != 2) {
+        return false;
+    }
+    int messageCount = 0;
+    Tcl_Obj** triples = nullptr;
+    if (Tcl_ListObjGetElements(nullptr, words[1], &messageCount, &triples) != TCL_OK) {
+        return false;
+    }
+    // Newest first in the code; the handler gets them oldest first.
+    for (int i = messageCount - 1; i >= 0; --i) {
+        int fieldCount = 0;
+        Tcl_Obj** fields = nullptr;
+        if (Tcl_ListObjGetElements(nullptr, triples[i], &fieldCount, &fields) != TCL_OK ||
+            fieldCount != 3) {
+            return false;
+        }
+        int severity = severityOf(Tcl_GetString(fields[0]));
+        int number = std::atoi(Tcl_GetString(fields[1]));
+        String text = nativeText(Tcl_GetString(fields[2]));
+        handler.add(Message(severity, number, MessageTemplate::rendered(text)));
+    }
+    return true;
+}
+
+} // namespace
+
+void stackToTclResult(ExceptionHandler& handler) {
+    Tcl_Interp* interp = TgTclGlobs::interp;
+    if (interp == nullptr) {
+        return;
+    }
+    Tcl_Obj* text = Tcl_NewObj();
+    Tcl_Obj* triples = Tcl_NewListObj(0, nullptr);
+    for (int i = handler.count() - 1; i >= 0; --i) {
+        const Message* message = handler[i];
+        char number[16];
+        std::snprintf(number, sizeof number, "%06u", static_cast<unsigned>(message->number()));
+        const char* severity = severityName(message->severity());
+        Tcl_Obj* messageText = tclText(message->text().chars());
+        if (i != handler.count() - 1) {
+            Tcl_AppendToObj(text, "\n", 1);
+        }
+        Tcl_AppendStringsToObj(text, severity, " [", number, "]: ", nullptr);
+        Tcl_AppendObjToObj(text, messageText);
+        Tcl_Obj* triple[3] = {Tcl_NewStringObj(severity, -1), Tcl_NewStringObj(number, -1),
+                              messageText};
+        Tcl_ListObjAppendElement(nullptr, triples, Tcl_NewListObj(3, triple));
+    }
+    Tcl_Obj* code[2] = {Tcl_NewStringObj("ErrorStack", -1), triples};
+    Tcl_SetObjErrorCode(interp, Tcl_NewListObj(2, code));
+    Tcl_SetObjResult(interp, text);
+}
+
+int reportMessagesToTcl() {
+    ExceptionHandler& handler = currentExceptionHandler();
+    stackToTclResult(handler);
+    handler.clear();
+    return TCL_ERROR;
+}
+
+void takeTclError() {
+    Tcl_Interp* interp = TgTclGlobs::interp;
+    if (interp == nullptr) {
+        return;
+    }
+    ExceptionHandler& handler = currentExceptionHandler();
+    // The error code of the failed evaluation itself; "NONE" when it set none.
+    Tcl_Obj* options = Tcl_GetReturnOptions(interp, TCL_ERROR);
+    Tcl_IncrRefCount(options);
+    Tcl_Obj* key = Tcl_NewStringObj("-errorcode", -1);
+    Tcl_IncrRefCount(key);
+    Tcl_Obj* errorCode = nullptr;
+    Tcl_DictObjGet(nullptr, options, key, &errorCode);
+    if (errorCode != nullptr && std::strncmp(Tcl_GetString(errorCode), "ErrorStack", 10) == 0) {
+        if (!restoreMessages(errorCode, handler)) {
+            handler.add(ERROR, 210090);
+        }
+    } else {
+        handler.add(ERROR, 210048) << nativeText(Tcl_GetStringResult(interp));
+        Tcl_ResetResult(interp);
+    }
+    Tcl_DecrRefCount(key);
+    Tcl_DecrRefCount(options);
+}
+
+void transferTclError() {
+    takeTclError();
+}

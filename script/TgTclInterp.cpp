@@ -1,0 +1,103 @@
+// The interpreter wrapper: see TgTclInterp.h.
+//
+// The registration order matters twice over: a class's superclasses must be
+// registered before it, and a later registration of a command name replaces
+// an earlier one. Each numbered step below is one registration; the steps
+// without a call yet belong to parts of the host still to come.
+#include "script/TgTclInterp.h"
+
+#include "script/TclClassCommands.h"
+#include "script/TclDebugger.h"
+#include "script/TclDictionary.h"
+#include "script/TclExHdlr.h"
+#include "script/TclGCObject.h"
+#include "script/TclList.h"
+#include "script/TclObject.h"
+
+#include <initializer_list>
+
+namespace {
+
+bool tclLibraryStarted = false;
+
+// The handler that the first wrapper replaced: no longer used, and kept.
+ExceptionHandler* replacedHandler = nullptr;
+
+// Makes a TclExHdlr the process-wide handler, unless one already is (a wrapper
+// made after an earlier one was destroyed keeps it).
+void installTclExHdlr() {
+    if (dynamic_cast<TclExHdlr*>(&currentExceptionHandler()) != nullptr) {
+        return;
+    }
+    replacedHandler = setExceptionHandler(new TclExHdlr);
+}
+
+// Creates the interpreter as the rest of the host expects it: Tcl's own script
+// library loaded (it provides "clock format", "history" and "package", which
+// the Tcl generation the scripts were written for had built in), and nothing
+// else of a Tcl shell's start-up: no argc, argv0, tcl_interactive or resource
+// file.
+Tcl_Interp* createInterpreter() {
+    if (!tclLibraryStarted) {
+        Tcl_FindExecutable(nullptr);
+        // The system's text is 8-bit Windows-1252, as its peers and stored
+        // data are; with it as Tcl's system encoding, file names, process
+        // arguments, the environment and the standard channels cross into Tcl
+        // and back without changing a byte.
+        Tcl_SetSystemEncoding(nullptr, "cp1252");
+        tclLibraryStarted = true;
+    }
+    Tcl_Interp* interp = Tcl_CreateInterp();
+    Tcl_Init(interp);
+    return interp;
+}
+
+} // namespace
+
+TgTclInterp::TgTclInterp() {
+    // 1. The interpreter.
+    interp = createInterpreter();
+    // 2. "location".
+    // 3. "isCommand".
+    // 4. "k5_path_name" and "args_file".
+    // 5. "k5_var".
+    // 6. "k5_msg".
+    // 7. "versionInfo".
+    // 8. "path_name".
+    // 9. "expand_file" and "expand_text".
+    // 10. The class "Class" with its commands.
+    registerClassClass();
+    // 11. The class "Object".
+    registerObjectClass();
+    // 12. The class "GCObject".
+    registerGCObjectClass();
+    // 13. "GCControl".
+    // 14. The class "TextSection".
+    // 15. The class "List".
+    registerListClass();
+    // 16. The class "Dictionary".
+    registerDictionaryClass();
+    // 17. The twenty "BasicFS::" commands.
+    // 18. The class "K5Login" and its three commands.
+    // 19. "debug".
+    registerDebugCommand(interp);
+    // 20. "registry".
+    // 21. The class "OleAutoObject".
+    // 22. The class "ShellLink".
+    // 23. "logdrives", "system", "lempty", "lvarpop", "mkdir", "rmdir",
+    //     "unlink", "get" and "eval_encrypted", in that order.
+    // 24. The exception handler.
+    installTclExHdlr();
+}
+
+TgTclInterp::~TgTclInterp() {
+    // Tcl flushes its standard channels only when it is finalised; the
+    // program's closing line must follow whatever the script wrote.
+    for (int type : {TCL_STDOUT, TCL_STDERR}) {
+        if (Tcl_Channel channel = Tcl_GetStdChannel(type)) {
+            Tcl_Flush(channel);
+        }
+    }
+    Tcl_DeleteInterp(interp);
+    interp = nullptr;
+}
