@@ -6,6 +6,7 @@
 // without a call yet belong to parts of the host still to come.
 #include "script/TgTclInterp.h"
 
+#include "script/GarbageCollector.h"
 #include "script/TclClassCommands.h"
 #include "script/TclDebugger.h"
 #include "script/TclDictionary.h"
@@ -72,6 +73,7 @@ TgTclInterp::TgTclInterp() {
     // 12. The class "GCObject".
     registerGCObjectClass();
     // 13. "GCControl".
+    registerGCControlCommand();
     // 14. The class "TextSection".
     // 15. The class "List".
     registerListClass();
