@@ -3,6 +3,7 @@
 
 #include "foundation/MessageModule.h"
 #include "foundation/Messenger.h"
+#include "foundation/PathName.h"
 #include "platform/SystemError.h"
 
 #include <cstdio>
@@ -62,6 +63,14 @@ Message* Message::clone() const {
 Message& Message::operator<<(const String& value) {
     text_.substitute(value);
     return *this;
+}
+
+Message& Message::operator<<(const Location& value) {
+    return *this << static_cast<const String&>(value);
+}
+
+Message& Message::operator<<(const PathName& value) {
+    return *this << String(value.fullName());
 }
 
 Message& Message::operator<<(char value) {

@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <sstream>
 
+class Location;
+class PathName;
+
 // Severities, in rising order.
 enum MessageSeverity : int32_t {
     MESSAGE = 0,
@@ -57,6 +60,9 @@ public:
     Message& operator<<(unsigned long value);
     Message& operator<<(float value);
     Message& operator<<(double value);
+    // A location's text; a path name's full text.
+    Message& operator<<(const Location& value);
+    Message& operator<<(const PathName& value);
     // The text written into the stream (normally messageFormatStream); the
     // stream is then emptied for its next use.
     Message& operator<<(std::ostringstream& stream);

@@ -1,7 +1,9 @@
-// A packed image on the broker streams: its bytes as one opaque.
+// Packed images: their bytes as one opaque on the broker streams, and the
+// section tags that open the records of their classes.
 #include "orb/PackedObject.h"
 
 #include "foundation/ExceptionHandler.h"
+#include "orb/ORB_streamOperators.h"
 
 ORB_ostream& operator<<(ORB_ostream& s, const PackedObject& image) {
     if (s.good() && image.writeAsOpaque(s) != 0) {
@@ -17,4 +19,21 @@ ORB_istream& operator>>(ORB_istream& s, PackedObject& image) {
         s.setFail();
     }
     return s;
+}
+
+void PackedObject::writeSectionTag(const String& tag) {
+    *this << tag;
+}
+
+int PackedObject::seekSection(const String& tag) {
+    for (;;) {
+        String found;
+        if (beginRecord() != 0 || (*this >> found, failed())) {
+            currentExceptionHandler().add(ERROR, 120026) << tag;
+            setFail();
+            return 0;
+        }
+        if (found == tag)
+            return 1;
+    }
 }

@@ -5,6 +5,7 @@
 // and as the result of the image request; on the wire it is one XDR opaque.
 #pragma once
 
+#include "foundation/String.h"
 #include "orb/MemRecStream.h"
 #include "orb/VBaseTbl.h"
 
@@ -13,6 +14,18 @@ public:
     // direction 0 for writing an image, 1 for reading one.
     explicit PackedObject(int direction) : MemRecStream(direction) {}
 
+    // Writes the tag that opens a section: the class name as an XDR string.
+    // The section's fields follow, and the section ends with endRecord.
+    void writeSectionTag(const String& tag);
+
+    // Moves to the start of the next record and reads its tag, record after
+    // record, until the tag equals the given one: 1, positioned on the
+    // section's first field. When the records end (or the stream fails)
+    // first: ERROR 120026 (the tag), the fail flag, and 0. The search only
+    // moves forward, so a section before the current one is not found.
+    int seekSection(const String& tag);
+
+    // The sections of virtual bases already read from this image.
     VBaseTbl vbases;
 };
 

@@ -92,8 +92,11 @@ public:
     }
 
     // Opaque data of a known length: the bytes, then zero bytes up to a
-    // multiple of 4.
+    // multiple of 4. No bytes is nothing at all (the pointer may be null, as
+    // that of an empty buffer is).
     bool putOpaque(const void* bytes, uint32_t n) {
+        if (n == 0)
+            return true;
         if (static_cast<uint64_t>(lim_ - cur_) >= static_cast<uint64_t>(n) + padding(n)) {
             std::memcpy(cur_, bytes, n);
             cur_ += n;
@@ -105,6 +108,8 @@ public:
         return putBytesSlow(bytes, n) && putBytesSlow(zeros, padding(n));
     }
     bool getOpaque(void* bytes, uint32_t n) {
+        if (n == 0)
+            return true;
         if (static_cast<uint64_t>(lim_ - cur_) >= static_cast<uint64_t>(n) + padding(n)) {
             std::memcpy(bytes, cur_, n);
             cur_ += n + padding(n);

@@ -1,22 +1,12 @@
 // Background errors: see BackgroundError.h.
 #include "script/BackgroundError.h"
 
+#include "foundation/String.h"
 #include "platform/MessageBox.h"
+#include "script/TclText.h"
 #include "script/TgTclGlobs.h"
 
 #include <string>
-
-namespace {
-
-std::string nativeText(const std::string& utf) {
-    Tcl_DString text;
-    Tcl_UtfToExternalDString(nullptr, utf.c_str(), -1, &text);
-    std::string result(Tcl_DStringValue(&text), Tcl_DStringLength(&text));
-    Tcl_DStringFree(&text);
-    return result;
-}
-
-} // namespace
 
 void handleBackgroundError(Tcl_Interp* interp) {
     // Fills errorInfo from the result, and errorCode with "NONE", when no
@@ -32,12 +22,12 @@ void handleBackgroundError(Tcl_Interp* interp) {
     if (Tcl_EvalObjEx(interp, command, TCL_EVAL_GLOBAL) != TCL_OK) {
         std::string failure = Tcl_GetStringResult(interp);
         if (failure == "invalid command name \"tgtkerror\"") {
-            platform::showErrorBox(nativeText(information).c_str(), "Error");
+            platform::showErrorBox(tclToString(information.c_str()).chars(), "Error");
         } else {
             std::string text = "tgtkerror failed to handle background error.\n"
                                "    Original error: " +
                                message + "\n    Error in tgtkerror: " + failure;
-            platform::showErrorBox(nativeText(text).c_str(), "Error");
+            platform::showErrorBox(tclToString(text.c_str()).chars(), "Error");
         }
     }
     Tcl_DecrRefCount(command);

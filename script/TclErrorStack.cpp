@@ -2,6 +2,7 @@
 #include "script/TclErrorStack.h"
 
 #include "foundation/ExceptionHandler.h"
+#include "script/TclText.h"
 #include "script/TgTclGlobs.h"
 
 #include <cstdio>
@@ -9,22 +10,6 @@
 #include <cstring>
 
 namespace {
-
-Tcl_Obj* tclText(const char* native) {
-    Tcl_DString text;
-    Tcl_ExternalToUtfDString(nullptr, native, -1, &text);
-    Tcl_Obj* result = Tcl_NewStringObj(Tcl_DStringValue(&text), Tcl_DStringLength(&text));
-    Tcl_DStringFree(&text);
-    return result;
-}
-
-String nativeText(const char* utf) {
-    Tcl_DString text;
-    Tcl_UtfToExternalDString(nullptr, utf, -1, &text);
-    String result(Tcl_DStringValue(&text));
-    Tcl_DStringFree(&text);
-    return result;
-}
 
 // The severity named by a word of a triple; no message of this system has
 // another name, and a foreign one counts as an error.
@@ -60,7 +45,7 @@ bool restoreMessages(Tcl_Obj* errorCode, ExceptionHandler& handler) {
         }
         int severity = severityOf(Tcl_GetString(fields[0]));
         int number = std::atoi(Tcl_GetString(fields[1]));
-        String text = nativeText(Tcl_GetString(fields[2]));
+        String text = tclToString(fields[2]);
         handler.add(Message(severity, number, MessageTemplate::rendered(text)));
     }
     return true;
@@ -80,7 +65,7 @@ void stackToTclResult(ExceptionHandler& handler) {
         char number[16];
         std::snprintf(number, sizeof number, "%06u", static_cast<unsigned>(message->number()));
         const char* severity = severityName(message->severity());
-        Tcl_Obj* messageText = tclText(message->text().chars());
+        Tcl_Obj* messageText = newTclString(message->text());
         if (i != handler.count() - 1) {
             Tcl_AppendToObj(text, "\n", 1);
         }
@@ -120,7 +105,7 @@ void takeTclError() {
             handler.add(ERROR, 210090);
         }
     } else {
-        handler.add(ERROR, 210048) << nativeText(Tcl_GetStringResult(interp));
+        handler.add(ERROR, 210048) << tclToString(Tcl_GetObjResult(interp));
         Tcl_ResetResult(interp);
     }
     Tcl_DecrRefCount(key);

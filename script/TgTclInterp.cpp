@@ -6,14 +6,27 @@
 // without a call yet belong to parts of the host still to come.
 #include "script/TgTclInterp.h"
 
+#include "script/BasicFSCommands.h"
+#include "script/ConfigurationCommands.h"
+#include "script/FileCommands.h"
 #include "script/GarbageCollector.h"
+#include "script/K5Login.h"
+#include "script/ListCommands.h"
+#include "script/ProcessCommands.h"
+#include "script/RegistryCommand.h"
 #include "script/TclClassCommands.h"
 #include "script/TclDebugger.h"
 #include "script/TclDictionary.h"
+#include "script/TclEnvironment.h"
+#include "script/TclErrorStack.h"
 #include "script/TclExHdlr.h"
 #include "script/TclGCObject.h"
 #include "script/TclList.h"
 #include "script/TclObject.h"
+#include "script/TclOleAutoObject.h"
+#include "script/TclShellLink.h"
+#include "script/TclTextSection.h"
+#include "script/TemplateExpansion.h"
 
 #include <initializer_list>
 
@@ -38,7 +51,7 @@ void installTclExHdlr() {
 // the Tcl generation the scripts were written for had built in), and nothing
 // else of a Tcl shell's start-up: no argc, argv0, tcl_interactive or resource
 // file.
-Tcl_Interp* createInterpreter() {
+void createInterpreter() {
     if (!tclLibraryStarted) {
         Tcl_FindExecutable(nullptr);
         // The system's text is 8-bit Windows-1252, as its peers and stored
@@ -49,23 +62,39 @@ Tcl_Interp* createInterpreter() {
         tclLibraryStarted = true;
     }
     Tcl_Interp* interp = Tcl_CreateInterp();
-    Tcl_Init(interp);
-    return interp;
+    TgTclGlobs::interp = interp;
+    if (Tcl_Init(interp) != TCL_OK) {
+        // Without its script library Tcl still runs; say why commands are
+        // missing, on the console, since no script can be told yet.
+        takeTclError();
+        ExceptionHandler& handler = currentExceptionHandler();
+        handler.ExceptionHandler::printMessages();
+        handler.clear();
+    }
+    bindTclEnvironment(interp);
 }
 
 } // namespace
 
 TgTclInterp::TgTclInterp() {
     // 1. The interpreter.
-    interp = createInterpreter();
+    createInterpreter();
     // 2. "location".
+    registerLocationCommand(interp);
     // 3. "isCommand".
+    registerIsCommandCommand(interp);
     // 4. "k5_path_name" and "args_file".
+    registerInstalledFileCommands(interp);
     // 5. "k5_var".
+    registerK5VarCommand(interp);
     // 6. "k5_msg".
+    registerK5MsgCommand(interp);
     // 7. "versionInfo".
+    registerVersionInfoCommand(interp);
     // 8. "path_name".
+    registerPathNameCommand(interp);
     // 9. "expand_file" and "expand_text".
+    registerTemplateCommands(interp);
     // 10. The class "Class" with its commands.
     registerClassClass();
     // 11. The class "Object".
@@ -75,19 +104,34 @@ TgTclInterp::TgTclInterp() {
     // 13. "GCControl".
     registerGCControlCommand();
     // 14. The class "TextSection".
+    registerTextSectionClass();
     // 15. The class "List".
     registerListClass();
     // 16. The class "Dictionary".
     registerDictionaryClass();
     // 17. The twenty "BasicFS::" commands.
+    registerBasicFSCommands(interp);
     // 18. The class "K5Login" and its three commands.
+    registerK5LoginClass();
     // 19. "debug".
     registerDebugCommand(interp);
     // 20. "registry".
+    registerRegistryCommand();
     // 21. The class "OleAutoObject".
+    registerOleAutoObjectClass();
     // 22. The class "ShellLink".
+    registerShellLinkClass();
     // 23. "logdrives", "system", "lempty", "lvarpop", "mkdir", "rmdir",
     //     "unlink", "get" and "eval_encrypted", in that order.
+    registerLogdrivesCommand(interp);
+    registerSystemCommand(interp);
+    registerLemptyCommand(interp);
+    registerLvarpopCommand(interp);
+    registerMkdirCommand(interp);
+    registerRmdirCommand(interp);
+    registerUnlinkCommand(interp);
+    registerGetCommand(interp);
+    registerEvalEncryptedCommand(interp);
     // 24. The exception handler.
     installTclExHdlr();
 }

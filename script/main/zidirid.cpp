@@ -1,3 +1,158 @@
-// The program zidirid: runs one Tcl script (or an interactive loop) that
-// prints diagrams from the repository.
-int main() { return 0; }
+// The program ziDirid: the entry function and the process-wide clean-up.
+//
+// Everything the program does is reached through Tcl commands and classes
+// registered during start-up; this file fixes the order in which the platform
+// services, the interpreter, the broker connection and the Tcl classes of
+// every subsystem come up, reads the command line, runs the script or the
+// interactive loop, and ends the process with a defined status and a closing
+// line.
+//
+// Every normal end goes through the C library's exit (Tcl's "exit" command,
+// the usage and error exits, and the return from main), so the clean-up
+// object's destructor writes the closing line after all of them. A fatal stop
+// ends the process without it.
+#include "content/PropertyEditingClasses.h"
+#include "context/ClientContextClasses.h"
+#include "custom/CustomizationClasses.h"
+#include "custom/LocationClasses.h"
+#include "custom/TypeTableClasses.h"
+#include "foundation/CommandLineOptions.h"
+#include "foundation/ExceptionHandler.h"
+#include "foundation/StandardOutput.h"
+#include "foundation/String.h"
+#include "foundation/VersionInformation.h"
+#include "platform/MessageBox.h"
+#include "platform/OleRuntime.h"
+#include "platform/SocketRuntime.h"
+#include "print/DocumentStructureClasses.h"
+#include "print/PrintClasses.h"
+#include "repository/tcl/RepositoryClasses.h"
+#include "reveng/ReverseEngineeringClasses.h"
+#include "script/InteractiveLoop.h"
+#include "script/TclText.h"
+#include "script/TgTclInterp.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The name in the banner and the closing line, and the one in the usage text.
+const char* const bannerName = "ZiDirid";
+const char* const usageName = "ziDirid";
+
+// The shutdown of the platform services, run when the process ends normally.
+// It holds no data; its one instance is made before the entry function runs.
+class cleanup {
+public:
+    cleanup() = default;
+    ~cleanup() {
+        platform::socketCleanup();
+        platform::oleUninitialize();
+        std::printf("%s\n", finishedLine(bannerName).chars());
+        std::fflush(stdout);
+    }
+};
+
+cleanup theCleanup;
+
+// The communication start-up, in the least form the program needs until the
+// broker's own is built: the configuration options are taken out of the
+// words. Answers 0, or -1 with the reasons in the exception handler.
+int communicationStartup(int* argc, char** argv) {
+    applyConfigurationOptions(argc, argv);
+    return 0;
+}
+
+// Ends the process through Tcl, which flushes its channels first; the
+// clean-up object then runs as after any other exit.
+[[noreturn]] void exitProgram(int status) {
+    Tcl_Exit(status);
+    std::exit(status);
+}
+
+// The Tcl classes of the other subsystems, in an order that registers every
+// superclass before the classes that name it.
+void registerSubsystemClasses() {
+    registerRepositoryClasses();
+    registerPropertyEditingClasses();
+    registerLocationClasses();
+    registerDocumentStructureClasses();
+    registerClientContextClasses();
+    registerPrintClasses();
+    registerCustomizationClasses();
+    registerTypeTableClasses();
+    registerReverseEngineeringClasses();
+}
+
+void writeScriptError(Tcl_Interp* interp) {
+    std::fprintf(stderr, "Error: %s\n", tclToString(Tcl_GetObjResult(interp)).chars());
+    std::fflush(stderr);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    unbufferStandardOutput();
+
+    if (platform::oleInitialize() < 0) {
+        platform::showErrorBox("Failed to initialize OLE", "Error");
+        return 1;
+    }
+
+    std::printf("%s\n", bannerLine(bannerName).chars());
+    std::fflush(stdout);
+
+    TgTclInterp wrapper;
+
+    if (int error = platform::socketStartup(0x0101)) {
+        std::fprintf(stderr, "Windows Sockets Initialization Error: %d\n", error);
+        exitProgram(1);
+    }
+
+    if (communicationStartup(&argc, argv) < 0) {
+        // On the console, as a handler without an interpreter prints them.
+        ExceptionHandler& handler = currentExceptionHandler();
+        handler.ExceptionHandler::printMessages();
+        handler.clear();
+        exitProgram(1);
+    }
+
+    registerSubsystemClasses();
+
+    Tcl_Interp* interp = TgTclGlobs::interp;
+
+    const char* script = nullptr;
+    int firstArgument = argc;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) {
+            firstArgument = i + 1;
+            break;
+        }
+        if (script != nullptr) {
+            std::fprintf(stderr, "Usage: %s [tclScript] [-- tcl-args]\n", usageName);
+            exitProgram(1);
+        }
+        script = argv[i];
+    }
+
+    Tcl_SetVar(interp, "argv", "", TCL_GLOBAL_ONLY);
+    for (int i = firstArgument; i < argc; ++i) {
+        Tcl_SetVar2Ex(interp, "argv", nullptr, newTclString(argv[i]),
+                      TCL_GLOBAL_ONLY | TCL_APPEND_VALUE | TCL_LIST_ELEMENT);
+    }
+
+    if (script == nullptr) {
+        interactiveLoop(interp);
+        return 0;
+    }
+    Tcl_Obj* path = newTclString(script);
+    Tcl_IncrRefCount(path);
+    if (Tcl_FSEvalFile(interp, path) != TCL_OK) {
+        writeScriptError(interp);
+        exitProgram(1);
+    }
+    Tcl_DecrRefCount(path);
+    return 0;
+}

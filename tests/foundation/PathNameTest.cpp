@@ -2,6 +2,7 @@
 // "\" read as "/".
 #include "foundation/PathName.h"
 #include "foundation/Location.h"
+#include "foundation/Message.h"
 #include "foundation/PathText.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +174,13 @@ TEST(Location, IsRelative) {
         SCOPED_TRACE(text);
         EXPECT_EQ(Location(text).isRelative(), relative);
     }
+}
+
+TEST(PathName, MessageParameters) {
+    Message message(ERROR, "cannot copy % to %");
+    PathName target("c:\\out\\report.ps");
+    message << Location("in\\dir") << target;
+    EXPECT_STREQ(message.text().chars(), "cannot copy in/dir to c:/out/report.ps");
 }
 
 TEST(Location, StreamsItsText) {

@@ -58,7 +58,7 @@ ProgramResult ProgramRun::run() const {
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
         throw std::runtime_error("pipe");
     }
-    if (terminalInput) {
+    if (terminalInput_) {
         if (openpty(&terminal, &terminalChild, nullptr, nullptr, nullptr) != 0) {
             throw std::runtime_error("openpty");
         }
@@ -73,7 +73,7 @@ ProgramResult ProgramRun::run() const {
     }
 
     std::vector<std::string> argvText = {ZIDIRID_PROGRAM};
-    argvText.insert(argvText.end(), words.begin(), words.end());
+    argvText.insert(argvText.end(), words_.begin(), words_.end());
     std::vector<char*> argv;
     for (std::string& word : argvText) {
         argv.push_back(word.data());
@@ -88,11 +88,8 @@ ProgramResult ProgramRun::run() const {
         for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) {
             close(fd);
         }
-        for (const auto& [name, value] : setEnvironment) {
+        for (const auto& [name, value] : environment_) {
             setenv(name.c_str(), value.c_str(), 1);
-        }
-        for (const std::string& name : unsetEnvironment) {
-            unsetenv(name.c_str());
         }
         execv(argv[0], argv.data());
         _exit(127);
@@ -101,13 +98,13 @@ ProgramResult ProgramRun::run() const {
     close(outPipe[1]);
     close(errPipe[1]);
 
-    std::string toWrite = input;
-    if (terminalInput) {
+    std::string toWrite = input_;
+    if (terminalInput_) {
         toWrite += '\x04'; // end of input at the start of a line
     }
     int inFd = inPipe[1];
     size_t written = 0;
-    if (toWrite.empty() && !terminalInput) {
+    if (toWrite.empty() && !terminalInput_) {
         close(inFd);
         inFd = -1;
     }
@@ -137,7 +134,7 @@ ProgramResult ProgramRun::run() const {
             if (n > 0) {
                 written += static_cast<size_t>(n);
             }
-            if (n < 0 || (written == toWrite.size() && !terminalInput)) {
+            if (n < 0 || (written == toWrite.size() && !terminalInput_)) {
                 close(inFd);
                 inFd = -1;
             }

@@ -18,14 +18,34 @@ struct ProgramResult {
     std::vector<std::string> outLines() const;
 };
 
-struct ProgramRun {
-    std::vector<std::string> words; // after the program path
-    std::vector<std::pair<std::string, std::string>> setEnvironment;
-    std::vector<std::string> unsetEnvironment;
-    std::string input;
-    bool terminalInput = false;
+class ProgramRun {
+public:
+    // The words after the program path.
+    explicit ProgramRun(std::vector<std::string> words = {}) : words_(std::move(words)) {}
+
+    // Standard input: the text, then its end.
+    ProgramRun& input(std::string text) {
+        input_ = std::move(text);
+        return *this;
+    }
+    // Standard input is a terminal.
+    ProgramRun& onTerminal() {
+        terminalInput_ = true;
+        return *this;
+    }
+    // An environment variable of the program besides those of the test.
+    ProgramRun& environment(std::string name, std::string value) {
+        environment_.emplace_back(std::move(name), std::move(value));
+        return *this;
+    }
 
     ProgramResult run() const;
+
+private:
+    std::vector<std::string> words_;
+    std::vector<std::pair<std::string, std::string>> environment_;
+    std::string input_;
+    bool terminalInput_ = false;
 };
 
 // A file in a fresh temporary directory that is removed with the object.

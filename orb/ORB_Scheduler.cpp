@@ -1,0 +1,10 @@
+// ORB_Scheduler: the single-socket wait through the platform's poll.
+#include "orb/ORB_Scheduler.h"
+
+#include "orb/OrbClock.h"
+#include "orb/TimeInterval.h"
+#include "platform/Sockets.h"
+
+int ORB_Scheduler::waitReadable(int handle, const TimeInterval& timeout) {
+    return platform::waitForInput(handle, OrbClock::wallMilliseconds(timeout));
+}

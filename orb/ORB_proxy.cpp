@@ -1,0 +1,166 @@
+// The proxy core: binding to the cache, subscribers, the image states and the
+// wire form of references.
+#include "orb/ORB_proxy.h"
+
+#include "foundation/ExceptionHandler.h"
+#include "orb/ImageRequest.h"
+#include "orb/Implementation.h"
+#include "orb/InterfaceDescriptor.h"
+#include "orb/ORB_admin.h"
+#include "orb/ORB_object.h"
+#include "orb/PackedObject.h"
+#include "orb/Subscriber.h"
+
+ORB_proxy::ORB_proxy() = default;
+
+ORB_proxy::ORB_proxy(const OBID& id, int state) : obid_(id), state_(state) {
+    enterCache();
+}
+
+ORB_proxy::ORB_proxy(const InterfaceDescriptor& descriptor, int user1, int user2)
+    : obid_(String(descriptor.className), static_cast<unsigned>(user1),
+            static_cast<unsigned>(user2)),
+      state_(loaded) {
+    enterCache();
+}
+
+ORB_proxy::ORB_proxy(const InterfaceDescriptor& descriptor, const OBID& id)
+    : obid_(id), state_(loaded) {
+    if (obid_.user1 != 0)
+        obid_.className = String(descriptor.className);
+    enterCache();
+}
+
+ORB_proxy::~ORB_proxy() {
+    while (subscribers_.count() > 0)
+        subscribers_.last()->detach(this);
+    leaveCache();
+}
+
+void ORB_proxy::released() {
+    reference();
+    notifySubscribers(&Subscriber::proxyReleased);
+}
+
+void* ORB_proxy::castTo(const std::type_info& type) {
+    return RTTI::castThrough<ORB_proxy, RTTI>(this, type);
+}
+
+void* ORB_proxy::isA(const std::type_info& type) {
+    return castTo(type);
+}
+
+void ORB_proxy::bind(const OBID& id, int state) {
+    leaveCache();
+    obid_ = id;
+    state_ = state;
+    enterCache();
+}
+
+void ORB_proxy::enterCache() {
+    cached_ = ORB_admin::instance().objectCache().enter(this);
+}
+
+// Only the proxy's own entry is removed: a second proxy bound to an identifier
+// that another one holds never entered the cache.
+void ORB_proxy::leaveCache() {
+    if (!cached_)
+        return;
+    cached_ = false;
+    if (ORB_admin* admin = ORB_admin::current()) {
+        ObjectCache& cache = admin->objectCache();
+        if (cache.find(obid_) == this)
+            cache.remove(obid_);
+    }
+}
+
+void ORB_proxy::markDestroyed() {
+    state_ = destroyed;
+    notifySubscribers(&Subscriber::objectDestroyed);
+}
+
+void ORB_proxy::markChanged() {
+    if (state_ != destroyed)
+        notifySubscribers(&Subscriber::objectChanged);
+}
+
+void ORB_proxy::addSubscriber(Subscriber* subscriber) {
+    subscribers_.insertAt(0, subscriber);
+}
+
+void ORB_proxy::removeSubscriber(Subscriber* subscriber) {
+    subscribers_.remove(subscriber);
+}
+
+void ORB_proxy::notifySubscribers(void (Subscriber::*operation)(const ORB_object&)) {
+    ORB_object self(this);
+    for (int i = 0; i < subscribers_.count(); ++i)
+        (subscribers_[i]->*operation)(self);
+}
+
+void ORB_proxy::ensureLoaded() {
+    if (state_ == destroyed) {
+        currentExceptionHandler().add(ERROR, 120064) << obid_.text();
+        return;
+    }
+    state_ = loadImage();
+    if (state_ != loaded && currentExceptionHandler().count() == 0)
+        currentExceptionHandler().add(ERROR, 120010);
+}
+
+int ORB_proxy::requestImage(const InterfaceDescriptor& descriptor) {
+    PackedObject image(1);
+    ImageRequest request(obid_, descriptor, image);
+    int mark = currentExceptionHandler().count();
+    if (request.invoke(0) == 0 && currentExceptionHandler().count() == mark) {
+        unpack(image);
+        state_ = image.failed() ? notLoaded : loaded;
+    }
+    return state_;
+}
+
+Implementation* ORB_proxy::implementation() const {
+    ORB_admin* admin = ORB_admin::current();
+    return admin ? admin->knownImplementation(obid_.user1) : nullptr;
+}
+
+void ORB_proxy::pack(PackedObject&) {
+    if (Implementation* imp = implementation())
+        imp->proxyImaged(this);
+}
+
+void ORB_proxy::unpack(PackedObject&) {
+    if (Implementation* imp = implementation())
+        imp->proxyImaged(this);
+}
+
+void ORB_proxy::marshalReference(ORB_ostream& s) {
+    if (s.failed())
+        return;
+    s << obid_;
+    if (!s.packsImages())
+        return;
+    PackedObject image(0);
+    if (s.needsImage(obid_)) {
+        Implementation* imp = implementation();
+        if (imp && imp->localView()) {
+            pack(image);
+            s.notePacked(obid_);
+        }
+    }
+    if (image.failed())
+        s.setFail();
+    else
+        s << image;
+}
+
+void ORB_proxy::unmarshalPackedImage(ORB_istream& s) {
+    if (s.failed() || !s.packsImages())
+        return;
+    PackedObject image(1);
+    s >> image;
+    if (s.failed() || image.unreadCount() == 0)
+        return;
+    unpack(image);
+    state_ = image.failed() ? notLoaded : loaded;
+}

@@ -1,0 +1,42 @@
+// ObjectCache: the process-wide table of client proxies by identifier.
+//
+// The entries are the proxies themselves, keyed by their identifiers. The
+// cache never owns a proxy: a proxy enters it when it is bound and leaves it
+// in its destructor. It lives inside ORB_admin; when the administration goes
+// first, the cache lets every proxy it still holds know, so that no proxy
+// touches it afterwards.
+#pragma once
+
+#include "foundation/HashTable.h"
+
+class OBID;
+class ORB_proxy;
+
+class ObjectCache : public HashTable {
+public:
+    ObjectCache() : HashTable(2) {}
+    ObjectCache(const ObjectCache&) = delete;
+    ObjectCache& operator=(const ObjectCache&) = delete;
+    // Forgets every proxy it still holds without deleting any.
+    ~ObjectCache() override;
+
+    int32_t hash(const void* key) const override;
+    const void* key(const void* entry) const override;
+    bool equal(const void* entryKey, const void* key) const override;
+    void* copy(const void* entry, int) const override { return const_cast<void*>(entry); }
+    void destroy(void*, int) const override {}
+
+    // The cached proxy of an identifier, or null.
+    ORB_proxy* find(const OBID& id) const;
+    // Enters a proxy; false when another one holds its identifier already.
+    bool enter(ORB_proxy* proxy);
+    // Removes the entry of an identifier without destroying the proxy; -1
+    // when there is none.
+    int remove(const OBID& id);
+
+    // State 3 on every cached proxy, destroyed ones included: a reply asked
+    // for a cache reset.
+    void markAllStale();
+    // cacheVisit on every cached proxy, each held by a reference meanwhile.
+    void visitAll();
+};

@@ -1,0 +1,95 @@
+// Sending requests: the attempts over connections with the idle probe before
+// each, and the connection of an identifier.
+#include "orb/RequestQueue.h"
+
+#include "foundation/ExceptionHandler.h"
+#include "orb/AbstractRequest.h"
+#include "orb/BindingDef.h"
+#include "orb/Implementation.h"
+#include "orb/OBID.h"
+#include "orb/ORB_admin.h"
+#include "orb/ORB_proxy.h"
+#include "orb/PendingRequest.h"
+#include "orb/ServerConnection.h"
+
+int RequestQueue::send(AbstractRequest& request, unsigned flags) {
+    if (request.prepare() == -1)
+        return 1;
+    // Each attempt starts from the messages there were before the first, so
+    // that only the last attempt's messages remain.
+    ExceptionHandler snapshot;
+    snapshot = currentExceptionHandler();
+    int attempts = 3;
+    int result = 1;
+    const bool isProbe = request.kind() == AbstractRequest::probe;
+    for (;;) {
+        currentExceptionHandler() = snapshot;
+        ServerConnection* connection = request.findConnection();
+        if (connection == nullptr)
+            return 0;
+        if (!isProbe) {
+            const int mark = currentExceptionHandler().count();
+            const int probed = connection->probeIfIdle();
+            if (probed == -1) {
+                // A failed probe says nothing certain: the call goes on over
+                // the same connection, without the probe's messages.
+                currentExceptionHandler().discardFrom(mark);
+            } else if (probed == 1) {
+                // The server no longer knows this client.
+                if (disconnectStaleClient(connection) == -1)
+                    currentExceptionHandler().discardFrom(mark);
+                delete connection;
+                connection = request.findConnection();
+                if (connection == nullptr)
+                    return result;
+                notifyServerSwitch(connection);
+            }
+        }
+        PendingRequest pending(request, connection, flags);
+        const int status = connection->call(pending);
+        if (status == ServerConnection::timedOut)
+            return 5;
+        if (status == ServerConnection::lost) {
+            // A probe leaves the connection to the call it probes for, which
+            // then meets the loss itself.
+            if (isProbe)
+                return 6;
+            delete connection;
+            result = 6;
+            if (--attempts > 0)
+                continue;
+            return result;
+        }
+        result = pending.status;
+        OBID target;
+        if (!isProbe && connection->takeFirstExchangeNotice(target))
+            reportCommandLine(target);
+        return result;
+    }
+}
+
+int RequestQueue::sendOnly(AbstractRequest&, unsigned) {
+    currentExceptionHandler().add(INTERNAL, 120017) << "requestque" << __LINE__;
+    return -1;
+}
+
+int RequestQueue::awaitReply(AbstractRequest&) {
+    currentExceptionHandler().add(INTERNAL, 120017) << "requestque" << __LINE__;
+    return -1;
+}
+
+int RequestQueue::cancel(AbstractRequest&) {
+    currentExceptionHandler().add(INTERNAL, 120017) << "requestque" << __LINE__;
+    return -1;
+}
+
+ServerConnection* connectionFor(const OBID& id, int methodIndex, const String& host) {
+    ORB_proxy* proxy = findCachedProxy(id);
+    if (proxy && proxy->state() == ORB_proxy::destroyed) {
+        currentExceptionHandler().add(ERROR, 120064) << id.text();
+        currentExceptionHandler().add(ERROR, 120015) << id.text();
+        return nullptr;
+    }
+    Implementation* imp = ORB_admin::instance().implementationOf(id);
+    return imp ? imp->getConnection(id, methodIndex, host) : nullptr;
+}

@@ -1,0 +1,293 @@
+// The stream transport: the exchange over record-marked XDR, the endless
+// wait with its notices, and the idle probe.
+#include "orb/tcp_ServerConnection.h"
+
+#include <cstring>
+
+#include "foundation/ExceptionHandler.h"
+#include "orb/AbstractRequest.h"
+#include "orb/Implementation.h"
+#include "orb/MessageList.h"
+#include "orb/ORB_Arg.h"
+#include "orb/ORB_Args.h"
+#include "orb/ORB_Scheduler.h"
+#include "orb/ORB_admin.h"
+#include "orb/OrbClock.h"
+#include "orb/OrbLog.h"
+#include "orb/PendingRequest.h"
+#include "orb/ProbeRequest.h"
+#include "orb/ReplyHeader.h"
+#include "orb/TimeInterval.h"
+#include "platform/Sockets.h"
+#include "platform/SystemError.h"
+
+namespace {
+
+const String& nameOf(const Implementation* implementation) {
+    static const String unknown("<unknown>");
+    return implementation ? implementation->name : unknown;
+}
+
+TimeInterval callTimeout(const Implementation* implementation) {
+    const long ms = implementation ? implementation->timeoutMilliseconds() : 60000;
+    return TimeInterval(ms / 1000, (ms % 1000) * 1000);
+}
+
+} // namespace
+
+tcp_ServerConnection::tcp_ServerConnection(Implementation* implementation, const Addr& address,
+                                           int family, int protocol, const OBID& target)
+    : ServerConnection(implementation),
+      probeTimeout(implementation ? implementation->probeTimeout : 0),
+      encoder_(bufferSize, bufferSize, *this, XdrEngine::Encode), target_(target) {
+    stream_.use(&encoder_);
+    if (connect(address, family, protocol) != 0) {
+        currentExceptionHandler().add(systemErrorMessage());
+        currentExceptionHandler().add(ERROR, 120013);
+        stream_.setBad();
+    }
+    stopWatch_.start();
+}
+
+tcp_ServerConnection::~tcp_ServerConnection() {
+    close();
+}
+
+int tcp_ServerConnection::readFragment(void* buffer, int n) {
+    if (n == 0)
+        return 0;
+    if (waitReadable() == -1) {
+        stream_.setBad();
+        return -1;
+    }
+    const long got = platform::receiveOnSocket(handle_, buffer, static_cast<size_t>(n), 0);
+    if (got > 0)
+        return static_cast<int>(got);
+    if (got == 0)
+        platform::setLastSystemError(platform::connectionResetError());
+    currentExceptionHandler().add(systemErrorMessage());
+    status = lost;
+    stream_.setBad();
+    return -1;
+}
+
+bool tcp_ServerConnection::readExactly(unsigned char* to, uint32_t n) {
+    while (n > 0) {
+        if (receivedStart_ == receivedEnd_) {
+            const int got = readFragment(received_, static_cast<int>(receiveSize));
+            if (got <= 0)
+                return false;
+            receivedStart_ = 0;
+            receivedEnd_ = static_cast<uint32_t>(got);
+        }
+        uint32_t take = receivedEnd_ - receivedStart_;
+        if (take > n)
+            take = n;
+        std::memcpy(to, received_ + receivedStart_, take);
+        receivedStart_ += take;
+        to += take;
+        n -= take;
+    }
+    return true;
+}
+
+bool tcp_ServerConnection::nextRecord() {
+    // The old record's bytes go: until the new one is whole, nothing can be
+    // decoded.
+    stream_.use(nullptr);
+    decoder_.reset();
+    record_.clear();
+    for (;;) {
+        unsigned char header[4];
+        if (!readExactly(header, 4))
+            return false;
+        const uint32_t word = (static_cast<uint32_t>(header[0]) << 24) |
+                              (static_cast<uint32_t>(header[1]) << 16) |
+                              (static_cast<uint32_t>(header[2]) << 8) | header[3];
+        // An empty fragment that does not end its record carries nothing
+        // and would let a peer keep the reader busy for ever.
+        if (word == 0) {
+            stream_.setBad();
+            return false;
+        }
+        uint32_t length = word & ~XdrRecordEngine::lastFragment;
+        while (length > 0) {
+            const uint32_t piece = length < receiveSize ? length : receiveSize;
+            const size_t at = record_.size();
+            record_.resize(at + piece);
+            if (!readExactly(record_.data() + at, piece))
+                return false;
+            length -= piece;
+        }
+        if (word & XdrRecordEngine::lastFragment)
+            break;
+    }
+    decoder_ = std::make_unique<XdrMemEngine>(record_.data(), static_cast<uint32_t>(record_.size()),
+                                              XdrEngine::Decode);
+    stream_.use(decoder_.get());
+    return true;
+}
+
+int tcp_ServerConnection::writeFragment(const void* bytes, int n) {
+    platform::setLastSystemError(0);
+    if (sendAll(handle_, bytes, static_cast<size_t>(n), 0) != n) {
+        currentExceptionHandler().add(systemErrorMessage());
+        stream_.setBad();
+        status = lost;
+        return -1;
+    }
+    return n;
+}
+
+int tcp_ServerConnection::waitReadable() {
+    int timeouts = 0;
+    for (;;) {
+        // Read again before every wait: a script may change the time-out
+        // while a call is waiting.
+        const int ready = ORB_Scheduler::waitReadable(handle_, callTimeout(implementation()));
+        if (ready > 0) {
+            if (timeouts > 0) {
+                Message notice(MESSAGE, 120061);
+                notice << nameOf(implementation());
+                notice.print();
+            }
+            return 0;
+        }
+        if (ready < 0) {
+            currentExceptionHandler().add(systemErrorMessage());
+            currentExceptionHandler().add(ERROR, 120013);
+            status = communicationFailure;
+            return -1;
+        }
+        ++timeouts;
+        Message notice(MESSAGE, 120060);
+        notice << nameOf(implementation());
+        notice.print();
+    }
+}
+
+int tcp_ServerConnection::call(PendingRequest& pending) {
+    ExceptionHandler& handler = currentExceptionHandler();
+    // Messages from before the call are the caller's: an undecodable reply
+    // takes away only what was posted since here.
+    const int callMark = handler.count();
+    for (;;) {
+        if (pending.flags & PendingRequest::renewCredential)
+            auth.renew();
+        stream_.clearFlags();
+        pending.status = PendingRequest::sending;
+        status = none;
+        encoder_.reset(XdrEngine::Encode);
+        stream_.use(&encoder_);
+
+        writeCallRecord(stream_, pending);
+        if (status == none && stream_.failed()) {
+            currentExceptionHandler().add(ERROR, 120036);
+            status = sendFailure;
+        }
+        // What was written goes out even after a failure, so that the
+        // record on the wire ends where the server expects a record to end.
+        if (!encoder_.endOfRecord(true) && status == none)
+            status = lost;
+        if (status != none)
+            return status;
+
+        pending.status = PendingRequest::waiting;
+        clearReleased();
+        if (pending.flags & PendingRequest::oneWay) {
+            pending.status = PendingRequest::done;
+            return none;
+        }
+
+        ReplyHeader header;
+        for (;;) {
+            stream_.clearFlags();
+            if (!nextRecord())
+                return status;
+            stream_ >> header;
+            if (status != none)
+                return status;
+            if (stream_.failed()) {
+                currentExceptionHandler().add(WARNING, 120040);
+                logCurrentMessages();
+                currentExceptionHandler().discardFrom(callMark);
+                continue;
+            }
+            if (header.id != pending.id)
+                continue;
+            if (header.kind == ReplyHeader::information) {
+                handleInfoReply(header);
+                continue;
+            }
+            break;
+        }
+
+        pending.status = PendingRequest::processing;
+        ExceptionHandler* previous = setExceptionHandler(&pending.request.handler());
+        if (header.isOk()) {
+            AcceptedReply& reply = *header.acceptedBody();
+            if (auth.acceptVerifier(reply.verifier) == 0) {
+                if (reply.resetCache)
+                    ORB_admin::instance().objectCache().markAllStale();
+                else
+                    applyObjectDeltas(reply.deltas);
+                pending.request.readResult(stream_);
+                if (status == none && stream_.failed()) {
+                    status = communicationFailure;
+                    currentExceptionHandler().add(ERROR, 120036);
+                }
+            }
+        } else if (pending.allowRetry()) {
+            setExceptionHandler(previous);
+            continue;
+        } else {
+            reportRejectedReply(header);
+        }
+
+        stream_.clearFlags();
+        if (nextRecord()) {
+            ExceptionHandler list;
+            stream_ >> list;
+            currentExceptionHandler().appendMessages(list);
+        }
+        pending.status = PendingRequest::done;
+        setExceptionHandler(previous);
+        if (firstExchange_ == 0)
+            noticeDue_ = true;
+        return status;
+    }
+}
+
+bool tcp_ServerConnection::takeFirstExchangeNotice(OBID& target) {
+    if (!noticeDue_ || firstExchange_ != 0)
+        return false;
+    // Set before anything else, so that the notice's own calls never make
+    // it due again.
+    firstExchange_ = 1;
+    noticeDue_ = false;
+    target = target_;
+    return true;
+}
+
+int tcp_ServerConnection::probeIfIdle() {
+    if (implementation() && implementation()->switchDepth != 0)
+        return 0;
+    stopWatch_.pause();
+    const long idle = OrbClock::brokerMilliseconds(stopWatch_.total());
+    if (probeTimeout == 0 || idle < static_cast<long>(probeTimeout) * 1000) {
+        // Not yet: the watch runs on from what it has.
+        stopWatch_.start();
+        return 0;
+    }
+    int answer = -1;
+    ORB_IntArg result(2);
+    result.value = &answer;
+    ORB_AbstractArgument* holders[] = {&result, nullptr};
+    ORB_Args args(holders, 0);
+    ProbeRequest probe(this, static_cast<int32_t>(TimeInterval::now().seconds()), args);
+    const int invoked = probe.invoke();
+    result.value = nullptr;
+    stopWatch_ = StopWatch();
+    stopWatch_.start();
+    return invoked == -1 ? -1 : answer;
+}

@@ -1,0 +1,105 @@
+// tcp_ServerConnection: the server connection of implementations reached
+// over "tcp", one connected stream socket per connection.
+//
+// Every call record, reply record and message-list record travels as one XDR
+// record with record marking; a 4000-byte send buffer cuts a record into
+// fragments of at most 3996 bytes. A call is never sent again after a
+// time-out: the connection waits without limit and tells the user after each
+// time-out period that it is still waiting. Before a call it probes its
+// server once the implementation's probe time-out has passed since the
+// connection was made or last probed.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "foundation/StopWatch.h"
+#include "orb/OBID.h"
+#include "orb/ORB_streamBase.h"
+#include "orb/SOCK_Stream.h"
+#include "orb/ServerConnection.h"
+#include "orb/XdrMemEngine.h"
+#include "orb/XdrRecordEngine.h"
+
+class Addr;
+
+class tcp_ServerConnection : public ServerConnection,
+                             public SOCK_Stream,
+                             private XdrRecordEngine::Transport {
+public:
+    // The size the record stream is asked for; 0 gives the library's 4000.
+    static constexpr uint32_t bufferSize = 0;
+    // The receive buffer: what one read of the socket may bring.
+    static constexpr uint32_t receiveSize = 4000;
+
+    // Connects to the address; a failed connect posts the system's error as
+    // SYSERR, then ERROR 120013, and leaves the stream bad (the maker sees
+    // the messages and deletes the connection). The probe time-out is taken
+    // from the implementation and the stop watch starts.
+    tcp_ServerConnection(Implementation* implementation, const Addr& address, int family,
+                         int protocol, const OBID& target);
+    ~tcp_ServerConnection() override;
+
+    // One exchange: the call record, then replies until the one for this
+    // request, then the message list. Answers the connection status.
+    int call(PendingRequest& pending) override;
+
+    // Probes the server when the probe time-out has passed: -1 when the
+    // probe failed, the server's answer otherwise (1: it no longer knows
+    // this client), 0 when no probe was due.
+    int probeIfIdle() override;
+
+    // Waits until the socket is readable, printing MESSAGE 120060 after
+    // every time-out period and 120061 when input arrives after one: 0, or
+    // -1 after SYSERR and ERROR 120013 (status 2).
+    int waitReadable();
+
+    // The callbacks of the record stream: up to n bytes from the socket
+    // (waiting for them first), and all n bytes to it; -1 on failure.
+    int readFragment(void* buffer, int n) override;
+    int writeFragment(const void* bytes, int n) override;
+
+    // The first-exchange notice is due once per connection, after its first
+    // completed exchange; answers whether it is due now and, when it is,
+    // marks it done and gives the target identifier it is about.
+    bool takeFirstExchangeNotice(OBID& target) override;
+
+    bool failed() const { return stream_.failed(); }
+
+    // The implementation's probe time-out in seconds; 0 never probes.
+    int32_t probeTimeout;
+
+private:
+    // The connection's broker stream: one object over the two directions,
+    // switched to encoding before a call record and to decoding before the
+    // replies.
+    class Stream : public ORB_iostream {
+    public:
+        void use(XdrEngine* engine) { setEngine(engine); }
+    };
+
+    // Moves to the next record: reads the whole record from the socket and
+    // makes it the decoding stream's bytes. Records are taken whole so that
+    // every count and length a reply carries is checked against the bytes
+    // that really arrived; the buffer grows only as they arrive. false when
+    // the record cannot be read (the status says why, or stays 0).
+    bool nextRecord();
+    // Exactly n bytes from the socket through the receive buffer; bytes that
+    // came early stay there for the next record.
+    bool readExactly(unsigned char* to, uint32_t n);
+
+    XdrRecordEngine encoder_;
+    Stream stream_;
+    unsigned char received_[receiveSize];
+    uint32_t receivedStart_ = 0;
+    uint32_t receivedEnd_ = 0;
+    std::vector<unsigned char> record_;
+    std::unique_ptr<XdrMemEngine> decoder_;
+    OBID target_;
+    // 0 until the notice has been given; the notice falls due when the first
+    // exchange has ended and is given by the request queue once the call
+    // has returned, never from inside it.
+    int firstExchange_ = 0;
+    bool noticeDue_ = false;
+    StopWatch stopWatch_;
+};

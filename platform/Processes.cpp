@@ -1,0 +1,67 @@
+// Programs started with posix_spawnp. A program that is not waited for is
+// started by a short-lived intermediate child, which this process reaps at
+// once: the program itself then belongs to the system's reaper, so it never
+// stays behind as a zombie, and no signal handler is needed that would
+// change how the rest of the process sees its children.
+#include "platform/Processes.h"
+
+#include "platform/EnvironmentVariables.h"
+
+#include <cerrno>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// Waits for the child to end; its status, or -1 when it cannot be waited for.
+int waitFor(pid_t child) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return -1;
+        }
+    }
+    return status;
+}
+
+} // namespace
+
+int startProgram(char* const argv[], bool wait) {
+    if (argv == nullptr || argv[0] == nullptr) {
+        return ENOENT;
+    }
+    char** environment = environmentEntries();
+    if (wait) {
+        pid_t child = 0;
+        int error = posix_spawnp(&child, argv[0], nullptr, nullptr, argv, environment);
+        if (error != 0) {
+            return error;
+        }
+        waitFor(child);
+        return 0;
+    }
+    pid_t middle = fork();
+    if (middle < 0) {
+        return errno;
+    }
+    if (middle == 0) {
+        // Only what is safe between fork and exit runs here: the words and
+        // the environment were made before the fork. The error number is
+        // small enough for an exit status.
+        pid_t program = 0;
+        _exit(posix_spawnp(&program, argv[0], nullptr, nullptr, argv, environment));
+    }
+    int status = waitFor(middle);
+    if (status < 0) {
+        return errno;
+    }
+    if (!WIFEXITED(status)) {
+        return ECHILD;
+    }
+    return WEXITSTATUS(status);
+}
+
+} // namespace platform

@@ -1,0 +1,17 @@
+// Starting other programs. A program is started directly from its words,
+// never through a shell, so no character of a command line (";", "|", "$",
+// quotes that survived the split) means anything but itself to the program.
+#pragma once
+
+namespace platform {
+
+// Starts the program argv[0] (looked up along PATH when it holds no "/")
+// with the words argv (ended by a null), this process's environment block,
+// current directory and standard handles. With `wait` the call returns once
+// the program has ended, whatever its exit status; without, it returns at
+// once, and the program, when it ends, is never left as a zombie of this
+// process. Returns 0 when the program was started, otherwise the error
+// number that says why not (ENOENT for an empty argv).
+int startProgram(char* const argv[], bool wait);
+
+} // namespace platform

@@ -1,0 +1,136 @@
+// POSIX form of the socket facility. Waits use poll, so that any handle
+// number works; interrupted calls are repeated here once for every caller.
+#include "platform/Sockets.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstring>
+
+static_assert(AF_INET == platform::inetFamily, "the broker's address family is AF_INET");
+static_assert(sizeof(sockaddr_in) == platform::inetAddressSize, "an IPv4 address is 16 bytes");
+
+namespace platform {
+
+int openSocket(int family, SocketKind kind, int protocol) {
+    const int type = kind == SocketKind::stream ? SOCK_STREAM : SOCK_DGRAM;
+    return ::socket(family, type | SOCK_CLOEXEC, protocol);
+}
+
+int closeSocket(int handle) {
+    // A close interrupted by a signal has still released the handle on
+    // Linux: repeating it could close a handle opened meanwhile.
+    return ::close(handle) == 0 || errno == EINTR ? 0 : -1;
+}
+
+int connectSocket(int handle, const void* address, int length) {
+    if (::connect(handle, static_cast<const sockaddr*>(address), length) == 0)
+        return 0;
+    if (errno != EINTR)
+        return -1;
+    // An interrupted connect goes on in the background: wait for its end
+    // and take its outcome.
+    pollfd p{handle, POLLOUT, 0};
+    while (::poll(&p, 1, -1) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    int error = 0;
+    socklen_t size = sizeof error;
+    if (::getsockopt(handle, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
+        return -1;
+    if (error != 0) {
+        errno = error;
+        return -1;
+    }
+    return 0;
+}
+
+int bindSocket(int handle, const void* address, int length) {
+    return ::bind(handle, static_cast<const sockaddr*>(address), length) == 0 ? 0 : -1;
+}
+
+long sendOnSocket(int handle, const void* bytes, std::size_t n, int flags) {
+    for (;;) {
+        const ssize_t sent = ::send(handle, bytes, n, flags | MSG_NOSIGNAL);
+        if (sent >= 0 || errno != EINTR)
+            return static_cast<long>(sent);
+    }
+}
+
+long receiveOnSocket(int handle, void* buffer, std::size_t n, int flags) {
+    for (;;) {
+        const ssize_t got = ::recv(handle, buffer, n, flags);
+        if (got >= 0 || errno != EINTR)
+            return static_cast<long>(got);
+    }
+}
+
+int waitForInput(int handle, long milliseconds) {
+    using Clock = std::chrono::steady_clock;
+    const bool limited = milliseconds >= 0;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(limited ? milliseconds : 0);
+    for (;;) {
+        int timeout = -1;
+        if (limited) {
+            // Rounded up, so that a wait never ends before its time.
+            const auto rest = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+            timeout = rest.count() <= 0        ? 0
+                      : rest.count() > INT_MAX ? INT_MAX
+                                               : static_cast<int>(rest.count());
+        }
+        pollfd p{handle, POLLIN, 0};
+        const int ready = ::poll(&p, 1, timeout);
+        if (ready > 0)
+            return 1;
+        if (ready < 0 && errno != EINTR)
+            return -1;
+        if (ready == 0 && Clock::now() >= deadline)
+            return 0;
+    }
+}
+
+bool parseDottedAddress(const char* text, std::uint32_t& networkOrder) {
+    in_addr address;
+    if (text == nullptr || ::inet_aton(text, &address) == 0)
+        return false;
+    networkOrder = address.s_addr;
+    return true;
+}
+
+bool lookupHostAddress(const char* name, std::uint32_t& networkOrder) {
+    addrinfo hints;
+    std::memset(&hints, 0, sizeof hints);
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* answer = nullptr;
+    if (name == nullptr || ::getaddrinfo(name, nullptr, &hints, &answer) != 0 || answer == nullptr)
+        return false;
+    bool found = false;
+    for (addrinfo* a = answer; a != nullptr; a = a->ai_next) {
+        if (a->ai_family == AF_INET && a->ai_addr != nullptr) {
+            networkOrder = reinterpret_cast<const sockaddr_in*>(a->ai_addr)->sin_addr.s_addr;
+            found = true;
+            break;
+        }
+    }
+    ::freeaddrinfo(answer);
+    return found;
+}
+
+int connectionResetError() {
+    return ECONNRESET;
+}
+
+bool isConnectionRefused(int code) {
+    return code == ECONNREFUSED;
+}
+
+} // namespace platform

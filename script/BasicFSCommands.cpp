@@ -1,0 +1,253 @@
+// The "BasicFS::" commands: see BasicFSCommands.h.
+//
+// Every command checks its exact word count (message 210023 otherwise),
+// runs its helper, and writes the numeric result as "%d". Messages that the
+// helper posted then replace the result, and the command fails.
+#include "script/BasicFSCommands.h"
+
+#include "foundation/CVList.h"
+#include "foundation/DirectoryListing.h"
+#include "foundation/ExceptionHandler.h"
+#include "foundation/FileOperations.h"
+#include "foundation/Location.h"
+#include "foundation/PathName.h"
+#include "foundation/String.h"
+#include "script/TclErrorStack.h"
+#include "script/TclHandlerSupport.h"
+#include "script/TclText.h"
+
+namespace {
+
+PathName pathOf(Tcl_Obj* word) {
+    return PathName(tclToString(word).chars());
+}
+
+Location locationOf(Tcl_Obj* word) {
+    return Location(tclToString(word));
+}
+
+bool countIs(int objc, int least, int most) {
+    return objc >= least && objc <= most;
+}
+
+int wrongCount(Tcl_Obj* const objv[]) {
+    wrongArgsError(Tcl_GetString(objv[0]), "");
+    return reportMessagesToTcl();
+}
+
+// The result of a helper: the text, unless the helper posted messages.
+int finish(Tcl_Interp* interp, int mark, Tcl_Obj* result) {
+    Tcl_SetObjResult(interp, result);
+    if (currentExceptionHandler().count() > mark) {
+        return reportMessagesToTcl();
+    }
+    return TCL_OK;
+}
+
+int finish(Tcl_Interp* interp, int mark, int result) {
+    return finish(interp, mark, Tcl_NewIntObj(result));
+}
+
+int finish(Tcl_Interp* interp, int mark, const String& result) {
+    return finish(interp, mark, newTclString(result));
+}
+
+int messageMark() {
+    return currentExceptionHandler().count();
+}
+
+// Reads the optional boolean at objv[index] into value (false when absent).
+bool optionalBoolean(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], int index, int& value) {
+    value = 0;
+    return index >= objc || Tcl_GetBooleanFromObj(interp, objv[index], &value) == TCL_OK;
+}
+
+// Commands of one path or location argument and an int result.
+template <int (*operation)(const PathName&)>
+int onePath(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc != 2) {
+        return wrongCount(objv);
+    }
+    int mark = messageMark();
+    return finish(interp, mark, operation(pathOf(objv[1])));
+}
+
+template <int (*operation)(const Location&)>
+int oneLocation(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc != 2) {
+        return wrongCount(objv);
+    }
+    int mark = messageMark();
+    return finish(interp, mark, operation(locationOf(objv[1])));
+}
+
+int makeDirAll(const Location& location) {
+    return makeDirectories(location);
+}
+
+int permissionsOf(const PathName& path) {
+    return fileMode(path);
+}
+
+int readOnly(const PathName& path) {
+    return makeReadOnly(path);
+}
+
+int writable(const PathName& path) {
+    return makeWritable(path);
+}
+
+int exists(const PathName& path) {
+    return fileExists(path.fullName());
+}
+
+int tmpFileCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc != 1) {
+        return wrongCount(objv);
+    }
+    int mark = messageMark();
+    PathName path = createTemporaryFile();
+    return finish(interp, mark, String(path.fullName()));
+}
+
+int changePermissionsCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc != 3) {
+        return wrongCount(objv);
+    }
+    int mode = 0;
+    if (Tcl_GetIntFromObj(interp, objv[2], &mode) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    int mark = messageMark();
+    return finish(interp, mark, changeMode(pathOf(objv[1]), mode));
+}
+
+// Commands of two paths (or two locations).
+template <int (*operation)(const PathName&, const PathName&)>
+int twoPaths(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc != 3) {
+        return wrongCount(objv);
+    }
+    int mark = messageMark();
+    return finish(interp, mark, operation(pathOf(objv[1]), pathOf(objv[2])));
+}
+
+int renameDirCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc != 3) {
+        return wrongCount(objv);
+    }
+    int mark = messageMark();
+    return finish(interp, mark, renameDirectory(locationOf(objv[1]), locationOf(objv[2])));
+}
+
+// The removals: a path or directory, then the booleans missingOk and
+// ignoreErrors. Nothing is made writable first.
+int removeFileCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (!countIs(objc, 2, 4)) {
+        return wrongCount(objv);
+    }
+    int missingOk = 0;
+    int ignoreErrors = 0;
+    if (!optionalBoolean(interp, objc, objv, 2, missingOk) ||
+        !optionalBoolean(interp, objc, objv, 3, ignoreErrors)) {
+        return TCL_ERROR;
+    }
+    int mark = messageMark();
+    return finish(interp, mark, removeFile(pathOf(objv[1]), missingOk, ignoreErrors, 0));
+}
+
+template <int (*operation)(const Location&, int, int, int)>
+int removeDirectoryCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (!countIs(objc, 2, 4)) {
+        return wrongCount(objv);
+    }
+    int missingOk = 0;
+    int ignoreErrors = 0;
+    if (!optionalBoolean(interp, objc, objv, 2, missingOk) ||
+        !optionalBoolean(interp, objc, objv, 3, ignoreErrors)) {
+        return TCL_ERROR;
+    }
+    int mark = messageMark();
+    return finish(interp, mark, operation(locationOf(objv[1]), missingOk, ignoreErrors, 0));
+}
+
+int readFileCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc != 2) {
+        return wrongCount(objv);
+    }
+    int mark = messageMark();
+    String text;
+    readFileText(pathOf(objv[1]), text);
+    return finish(interp, mark, text);
+}
+
+int writeFileCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc != 3) {
+        return wrongCount(objv);
+    }
+    int mark = messageMark();
+    return finish(interp, mark, writeFileText(pathOf(objv[1]), tclToString(objv[2])));
+}
+
+int ownerCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc != 2) {
+        return wrongCount(objv);
+    }
+    int mark = messageMark();
+    return finish(interp, mark, fileOwner(pathOf(objv[1]).fullName()));
+}
+
+int readDirCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (!countIs(objc, 2, 3)) {
+        return wrongCount(objv);
+    }
+    int sorted = 1;
+    if (objc == 3 && Tcl_GetIntFromObj(interp, objv[2], &sorted) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    int mark = messageMark();
+    CVList<String> names(0, -1);
+    listDirectory(locationOf(objv[1]), names, sorted);
+    Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
+    for (int i = 0; i < names.count(); ++i) {
+        Tcl_ListObjAppendElement(nullptr, list, newTclString(*names[i]));
+    }
+    names.deleteAll();
+    return finish(interp, mark, list);
+}
+
+struct BasicFSCommand {
+    const char* name;
+    Tcl_ObjCmdProc* procedure;
+};
+
+const BasicFSCommand basicFSCommands[] = {
+    {"BasicFS::makeFile", onePath<checkCreate>},
+    {"BasicFS::touchFile", onePath<touchFile>},
+    {"BasicFS::tmpFile", tmpFileCommand},
+    {"BasicFS::makeDir", oneLocation<makeDirectory>},
+    {"BasicFS::makeDirAll", oneLocation<makeDirAll>},
+    {"BasicFS::getPermissions", onePath<permissionsOf>},
+    {"BasicFS::changePermissions", changePermissionsCommand},
+    {"BasicFS::makeReadOnly", onePath<readOnly>},
+    {"BasicFS::makeWritable", onePath<writable>},
+    {"BasicFS::copyFile", twoPaths<copyFile>},
+    {"BasicFS::renameFile", twoPaths<renameFile>},
+    {"BasicFS::renameDir", renameDirCommand},
+    {"BasicFS::removeFile", removeFileCommand},
+    {"BasicFS::removeDir", removeDirectoryCommand<removeDirectory>},
+    {"BasicFS::removeDirAll", removeDirectoryCommand<removeDirectoryTree>},
+    {"BasicFS::readFile", readFileCommand},
+    {"BasicFS::writeFile", writeFileCommand},
+    {"BasicFS::exists", onePath<exists>},
+    {"BasicFS::owner", ownerCommand},
+    {"BasicFS::readDir", readDirCommand},
+};
+
+} // namespace
+
+void registerBasicFSCommands(Tcl_Interp* interp) {
+    for (const BasicFSCommand& command : basicFSCommands) {
+        Tcl_CreateObjCommand(interp, command.name, command.procedure, nullptr, nullptr);
+    }
+}

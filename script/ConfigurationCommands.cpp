@@ -1,0 +1,410 @@
+// The configuration, path and message commands: see ConfigurationCommands.h.
+#include "script/ConfigurationCommands.h"
+
+#include "foundation/CVList.h"
+#include "foundation/ExceptionHandler.h"
+#include "foundation/FileArg.h"
+#include "foundation/K5FileEnvironment.h"
+#include "foundation/K5UBEnvironment.h"
+#include "foundation/K5_PathName.h"
+#include "foundation/Location.h"
+#include "foundation/Message.h"
+#include "foundation/PathName.h"
+#include "foundation/VersionInformation.h"
+#include "script/TclErrorStack.h"
+#include "script/TclException.h"
+#include "script/TclText.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+String word(Tcl_Obj* object) {
+    return tclToString(object);
+}
+
+bool is(Tcl_Obj* object, const char* text) {
+    return std::strcmp(Tcl_GetString(object), text) == 0;
+}
+
+int answer(Tcl_Interp* interp, const String& text) {
+    Tcl_SetObjResult(interp, newTclString(text));
+    return TCL_OK;
+}
+
+int answer(Tcl_Interp* interp, const char* text) {
+    Tcl_SetObjResult(interp, newTclString(text));
+    return TCL_OK;
+}
+
+int raise(int number) {
+    return TclException(number).raise();
+}
+
+// location ?part ...?
+int locationCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc < 2) {
+        return answer(interp, Location());
+    }
+    Location location(word(objv[1]));
+    for (int i = 2; i < objc; ++i) {
+        location.append(Location(word(objv[i])));
+    }
+    return answer(interp, location);
+}
+
+// isCommand name
+int isCommandCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc != 2) {
+        return raise(210065);
+    }
+    Tcl_Command command = Tcl_FindCommand(interp, Tcl_GetString(objv[1]), nullptr, TCL_GLOBAL_ONLY);
+    return answer(interp, command != nullptr ? "1" : "0");
+}
+
+// Splits a file text at its last "." into base name and extension.
+void splitFileName(const String& file, String& base, String& extension) {
+    int dot = file.lastIndexOf('.');
+    if (dot < 0) {
+        base = file;
+        extension = String();
+        return;
+    }
+    base = String(file.chars(), dot);
+    extension = String(file.chars() + dot + 1);
+}
+
+// k5_path_name location file
+int k5PathNameCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc != 3) {
+        return raise(210039);
+    }
+    Location location(word(objv[1]));
+    String base;
+    String extension;
+    splitFileName(word(objv[2]), base, extension);
+    K5_PathName path(location, base, extension);
+    if (!path.found) {
+        return (TclException(210040) << base << extension << location).raise();
+    }
+    return answer(interp, path.fullName());
+}
+
+// args_file list
+int argsFileCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc != 2) {
+        return raise(210041);
+    }
+    int count = 0;
+    Tcl_Obj** elements = nullptr;
+    if (Tcl_ListObjGetElements(interp, objv[1], &count, &elements) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    ExceptionHandler& handler = currentExceptionHandler();
+    int mark = handler.count();
+    // Once its path has been asked for, the list keeps the file on disk
+    // when it goes; the file is the caller's from then on.
+    auto* list = new FileArg;
+    for (int i = 0; i < count; ++i) {
+        list->append(word(elements[i]));
+    }
+    PathName path = list->path();
+    delete list;
+    // A file that could not be made or written would hand the caller a path
+    // to nothing, or to a part of the list.
+    for (int i = mark; i < handler.count(); ++i) {
+        if (handler[i]->severity() >= ERROR) {
+            return reportMessagesToTcl();
+        }
+    }
+    return answer(interp, path.fullName());
+}
+
+// Where "-context" stands among words[first .. count - 1]: its index, or -1.
+// The word after it is the tool; -2 when "-context" is the last word.
+int findContext(int first, int count, Tcl_Obj* const words[]) {
+    for (int i = first; i < count; ++i) {
+        if (is(words[i], "-context")) {
+            return i + 1 < count ? i : -2;
+        }
+    }
+    return -1;
+}
+
+// k5_var set name value ?-context tool? ?access?
+int k5VarSet(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc < 4) {
+        return raise(210042);
+    }
+    const int valueIndex = 3;
+    int context = findContext(valueIndex + 1, objc, objv);
+    if (context == -2) {
+        return raise(210042);
+    }
+    int accessIndex = context == valueIndex + 1 ? context + 2 : valueIndex + 1;
+    int access = K5_PW;
+    if (accessIndex < objc) {
+        if (is(objv[accessIndex], "PW")) {
+            access = K5_PW;
+        } else if (is(objv[accessIndex], "PO")) {
+            access = K5_PO;
+        } else {
+            return raise(210043);
+        }
+    }
+    String name = word(objv[2]);
+    String value = word(objv[valueIndex]);
+    K5Environment& environment = globalEnvironment();
+    int stored = context >= 0 ? environment.setForTool(name, word(objv[context + 1]), value, access)
+                              : environment.set(name, value, access);
+    if (stored < 0) {
+        return (TclException(210044) << name).raise();
+    }
+    Tcl_ResetResult(interp);
+    return TCL_OK;
+}
+
+// k5_var get name ?-context tool? ?accessVariable?
+int k5VarGet(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc < 3 || objc > 6) {
+        return raise(210042);
+    }
+    const int nameIndex = 2;
+    int context = findContext(nameIndex + 1, objc, objv);
+    if (context == -2) {
+        return raise(210042);
+    }
+    int accessIndex = context == nameIndex + 1 ? context + 2 : nameIndex + 1;
+    String name = word(objv[nameIndex]);
+    K5Environment& environment = globalEnvironment();
+    K5Var* var = context >= 0 ? environment.findForTool(name, word(objv[context + 1]))
+                              : environment.find(name);
+    if (accessIndex < objc) {
+        const char* access = var != nullptr ? accessKindText(var->access) : "RW";
+        if (Tcl_ObjSetVar2(interp, objv[accessIndex], nullptr, Tcl_NewStringObj(access, -1),
+                           TCL_LEAVE_ERR_MSG) == nullptr) {
+            return TCL_ERROR;
+        }
+    }
+    return answer(interp, var != nullptr ? var->value : String());
+}
+
+// k5_var foreach variable ?file? script
+int k5VarForeach(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc != 4 && objc != 5) {
+        return raise(210055);
+    }
+    K5FileEnvironment* file = nullptr;
+    if (objc == 5) {
+        file = new K5FileEnvironment(PathName(word(objv[3]).chars()));
+        if (file->load() < 0) {
+            delete file;
+            return (TclException(210064) << word(objv[3])).raise();
+        }
+    }
+    const K5Environment& environment = file != nullptr ? *file : globalEnvironment();
+    // The names are taken before the first run of the script: a script that
+    // sets configuration variables may make the table grow, which moves its
+    // entries under a walk in progress.
+    CVList<String> names(0, -1);
+    K5EnvIter it(environment);
+    for (K5Var* var = it.first(); var != nullptr; var = it.next()) {
+        names.append(new String(var->name));
+    }
+    delete file;
+    Tcl_Obj* script = objv[objc - 1];
+    int code = TCL_OK;
+    for (int i = 0; i < names.count() && code == TCL_OK; ++i) {
+        if (Tcl_ObjSetVar2(interp, objv[2], nullptr, newTclString(*names[i]), TCL_LEAVE_ERR_MSG) ==
+            nullptr) {
+            code = TCL_ERROR;
+            break;
+        }
+        code = Tcl_EvalObjEx(interp, script, 0);
+        if (code == TCL_CONTINUE) {
+            code = TCL_OK;
+        }
+    }
+    names.deleteAll();
+    switch (code) {
+    case TCL_OK:
+        return TCL_OK;
+    case TCL_BREAK:
+        return TCL_OK;
+    case TCL_ERROR:
+        return (TclException(210048) << tclToString(Tcl_GetObjResult(interp))).raise();
+    default:
+        return code;
+    }
+}
+
+// k5_var saveStatus name ?boolean?
+int k5VarSaveStatus(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc != 3 && objc != 4) {
+        return raise(210056);
+    }
+    K5Var* var = globalEnvironment().find(word(objv[2]));
+    if (objc == 3) {
+        return answer(interp, var == nullptr ? "-1" : var->changed == 1 ? "1" : "0");
+    }
+    int mark = 0;
+    if (var == nullptr || Tcl_GetBooleanFromObj(nullptr, objv[3], &mark) != TCL_OK) {
+        return raise(210056);
+    }
+    var->changed = mark ? 1 : 0;
+    Tcl_ResetResult(interp);
+    return TCL_OK;
+}
+
+int k5VarCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc < 2 || objc > 7) {
+        return raise(210042);
+    }
+    if (is(objv[1], "set")) {
+        return k5VarSet(interp, objc, objv);
+    }
+    if (is(objv[1], "get")) {
+        return k5VarGet(interp, objc, objv);
+    }
+    if (is(objv[1], "foreach")) {
+        return k5VarForeach(interp, objc, objv);
+    }
+    if (is(objv[1], "saveStatus")) {
+        return k5VarSaveStatus(interp, objc, objv);
+    }
+    if (is(objv[1], "save")) {
+        if (objc != 2) {
+            return raise(210056);
+        }
+        if (globalEnvironment().save() < 0) {
+            return raise(210057);
+        }
+        Tcl_ResetResult(interp);
+        return TCL_OK;
+    }
+    if (is(objv[1], "kadmoUserEnv")) {
+        if (objc != 2) {
+            return raise(210063);
+        }
+        return answer(interp, userEnvironmentFile().fullName());
+    }
+    return (TclException(210045) << word(objv[1])).raise();
+}
+
+// k5_msg get number
+int k5MsgCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc != 3) {
+        return raise(210088);
+    }
+    if (!is(objv[1], "get")) {
+        return (TclException(210021) << word(objv[1])).raise();
+    }
+    int number = std::atoi(Tcl_GetString(objv[2]));
+    Message message(ERROR, number);
+    return answer(interp, message.text());
+}
+
+// versionInfo key
+int versionInfoCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc != 2) {
+        return raise(210067);
+    }
+    static const struct {
+        const char* key;
+        const String& (*value)();
+    } facts[] = {
+        {"majorVersion", majorVersion},       {"minorVersion", minorVersion},
+        {"maintVersion", maintenanceVersion}, {"dbmsInfo", dbmsLetter},
+        {"versionLabel", versionString},      {"dateLabel", releaseDate},
+    };
+    for (const auto& fact : facts) {
+        if (is(objv[1], fact.key)) {
+            return answer(interp, fact.value());
+        }
+    }
+    return raise(210067);
+}
+
+// path_name operation path ...
+int pathNameCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc < 3 || objc > 5) {
+        return raise(210046);
+    }
+    if (is(objv[1], "concat")) {
+        if (objc < 4) {
+            return raise(210046);
+        }
+        String directory = word(objv[2]);
+        PathName path(directory.length() == 0 ? Location() : Location(directory), word(objv[3]),
+                      objc == 5 ? word(objv[4]) : String());
+        return answer(interp, path.fullName());
+    }
+    String text = word(objv[2]);
+    PathName path(text.chars());
+    if (is(objv[1], "directory")) {
+        return answer(interp, path.dir());
+    }
+    if (is(objv[1], "base")) {
+        return answer(interp, path.base());
+    }
+    if (is(objv[1], "file")) {
+        return answer(interp, path.fileName());
+    }
+    if (is(objv[1], "type")) {
+        return answer(interp, path.ext());
+    }
+    return (TclException(210047) << word(objv[1])).raise();
+}
+
+// get variable ?default?
+int getCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc != 2 && objc != 3) {
+        return raise(210066);
+    }
+    Tcl_Obj* value = Tcl_ObjGetVar2(interp, objv[1], nullptr, 0);
+    if (value == nullptr) {
+        value = objc == 3 ? objv[2] : Tcl_NewObj();
+    }
+    Tcl_SetObjResult(interp, value);
+    return TCL_OK;
+}
+
+void create(Tcl_Interp* interp, const char* name, Tcl_ObjCmdProc* procedure) {
+    Tcl_CreateObjCommand(interp, name, procedure, nullptr, nullptr);
+}
+
+} // namespace
+
+void registerLocationCommand(Tcl_Interp* interp) {
+    create(interp, "location", locationCommand);
+}
+
+void registerIsCommandCommand(Tcl_Interp* interp) {
+    create(interp, "isCommand", isCommandCommand);
+}
+
+void registerInstalledFileCommands(Tcl_Interp* interp) {
+    create(interp, "k5_path_name", k5PathNameCommand);
+    create(interp, "args_file", argsFileCommand);
+}
+
+void registerK5VarCommand(Tcl_Interp* interp) {
+    create(interp, "k5_var", k5VarCommand);
+}
+
+void registerK5MsgCommand(Tcl_Interp* interp) {
+    create(interp, "k5_msg", k5MsgCommand);
+}
+
+void registerVersionInfoCommand(Tcl_Interp* interp) {
+    create(interp, "versionInfo", versionInfoCommand);
+}
+
+void registerPathNameCommand(Tcl_Interp* interp) {
+    create(interp, "path_name", pathNameCommand);
+}
+
+void registerGetCommand(Tcl_Interp* interp) {
+    create(interp, "get", getCommand);
+}

@@ -1,0 +1,25 @@
+// The host's text-to-number helpers for command and method handlers. They
+// read numbers the way the C library does (base 0: decimal, "0x"
+// hexadecimal, a leading "0" octal), which is what the host's commands have
+// always accepted, and they put Tcl's usual complaint into the interpreter
+// result when a word is no number.
+#pragma once
+
+#include <tcl.h>
+
+// Reads text as a long, an optional sign and white space after the number
+// allowed. TCL_OK, or TCL_ERROR with 'expected integer but got "text"'.
+int getLong(Tcl_Interp* interp, const char* text, long& out);
+
+// Reads text as an unsigned long: leading white space is skipped, a "-"
+// after it is refused, white space after the number allowed. TCL_OK, or
+// TCL_ERROR with 'expected unsigned integer but got "text"' (the text after
+// the skipped white space).
+int getUnsigned(Tcl_Interp* interp, const char* text, unsigned long& out);
+
+// Reads a list index relative to a list of count elements: a leading "end"
+// stands for count - 1 and a leading "len" for count, and the rest of the
+// text follows them, so "end-1" is an expression; the whole text is then
+// evaluated as an integer expression. TCL_OK, or TCL_ERROR with the
+// expression's error.
+int getRelativeIndex(Tcl_Interp* interp, const char* text, int count, long& out);

@@ -1,0 +1,240 @@
+// Template expansion: see TemplateExpansion.h.
+#include "script/TemplateExpansion.h"
+
+#include "foundation/PathName.h"
+#include "foundation/String.h"
+#include "script/ExpTextFilter.h"
+#include "script/FileContents.h"
+#include "script/TclErrorStack.h"
+#include "script/TclException.h"
+#include "script/TclInternals.h"
+#include "script/TclText.h"
+#include "script/TclTextSection.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr char currentSectionName[] = "current_section";
+
+// Literal template text waits here until a substitution or the end, then
+// goes into the section as the system's text.
+class PendingText {
+public:
+    explicit PendingText(TextSection* section) : section_(section) {}
+    void add(const char* text, int n) { text_.append(text, static_cast<std::size_t>(n)); }
+    void add(char c) { text_ += c; }
+    void flush() {
+        if (!text_.empty()) {
+            section_->appendText(tclToString(text_.c_str()));
+            text_.clear();
+        }
+    }
+
+private:
+    TextSection* section_;
+    std::string text_;
+};
+
+// Finds the "]" that closes the command text starting at start: the end of
+// the last command of the bracket, found by Tcl's own parser so that
+// brackets in braces, quotes and nested commands do not count. Null with
+// Tcl's error in the result when there is none.
+const char* closingBracket(Tcl_Interp* interp, const char* start, const char* end) {
+    const char* p = start;
+    for (;;) {
+        Tcl_Parse parse;
+        if (Tcl_ParseCommand(interp, p, static_cast<int>(end - p), 1, &parse) != TCL_OK) {
+            return nullptr;
+        }
+        const char* next = parse.commandStart + parse.commandSize;
+        const char* term = parse.term;
+        bool closed = term < end && *term == ']' && !parse.incomplete;
+        Tcl_FreeParse(&parse);
+        if (closed) {
+            return term;
+        }
+        if (next >= end) {
+            Tcl_SetObjResult(interp, Tcl_NewStringObj("missing close-bracket", -1));
+            return nullptr;
+        }
+        p = next;
+    }
+}
+
+} // namespace
+
+int scanTemplate(Tcl_Interp* interp, TextSection* section, const char* text, int length) {
+    PendingText pending(section);
+    const char* end = text + length;
+    const char* p = text;
+    while (p < end) {
+        char c = *p;
+        if (c == '\\' && p + 1 < end && (p[1] == '~' || p[1] == '\\')) {
+            pending.add(p[1]);
+            p += 2;
+            continue;
+        }
+        if (c == '~' && p + 1 < end && p[1] == '$') {
+            pending.flush();
+            // Tcl reads the reference up to its end; the template's own text
+            // is NUL-ended, as Tcl expects.
+            const char* after = nullptr;
+            const char* value = Tcl_ParseVar(interp, p + 1, &after);
+            if (value == nullptr) {
+                return TCL_ERROR;
+            }
+            section->appendText(tclToString(value));
+            p = after;
+            continue;
+        }
+        if (c == '~' && p + 1 < end && p[1] == '[') {
+            pending.flush();
+            const char* start = p + 2;
+            const char* close = closingBracket(interp, start, end);
+            int code = TCL_ERROR;
+            if (close != nullptr) {
+                code = Tcl_EvalEx(interp, start, static_cast<int>(close - start), 0);
+            }
+            if (code != TCL_OK) {
+                section->popIndent();
+                return code;
+            }
+            section->appendText(tclToString(Tcl_GetObjResult(interp)));
+            Tcl_ResetResult(interp);
+            p = close + 1;
+            continue;
+        }
+        pending.add(c);
+        ++p;
+    }
+    pending.flush();
+    return TCL_OK;
+}
+
+namespace {
+
+// Checks the context words objv[first .. objc - 1]: none, "nocontext", or
+// name and value pairs.
+bool contextWordsValid(int first, int objc, Tcl_Obj* const objv[]) {
+    int count = objc - first;
+    if (count == 1) {
+        return std::strcmp(Tcl_GetString(objv[first]), "nocontext") == 0;
+    }
+    return count % 2 == 0;
+}
+
+// Removes the scope pushed for the context words: its variables go (with
+// their traces) and the caller's frames are current again.
+void popScope(Tcl_Interp* interp) {
+    Tcl_PopCallFrame(interp);
+}
+
+// Holds a Tcl value for the length of a block.
+class HeldObj {
+public:
+    explicit HeldObj(Tcl_Obj* object) : object_(object) {
+        if (object_ != nullptr) {
+            Tcl_IncrRefCount(object_);
+        }
+    }
+    ~HeldObj() {
+        if (object_ != nullptr) {
+            Tcl_DecrRefCount(object_);
+        }
+    }
+    HeldObj(const HeldObj&) = delete;
+    HeldObj& operator=(const HeldObj&) = delete;
+    Tcl_Obj* get() const { return object_; }
+
+private:
+    Tcl_Obj* object_;
+};
+
+} // namespace
+
+int expandIntoSection(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], Tcl_Obj* text) {
+    // Held for the whole expansion: a template command may change the
+    // variable that holds the text.
+    HeldObj heldText(text);
+    const int firstContext = 3;
+    bool withContext = objc > firstContext;
+    HeldObj remembered(withContext ? nullptr
+                                   : Tcl_GetVar2Ex(interp, currentSectionName, nullptr, 0));
+
+    CallFrame frame;
+    if (withContext) {
+        if (!contextWordsValid(firstContext, objc, objv)) {
+            return TclException(210059).raise();
+        }
+        // A frame like a procedure's, one level below the current variable
+        // frame, with no arguments.
+        Tcl_PushCallFrame(interp, reinterpret_cast<Tcl_CallFrame*>(&frame), nullptr, FRAME_IS_PROC);
+        if (objc - firstContext > 1) {
+            for (int i = firstContext; i + 1 < objc; i += 2) {
+                if (Tcl_ObjSetVar2(interp, objv[i], nullptr, objv[i + 1], TCL_LEAVE_ERR_MSG) ==
+                    nullptr) {
+                    popScope(interp);
+                    return TCL_ERROR;
+                }
+            }
+        }
+    }
+
+    TextSection* section = findTextSection(Tcl_GetString(objv[1]));
+    if (section == nullptr) {
+        if (withContext) {
+            popScope(interp);
+        }
+        return reportMessagesToTcl();
+    }
+
+    Tcl_SetVar2Ex(interp, currentSectionName, nullptr, objv[1], 0);
+    int length = 0;
+    const char* chars = Tcl_GetStringFromObj(text, &length);
+    Tcl_ResetResult(interp);
+    int code = scanTemplate(interp, section, chars, length);
+
+    if (withContext) {
+        popScope(interp);
+    } else if (remembered.get() != nullptr && Tcl_GetCharLength(remembered.get()) > 0) {
+        Tcl_SetVar2Ex(interp, currentSectionName, nullptr, remembered.get(), 0);
+    } else {
+        Tcl_UnsetVar2(interp, currentSectionName, nullptr, 0);
+    }
+    return code;
+}
+
+namespace {
+
+// expand_file section file ?context ...?
+int expandFileCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc < 3) {
+        return TclException(210060).raise();
+    }
+    String name = tclToString(objv[2]);
+    PathName path(name.chars());
+    FileContents contents(path);
+    // A template that cannot be read is a failure, not an empty template.
+    if (!contents.wasRead()) {
+        return (TclException(210058) << name).raise();
+    }
+    return expandIntoSection(interp, objc, objv, newTclString(contents.text()));
+}
+
+// expand_text section text ?context ...?
+int expandTextCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    if (objc < 3) {
+        return TclException(210061).raise();
+    }
+    ExpTextFilter filtered(tclToString(objv[2]));
+    return expandIntoSection(interp, objc, objv, newTclString(filtered));
+}
+
+} // namespace
+
+void registerTemplateCommands(Tcl_Interp* interp) {
+    Tcl_CreateObjCommand(interp, "expand_file", expandFileCommand, nullptr, nullptr);
+    Tcl_CreateObjCommand(interp, "expand_text", expandTextCommand, nullptr, nullptr);
+}

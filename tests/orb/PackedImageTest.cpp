@@ -1,0 +1,182 @@
+// Packed images: section tags, the wire form of references with and without
+// images, and unpacking what arrives behind a reference.
+#include "tests/orb/BrokerTestSupport.h"
+
+#include "orb/ORB_object.h"
+#include "orb/ServerCallHelpers.h"
+
+namespace {
+
+using PackedImages = BrokerTest;
+
+// An image for reading, made of the given records.
+void fill(PackedObject& image, const Bytes& records) {
+    image.writeFragment(records.data(), static_cast<int>(records.size()));
+}
+
+Bytes widgetImage(uint32_t colour) {
+    return record(xdrString("Widget") + words({colour}));
+}
+
+Widget_proxy* widgetOf(const ORB_object& ref) {
+    return static_cast<Widget_proxy*>(ref.castTo(typeid(Widget_proxy)));
+}
+
+TEST_F(PackedImages, SeekSectionMovesForwardOnly) {
+    PackedObject image(1);
+    fill(image, record(xdrString("ORBProcess")) + record(xdrString("Base") + words({5, 6})) +
+                    widgetImage(42));
+    int32_t colour = 0;
+    EXPECT_EQ(image.seekSection("Widget"), 1);
+    image >> colour;
+    EXPECT_EQ(colour, 42);
+    EXPECT_TRUE(posted().empty());
+
+    EXPECT_EQ(image.seekSection("Base"), 0);
+    EXPECT_TRUE(image.failed());
+    EXPECT_EQ(numbers(), std::vector<int>{120026});
+    EXPECT_NE(textOf(0).find("Base"), std::string::npos);
+}
+
+TEST_F(PackedImages, ASectionTagIsTheClassNameAsAString) {
+    PackedObject image(0);
+    image.writeSectionTag("Widget");
+    image << int32_t(7);
+    image.endRecord();
+    EXPECT_EQ(unreadOf(image), record(xdrString("Widget") + words({7})));
+}
+
+TEST_F(PackedImages, ReferencesCarryImagesOnlyFromInProcessImplementations) {
+    ScriptedServer server;
+    TestImplementation* imp = serve(server);
+    OBID id = makeId("Widget", 1);
+    ORB_object ref(id);
+    widgetOf(ref)->colour = 9;
+
+    {
+        // Argument streams carry no images: the identifier alone.
+        DatagramStream s(512, XdrEngine::Encode);
+        ref.proxy()->marshalReference(s);
+        EXPECT_EQ(s.written(), xdrId(id));
+    }
+    {
+        // Result streams: an empty image behind every reference, since no
+        // implementation of this program runs in the process.
+        DatagramStream s(512, XdrEngine::Encode);
+        s.setPacking(1, 1);
+        ref.proxy()->marshalReference(s);
+        ref.proxy()->marshalReference(s);
+        EXPECT_EQ(s.written(), xdrId(id) + words({0}) + xdrId(id) + words({0}));
+        EXPECT_EQ(imp->imaged, 0);
+    }
+    {
+        // An implementation that answers in this process: the image goes
+        // once per stream.
+        imp->inProcess = true;
+        DatagramStream s(512, XdrEngine::Encode);
+        s.setPacking(1, 1);
+        ref.proxy()->marshalReference(s);
+        ref.proxy()->marshalReference(s);
+        EXPECT_EQ(s.written(), xdrId(id) + xdrOpaque(widgetImage(9)) + xdrId(id) + words({0}));
+        EXPECT_EQ(imp->imaged, 1);
+    }
+}
+
+TEST_F(PackedImages, AFailingStreamGetsNothing) {
+    ORB_object ref(makeId("Widget", 1));
+    DatagramStream s(512, XdrEngine::Encode);
+    s.setFail();
+    ref.proxy()->marshalReference(s);
+    EXPECT_TRUE(s.written().empty());
+}
+
+struct UnpackCase {
+    const char* title;
+    Bytes behind; // what follows the identifier
+    int state;
+    int colour;
+    std::vector<int> messages;
+};
+
+TEST_F(PackedImages, WhatFollowsAReferenceDecidesTheImageState) {
+    const UnpackCase cases[] = {
+        {"an empty image changes nothing", words({0}), ORB_proxy::notLoaded, 1, {}},
+        {"an image is unpacked", xdrOpaque(widgetImage(42)), ORB_proxy::loaded, 42, {}},
+        {"an image without the section",
+         xdrOpaque(record(xdrString("Gizmo") + words({3}))),
+         ORB_proxy::notLoaded,
+         1,
+         {120026}},
+    };
+    uint32_t counter = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        handler.clear();
+        OBID id = makeId("Widget", counter++);
+        ORB_object ref(id);
+        widgetOf(ref)->colour = 1;
+        RecordReader reader(record(c.behind));
+        reader.stream.setPacking(1, 1);
+        ref.proxy()->unmarshalPackedImage(reader.stream);
+        EXPECT_FALSE(reader.stream.failed());
+        EXPECT_EQ(ref.proxy()->state(), c.state);
+        EXPECT_EQ(widgetOf(ref)->colour, c.colour);
+        EXPECT_EQ(numbers(), c.messages);
+    }
+}
+
+TEST_F(PackedImages, StreamsWithoutImagesReadNoImage) {
+    ORB_object ref(makeId("Widget", 1));
+    RecordReader reader(record(xdrOpaque(widgetImage(42))));
+    ref.proxy()->unmarshalPackedImage(reader.stream);
+    EXPECT_EQ(ref.proxy()->state(), ORB_proxy::notLoaded);
+    int32_t next = 0;
+    reader.stream >> next;
+    EXPECT_EQ(next, 4 + 12 + 4);
+}
+
+} // namespace
+
+namespace {
+
+using ServerHelpers = BrokerTest;
+
+TEST_F(ServerHelpers, TheImageOperationPacksLoadedImagesOnly) {
+    OBID id = makeId("Widget", 1);
+    ORB_object ref(id);
+    widgetOf(ref)->colour = 5;
+    EXPECT_EQ(unreadOf(*packImageArgs(id)->image.value), Bytes());
+    ref.proxy()->setState(ORB_proxy::loaded);
+    EXPECT_EQ(unreadOf(*packImageArgs(id)->image.value), widgetImage(5));
+}
+
+TEST_F(ServerHelpers, PreparingACall) {
+    OBID id = makeId("Widget", 1);
+    ORB_object ref(id);
+    ref.proxy()->setState(ORB_proxy::loaded);
+    ORB_IntArg turns(ORB_AbstractArgument::in);
+    ORB_AbstractArgument* holders[] = {&turns, nullptr};
+    ORB_Args args(holders, 0);
+
+    turns.value = new int(0);
+    RecordReader good(record(words({7})));
+    EXPECT_EQ(prepareServerCall(id, good.stream, args), id);
+    ASSERT_NE(turns.value, nullptr);
+    EXPECT_EQ(*turns.value, 7);
+    delete turns.value;
+
+    turns.value = new int(0);
+    RecordReader shortOne(record({}));
+    EXPECT_TRUE(prepareServerCall(id, shortOne.stream, args).isNil());
+    EXPECT_EQ(turns.value, nullptr);
+    EXPECT_EQ(numbers(), std::vector<int>{120018});
+
+    handler.clear();
+    turns.value = new int(0);
+    RecordReader unused(record(words({7})));
+    EXPECT_TRUE(prepareServerCall(OBID(), unused.stream, args).isNil());
+    EXPECT_EQ(turns.value, nullptr);
+    EXPECT_EQ(numbers(), std::vector<int>{120015});
+}
+
+} // namespace

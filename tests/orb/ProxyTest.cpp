@@ -1,0 +1,233 @@
+// References, the object cache and the look-up of proxies by identifier.
+#include "tests/orb/BrokerTestSupport.h"
+
+#include "orb/ORB_object.h"
+#include "orb/Subscriber.h"
+
+namespace {
+
+ObjectCache& cache() {
+    return ORB_admin::instance().objectCache();
+}
+
+using ProxyLookup = BrokerTest;
+
+TEST_F(ProxyLookup, TwoReferencesShareOneProxyUntilTheLastIsReleased) {
+    OBID id = makeId("Widget", 1);
+    {
+        ORB_object a(id);
+        ORB_object b(id);
+        ASSERT_FALSE(a.isNil());
+        EXPECT_TRUE(a == b);
+        EXPECT_EQ(a.proxy()->referenceCount(), 2);
+        EXPECT_EQ(findCachedProxy(id), a.proxy());
+        a = ORB_object();
+        EXPECT_EQ(findCachedProxy(id), b.proxy());
+    }
+    EXPECT_EQ(findCachedProxy(id), nullptr);
+    EXPECT_EQ(cache().count(), 0u);
+    EXPECT_TRUE(posted().empty());
+}
+
+TEST_F(ProxyLookup, SelfAssignmentKeepsTheProxy) {
+    ORB_object a(makeId("Widget", 1));
+    ORB_proxy* proxy = a.proxy();
+    a = a;
+    a = proxy;
+    EXPECT_EQ(a.proxy(), proxy);
+    EXPECT_EQ(proxy->referenceCount(), 1);
+}
+
+const InterfaceDescriptor nobodyInterface = {"Nobody", "Nobody", 0, nullptr};
+
+struct LookupCase {
+    const char* title;
+    const InterfaceDescriptor* through;
+    const char* className;          // null: the nil identifier
+    const std::type_info* expected; // null: no proxy
+    int state;
+    std::vector<int> messages;
+};
+
+TEST_F(ProxyLookup, FindOrCreateGivesTheMostDerivedRegisteredClass) {
+    const LookupCase cases[] = {
+        {"own class through the generic interface",
+         &genericInterface,
+         "Widget",
+         &typeid(Widget_proxy),
+         3,
+         {}},
+        {"derived class through its base interface",
+         &widgetInterface,
+         "Gadget",
+         &typeid(Gadget_proxy),
+         3,
+         {}},
+        {"unregistered class through the generic interface",
+         &genericInterface,
+         "Unknown",
+         &typeid(ORB_proxy),
+         1,
+         {}},
+        {"unregistered class through a registered interface",
+         &widgetInterface,
+         "Unknown",
+         &typeid(Widget_proxy),
+         3,
+         {}},
+        {"unrelated interface", &otherInterface, "Widget", nullptr, 0, {}},
+        {"nil identifier", &widgetInterface, nullptr, nullptr, 0, {}},
+        {"unregistered interface", &nobodyInterface, "Widget", nullptr, 0, {120044, 120043}},
+        {"oldest of two registrations", &twinInterface, "Twin", &typeid(Widget_proxy), 3, {}},
+    };
+    uint32_t counter = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        handler.clear();
+        OBID id = c.className ? makeId(c.className, counter++) : OBID();
+        void* found = findOrCreateProxy(*c.through, id);
+        EXPECT_EQ(numbers(), c.messages);
+        if (c.expected == nullptr) {
+            EXPECT_EQ(found, nullptr);
+            // Nothing is left behind in the cache either.
+            EXPECT_EQ(findCachedProxy(id), nullptr);
+            continue;
+        }
+        ASSERT_NE(found, nullptr);
+        ORB_object ref(findCachedProxy(id));
+        ASSERT_FALSE(ref.isNil());
+        EXPECT_EQ(ref.proxy()->typeInfo(), *c.expected);
+        EXPECT_EQ(ref.proxy()->state(), c.state);
+    }
+}
+
+TEST_F(ProxyLookup, ACachedProxyOfAnotherInterfaceDoesNotNarrow) {
+    ORB_object widget(makeId("Widget", 1));
+    EXPECT_EQ(findOrCreateProxy(gadgetInterface, widget.proxy()->obid()), nullptr);
+    EXPECT_EQ(findOrCreateProxy(widgetInterface, widget.proxy()->obid()),
+              widget.castTo(typeid(Widget_proxy)));
+    EXPECT_TRUE(posted().empty());
+    EXPECT_EQ(widget.proxy()->referenceCount(), 1);
+}
+
+TEST_F(ProxyLookup, FactoriesCanBeSwappedOnlyForBoundInterfaces) {
+    EXPECT_EQ(replaceProxyFactory(nobodyInterface, Other_proxy::create), nullptr);
+    EXPECT_EQ(numbers(), std::vector<int>{120032});
+    handler.clear();
+
+    ProxyFactory previous = replaceProxyFactory(otherInterface, nullptr);
+    EXPECT_EQ(previous, &Other_proxy::create);
+    EXPECT_EQ(findOrCreateProxy(otherInterface, makeId("Other", 1)), nullptr);
+    EXPECT_EQ(numbers(), (std::vector<int>{120046, 120043}));
+    replaceProxyFactory(otherInterface, previous);
+}
+
+TEST_F(ProxyLookup, IdentifierTexts) {
+    OBID id = makeId("Widget", 9);
+    ORB_object byText(id.text());
+    EXPECT_EQ(byText.proxy(), findCachedProxy(id));
+    EXPECT_EQ(byText.text(), id.text());
+    EXPECT_EQ(ORB_object().text(), nilOBID().text());
+
+    ORB_object bad(String("Widget:"));
+    EXPECT_TRUE(bad.isNil());
+    EXPECT_EQ(numbers(), std::vector<int>{120015});
+    EXPECT_EQ(textOf(0).find("Widget:") != std::string::npos, true);
+}
+
+TEST_F(ProxyLookup, ProxiesForNewObjects) {
+    ORB_object made(widgetInterface, 0x00050001, 7);
+    ASSERT_FALSE(made.isNil());
+    EXPECT_EQ(made.proxy()->obid().className, "Widget");
+    EXPECT_EQ(made.proxy()->obid().user1, 0x00050001u);
+    EXPECT_EQ(made.proxy()->obid().user2, 7);
+
+    ORB_object fresh(new ORB_proxy(widgetInterface, 0x00050001, 0));
+    EXPECT_EQ(fresh.proxy()->state(), ORB_proxy::loaded);
+    EXPECT_EQ(findCachedProxy(fresh.proxy()->obid()), fresh.proxy());
+
+    // An identifier that names an implementation takes the interface's name.
+    ORB_object served(new ORB_proxy(widgetInterface, makeId("Base", 1)));
+    EXPECT_EQ(served.proxy()->obid().className, "Widget");
+    OBID plain = makeId("Base", 2, 0);
+    ORB_object unserved(new ORB_proxy(widgetInterface, plain));
+    EXPECT_EQ(unserved.proxy()->obid().className, "Base");
+}
+
+class Lazy_proxy : public ORB_proxy {
+public:
+    explicit Lazy_proxy(const OBID& id) : ORB_proxy(id, noImage) {}
+    int imageState() override { return notLoaded; }
+};
+
+TEST_F(ProxyLookup, AProxyWithoutImageTakesItsImageStateBeforeUse) {
+    ORB_object lazy(new Lazy_proxy(makeId("Lazy", 1)));
+    EXPECT_EQ(lazy.proxy()->state(), ORB_proxy::noImage);
+    EXPECT_EQ(lazy->state(), ORB_proxy::notLoaded);
+}
+
+TEST_F(ProxyLookup, CacheResetMarksEveryProxyStale) {
+    ORB_object a(makeId("Widget", 1));
+    ORB_object b(makeId("Widget", 2));
+    a.proxy()->setState(ORB_proxy::loaded);
+    b.proxy()->markDestroyed();
+    cache().markAllStale();
+    EXPECT_EQ(a.proxy()->state(), ORB_proxy::notLoaded);
+    EXPECT_EQ(b.proxy()->state(), ORB_proxy::notLoaded);
+}
+
+// Watches the release of widgets and checks what it can still see of them.
+class ReleaseWatcher : public Subscriber {
+public:
+    void proxyReleased(const ORB_object& object) override {
+        ++told;
+        auto* widget = static_cast<Widget_proxy*>(object.castTo(typeid(Widget_proxy)));
+        colourSeen = widget ? widget->colour : -1;
+        countSeen = object.proxy()->referenceCount();
+        // A reference taken and dropped here must not delete the proxy again.
+        ORB_object again = object;
+        again = ORB_object();
+    }
+    int told = 0;
+    int colourSeen = 0;
+    int countSeen = 0;
+};
+
+TEST_F(ProxyLookup, SubscribersAreToldOfTheReleaseWhileTheWholeProxyLives) {
+    ReleaseWatcher watcher;
+    {
+        ORB_object widget(makeId("Widget", 1));
+        static_cast<Widget_proxy*>(widget.castTo(typeid(Widget_proxy)))->colour = 42;
+        ASSERT_EQ(watcher.subscribe(widget), 0);
+    }
+    EXPECT_EQ(watcher.told, 1);
+    EXPECT_EQ(watcher.colourSeen, 42);
+    // The guard and the reference the notification passes.
+    EXPECT_EQ(watcher.countSeen, 2);
+    EXPECT_EQ(watcher.watched().count(), 0u);
+    EXPECT_EQ(cache().count(), 0u);
+}
+
+TEST_F(ProxyLookup, AProxyOutlivingTheAdministrationLeavesNoTrace) {
+    OBID id = makeId("Widget", 1);
+    ORB_object survivor(id);
+    ORB_admin::destroyInstance();
+    EXPECT_EQ(ORB_admin::current(), nullptr);
+    EXPECT_EQ(findCachedProxy(id), nullptr);
+
+    // A new administration has its own proxy of the same object; the old one
+    // going does not take the new one's entry with it.
+    ORB_admin::instance().bindFactories();
+    ORB_object fresh(id);
+    EXPECT_NE(fresh.proxy(), survivor.proxy());
+    survivor = ORB_object();
+    EXPECT_EQ(findCachedProxy(id), fresh.proxy());
+
+    ORB_object last(makeId("Widget", 2));
+    ORB_admin::destroyInstance();
+    last = ORB_object();
+    fresh = ORB_object();
+    EXPECT_EQ(ORB_admin::current(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,279 @@
+// The stream transport against the Python peer: record marking of calls,
+// the endless wait with its notices, a peer that goes away, replies that are
+// skipped or do not decode, the idle probe and the first-exchange notice.
+#include "tests/orb/TransportTestSupport.h"
+
+#include <cerrno>
+
+#include "orb/OrbLog.h"
+#include "orb/PendingRequest.h"
+#include "orb/SwitchSubscriber.h"
+#include "orb/TimeInterval.h"
+#include "platform/Sockets.h"
+
+namespace {
+
+using testing::internal::CaptureStderr;
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStderr;
+using testing::internal::GetCapturedStdout;
+
+class TcpTransport : public PeerTest {};
+
+TEST_F(TcpTransport, ACallRecordOf10000BytesGoesOutInThreeFragments) {
+    start("tcp", R"({})");
+    // 112 bytes of record around the argument bytes; a text of 9844 bytes
+    // makes 9848 bytes of argument record, 9888 with its ten fragment
+    // headers.
+    int length = 0;
+    ASSERT_EQ(callLength(object(), 9844, &length), 0);
+    EXPECT_EQ(length, 9844);
+    const auto calls = peer->awaitCalls(1);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].number("record_length"), 10000);
+    EXPECT_EQ(calls[0].text("fragments"), "3996,3996,2008*");
+    EXPECT_EQ(calls[0].number("trailing"), 0);
+}
+
+TEST_F(TcpTransport, AFailedConnectGivesNoConnection) {
+    start("tcp", R"({})");
+    peer->stop();
+    EXPECT_EQ(callAdd(object(), 1), -1);
+    EXPECT_EQ(posted(),
+              (std::vector<Posted>{
+                  {SYSERR, ECONNREFUSED}, {ERROR, 120013}, {ERROR, 120020}, {ERROR, 120048}}));
+}
+
+TEST_F(TcpTransport, ResultsAndTheServersMessagesArrive) {
+    start("tcp", R"({"default": {"messages": [[1, 120997, "first"], [2, 120996, "second"]]}})");
+    int sum = 0;
+    ASSERT_EQ(callAdd(object(), 41, &sum), 0);
+    EXPECT_EQ(sum, 42);
+    EXPECT_EQ(numbers(), (std::vector<int>{120997, 120996}));
+    // The connection stays for the next call.
+    ASSERT_EQ(callAdd(object(), 1, &sum), 0);
+    EXPECT_EQ(imp->connectionsMade, 1);
+}
+
+// The one case on the wall clock: a time-out of 200 ms and an answer after
+// 500 ms.
+TEST_F(TcpTransport, ACallWaitsWithoutLimitAndSaysSoAfterEachTimeOut) {
+    start("tcp", R"({"default": {"delay": 0.5}})");
+    setTimeout("200");
+    CaptureStdout();
+    int sum = 0;
+    const int answer = callAdd(object(), 1, &sum);
+    const std::string out = GetCapturedStdout();
+    ASSERT_EQ(answer, 0);
+    EXPECT_EQ(sum, 2);
+    EXPECT_EQ(handler.count(), 0);
+    Message waiting(MESSAGE, 120060);
+    waiting << "fixtures";
+    Message answered(MESSAGE, 120061);
+    answered << "fixtures";
+    const std::string w = std::string(waiting.text().chars()) + "\n";
+    const std::string a = std::string(answered.text().chars()) + "\n";
+    EXPECT_EQ(out, w + w + a);
+}
+
+TEST_F(TcpTransport, APeerClosingDuringTheWaitLosesTheConnection) {
+    start("tcp", R"({"default": {"action": "close_after_delay", "delay": 0.05}})");
+    ServerConnection* connection = imp->getConnection(object(), 1, String());
+    ASSERT_NE(connection, nullptr);
+    int value = 1, result = 0;
+    ORB_IntArg out(2), in(1);
+    out.value = &result;
+    in.value = &value;
+    ORB_AbstractArgument* holders[] = {&out, &in, nullptr};
+    ORB_Args args(holders, 0);
+    const OBID target = object();
+    ORB_Request request(target, fixtureInterface, 1, args);
+    PendingRequest pending(request, connection, 0);
+    EXPECT_EQ(connection->call(pending), ServerConnection::lost);
+    EXPECT_EQ(pending.status, PendingRequest::waiting);
+    ASSERT_EQ(handler.count(), 1);
+    EXPECT_EQ(handler[0]->severity(), SYSERR);
+    out.value = in.value = nullptr;
+}
+
+TEST_F(TcpTransport, ThreeLostConnectionsLeaveOnlyTheLastAttemptsMessages) {
+    start("tcp", R"({"default": {"action": "close"}})");
+    handler.add(ERROR, 120013);
+    EXPECT_EQ(callAdd(object(), 1), -1);
+    EXPECT_EQ(imp->connectionsMade, 3);
+    EXPECT_EQ(peer->awaitCalls(3).size(), 3u);
+    EXPECT_EQ(posted(),
+              (std::vector<Posted>{
+                  {ERROR, 120013}, {SYSERR, platform::connectionResetError()}, {ERROR, 120063}}))
+        << "one SYSERR: the earlier attempts' messages are gone";
+}
+
+TEST_F(TcpTransport, AReplyForAnotherRequestIsSkippedWithoutAMessage) {
+    start("tcp", R"({"default": {"stale_first": true}})");
+    int sum = 0;
+    ASSERT_EQ(callAdd(object(), 2, &sum), 0);
+    EXPECT_EQ(sum, 3);
+    EXPECT_EQ(handler.count(), 0);
+}
+
+TEST_F(TcpTransport, InformationRepliesArePrintedAndTheCallGoesOn) {
+    start("tcp", R"({"default": {"info": ["one", "two", "three"]}})");
+    CaptureStdout();
+    int sum = 0;
+    const int answer = callAdd(object(), 1, &sum);
+    const std::string out = GetCapturedStdout();
+    ASSERT_EQ(answer, 0);
+    EXPECT_EQ(sum, 2);
+    int lines = 0;
+    for (char c : out)
+        lines += c == '\n';
+    EXPECT_EQ(lines, 3) << out;
+    EXPECT_NE(out.find("three"), std::string::npos);
+    EXPECT_EQ(handler.count(), 0);
+}
+
+TEST_F(TcpTransport, AnUndecodableReplyIsLoggedAndLeavesTheCallersMessages) {
+    start("tcp", R"({"default": {"garbage_first": true}})");
+    OrbLog::instance().open("zidirid", 2, nullptr);
+    handler.add(ERROR, 120013);
+    CaptureStderr();
+    int sum = 0;
+    const int answer = callAdd(object(), 1, &sum);
+    const std::string log = GetCapturedStderr();
+    OrbLog::instance().open("zidirid", 4, nullptr);
+    ASSERT_EQ(answer, 0);
+    EXPECT_EQ(sum, 2);
+    EXPECT_EQ(numbers(), (std::vector<int>{120013})) << "the caller's message stays";
+    EXPECT_NE(log.find("WARNING [120040]"), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR [120013]"), std::string::npos) << log;
+}
+
+TEST_F(TcpTransport, ALengthBeyondTheRecordIsRefusedBeforeAnythingIsAllocated) {
+    // A reply cut into fragments of 8 bytes whose result opaque announces
+    // 2 GB: only the bytes that really arrived count.
+    start("tcp", R"({"calls": [{"fragment_size": 8, "results_raw_hex": "7ffffff000000000"}],
+                     "default": {}})");
+    int sum = 0;
+    ASSERT_EQ(callAdd(object(), 1, &sum), 0) << "the reply was consumed";
+    EXPECT_EQ(numbers(), (std::vector<int>{120018, 120036}));
+    // The connection goes on with the next record.
+    ASSERT_EQ(callAdd(object(), 1, &sum), 0);
+    EXPECT_EQ(sum, 2);
+    EXPECT_EQ(imp->connectionsMade, 1);
+}
+
+TEST_F(TcpTransport, WithoutAProbeTimeOutNoProbeIsSent) {
+    start("tcp", R"({})", 0);
+    OrbClock::setSpeedUp(100000);
+    ASSERT_EQ(callAdd(object(), 1), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(callAdd(object(), 1), 0);
+    for (const auto& call : peer->awaitCalls(2))
+        EXPECT_EQ(call.number("kind"), 1);
+    EXPECT_EQ(peer->calls().size(), 2u);
+}
+
+TEST_F(TcpTransport, AProbeGoesOutOnceTheProbeTimeOutHasPassed) {
+    start("tcp", R"({})", 30);
+    OrbClock::setSpeedUp(100);
+    ASSERT_EQ(callAdd(object(), 1), 0); // made the connection: nothing idle yet
+    ASSERT_EQ(callAdd(object(), 1), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400)); // 40 s of broker time
+    ASSERT_EQ(callAdd(object(), 1), 0);
+    ASSERT_EQ(callAdd(object(), 1), 0); // the watch started again at the probe
+    const auto calls = peer->awaitCalls(5);
+    ASSERT_EQ(calls.size(), 5u);
+    const long kinds[] = {1, 1, 5, 1, 1};
+    for (size_t i = 0; i < calls.size(); ++i)
+        EXPECT_EQ(calls[i].number("kind"), kinds[i]) << i << ": " << calls[i].line();
+    const long now = TimeInterval::now().seconds();
+    EXPECT_LE(std::labs(calls[2].number("probe") - now), 5) << "the probe carries the time";
+    EXPECT_EQ(handler.count(), 0);
+}
+
+class SwitchWatcher : public SwitchSubscriber {
+public:
+    void serverSwitched(ServerConnection* connection) override {
+        ++switches;
+        depth = connection->implementation()->switchDepth;
+    }
+    int switches = 0;
+    int depth = -1;
+};
+
+TEST_F(TcpTransport, AServerThatForgotTheClientGetsANewConnection) {
+    start("tcp", R"({"calls": [{}, {"probe_result": 1}], "default": {}})", 30);
+    SwitchWatcher watcher;
+    OrbClock::setSpeedUp(100);
+    ASSERT_EQ(callAdd(object(), 1), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    int sum = 0;
+    ASSERT_EQ(callAdd(object(), 6, &sum), 0);
+    EXPECT_EQ(sum, 7);
+    EXPECT_EQ(imp->connectionsMade, 2);
+    EXPECT_EQ(watcher.switches, 1);
+    EXPECT_EQ(watcher.depth, 1) << "no probes while the subscribers are told";
+    const auto calls = peer->awaitCalls(3);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[1].number("kind"), 5);
+    EXPECT_EQ(calls[1].number("conn"), 1);
+    EXPECT_EQ(calls[2].number("conn"), 2);
+    EXPECT_EQ(handler.count(), 0);
+}
+
+TEST_F(TcpTransport, AFailedProbeLeavesNoMessageAndTheCallGoesOn) {
+    // The probe meets a rejection it may not retry: it posts its reason,
+    // which the queue removes again.
+    start(
+        "tcp",
+        R"({"calls": [{}, {"reject": [0, 0]}, {"reject": [0, 0]}, {"reject": [0, 0]}, {"reject": [0, 0]},
+                        {"reject": [0, 0]}], "default": {}})",
+        30);
+    OrbClock::setSpeedUp(100);
+    ASSERT_EQ(callAdd(object(), 1), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    int sum = 0;
+    ASSERT_EQ(callAdd(object(), 1, &sum), 0);
+    EXPECT_EQ(sum, 2);
+    EXPECT_EQ(imp->connectionsMade, 1);
+    EXPECT_EQ(handler.count(), 0);
+    EXPECT_EQ(peer->awaitCalls(7).size(), 7u) << "the probe was sent five times";
+}
+
+// The notice's own call goes over the same connection; it must find the
+// connection free and intact.
+int notices = 0;
+OBID noticeTarget;
+int noticeAnswer = 0;
+void nestedNotice(const OBID& target) {
+    ++notices;
+    noticeTarget = target;
+    noticeAnswer = -2;
+    int value = 99, result = 0;
+    ORB_IntArg out(2), in(1);
+    out.value = &result;
+    in.value = &value;
+    ORB_AbstractArgument* holders[] = {&out, &in, nullptr};
+    ORB_Args args(holders, 0);
+    ORB_Request request(target, fixtureInterface, 1, args);
+    noticeAnswer = request.invoke() == 0 ? result : -1;
+    out.value = in.value = nullptr;
+}
+
+TEST_F(TcpTransport, TheFirstExchangeNoticeRunsOnceAfterTheCallReturns) {
+    start("tcp", R"({})");
+    notices = 0;
+    CommandLineNotice previous = setCommandLineNotice(nestedNotice);
+    int sum = 0;
+    ASSERT_EQ(callAdd(object(5), 1, &sum), 0);
+    EXPECT_EQ(sum, 2);
+    ASSERT_EQ(callAdd(object(5), 2, &sum), 0);
+    setCommandLineNotice(previous);
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(noticeAnswer, 100);
+    EXPECT_EQ(noticeTarget.counter, 5u);
+    EXPECT_EQ(imp->connectionsMade, 1);
+    EXPECT_EQ(peer->awaitCalls(3).size(), 3u);
+}
+
+} // namespace

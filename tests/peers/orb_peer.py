@@ -1,0 +1,296 @@
+#!/usr/bin/env python3
+"""A broker-protocol server for the client's tests: one UDP endpoint and one
+TCP server on 127.0.0.1, each at a port the system picks.
+
+    orb_peer.py --scenario FILE --journal FILE
+
+On start it prints one line, "tcp PORT udp PORT", and then serves until its
+standard input closes or it gets SIGTERM. Every call it receives is written to
+the journal as one JSON line (what arrived, as the peer decoded it), so that a
+test can check the bytes the client sent.
+
+The scenario (JSON) says how the peer answers:
+    {"default": BEHAVIOUR, "calls": [BEHAVIOUR, ...]}
+The calls are numbered in order of arrival over both transports (a resent
+datagram or record counts as a new arrival); call n gets calls[n] when there
+is one, else the default. A behaviour is an object with any of:
+    "action":      "reply" (default), "silence" (read, never answer),
+                   "close" (close the TCP connection on reading the call),
+                   "close_after_delay" (wait "delay" seconds, then close)
+    "delay":       seconds to wait before answering
+    "info":        texts sent as information replies before the answer
+    "stale_first": send an answer to another request id first
+    "stale_gap":   over UDP, seconds to wait after that answer
+    "garbage_first": send a reply that does not decode first
+    "reject":      [status, reason]: a rejection instead of an answer
+    "status":      the status of the accepted reply (1 by default)
+    "verifier":    [flavor, hex body] of the accepted reply
+    "reset":       the reset-cache flag
+    "deltas":      [[OBID, kind], ...], an OBID as {"counter", "host",
+                   "time", "class", "user1", "user2"}
+    "messages":    [[severity, number, text], ...], the message list
+    "results_hex": the payload of the result record, in place of the
+                   fixture handler's answer
+    "results_raw_hex": bytes that stand in the accepted reply where the
+                   opaque of result bytes belongs (its length word too)
+    "fragment_size": over TCP, the largest fragment of the records sent
+    "probe_result": the int a probe answers (0 by default)
+    "msg_offset":  over UDP, the message-list offset to announce in place
+                   of the true one
+    "msg_gap":     over UDP, that many filler bytes between the reply and
+                   the message list (the offset counts them)
+Methods are answered by the fixture handlers of fixtures.py, chosen by
+interface name and operation index.
+"""
+
+import argparse
+import json
+import os
+import select
+import signal
+import socket
+import struct
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import fixtures  # noqa: E402
+import orbwire  # noqa: E402
+from orbwire import DecodeError  # noqa: E402
+
+
+def fragment_text(fragments):
+    """Fragment lengths joined by ",", the last fragment of a record marked
+    with "*"."""
+    return ",".join("%d%s" % (length, "*" if last else "") for length, last in fragments)
+
+
+class Journal:
+    def __init__(self, path):
+        self.file = open(path, "a", encoding="utf-8")
+        self.lock = threading.Lock()
+
+    def write(self, entry):
+        with self.lock:
+            self.file.write(json.dumps(entry) + "\n")
+            self.file.flush()
+
+
+class Peer:
+    def __init__(self, scenario, journal):
+        self.scenario = scenario
+        self.journal = journal
+        self.lock = threading.Lock()
+        self.arrivals = 0
+        self.connections = 0
+        self.stopping = False
+
+    def next_behaviour(self):
+        with self.lock:
+            index = self.arrivals
+            self.arrivals += 1
+        calls = self.scenario.get("calls", [])
+        behaviour = calls[index] if index < len(calls) else self.scenario.get("default", {})
+        return index, behaviour
+
+    # What to answer ---------------------------------------------------------
+
+    def results_for(self, call, behaviour):
+        if "results_hex" in behaviour:
+            return bytes.fromhex(behaviour["results_hex"])
+        if call["kind"] == orbwire.KIND_PROBE:
+            return orbwire.Packer().int(behaviour.get("probe_result", 0)).bytes()
+        if call["kind"] == orbwire.KIND_METHOD:
+            return fixtures.answer(call["interface"], call["op"], call["args"])
+        return b""
+
+    def answer_for(self, call, behaviour):
+        if "reject" in behaviour:
+            status, reason = behaviour["reject"]
+            return orbwire.pack_rejected(call["id"], status, reason)
+        verifier = behaviour.get("verifier", [0, ""])
+        deltas = [(obid, kind) for obid, kind in behaviour.get("deltas", [])]
+        status = behaviour.get("status", 1)
+        if "results_raw_hex" in behaviour:
+            head = orbwire.pack_accepted(call["id"], None, status=0,
+                                         verifier=(verifier[0], bytes.fromhex(verifier[1])),
+                                         reset=behaviour.get("reset", 0), deltas=deltas)
+            # The same header with status 1, then the stand-in bytes.
+            head = head[:8] + struct.pack(">i", 1) + head[12:]
+            return head + bytes.fromhex(behaviour["results_raw_hex"])
+        return orbwire.pack_accepted(
+            call["id"],
+            self.results_for(call, behaviour) if status == 1 else None,
+            status=status,
+            verifier=(verifier[0], bytes.fromhex(verifier[1])),
+            reset=behaviour.get("reset", 0),
+            deltas=deltas,
+        )
+
+    def messages_for(self, behaviour):
+        return orbwire.pack_messages([tuple(m) for m in behaviour.get("messages", [])])
+
+    # Journal ----------------------------------------------------------------
+
+    def note_call(self, entry, payload):
+        """Writes what arrived as one flat JSON object: numbers and strings
+        only, so that the tests can read a field without a JSON parser."""
+        try:
+            call = orbwire.unpack_call(payload)
+        except DecodeError as error:
+            entry["error"] = str(error)
+            self.journal.write(entry)
+            return None
+        for field in ("version", "id", "cred_flavor", "verf_flavor", "kind", "op", "interface",
+                      "probe", "transfer", "trailing"):
+            if field in call:
+                entry[field] = call[field]
+        if "target" in call:
+            entry["target_class"] = call["target"]["class"]
+            entry["target_counter"] = call["target"]["counter"]
+        entry["cred_len"] = len(call["cred_body"])
+        entry["cred_hex"] = call["cred_body"].hex()
+        # "class/counter/kind" per released identifier, ";" between them.
+        entry["released"] = ";".join("%s/%d/%d" % (obid["class"], obid["counter"], kind)
+                                     for obid, kind in call["released"])
+        entry["args_hex"] = call["args"].hex()
+        entry["args_fragments"] = fragment_text(call["args_fragments"])
+        self.journal.write(entry)
+        return call
+
+    # TCP ----------------------------------------------------------------------
+
+    def serve_tcp(self, listener):
+        while not self.stopping:
+            try:
+                connection, _ = listener.accept()
+            except OSError:
+                return
+            with self.lock:
+                self.connections += 1
+                number = self.connections
+            self.journal.write({"event": "accept", "transport": "tcp", "conn": number})
+            threading.Thread(target=self.serve_tcp_connection, args=(connection, number),
+                             daemon=True).start()
+
+    def serve_tcp_connection(self, connection, number):
+        def read_exactly(n):
+            chunks = []
+            while n > 0:
+                chunk = connection.recv(n)
+                if not chunk:
+                    raise EOFError
+                chunks.append(chunk)
+                n -= len(chunk)
+            return b"".join(chunks)
+
+        fragment_size = [3996]
+
+        def send_record(payload):
+            connection.sendall(orbwire.mark_record(payload, fragment_size=fragment_size[0]))
+
+        try:
+            while True:
+                try:
+                    payload, fragments = orbwire.read_record(read_exactly)
+                except EOFError:
+                    break
+                index, behaviour = self.next_behaviour()
+                entry = {"transport": "tcp", "conn": number, "index": index,
+                         "record_length": len(payload), "fragments": fragment_text(fragments)}
+                call = self.note_call(entry, payload)
+                if call is None:
+                    continue
+                fragment_size[0] = behaviour.get("fragment_size", 3996)
+                action = behaviour.get("action", "reply")
+                if action == "close":
+                    break
+                if action == "silence":
+                    continue
+                time.sleep(behaviour.get("delay", 0))
+                if action == "close_after_delay":
+                    break
+                for text in behaviour.get("info", []):
+                    send_record(orbwire.pack_info(call["id"], text))
+                if behaviour.get("stale_first"):
+                    send_record(orbwire.pack_accepted(call["id"] + 1000, b""))
+                if behaviour.get("garbage_first"):
+                    # An id and nothing else: no reply kind to read.
+                    send_record(struct.pack(">I", call["id"]))
+                send_record(self.answer_for(call, behaviour))
+                send_record(self.messages_for(behaviour))
+        except OSError:
+            pass
+        finally:
+            self.journal.write({"event": "close", "transport": "tcp", "conn": number})
+            connection.close()
+
+    # UDP ----------------------------------------------------------------------
+
+    def serve_udp(self, endpoint):
+        while not self.stopping:
+            try:
+                data, sender = endpoint.recvfrom(65536)
+            except OSError:
+                return
+            index, behaviour = self.next_behaviour()
+            entry = {"transport": "udp", "index": index, "datagram_length": len(data)}
+            call = self.note_call(entry, data)
+            if call is None:
+                continue
+            action = behaviour.get("action", "reply")
+            if action != "reply":
+                continue
+            time.sleep(behaviour.get("delay", 0))
+
+            def send(reply, messages=b"", offset=None, gap=0):
+                filler = b"\xee" * gap
+                true_offset = len(reply) + gap
+                header = struct.pack(">I", true_offset if offset is None else offset)
+                endpoint.sendto(header + reply + filler + messages, sender)
+
+            for text in behaviour.get("info", []):
+                send(orbwire.pack_info(call["id"], text))
+            if behaviour.get("stale_first"):
+                send(orbwire.pack_accepted(call["id"] + 1000, b""), orbwire.pack_messages([]))
+                time.sleep(behaviour.get("stale_gap", 0))
+            if behaviour.get("garbage_first"):
+                send(struct.pack(">I", call["id"]))
+            send(self.answer_for(call, behaviour), self.messages_for(behaviour),
+                 behaviour.get("msg_offset"), behaviour.get("msg_gap", 0))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--scenario", required=True)
+    parser.add_argument("--journal", required=True)
+    options = parser.parse_args()
+    with open(options.scenario, encoding="utf-8") as f:
+        scenario = json.load(f)
+    peer = Peer(scenario, Journal(options.journal))
+
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(16)
+    endpoint = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    endpoint.bind(("127.0.0.1", 0))
+
+    threading.Thread(target=peer.serve_tcp, args=(listener,), daemon=True).start()
+    threading.Thread(target=peer.serve_udp, args=(endpoint,), daemon=True).start()
+
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    sys.stdout.write("tcp %d udp %d\n" % (listener.getsockname()[1], endpoint.getsockname()[1]))
+    sys.stdout.flush()
+    # Serve until the test lets go of standard input (or ends).
+    while True:
+        ready, _, _ = select.select([sys.stdin], [], [], 1.0)
+        if ready and not sys.stdin.buffer.read1(4096):
+            break
+    peer.stopping = True
+
+
+if __name__ == "__main__":
+    main()

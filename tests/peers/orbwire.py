@@ -1,0 +1,289 @@
+"""The broker protocol as a server sees it: XDR items, record marking, and the
+call, reply and message-list records.
+
+Written from the protocol description alone, for the test peers; it shares
+nothing with the client's own encoder, so that a test through a peer checks
+the client against an independent reading of the wire format.
+
+XDR (RFC 1014): every item is big-endian and padded to a multiple of 4 bytes;
+int and long are signed 32-bit, u_int and u_long unsigned 32-bit; a string or
+a variable opaque is a u_int length, the bytes and zero padding. Record
+marking (RFC 1057, section 10): a record is one or more fragments, each behind
+a 4-byte header whose top bit marks the last fragment and whose low 31 bits
+give the fragment's length.
+"""
+
+import struct
+
+LAST_FRAGMENT = 0x80000000
+PROTOCOL_VERSION = 101
+MAX_AUTH_BODY = 400
+
+# Request kinds.
+KIND_METHOD = 1
+KIND_FILE = 2
+KIND_NAME_SERVICE = 3
+KIND_PROBE = 5
+
+# Reply kinds.
+REPLY_ACCEPTED = 0
+REPLY_REJECTED = 1
+REPLY_INFO = 2
+
+
+class DecodeError(Exception):
+    """The bytes do not hold what the reader expected."""
+
+
+class Packer:
+    def __init__(self):
+        self.parts = []
+
+    def int(self, value):
+        self.parts.append(struct.pack(">i", value))
+        return self
+
+    def uint(self, value):
+        self.parts.append(struct.pack(">I", value & 0xFFFFFFFF))
+        return self
+
+    def fixed(self, data):
+        data = bytes(data)
+        self.parts.append(data + b"\0" * ((4 - len(data) % 4) % 4))
+        return self
+
+    def opaque(self, data):
+        data = bytes(data)
+        self.uint(len(data))
+        return self.fixed(data)
+
+    def string(self, text):
+        if isinstance(text, str):
+            text = text.encode("latin-1")
+        return self.opaque(text)
+
+    def raw(self, data):
+        """Bytes as they are, with no length and no padding."""
+        self.parts.append(bytes(data))
+        return self
+
+    def bytes(self):
+        return b"".join(self.parts)
+
+
+class Unpacker:
+    def __init__(self, data, position=0):
+        self.data = bytes(data)
+        self.position = position
+
+    def left(self):
+        return len(self.data) - self.position
+
+    def _take(self, n):
+        if n < 0 or n > self.left():
+            raise DecodeError("needs %d bytes, %d left" % (n, self.left()))
+        piece = self.data[self.position:self.position + n]
+        self.position += n
+        return piece
+
+    def int(self):
+        return struct.unpack(">i", self._take(4))[0]
+
+    def uint(self):
+        return struct.unpack(">I", self._take(4))[0]
+
+    def fixed(self, n):
+        piece = self._take(n)
+        self._take((4 - n % 4) % 4)
+        return piece
+
+    def opaque(self, maximum=None):
+        n = self.uint()
+        if maximum is not None and n > maximum:
+            raise DecodeError("opaque of %d bytes, at most %d" % (n, maximum))
+        return self.fixed(n)
+
+    def string(self):
+        return self.opaque().decode("latin-1")
+
+    def done(self):
+        return self.left() == 0
+
+
+# Record marking ------------------------------------------------------------
+
+
+def mark_record(payload, fragment_size=1020):
+    """The payload as one record of fragments of at most fragment_size bytes."""
+    payload = bytes(payload)
+    pieces = []
+    start = 0
+    while True:
+        piece = payload[start:start + fragment_size]
+        start += len(piece)
+        last = start >= len(payload)
+        pieces.append(struct.pack(">I", len(piece) | (LAST_FRAGMENT if last else 0)) + piece)
+        if last:
+            return b"".join(pieces)
+
+
+def unmark_record(data):
+    """The payload of the one record in data, and its fragments as
+    (length, last) pairs."""
+    reader = Unpacker(data)
+    payload = []
+    fragments = []
+    while True:
+        header = reader.uint()
+        length = header & ~LAST_FRAGMENT
+        last = bool(header & LAST_FRAGMENT)
+        payload.append(reader._take(length))
+        fragments.append((length, last))
+        if last:
+            return b"".join(payload), fragments
+
+
+def read_record(read_exactly):
+    """One record from a stream: read_exactly(n) gives n bytes or raises
+    EOFError. Answers the payload and its fragments."""
+    payload = []
+    fragments = []
+    while True:
+        header = struct.unpack(">I", read_exactly(4))[0]
+        length = header & ~LAST_FRAGMENT
+        last = bool(header & LAST_FRAGMENT)
+        payload.append(read_exactly(length) if length else b"")
+        fragments.append((length, last))
+        if last:
+            return b"".join(payload), fragments
+
+
+# Object identifiers ----------------------------------------------------------
+
+
+def pack_obid(packer, obid):
+    packer.uint(obid.get("counter", 0)).uint(obid.get("host", 0)).int(obid.get("time", 0))
+    packer.string(obid.get("class", "")).uint(obid.get("user1", 0)).int(obid.get("user2", 0))
+    return packer
+
+
+def unpack_obid(reader):
+    return {
+        "counter": reader.uint(),
+        "host": reader.uint(),
+        "time": reader.int(),
+        "class": reader.string(),
+        "user1": reader.uint(),
+        "user2": reader.int(),
+    }
+
+
+def pack_deltas(packer, deltas):
+    packer.int(len(deltas))
+    for obid, kind in deltas:
+        pack_obid(packer, obid)
+        packer.int(kind)
+    return packer
+
+
+def unpack_deltas(reader):
+    count = reader.int()
+    # Each delta takes at least 28 bytes: a count beyond the bytes left is
+    # refused before anything is built.
+    if count < 0 or count * 28 > reader.left():
+        raise DecodeError("delta count %d" % count)
+    return [(unpack_obid(reader), reader.int()) for _ in range(count)]
+
+
+# Call record -----------------------------------------------------------------
+
+
+def unpack_auth(reader):
+    flavor = reader.int()
+    body = reader.opaque(MAX_AUTH_BODY)
+    return flavor, body
+
+
+def unpack_call(data):
+    """The fields of one call record, as a dict."""
+    reader = Unpacker(data)
+    call = {"version": reader.int(), "id": reader.uint()}
+    call["cred_flavor"], call["cred_body"] = unpack_auth(reader)
+    call["verf_flavor"], call["verf_body"] = unpack_auth(reader)
+    call["released"] = unpack_deltas(reader)
+    kind = reader.int()
+    call["kind"] = kind
+    if kind == KIND_METHOD:
+        call["target"] = unpack_obid(reader)
+        call["op"] = reader.uint()
+        call["interface"] = reader.string()
+        call["args_record"] = reader.opaque()
+    elif kind == KIND_FILE:
+        call["target"] = unpack_obid(reader)
+        call["transfer"] = reader.int()
+        call["args_record"] = reader.opaque()
+    elif kind == KIND_NAME_SERVICE:
+        call["args_record"] = reader.opaque()
+    elif kind == KIND_PROBE:
+        call["probe"] = reader.int()
+        call["args_record"] = reader.opaque()
+    else:
+        raise DecodeError("call kind %d" % kind)
+    call["args"], call["args_fragments"] = unmark_record(call["args_record"])
+    call["trailing"] = reader.left()
+    return call
+
+
+# Replies and message lists ---------------------------------------------------
+
+
+def pack_accepted(request_id, results=None, status=1, verifier=(0, b""), reset=0, deltas=()):
+    """An accepted reply; results is the payload of the result record (it is
+    record-marked here) and is carried only with status 1."""
+    packer = Packer().uint(request_id).int(REPLY_ACCEPTED).int(status)
+    packer.int(verifier[0]).opaque(verifier[1]).int(reset)
+    pack_deltas(packer, list(deltas))
+    if status == 1:
+        packer.opaque(mark_record(results if results is not None else b""))
+    return packer.bytes()
+
+
+def pack_rejected(request_id, status, reason=None):
+    packer = Packer().uint(request_id).int(REPLY_REJECTED).int(status)
+    if status == 1:
+        packer.int(reason if reason is not None else 7)
+    return packer.bytes()
+
+
+def pack_info(request_id, text):
+    return Packer().uint(request_id).int(REPLY_INFO).string(text).bytes()
+
+
+def pack_messages(messages):
+    """A message list: (severity, number, text) triples."""
+    packer = Packer().int(len(messages))
+    for severity, number, text in messages:
+        packer.int(severity).int(number).string(text)
+    return packer.bytes()
+
+
+def unpack_reply(data):
+    """A reply record as a dict; raises DecodeError when it does not decode."""
+    reader = Unpacker(data)
+    reply = {"id": reader.uint(), "kind": reader.int()}
+    if reply["kind"] == REPLY_ACCEPTED:
+        reply["status"] = reader.int()
+        reply["verf_flavor"], reply["verf_body"] = unpack_auth(reader)
+        reply["reset"] = reader.int()
+        reply["deltas"] = unpack_deltas(reader)
+        if reply["status"] == 1:
+            reply["results"] = reader.opaque()
+    elif reply["kind"] == REPLY_REJECTED:
+        reply["reject_status"] = reader.int()
+        if reply["reject_status"] == 1:
+            reply["reason"] = reader.int()
+    elif reply["kind"] == REPLY_INFO:
+        reply["text"] = reader.string()
+    else:
+        raise DecodeError("reply kind %d" % reply["kind"])
+    return reply, reader.position
