@@ -17,13 +17,16 @@
 // A coroutine has its own frames, command frames and stacks; while one runs,
 // its caller's are parked in the coroutine's record.
 //
-// What is not covered: the words an uncompiled evaluation (the C function
-// Tcl_EvalEx, which the program uses only for small fixed texts) has
+// What is not covered: the words that an uncompiled evaluation has
 // substituted while a later word of the same command is still being
-// substituted, and the operands of a piece of bytecode while a variable
-// trace that it set off runs (it does not put its frame on the chain then).
-// In both cases a word that is an object's name value itself is still
-// protected, by the collector's own rule for name values held outside it.
+// substituted (uncompiled are the texts that C code hands to Tcl_EvalEx and
+// the scripts of variable and command traces, which Tcl runs that way; the
+// program compiles its script file), the operands of a piece of bytecode
+// while a variable trace that it set off runs (it does not put its frame on
+// the chain then), and the variables of other interpreters. A word that is
+// an object's own name value is protected all the same, by the collector's
+// rule for name values held outside it, and so is an object whose method is
+// running.
 
 #include "script/GCRootScanner.h"
 
@@ -156,27 +159,28 @@ bool isCoroutineCommand(Command* command, CoroutineData*& coroutine) {
     return coroutine != nullptr && coroutine->cmdPtr == command;
 }
 
-template <class Visit> void forEachSuspendedCoroutine(Namespace* ns, Visit& visit) {
+// Appends the record of every suspended coroutine of ns and its children.
+void findSuspendedCoroutines(Namespace* ns, CompactList& found) {
     Tcl_HashSearch search;
     for (Tcl_HashEntry* entry = Tcl_FirstHashEntry(&ns->cmdTable, &search); entry != nullptr;
          entry = Tcl_NextHashEntry(&search)) {
         CoroutineData* coroutine = nullptr;
         if (isCoroutineCommand(static_cast<Command*>(Tcl_GetHashValue(entry)), coroutine) &&
             COR_IS_SUSPENDED(coroutine)) {
-            visit(Context{coroutine->running.framePtr, coroutine->running.cmdFramePtr,
-                          coroutine->eePtr});
+            found.append(coroutine);
         }
     }
     for (Tcl_HashEntry* entry = Tcl_FirstHashEntry(&ns->childTable, &search); entry != nullptr;
          entry = Tcl_NextHashEntry(&search)) {
-        forEachSuspendedCoroutine(static_cast<Namespace*>(Tcl_GetHashValue(entry)), visit);
+        findSuspendedCoroutines(static_cast<Namespace*>(Tcl_GetHashValue(entry)), found);
     }
 }
 
 // Every context: the current evaluation, then, while it runs inside a
 // coroutine, the caller that resumed that coroutine (and so on outward),
 // then every suspended coroutine.
-template <class Visit> void forEachContext(Interp* interp, Visit visit) {
+template <class Visit>
+void forEachContext(Interp* interp, const CompactList& suspended, Visit visit) {
     Context context{interp->framePtr, interp->cmdFramePtr, interp->execEnvPtr};
     for (;;) {
         visit(context);
@@ -187,7 +191,11 @@ template <class Visit> void forEachContext(Interp* interp, Visit visit) {
         context = Context{coroutine->caller.framePtr, coroutine->caller.cmdFramePtr,
                           coroutine->callerEEPtr};
     }
-    forEachSuspendedCoroutine(interp->globalNsPtr, visit);
+    for (int i = 0; i < suspended.count(); ++i) {
+        auto* coroutine = static_cast<CoroutineData*>(suspended[i]);
+        visit(
+            Context{coroutine->running.framePtr, coroutine->running.cmdFramePtr, coroutine->eePtr});
+    }
 }
 
 // The stack segment of an environment that holds address, or null.
@@ -254,11 +262,16 @@ void markOperands(GCRootScanner& scanner, CmdFrame* frame, ExecEnv* environment,
 } // namespace
 
 GCRootScanner::GCRootScanner(Tcl_Interp* interp, IdentSet<TclObject>& marked)
-    : interp_(interp), marked_(marked) {}
+    : interp_(interp), marked_(marked) {
+    if (coroutineDeleteProc != nullptr) {
+        findSuspendedCoroutines(reinterpret_cast<Interp*>(interp)->globalNsPtr,
+                                suspendedCoroutines_);
+    }
+}
 
 void GCRootScanner::markFrameVariables() {
     auto* interp = reinterpret_cast<Interp*>(interp_);
-    forEachContext(interp, [&](const Context& context) {
+    forEachContext(interp, suspendedCoroutines_, [&](const Context& context) {
         forEachFrame(interp, context, [&](CallFrame* frame) {
             // Frames of "namespace eval" and the like have no locals of
             // their own.
@@ -296,7 +309,7 @@ void GCRootScanner::markNamespaceVariables() {
 
 void GCRootScanner::markWordsInProgress() {
     auto* interp = reinterpret_cast<Interp*>(interp_);
-    forEachContext(interp, [&](const Context& context) {
+    forEachContext(interp, suspendedCoroutines_, [&](const Context& context) {
         forEachFrame(interp, context, [&](CallFrame* frame) {
             markWords(*this, frame->objc, frame->objv);
             if (frame->tailcallPtr != nullptr) {

@@ -19,6 +19,8 @@
 // that does not match is passed over rather than misread.
 #pragma once
 
+#include "foundation/CompactList.h"
+
 #include <tcl.h>
 
 template <class T> class IdentSet;
@@ -26,6 +28,7 @@ class TclObject;
 
 class GCRootScanner {
 public:
+    // Finds the suspended coroutines once, for the walks that follow.
     GCRootScanner(Tcl_Interp* interp, IdentSet<TclObject>& marked);
     GCRootScanner(const GCRootScanner&) = delete;
     GCRootScanner& operator=(const GCRootScanner&) = delete;
@@ -52,4 +55,6 @@ public:
 private:
     Tcl_Interp* interp_;
     IdentSet<TclObject>& marked_;
+    // The records of the suspended coroutines.
+    CompactList suspendedCoroutines_;
 };

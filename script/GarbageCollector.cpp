@@ -136,7 +136,9 @@ void GarbageCollector::setCollectInterval(int interval) {
 }
 
 int GarbageCollector::collect() {
-    if (isHeld() || interp == nullptr) {
+    // An interpreter being deleted takes its objects' commands with it; its
+    // records are no longer walked.
+    if (isHeld() || interp == nullptr || Tcl_InterpDeleted(interp)) {
         return 0;
     }
     Tcl_Interp* interpreter = interp;
@@ -212,10 +214,11 @@ void GarbageCollector::markRoots(IdentSet<TclObject>& marked, Tcl_Obj* result,
     for (int i = 0; i < objectsInCall_.count(); ++i) {
         inCall.add(objectsInCall_[i]);
     }
+    bool anyInCall = objectsInCall_.count() > 0;
     for (int i = 0; i < objects.count(); ++i) {
         TclObject* object = objects[i];
         if (!object->isCollectable() || Tcl_IsShared(object->nameObj()) ||
-            inCall.contains(object)) {
+            (anyInCall && inCall.contains(object))) {
             markObject(marked, object);
         }
     }

@@ -153,6 +153,11 @@ const CollectorCase collectorCases[] = {
      "set l [List new]; $l append \"x@y@[string range [GCObject new] 1 end]\"; GCControl collect; "
      "list [GCControl lastNrOfCollected] [alive [string range [$l index 0] 3 end]]",
      "0 1"},
+    {"a name beyond ASCII in a list element is found",
+     "Class Grün : {GCObject} {}; set l [List new]; $l append <[Grün new]>; GCControl collect; "
+     "set r [GCControl lastNrOfCollected]; unset l; GCControl collect; "
+     "lappend r [GCControl lastNrOfCollected]",
+     "0 2"},
     {"names inside longer texts and lists all count",
      "set l [List new]; $l append \"see [GCObject new] and [GCObject new]\"; GCControl collect; "
      "GCControl lastNrOfCollected",
