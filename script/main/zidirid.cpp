@@ -16,11 +16,11 @@
 #include "custom/CustomizationClasses.h"
 #include "custom/LocationClasses.h"
 #include "custom/TypeTableClasses.h"
-#include "foundation/CommandLineOptions.h"
 #include "foundation/ExceptionHandler.h"
 #include "foundation/StandardOutput.h"
 #include "foundation/String.h"
 #include "foundation/VersionInformation.h"
+#include "orb/CommunicationStartup.h"
 #include "platform/MessageBox.h"
 #include "platform/OleRuntime.h"
 #include "platform/SocketRuntime.h"
@@ -56,14 +56,6 @@ public:
 };
 
 cleanup theCleanup;
-
-// The communication start-up, in the least form the program needs until the
-// broker's own is built: the configuration options are taken out of the
-// words. Answers 0, or -1 with the reasons in the exception handler.
-int communicationStartup(int* argc, char** argv) {
-    applyConfigurationOptions(argc, argv);
-    return 0;
-}
 
 // Ends the process through Tcl, which flushes its channels first; the
 // clean-up object then runs as after any other exit.
@@ -111,7 +103,7 @@ int main(int argc, char** argv) {
         exitProgram(1);
     }
 
-    if (communicationStartup(&argc, argv) < 0) {
+    if (orbOpen(argc, argv) < 0) {
         // On the console, as a handler without an interpreter prints them.
         ExceptionHandler& handler = currentExceptionHandler();
         handler.ExceptionHandler::printMessages();

@@ -86,6 +86,8 @@ class Peer:
         self.arrivals = 0
         self.connections = 0
         self.stopping = False
+        # What the fixture handlers may use: the scenario and the ports.
+        self.context = {"scenario": scenario}
 
     def next_behaviour(self):
         with self.lock:
@@ -103,7 +105,7 @@ class Peer:
         if call["kind"] == orbwire.KIND_PROBE:
             return orbwire.Packer().int(behaviour.get("probe_result", 0)).bytes()
         if call["kind"] == orbwire.KIND_METHOD:
-            return fixtures.answer(call["interface"], call["op"], call["args"])
+            return fixtures.answer(call["interface"], call["op"], call["args"], self.context)
         return b""
 
     def answer_for(self, call, behaviour):
@@ -278,6 +280,8 @@ def main():
     endpoint = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     endpoint.bind(("127.0.0.1", 0))
 
+    peer.context["tcp_port"] = listener.getsockname()[1]
+    peer.context["udp_port"] = endpoint.getsockname()[1]
     threading.Thread(target=peer.serve_tcp, args=(listener,), daemon=True).start()
     threading.Thread(target=peer.serve_udp, args=(endpoint,), daemon=True).start()
 
