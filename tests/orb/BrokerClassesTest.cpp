@@ -90,4 +90,25 @@ TEST_F(BrokerClassesWithPeer, ConversionsFailBeforeAnyCall) {
     EXPECT_EQ(calls().size(), 1u);
 }
 
+TEST_F(BrokerClassesWithPeer, TheNameServersListsAndRecords) {
+    const std::string record =
+        R"({"name": "locks", "id": 100, "version": 1, "policy": 7, "protocol": "tcp",)"
+        R"( "executable": "lockd", "commandLine": "-q x", "host": "Big.Host", "lifeTime": 1})";
+    startPeer(answer("NameServer", 6, 0, "[\"records\", [" + record + ", {}]]") + "," +
+              answer("NameServer", 7, 0, "[\"record\", " + record + "]") + "," +
+              answer("NameServer", 1, 0, "[\"obids\", [" + peerId("Thing", 3) + "]]") + "," +
+              answer("NameServer", 2, 0, "[\"obids\", [" + peerId("BrokerProxy", 4) + "]]"));
+    const std::string names = ok("ORB::nameServer");
+    EXPECT_EQ(ok(names + " findServerDefinition 6553601"),
+              "locks 6553601 100 1 {<bad policy>} tcp lockd {-q x} big.host 1");
+    EXPECT_EQ(ok(names + " serverDefinitions 1"),
+              "{locks 6553601 100 1 {<bad policy>} tcp lockd {-q x} big.host 1}"
+              " {{} 0 0 0 shared {} {} {} {} 0}");
+    EXPECT_EQ(calls()[1], "NameServer.6 00000001");
+    EXPECT_EQ(ok("ORB::decodeObjectId [" + names + " objects]"), "Thing 7 1 0");
+    const std::string brokers = ok(names + " brokers");
+    EXPECT_EQ(ok("[lindex {" + brokers + "} 0] objType"), "BrokerProxy");
+    EXPECT_EQ(currentExceptionHandler().count(), 0);
+}
+
 } // namespace
