@@ -269,6 +269,21 @@ class ProxyTest(unittest.TestCase):
         ])
         self.assertIn("    String logFileContentsStub();", header)
 
+    def test_hand_written_members_forward_declare_the_handles_they_name(self):
+        d = describe("""
+        folder orb
+        interface ORBClient
+        end
+        interface BrokerImplemServer
+        end
+        interface BrokerImplem
+            hand "BrokerImplemServer findServer(const ORBClient& client)"
+        end
+        """)
+        header = ifgen.generate_header(d, d.interfaces["BrokerImplem"])
+        self.assertIn("class BrokerImplemServer;\n", header)
+        self.assertIn("class ORBClient;\n", header)
+
     def test_registrations_refer_to_every_interface_of_the_file(self):
         d = describe("""
         folder orb
