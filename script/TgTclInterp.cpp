@@ -9,8 +9,11 @@
 #include "script/BasicFSCommands.h"
 #include "script/ConfigurationCommands.h"
 #include "script/FileCommands.h"
+#include "script/GarbageCollector.h"
+#include "script/K5Login.h"
 #include "script/ListCommands.h"
 #include "script/ProcessCommands.h"
+#include "script/RegistryCommand.h"
 #include "script/TclClassCommands.h"
 #include "script/TclDebugger.h"
 #include "script/TclDictionary.h"
@@ -20,6 +23,8 @@
 #include "script/TclGCObject.h"
 #include "script/TclList.h"
 #include "script/TclObject.h"
+#include "script/TclOleAutoObject.h"
+#include "script/TclShellLink.h"
 #include "script/TclTextSection.h"
 #include "script/TemplateExpansion.h"
 
@@ -97,6 +102,7 @@ TgTclInterp::TgTclInterp() {
     // 12. The class "GCObject".
     registerGCObjectClass();
     // 13. "GCControl".
+    registerGCControlCommand();
     // 14. The class "TextSection".
     registerTextSectionClass();
     // 15. The class "List".
@@ -106,11 +112,15 @@ TgTclInterp::TgTclInterp() {
     // 17. The twenty "BasicFS::" commands.
     registerBasicFSCommands(interp);
     // 18. The class "K5Login" and its three commands.
+    registerK5LoginClass();
     // 19. "debug".
     registerDebugCommand(interp);
     // 20. "registry".
+    registerRegistryCommand();
     // 21. The class "OleAutoObject".
+    registerOleAutoObjectClass();
     // 22. The class "ShellLink".
+    registerShellLinkClass();
     // 23. "logdrives", "system", "lempty", "lvarpop", "mkdir", "rmdir",
     //     "unlink", "get" and "eval_encrypted", in that order.
     registerLogdrivesCommand(interp);

@@ -139,12 +139,20 @@ int main(int argc, char** argv) {
         interactiveLoop(interp);
         return 0;
     }
-    Tcl_Obj* path = newTclString(script);
-    Tcl_IncrRefCount(path);
-    if (Tcl_FSEvalFile(interp, path) != TCL_OK) {
+    // Through Tcl's own "source", which compiles the file: evaluated
+    // uncompiled (as Tcl_FSEvalFile does), the words a command of the file
+    // has already substituted would be invisible to the garbage collector
+    // while a later word of the same command runs.
+    Tcl_Obj* words[] = {Tcl_NewStringObj("::source", -1), newTclString(script)};
+    for (Tcl_Obj* word : words) {
+        Tcl_IncrRefCount(word);
+    }
+    if (Tcl_EvalObjv(interp, 2, words, TCL_EVAL_GLOBAL) != TCL_OK) {
         writeScriptError(interp);
         exitProgram(1);
     }
-    Tcl_DecrRefCount(path);
+    for (Tcl_Obj* word : words) {
+        Tcl_DecrRefCount(word);
+    }
     return 0;
 }

@@ -1,0 +1,16 @@
+// Replacing a file's contents in one step: readers see the old file or the
+// new one, never a part, and a failure leaves the old file as it was. The
+// registry store and the shell-link writer keep their files this way.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Writes bytes into a new file beside path (created exclusively with
+// permission bits mode, narrowed by the process's file-creation mask),
+// flushes it to the disk and renames it over path. Returns 0, or -1 with the
+// cause in errno; the temporary file is gone again either way.
+int replaceFileContents(const std::string& path, const std::string& bytes, unsigned mode);
+
+} // namespace platform

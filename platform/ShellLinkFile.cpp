@@ -1,0 +1,192 @@
+// The Shell Link binary format writer: see ShellLinkFile.h. Every number in
+// the file is little-endian.
+#include "platform/ShellLinkFile.h"
+
+#include "platform/FileReplacement.h"
+
+#include <cerrno>
+#include <initializer_list>
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint32_t headerSize = 0x4C;
+// The class identifier every link file carries: 00021401-0000-0000-C000-
+// 000000000046, stored as its three numbers little-endian and eight bytes.
+const unsigned char linkClassId[16] = {0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                       0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
+
+// Link flags.
+constexpr std::uint32_t hasLinkInfo = 0x02;
+constexpr std::uint32_t hasName = 0x04;
+constexpr std::uint32_t hasWorkingDir = 0x10;
+constexpr std::uint32_t hasArguments = 0x20;
+constexpr std::uint32_t hasIconLocation = 0x40;
+constexpr std::uint32_t isUnicode = 0x80;
+
+// Link information: a header with the Unicode offsets (size 0x24), one flag.
+constexpr std::uint32_t linkInfoHeaderSize = 0x24;
+constexpr std::uint32_t volumeIdAndLocalBasePath = 0x01;
+// The volume of a Linux path is nothing the format can describe.
+constexpr std::uint32_t driveUnknown = 0;
+constexpr std::uint32_t volumeIdHeaderSize = 0x10;
+
+constexpr std::size_t maximumCharacters = 0xffff;
+
+// Windows-1252 bytes 0x80 to 0x9F; the five the code page leaves undefined
+// keep their own number, as the system maps them.
+const char16_t high1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+std::u16string toUtf16(const std::string& text) {
+    std::u16string result;
+    result.reserve(text.size());
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        result += byte >= 0x80 && byte < 0xA0 ? high1252[byte - 0x80] : char16_t(byte);
+    }
+    return result;
+}
+
+void put16(std::string& out, std::uint32_t value) {
+    out += static_cast<char>(value & 0xff);
+    out += static_cast<char>((value >> 8) & 0xff);
+}
+
+void put32(std::string& out, std::uint32_t value) {
+    put16(out, value & 0xffff);
+    put16(out, value >> 16);
+}
+
+void putUtf16(std::string& out, const std::u16string& text) {
+    for (char16_t unit : text) {
+        put16(out, unit);
+    }
+}
+
+// Link information holding the target as its local base path, in the code
+// page and in UTF-16, with an empty common path suffix.
+std::string linkInfo(const std::string& path) {
+    std::uint32_t volumeIdSize = volumeIdHeaderSize + 1; // an empty label
+    std::uint32_t volumeIdOffset = linkInfoHeaderSize;
+    std::uint32_t basePathOffset = volumeIdOffset + volumeIdSize;
+    std::uint32_t suffixOffset = basePathOffset + static_cast<std::uint32_t>(path.size()) + 1;
+    std::uint32_t basePathUnicodeOffset = suffixOffset + 1;
+    std::u16string wide = toUtf16(path);
+    std::uint32_t suffixUnicodeOffset =
+        basePathUnicodeOffset + 2 * (static_cast<std::uint32_t>(wide.size()) + 1);
+    std::uint32_t size = suffixUnicodeOffset + 2;
+
+    std::string out;
+    put32(out, size);
+    put32(out, linkInfoHeaderSize);
+    put32(out, volumeIdAndLocalBasePath);
+    put32(out, volumeIdOffset);
+    put32(out, basePathOffset);
+    put32(out, 0); // no network location
+    put32(out, suffixOffset);
+    put32(out, basePathUnicodeOffset);
+    put32(out, suffixUnicodeOffset);
+    put32(out, volumeIdSize);
+    put32(out, driveUnknown);
+    put32(out, 0); // drive serial number
+    put32(out, volumeIdHeaderSize);
+    out += '\0';
+    out += path;
+    out += '\0';
+    out += '\0';
+    putUtf16(out, wide);
+    put16(out, 0);
+    put16(out, 0);
+    return out;
+}
+
+std::int32_t storedShowCommand(std::int32_t showCommand) {
+    switch (showCommand) {
+    case showMaximized:
+        return showMaximized;
+    case showMinimized:
+    case showMinimizedNoActive:
+        return showMinimizedNoActive;
+    default:
+        return showNormal;
+    }
+}
+
+bool fitsCounts(const ShellLinkData& link) {
+    for (const std::string* text :
+         {&link.description, &link.workingDirectory, &link.arguments, &link.iconLocation}) {
+        if (text->size() > maximumCharacters) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::string encodeShellLink(const ShellLinkData& link) {
+    std::uint32_t flags = isUnicode;
+    if (!link.path.empty()) {
+        flags |= hasLinkInfo;
+    }
+    if (!link.description.empty()) {
+        flags |= hasName;
+    }
+    if (!link.workingDirectory.empty()) {
+        flags |= hasWorkingDir;
+    }
+    if (!link.arguments.empty()) {
+        flags |= hasArguments;
+    }
+    if (!link.iconLocation.empty()) {
+        flags |= hasIconLocation;
+    }
+
+    std::string out;
+    put32(out, headerSize);
+    out.append(reinterpret_cast<const char*>(linkClassId), sizeof linkClassId);
+    put32(out, flags);
+    put32(out, 0); // the target's file attributes: not known
+    for (int i = 0; i < 6; ++i) {
+        put32(out, 0); // its creation, access and write times: not known
+    }
+    put32(out, 0); // its size: not known
+    put32(out, static_cast<std::uint32_t>(link.iconIndex));
+    put32(out, static_cast<std::uint32_t>(storedShowCommand(link.showCommand)));
+    put16(out, link.hotkey);
+    put16(out, 0);
+    put32(out, 0);
+    put32(out, 0);
+
+    if (flags & hasLinkInfo) {
+        out += linkInfo(link.path);
+    }
+    // The string data, in the format's order.
+    for (const std::string* text :
+         {&link.description, &link.workingDirectory, &link.arguments, &link.iconLocation}) {
+        if (!text->empty()) {
+            std::u16string wide = toUtf16(*text);
+            put16(out, static_cast<std::uint32_t>(wide.size()));
+            putUtf16(out, wide);
+        }
+    }
+    put32(out, 0); // the terminal block of the extra data
+    return out;
+}
+
+int writeShellLinkFile(const std::string& file, const ShellLinkData& link) {
+    if (!fitsCounts(link)) {
+        return EOVERFLOW;
+    }
+    if (replaceFileContents(file, encodeShellLink(link), 0666) != 0) {
+        return errno;
+    }
+    return 0;
+}
+
+} // namespace platform

@@ -1,0 +1,113 @@
+// The command "registry": see RegistryCommand.h.
+#include "script/RegistryCommand.h"
+
+#include "foundation/String.h"
+#include "platform/Registry.h"
+#include "platform/SystemError.h"
+#include "script/TclException.h"
+#include "script/TclText.h"
+#include "script/TgTclGlobs.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr int wrongUsage = 210068;
+constexpr int getUsage = 210069;
+constexpr int setUsage = 210070;
+constexpr int createUsage = 210071;
+constexpr int deleteUsage = 210072;
+constexpr int unknownRoot = 210073;
+constexpr int registryFailure = 210074;
+
+// Message 210074 with the system's text of the error number.
+int raiseRegistryError(int code) {
+    char text[256];
+    if (!platform::systemErrorText(code, text, sizeof text)) {
+        std::snprintf(text, sizeof text, "system error %d", code);
+    }
+    return (TclException(registryFailure) << text).raise();
+}
+
+std::string word(Tcl_Obj* value) {
+    String text = tclToString(value);
+    return std::string(text.chars(), text.length());
+}
+
+std::string valueName(Tcl_Obj* value) {
+    std::string name = word(value);
+    return name == "(Default)" ? std::string() : name;
+}
+
+int registryGet(platform::RegistryRoot root, Tcl_Obj* const objv[]) {
+    platform::RegistryValue value;
+    if (int code =
+            platform::userRegistry().readValue(root, word(objv[3]), valueName(objv[4]), value)) {
+        return raiseRegistryError(code);
+    }
+    if (value.type != platform::registryString) {
+        return (TclException(registryFailure) << "no string type as result").raise();
+    }
+    // A text stored with its terminating NUL (as other writers do) ends there.
+    Tcl_SetObjResult(TgTclGlobs::interp, newTclString(value.data.c_str()));
+    return TCL_OK;
+}
+
+int registrySet(platform::RegistryRoot root, Tcl_Obj* const objv[]) {
+    platform::RegistryValue value{platform::registryString, word(objv[5])};
+    if (int code =
+            platform::userRegistry().writeValue(root, word(objv[3]), valueName(objv[4]), value)) {
+        return raiseRegistryError(code);
+    }
+    Tcl_ResetResult(TgTclGlobs::interp);
+    return TCL_OK;
+}
+
+int registryCreate(platform::RegistryRoot root, Tcl_Obj* const objv[]) {
+    if (int code = platform::userRegistry().createKey(root, word(objv[3]))) {
+        return raiseRegistryError(code);
+    }
+    Tcl_ResetResult(TgTclGlobs::interp);
+    return TCL_OK;
+}
+
+int registryDelete(platform::RegistryRoot root, Tcl_Obj* const objv[]) {
+    if (int code = platform::userRegistry().deleteKey(root, word(objv[3]))) {
+        return raiseRegistryError(code);
+    }
+    Tcl_ResetResult(TgTclGlobs::interp);
+    return TCL_OK;
+}
+
+// The root word is examined before the operation word.
+int registryCommand(ClientData, Tcl_Interp*, int objc, Tcl_Obj* const objv[]) {
+    if (objc < 4 || objc > 6) {
+        return TclException(wrongUsage).raise();
+    }
+    platform::RegistryRoot root;
+    if (!platform::findRegistryRoot(Tcl_GetString(objv[2]), root)) {
+        return TclException(unknownRoot).raise();
+    }
+    const char* operation = Tcl_GetString(objv[1]);
+    if (std::strcmp(operation, "get") == 0) {
+        return objc == 5 ? registryGet(root, objv) : TclException(getUsage).raise();
+    }
+    if (std::strcmp(operation, "set") == 0) {
+        return objc == 6 ? registrySet(root, objv) : TclException(setUsage).raise();
+    }
+    if (std::strcmp(operation, "create") == 0) {
+        return objc == 4 ? registryCreate(root, objv) : TclException(createUsage).raise();
+    }
+    if (std::strcmp(operation, "delete") == 0) {
+        return objc == 4 ? registryDelete(root, objv) : TclException(deleteUsage).raise();
+    }
+    return (TclException(wrongUsage) << tclToString(objv[1])).raise();
+}
+
+} // namespace
+
+void registerRegistryCommand() {
+    Tcl_CreateObjCommand(TgTclGlobs::interp, "registry", registryCommand, nullptr, nullptr);
+}

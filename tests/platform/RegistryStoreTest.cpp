@@ -1,0 +1,219 @@
+// The file-backed registry store: keys and their ancestors, values of any
+// bytes, the registry's refusals, one file per root that a new store reads
+// back, and store files that are not ours (refused, never overwritten).
+#include "platform/EnvironmentVariables.h"
+#include "platform/Registry.h"
+
+#include "tests/support/TestTree.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+
+using namespace platform;
+
+namespace {
+
+constexpr RegistryRoot user = RegistryRoot::currentUser;
+
+class RegistryStoreTest : public ::testing::Test {
+protected:
+    std::string directory() const { return tree.path() + "/zidirid/registry"; }
+    RegistryStore store() const { return RegistryStore(directory()); }
+    std::string file(const char* root = "HKEY_CURRENT_USER") const {
+        return directory() + "/" + root;
+    }
+    RegistryValue text(const std::string& data) const { return {registryString, data}; }
+
+    TestTree tree;
+};
+
+TEST_F(RegistryStoreTest, CreatingAKeyCreatesItsAncestorsAndNamesIgnoreCase) {
+    ASSERT_EQ(store().createKey(user, "Software\\Acme\\Tool"), 0);
+    for (const char* key : {"Software", "software\\ACME", "SOFTWARE\\acme\\tool", ""}) {
+        EXPECT_EQ(store().findKey(user, key), 0) << key;
+    }
+    EXPECT_EQ(store().findKey(user, "Software\\Acme\\Other"), ENOENT);
+    EXPECT_EQ(store().findKey(RegistryRoot::localMachine, "Software"), ENOENT);
+    // Creating an existing key changes nothing.
+    EXPECT_EQ(store().createKey(user, "software\\acme"), 0);
+    EXPECT_EQ(store().createKey(user, ""), 0);
+}
+
+TEST_F(RegistryStoreTest, ValuesKeepTheirTypeAndEveryByte) {
+    ASSERT_EQ(store().createKey(user, "K"), 0);
+    std::string all;
+    for (int c = 0; c < 256; ++c) {
+        all += static_cast<char>(c);
+    }
+    std::string dword("\x2a\x00\x00\x00", 4);
+    ASSERT_EQ(store().writeValue(user, "K", "Bytes \"quoted\" \\", text(all)), 0);
+    ASSERT_EQ(store().writeValue(user, "K", "Count", {registryDword, dword}), 0);
+    ASSERT_EQ(store().writeValue(user, "K", "", text("default")), 0);
+    ASSERT_EQ(store().writeValue(user, "K", "count", {registryDword, std::string(4, '\0')}), 0);
+
+    RegistryValue value;
+    ASSERT_EQ(store().readValue(user, "k", "bytes \"QUOTED\" \\", value), 0);
+    EXPECT_EQ(value.type, registryString);
+    EXPECT_EQ(value.data, all);
+    ASSERT_EQ(store().readValue(user, "K", "COUNT", value), 0);
+    EXPECT_EQ(value.type, registryDword);
+    EXPECT_EQ(value.data, std::string(4, '\0')) << "a value of the same name is replaced";
+    ASSERT_EQ(store().readValue(user, "K", "", value), 0);
+    EXPECT_EQ(value.data, "default");
+    EXPECT_EQ(store().readValue(user, "K", "Missing", value), ENOENT);
+}
+
+TEST_F(RegistryStoreTest, TheRootHoldsValuesOfItsOwn) {
+    ASSERT_EQ(store().writeValue(RegistryRoot::users, "", "Name", text("x")), 0);
+    RegistryValue value;
+    ASSERT_EQ(store().readValue(RegistryRoot::users, "", "name", value), 0);
+    EXPECT_EQ(value.data, "x");
+}
+
+TEST_F(RegistryStoreTest, TheRegistrysRefusals) {
+    ASSERT_EQ(store().createKey(user, "A\\B"), 0);
+    RegistryValue value;
+    struct Refusal {
+        const char* what;
+        int got;
+        int expected;
+    } refusals[] = {
+        {"a key with sub-keys", store().deleteKey(user, "A"), ENOTEMPTY},
+        {"the root itself", store().deleteKey(user, ""), EACCES},
+        {"a missing key", store().deleteKey(user, "A\\C"), ENOENT},
+        {"a value of a missing key", store().readValue(user, "C", "v", value), ENOENT},
+        {"a leading separator", store().createKey(user, "\\A"), EINVAL},
+        {"a trailing separator", store().createKey(user, "A\\"), EINVAL},
+        {"an empty name inside", store().findKey(user, "A\\\\B"), EINVAL},
+    };
+    for (const Refusal& refusal : refusals) {
+        EXPECT_EQ(refusal.got, refusal.expected) << refusal.what;
+    }
+    EXPECT_EQ(store().findKey(user, "A"), 0);
+    EXPECT_EQ(store().findKey(user, "A\\B"), 0);
+}
+
+TEST_F(RegistryStoreTest, DeletingAKeyTakesItsValuesButNotItsSiblings) {
+    ASSERT_EQ(store().createKey(user, "A\\B"), 0);
+    ASSERT_EQ(store().createKey(user, "A\\BB"), 0);
+    ASSERT_EQ(store().writeValue(user, "A\\B", "v", text("1")), 0);
+    ASSERT_EQ(store().deleteKey(user, "a\\b"), 0);
+    EXPECT_EQ(store().findKey(user, "A\\B"), ENOENT);
+    EXPECT_EQ(store().findKey(user, "A\\BB"), 0);
+    ASSERT_EQ(store().createKey(user, "A\\B"), 0);
+    RegistryValue value;
+    EXPECT_EQ(store().readValue(user, "A\\B", "v", value), ENOENT);
+}
+
+TEST_F(RegistryStoreTest, SettingAValueOfAMissingKeyCreatesNothing) {
+    EXPECT_EQ(store().writeValue(user, "Missing", "v", text("1")), ENOENT);
+    EXPECT_FALSE(std::filesystem::exists(tree.path() + "/zidirid"));
+    ASSERT_EQ(store().createKey(RegistryRoot::classesRoot, "Other"), 0);
+    EXPECT_EQ(store().writeValue(user, "Missing", "v", text("1")), ENOENT);
+    EXPECT_EQ(store().findKey(user, "Missing"), ENOENT);
+    EXPECT_FALSE(std::filesystem::exists(file()));
+}
+
+TEST_F(RegistryStoreTest, EachRootIsOneFileThatANewStoreReadsBack) {
+    ASSERT_EQ(store().createKey(user, "Software"), 0);
+    ASSERT_EQ(store().writeValue(user, "Software", "v", text("kept")), 0);
+    ASSERT_EQ(store().createKey(RegistryRoot::dynData, "D"), 0);
+    EXPECT_TRUE(std::filesystem::exists(file("HKEY_CURRENT_USER")));
+    EXPECT_TRUE(std::filesystem::exists(file("HKEY_DYN_DATA")));
+    EXPECT_FALSE(std::filesystem::exists(file("HKEY_LOCAL_MACHINE")));
+    // Nothing but the two root files: the temporary files are gone.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory()),
+                            std::filesystem::directory_iterator()),
+              2);
+    EXPECT_EQ(std::filesystem::status(directory()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+
+    RegistryStore fresh(directory());
+    RegistryValue value;
+    ASSERT_EQ(fresh.readValue(user, "SOFTWARE", "V", value), 0);
+    EXPECT_EQ(value.data, "kept");
+}
+
+TEST_F(RegistryStoreTest, AHandWrittenFileIsRead) {
+    std::filesystem::create_directories(directory());
+    tree.write("zidirid/registry/HKEY_LOCAL_MACHINE", "# comment\n"
+                                                      "\n"
+                                                      "value \"\" 1 \"root default\"\n"
+                                                      "key \"A\\\\B\"\n"
+                                                      "value \"v\" 3 \"\\x00\\xFF\\\"\"\n"
+                                                      "key \"A\"\n"
+                                                      "value \"w\" 1 \"x\"");
+    RegistryValue value;
+    ASSERT_EQ(store().readValue(RegistryRoot::localMachine, "", "", value), 0);
+    EXPECT_EQ(value.data, "root default");
+    ASSERT_EQ(store().readValue(RegistryRoot::localMachine, "A\\B", "v", value), 0);
+    EXPECT_EQ(value.type, registryBinary);
+    EXPECT_EQ(value.data, std::string("\x00\xff\"", 3));
+    ASSERT_EQ(store().readValue(RegistryRoot::localMachine, "A", "w", value), 0);
+    EXPECT_EQ(value.data, "x");
+}
+
+class DamagedStoreFile : public RegistryStoreTest,
+                         public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DamagedStoreFile, IsRefusedAndNeverOverwritten) {
+    std::filesystem::create_directories(directory());
+    std::string damaged = std::string("key \"K\"\n") + GetParam() + "\n";
+    tree.write("zidirid/registry/HKEY_CURRENT_USER", damaged);
+    RegistryValue value;
+    EXPECT_EQ(store().readValue(user, "K", "v", value), EUCLEAN);
+    EXPECT_EQ(store().findKey(user, "K"), EUCLEAN);
+    EXPECT_EQ(store().createKey(user, "Other"), EUCLEAN);
+    EXPECT_EQ(store().writeValue(user, "K", "v", text("x")), EUCLEAN);
+    EXPECT_EQ(store().deleteKey(user, "K"), EUCLEAN);
+    EXPECT_EQ(readWholeFile(file()), damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, DamagedStoreFile,
+                         ::testing::Values("value \"v\" 1 \"unterminated",
+                                           "value \"v\" 1 \"bad escape \\q\"",
+                                           "value \"v\" 1 \"short hex \\x4\"",
+                                           "value \"v\" 4294967296 \"type beyond 32 bits\"",
+                                           "value \"v\" \"no type\"",
+                                           "value \"v\" 1 \"x\" trailing", "value \"v\"  1 \"x\"",
+                                           "key \"A\\\\\"", "key \"\\\\A\"", "key A", "keys \"A\"",
+                                           "value \"v\" 1 \"x\"\r", "  key \"A\""));
+
+TEST_F(RegistryStoreTest, AStoreFileTooLargeToBeOursIsRefused) {
+    std::filesystem::create_directories(directory());
+    std::filesystem::resize_file(tree.write("zidirid/registry/HKEY_USERS", "key \"\"\n"),
+                                 17 * 1024 * 1024);
+    EXPECT_EQ(store().findKey(RegistryRoot::users, ""), EUCLEAN);
+}
+
+TEST(UserRegistry, LivesUnderTheConfigurationHome) {
+    std::optional<std::string> config = environmentVariable("XDG_CONFIG_HOME");
+    std::optional<std::string> home = environmentVariable("HOME");
+
+    setEnvironmentVariable("XDG_CONFIG_HOME", "/config/home");
+    setEnvironmentVariable("HOME", "/users/me");
+    EXPECT_EQ(userRegistry().directory(), "/config/home/zidirid/registry");
+    // A relative configuration home is not one.
+    setEnvironmentVariable("XDG_CONFIG_HOME", "relative");
+    EXPECT_EQ(userRegistry().directory(), "/users/me/.config/zidirid/registry");
+    unsetEnvironmentVariable("XDG_CONFIG_HOME");
+    EXPECT_EQ(userRegistry().directory(), "/users/me/.config/zidirid/registry");
+    setUserRegistryDirectory("/test/store");
+    EXPECT_EQ(userRegistry().directory(), "/test/store");
+    setUserRegistryDirectory("");
+    unsetEnvironmentVariable("HOME");
+    EXPECT_EQ(userRegistry().findKey(RegistryRoot::currentUser, "K"), ENOENT);
+    EXPECT_EQ(userRegistry().createKey(RegistryRoot::currentUser, "K"), ENOENT);
+
+    if (config) {
+        setEnvironmentVariable("XDG_CONFIG_HOME", config->c_str());
+    }
+    if (home) {
+        setEnvironmentVariable("HOME", home->c_str());
+    }
+}
+
+} // namespace
