@@ -9,6 +9,7 @@
 #include "orb/TclORB_Object.h"
 #include "orb/TclReferenceHelpers.h"
 #include "orb/TclResultHelpers.h"
+#include "script/GarbageCollector.h"
 #include "script/TclClass.h"
 
 namespace {
@@ -56,6 +57,20 @@ TEST_F(TclORB_ObjectTest, AWrapperHoldsItsProxyUntilItIsDestroyed) {
     EXPECT_EQ(findCachedProxy(file(7)), nullptr) << "its reference was the last";
     EXPECT_FALSE(commandExists(name));
     EXPECT_EQ(wrapperOf(file(7)), name) << "the next result makes it anew";
+}
+
+TEST_F(TclORB_ObjectTest, TheCollectorTakesUnnamedWrappersAndNeverTheNilOne) {
+    const std::string kept = wrapperOf(file(1));
+    const std::string dropped = wrapperOf(file(2));
+    const std::string nil = wrapperOf(OBID());
+    ok("set keep " + kept);
+    Tcl_ResetResult(interp);
+    GarbageCollector::instance.collect();
+    EXPECT_TRUE(commandExists(kept));
+    EXPECT_FALSE(commandExists(dropped));
+    EXPECT_EQ(findCachedProxy(file(2)), nullptr) << "its proxy went with it";
+    EXPECT_NE(findCachedProxy(file(1)), nullptr);
+    EXPECT_TRUE(commandExists(nil));
 }
 
 TEST_F(TclORB_ObjectTest, TheWrapperClassFollowsTheObjectsOwnClassName) {
