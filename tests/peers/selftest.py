@@ -4,6 +4,7 @@ a failing client test points at the client, not at the peer."""
 
 import unittest
 
+import filedata
 import orbwire
 
 
@@ -68,6 +69,24 @@ class Replies(unittest.TestCase):
     def test_message_list(self):
         self.assertEqual(orbwire.pack_messages([(2, 120013, "abcde")]),
                          bytes.fromhex("00000001 00000002 0001D4CD 00000005 61626364 65000000"))
+
+
+class FileData(unittest.TestCase):
+    def test_chunk_headers(self):
+        self.assertEqual(filedata.header(1, 176), bytes.fromhex("000100b0"))
+        self.assertEqual(filedata.header(3, 0), bytes.fromhex("00030000"))
+
+    def test_download_chunks(self):
+        split = [(s, len(d)) for s, d in filedata.download_chunks({"content_hex": "00" * 1200})]
+        self.assertEqual(split, [(0, 512), (0, 512), (1, 176)])
+        split = [(s, len(d)) for s, d in filedata.download_chunks({"content_hex": "00" * 1024})]
+        self.assertEqual(split, [(0, 512), (0, 512), (1, 0)])
+        self.assertEqual(filedata.download_chunks({}), [(1, b"")])
+
+    def test_address_result(self):
+        self.assertEqual(filedata.address_result(4711),
+                         bytes.fromhex("00000000 00000002 00000010 00021267 7f000001"
+                                       " 00000000 00000000"))
 
 
 if __name__ == "__main__":
