@@ -21,8 +21,7 @@ int RemoteFile_proxy::registerFactory() {
 }
 
 RemoteFile::RemoteFile(const OBID& id)
-    : proxy_(
-          static_cast<RemoteFile_proxy*>(findOrCreateProxy(RemoteFile_proxy::descriptor, id))) {
+    : proxy_(static_cast<RemoteFile_proxy*>(findOrCreateProxy(RemoteFile_proxy::descriptor, id))) {
     if (proxy_ != nullptr)
         proxy_->reference();
 }

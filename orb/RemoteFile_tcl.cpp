@@ -57,8 +57,8 @@ int transferMethod(TclObject* object, int objc, Tcl_Obj* const objv[], Transfer 
         return TCL_ERROR;
     }
     const String openMode = objc > 2 ? tclToString(objv[2]) : String(defaultOpenMode);
-    const int result = (handle.operator->()->*operation)(path, mode, openMode.chars());
-    return returnLong(result);
+    RemoteFile_proxy* proxy = handle.operator->();
+    return returnLong((proxy->*operation)(path, mode, openMode.chars()));
 }
 
 int remoteFileUpLoad(TclObject* object, int objc, Tcl_Obj* const objv[]) {

@@ -38,8 +38,7 @@ const char* lookupEnumValueName(int value, const TclAlternative* table, const ch
 // names whose values are OR-ed. 0; or -1 after posting 113002 (the unknown
 // name, typeName, the table's names), with value unspecified. A list that
 // Tcl cannot split also gives its Tcl error text as a message first.
-int parseEnumValue(const char* text, int& value, const TclAlternative* table,
-                   const char* typeName);
+int parseEnumValue(const char* text, int& value, const TclAlternative* table, const char* typeName);
 
 // Every name of the table in table order, separated by ", ".
 String enumNameList(const TclAlternative* table);

@@ -81,8 +81,8 @@ int selectMethodVariant(TclObject* object, int& objc, Tcl_Obj* const*& objv,
         }
         if (index < 0) {
             currentExceptionHandler().add(ERROR, 113005)
-                << tclToString(classNameOf(object)) << tclToString(objv[1])
-                << tclToString(objv[2]) << optionNameList(table);
+                << tclToString(classNameOf(object)) << tclToString(objv[1]) << tclToString(objv[2])
+                << optionNameList(table);
             return -1;
         }
         consumed = 1;

@@ -88,10 +88,10 @@ TclORB_NilObject::~TclORB_NilObject() {
 }
 
 TclORB_NilObject* TclORB_NilObject::instance() {
-    // A nil wrapper whose command went (renamed away, or its interpreter
-    // deleted) stays with the process's list of live objects; a new one
-    // takes its place.
-    if (instance_ != nullptr && !instance_->hasCommand()) {
+    // A nil wrapper that its name no longer reaches (its command renamed or
+    // gone with its interpreter) stays with the process's list of live
+    // objects; a new one takes its place.
+    if (instance_ != nullptr && TclObject::find(instance_->name(), false) != instance_) {
         instance_ = nullptr;
     }
     if (instance_ == nullptr) {

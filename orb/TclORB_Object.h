@@ -55,8 +55,8 @@ private:
 
 // The wrapper of the nil reference: class "TclORB_Object", named "@", the
 // nil identifier's text and "&". It is not collectable (so the collector
-// takes it for a root). Once deleted, or cut off from its command, it is
-// made anew on its next use.
+// takes it for a root). Once deleted, or when its name no longer reaches it,
+// it is made anew on its next use.
 class TclORB_NilObject : public TclORB_Object {
 public:
     static TclORB_NilObject* instance();

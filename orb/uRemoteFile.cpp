@@ -204,7 +204,8 @@ int RemoteFile_proxy::installDownload(const PathName& temporary, std::FILE* rece
     if (replace) {
         ok = closeFile(received, ok);
         if (ok) {
-            platform::changeMode(temporary.fullName(), exists ? info.mode : platform::newFileMode());
+            platform::changeMode(temporary.fullName(),
+                                 exists ? info.mode : platform::newFileMode());
             if (platform::replaceWithFinishedFile(temporary.fullName(), target) != 0) {
                 postSystemError();
                 currentExceptionHandler().add(ERROR, 10202) << ftpState_->path;

@@ -40,7 +40,8 @@ is one, else the default. A behaviour is an object with any of:
     "msg_gap":     over UDP, that many filler bytes between the reply and
                    the message list (the offset counts them)
 Methods are answered by the fixture handlers of fixtures.py, chosen by
-interface name and operation index.
+interface name and operation index; file transfers by the data port of
+filedata.py, as the scenario's "file" object says.
 """
 
 import argparse
@@ -56,6 +57,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import filedata  # noqa: E402
 import fixtures  # noqa: E402
 import orbwire  # noqa: E402
 from orbwire import DecodeError  # noqa: E402
@@ -106,6 +108,8 @@ class Peer:
             return orbwire.Packer().int(behaviour.get("probe_result", 0)).bytes()
         if call["kind"] == orbwire.KIND_METHOD:
             return fixtures.answer(call, self.context)
+        if call["kind"] == orbwire.KIND_FILE:
+            return filedata.answer(call, self.scenario.get("file", {}), self.journal)
         return b""
 
     def answer_for(self, call, behaviour):

@@ -4,6 +4,7 @@ a failing client test points at the client, not at the peer."""
 
 import unittest
 
+import filedata
 import fixtures
 import orbwire
 
@@ -92,6 +93,24 @@ class ScriptedAnswers(unittest.TestCase):
         self.assertEqual(fixtures.answer(dict(call), context), bytes.fromhex("00000002"))
         other = {"interface": "X", "op": 1, "target": {"counter": 6}, "args": b""}
         self.assertEqual(fixtures.answer(other, context), b"")
+
+
+class FileData(unittest.TestCase):
+    def test_chunk_headers(self):
+        self.assertEqual(filedata.header(1, 176), bytes.fromhex("000100b0"))
+        self.assertEqual(filedata.header(3, 0), bytes.fromhex("00030000"))
+
+    def test_download_chunks(self):
+        split = [(s, len(d)) for s, d in filedata.download_chunks({"content_hex": "00" * 1200})]
+        self.assertEqual(split, [(0, 512), (0, 512), (1, 176)])
+        split = [(s, len(d)) for s, d in filedata.download_chunks({"content_hex": "00" * 1024})]
+        self.assertEqual(split, [(0, 512), (0, 512), (1, 0)])
+        self.assertEqual(filedata.download_chunks({}), [(1, b"")])
+
+    def test_address_result(self):
+        self.assertEqual(filedata.address_result(4711),
+                         bytes.fromhex("00000000 00000002 00000010 00021267 7f000001"
+                                       " 00000000 00000000"))
 
 
 if __name__ == "__main__":
