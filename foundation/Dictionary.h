@@ -7,49 +7,44 @@
 // and then hash it the same way).
 #pragma once
 
-#include "foundation/HashTable.h"
+#include "foundation/KeyedHashTable.h"
 
 template <class K, class V> struct Assoc {
     K key;
     V* value;
 };
 
-template <class K, class V> class Dictionary : public HashTable {
+template <class K, class V> class Dictionary : public KeyedHashTable<K> {
 public:
-    using HashFunction = int32_t (*)(const K& key);
-    using EqualFunction = bool (*)(const K& a, const K& b);
+    using typename KeyedHashTable<K>::HashFunction;
+    using typename KeyedHashTable<K>::EqualFunction;
 
     explicit Dictionary(HashFunction hashFunction, int requestedSize = 0,
                         EqualFunction equalFunction = nullptr)
-        : HashTable(requestedSize), hashFunction_(hashFunction), equalFunction_(equalFunction) {}
+        : KeyedHashTable<K>(hashFunction, requestedSize, equalFunction) {}
     // Keys are copied, value pointers shared.
-    Dictionary(const Dictionary& other)
-        : HashTable(other), hashFunction_(other.hashFunction_),
-          equalFunction_(other.equalFunction_) {
-        cloneEntries(1);
-    }
+    Dictionary(const Dictionary& other) : KeyedHashTable<K>(other) { this->cloneEntries(1); }
     // The own entries and keys are freed first (values kept).
     Dictionary& operator=(const Dictionary& other) {
         if (this != &other) {
-            clear(1);
-            HashTable::operator=(other);
-            hashFunction_ = other.hashFunction_;
-            equalFunction_ = other.equalFunction_;
-            cloneEntries(1);
+            this->clear(1);
+            KeyedHashTable<K>::operator=(other);
+            this->cloneEntries(1);
         }
         return *this;
     }
-    // Frees entries and keys, never the values.
-    ~Dictionary() override { clear(1); }
+    // Frees entries and keys, never the values (removal with depth 2 deletes
+    // the value too).
+    ~Dictionary() override { this->clear(1); }
 
     // Sets the value of `key`; an existing entry gets the new pointer (the
     // old value is not deleted).
     void put(const K& key, V* value) {
-        const int slot = findSlot(&key);
-        if (auto* entry = static_cast<Assoc<K, V>*>(entryAt(slot)))
+        const int slot = this->findSlot(&key);
+        if (auto* entry = static_cast<Assoc<K, V>*>(this->entryAt(slot)))
             entry->value = value;
         else
-            insertAt(slot, new Assoc<K, V>{key, value});
+            this->insertAt(slot, new Assoc<K, V>{key, value});
     }
     // The value of `key`, or null.
     V* find(const K& key) const {
@@ -58,29 +53,12 @@ public:
     }
     // The entry of `key`, or null.
     Assoc<K, V>* findAssoc(const K& key) const {
-        return static_cast<Assoc<K, V>*>(entryAt(findSlot(&key)));
+        return static_cast<Assoc<K, V>*>(this->entryAt(this->findSlot(&key)));
     }
     bool contains(const K& key) const { return findAssoc(key) != nullptr; }
-    // Removes the entry of `key` with `depth` (2 also deletes the value);
-    // answers whether there was one.
-    bool remove(const K& key, int depth = 1) {
-        const int slot = findSlot(&key);
-        if (!entryAt(slot))
-            return false;
-        removeAt(slot, depth);
-        return true;
-    }
 
-    int32_t hash(const void* key) const override {
-        return hashFunction_(*static_cast<const K*>(key));
-    }
     const void* key(const void* entry) const override {
         return &static_cast<const Assoc<K, V>*>(entry)->key;
-    }
-    bool equal(const void* entryKey, const void* key) const override {
-        const K& a = *static_cast<const K*>(entryKey);
-        const K& b = *static_cast<const K*>(key);
-        return equalFunction_ ? equalFunction_(a, b) : a == b;
     }
     void* copy(const void* entry, int) const override {
         return new Assoc<K, V>(*static_cast<const Assoc<K, V>*>(entry));
@@ -91,10 +69,6 @@ public:
             delete assoc->value;
         delete assoc;
     }
-
-private:
-    HashFunction hashFunction_;
-    EqualFunction equalFunction_;
 };
 
 template <class K, class V> class DictIter : public HashTableIter {

@@ -86,7 +86,10 @@ void StringBuffer::replace(const Range& range, const char* text, unsigned n) {
 
     // A range may reach the position of the NUL; that position is not a
     // character, so replacing it must not cost the text its last character.
-    const unsigned start = static_cast<unsigned>(range.start);
+    // An empty range may even start just past the NUL: it inserts at the end.
+    unsigned start = static_cast<unsigned>(range.start);
+    if (start > length_)
+        start = length_;
     unsigned replaced = static_cast<unsigned>(range.length);
     if (replaced > length_ - start)
         replaced = length_ - start;

@@ -1,92 +1,132 @@
-// Broker addresses: their bytes, wire form and text form.
+// Address descriptors: ownership of the bytes, the internet fields, the text
+// form and the wire form.
 #include "orb/AddrDescriptor.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/Allocation.h"
+#include "orb/INET_Addr.h"
 #include "orb/ORB_streamOperators.h"
 
 namespace {
-char* copyBytes(const char* bytes, uint32_t n) {
-    if (n == 0 || bytes == nullptr)
+unsigned char* copyBytes(const void* bytes, uint32_t length) {
+    if (length == 0)
         return nullptr;
-    char* copy = static_cast<char*>(std::malloc(n));
-    if (copy)
-        std::memcpy(copy, bytes, n);
+    auto* copy = static_cast<unsigned char*>(allocOrFail(length));
+    std::memcpy(copy, bytes, length);
     return copy;
 }
 } // namespace
 
+AddrDescriptor::AddrDescriptor(int32_t family, const void* bytes, uint32_t length)
+    : family_(family), length_(length), bytes_(copyBytes(bytes, length)) {}
+
+AddrDescriptor::AddrDescriptor(const Addr& address)
+    : AddrDescriptor(address.family(), address.addressBytes(),
+                     address.addressBytes() ? static_cast<uint32_t>(address.size()) : 0) {}
+
 AddrDescriptor::AddrDescriptor(const AddrDescriptor& other)
-    : family(other.family), bytes(copyBytes(other.bytes, other.length)) {
-    length = bytes ? other.length : 0;
-}
+    : AddrDescriptor(other.family_, other.bytes_, other.length_) {}
 
 AddrDescriptor& AddrDescriptor::operator=(const AddrDescriptor& other) {
-    if (this != &other) {
-        char* copy = copyBytes(other.bytes, other.length);
-        std::free(bytes);
-        bytes = copy;
-        length = copy ? other.length : 0;
-        family = other.family;
+    if (&other != this) {
+        unsigned char* copy = copyBytes(other.bytes_, other.length_);
+        clear();
+        family_ = other.family_;
+        length_ = other.length_;
+        bytes_ = copy;
     }
     return *this;
 }
 
 AddrDescriptor::~AddrDescriptor() {
-    std::free(bytes);
+    clear();
+}
+
+void AddrDescriptor::clear() {
+    delete inet_;
+    inet_ = nullptr;
+    std::free(bytes_);
+    bytes_ = nullptr;
+    length_ = 0;
+}
+
+void AddrDescriptor::adopt(int32_t family, unsigned char* bytes, uint32_t length) {
+    clear();
+    family_ = family;
+    bytes_ = bytes;
+    length_ = bytes ? length : 0;
 }
 
 uint16_t AddrDescriptor::port() const {
-    if (length < 4)
+    if (!isInternet())
         return 0;
-    auto* b = reinterpret_cast<const unsigned char*>(bytes);
-    return static_cast<uint16_t>(b[2] << 8 | b[3]);
+    return static_cast<uint16_t>(bytes_[2] << 8 | bytes_[3]);
 }
 
 uint32_t AddrDescriptor::address() const {
-    if (length < 8)
+    if (!isInternet())
         return 0;
-    auto* b = reinterpret_cast<const unsigned char*>(bytes);
-    return static_cast<uint32_t>(b[4]) << 24 | static_cast<uint32_t>(b[5]) << 16 |
-           static_cast<uint32_t>(b[6]) << 8 | b[7];
+    return static_cast<uint32_t>(bytes_[4]) << 24 | static_cast<uint32_t>(bytes_[5]) << 16 |
+           static_cast<uint32_t>(bytes_[6]) << 8 | bytes_[7];
+}
+
+const Addr& AddrDescriptor::inetAddr() const {
+    if (!isInternet())
+        return Addr::anyAddress;
+    if (inet_ == nullptr) {
+        // The address bytes as they lie, which is network order.
+        uint32_t ip;
+        std::memcpy(&ip, bytes_ + 4, 4);
+        inet_ = new INET_Addr(port(), ip);
+    }
+    return *inet_;
 }
 
 String AddrDescriptor::text() const {
-    char buffer[64];
-    if (family == internetFamily) {
-        uint32_t a = address();
-        std::snprintf(buffer, sizeof buffer, "Addr[AF_INET: %u.%u.%u.%u, %u]", a >> 24,
-                      (a >> 16) & 0xFF, (a >> 8) & 0xFF, a & 0xFF, port());
-    } else {
-        std::snprintf(buffer, sizeof buffer, "Addr[(%d): unknown]", family);
-    }
-    return String(buffer);
+    char text[80];
+    if (isInternet())
+        std::snprintf(text, sizeof text, "Addr[AF_INET: %u.%u.%u.%u, %u]", bytes_[4], bytes_[5],
+                      bytes_[6], bytes_[7], static_cast<unsigned>(port()));
+    else
+        std::snprintf(text, sizeof text, "Addr[(%d): unknown]", static_cast<int>(family_));
+    return String(text);
 }
 
 ORB_ostream& operator<<(ORB_ostream& s, const AddrDescriptor& address) {
-    static const char none = 0;
-    s << address.family;
-    s.writeCountedBytes(address.bytes ? address.bytes : &none, address.length);
+    s << static_cast<int>(address.family());
+    s.writeCountedBytes(address.bytes(), address.length());
     return s;
 }
 
 ORB_istream& operator>>(ORB_istream& s, AddrDescriptor& address) {
-    std::free(address.bytes);
-    address.bytes = nullptr;
-    address.length = 0;
-    int32_t family = 0;
+    address.clear();
+    int family = 0;
     s >> family;
-    char* bytes = nullptr;
+    if (s.failed())
+        return s;
+    // The length is looked at before the bytes are read, so that a family-2
+    // body too short to hold its port and address is refused unread.
     uint32_t length = 0;
-    s.readCountedBytes(&bytes, &length, AddrDescriptor::maxBytes);
-    if (s.failed()) {
-        std::free(bytes);
+    s >> length;
+    if (s.failed())
+        return s;
+    if (length > AddrDescriptor::maxBytes || length > s.bytesLeft() ||
+        (family == AddrDescriptor::internetFamily && length < AddrDescriptor::internetBytes)) {
+        s.setFail();
         return s;
     }
-    address.family = family;
-    address.bytes = bytes;
-    address.length = bytes ? length : 0;
+    unsigned char* bytes = nullptr;
+    if (length > 0) {
+        bytes = static_cast<unsigned char*>(allocOrFail(length));
+        s.readOpaque(bytes, length);
+        if (s.failed()) {
+            std::free(bytes);
+            return s;
+        }
+    }
+    address.adopt(family, bytes, length);
     return s;
 }

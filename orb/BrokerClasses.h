@@ -2,6 +2,6 @@
 // remote objects and of the broker services, bases first.
 #pragma once
 
-// Runs once; later calls do nothing. The repository classes name "TclORB_Object" and "RemoteFile"
-// as superclasses, so this comes before them.
+// Runs once per interpreter; later calls do nothing. The repository classes name "TclORB_Object"
+// and "RemoteFile" as superclasses, so this comes before them.
 void registerBrokerClasses();

@@ -3,14 +3,31 @@
 #include "orb/ORB_admin.h"
 
 #include "foundation/ExceptionHandler.h"
+#include "orb/AddrBook.h"
 #include "orb/BindingDef.h"
+#include "orb/BrokerImplementation.h"
+#include "orb/BrokerServiceInterfaces.h"
+#include "orb/ImpDescriptor.h"
 #include "orb/Implementation.h"
 #include "orb/InterfaceDescriptor.h"
 #include "orb/OBID.h"
+#include "orb/ObjectImplementation.h"
+#include "orb/Policy.h"
+#include "orb/SharedImplementation.h"
 
 namespace {
 
 ORB_admin* theAdmin = nullptr;
+
+// The broker's well-known identifier: implementation 1, version 1.
+const char* const brokerIdText = "Broker:UVyGGcC6BrV8AAAAAAAEAAQAAAAAA";
+// The name server's: implementation 2, version 1.
+const char* const nameServerIdText = "NameServer:UwAnILC.pcrIAAAAAAAIAAQAAAAAA";
+
+OBID& theBrokerId() {
+    static OBID id;
+    return id;
+}
 
 // An implementation id is its own hash.
 int32_t hashImplementationId(const uint32_t& id) {
@@ -64,12 +81,82 @@ Implementation* ORB_admin::knownImplementation(uint32_t id) const {
     return remote_.find(id);
 }
 
+int ORB_admin::bindAll() {
+    // Keeps every broker-service interface in the program, registered.
+    BrokerServiceInterfaces();
+    bindFactories();
+    return bindBroker();
+}
+
+const OBID& ORB_admin::brokerId() {
+    return theBrokerId();
+}
+
+NameServer ORB_admin::nameServer() {
+    if (!nameServerBound_) {
+        nameServerBound_ = true;
+        OBID id;
+        if (id.parse(nameServerIdText) == 0)
+            nameServer_ = id;
+    }
+    return nameServer_;
+}
+
+int ORB_admin::bindBroker() {
+    OBID id;
+    if (id.parse(brokerIdText) != 0) {
+        currentExceptionHandler().add(FATAL, 120019);
+        return -1;
+    }
+    theBrokerId() = id;
+    ImpDescriptor fixed(id.user1, "cv_broker", "localhost", "udp", brokerPolicy, 1, -1, 0, 0, 4, 10,
+                        5, 10, 0);
+    createImplementation(fixed);
+    broker_ = theBrokerId();
+    return 0;
+}
+
+Implementation* ORB_admin::createImplementation(const ImpDescriptor& descriptor) {
+    Implementation* made = nullptr;
+    switch (descriptor.policy) {
+    case sharedPolicy:
+    case externalPolicy:
+        made = new SharedImplementation(descriptor);
+        break;
+    case unsharedPolicy:
+        made = new ObjectImplementation(descriptor);
+        break;
+    case permethodPolicy:
+        currentExceptionHandler().add(ERROR, 120012);
+        return nullptr;
+    case brokerPolicy:
+        made = new BrokerImplementation(descriptor);
+        break;
+    default:
+        return nullptr;
+    }
+    enterImplementation(made);
+    return made;
+}
+
+int ORB_admin::getAddrFor(const String& host, const OBID& id, int methodIndex,
+                          const String& protocol, AddrDescriptor& descriptor) {
+    AddrBook book(host, brokerId());
+    return book.getAddrFor(id, methodIndex, protocol, descriptor);
+}
+
 Implementation* ORB_admin::implementation(uint32_t id) {
     if (Implementation* known = knownImplementation(id))
         return known;
-    currentExceptionHandler().add(ERROR, 120071) << (id >> 16) << (id & 0xFFFF);
-    currentExceptionHandler().add(ERROR, 120033);
-    return nullptr;
+    ImpDescriptor descriptor;
+    Broker b = broker();
+    int answer = b.isNil() ? -1 : b->getImpById(id, descriptor);
+    if (answer < 0) {
+        currentExceptionHandler().add(ERROR, 120071) << (id >> 16) << (id & 0xFFFF);
+        currentExceptionHandler().add(ERROR, 120033);
+        return nullptr;
+    }
+    return createImplementation(descriptor);
 }
 
 Implementation* ORB_admin::implementationOf(const OBID& id) {
@@ -95,13 +182,41 @@ Implementation* namedIn(const Dictionary<uint32_t, Implementation>& table, const
 } // namespace
 
 Implementation* ORB_admin::implementationNamed(const String& name) {
-    if (Implementation* found = namedIn(remote_, name))
+    Dictionary<uint32_t, Implementation>* table = &remote_;
+    Implementation* found = namedIn(remote_, name);
+    if (found == nullptr) {
+        table = &local_;
+        found = namedIn(local_, name);
+    }
+    ImpDescriptor descriptor;
+    Broker b = broker();
+    // Before the broker is bound there is nobody to ask: what is known
+    // stands.
+    if (b.isNil() && found != nullptr)
         return found;
-    if (Implementation* found = namedIn(local_, name))
-        return found;
-    currentExceptionHandler().add(ERROR, 120072) << name;
-    currentExceptionHandler().add(ERROR, 120033);
-    return nullptr;
+    int answer = b.isNil() ? -1 : b->getImpByName(name, descriptor);
+    if (answer < 0) {
+        if (found != nullptr)
+            dropFrom(*table, found);
+        currentExceptionHandler().add(ERROR, 120072) << name;
+        currentExceptionHandler().add(ERROR, 120033);
+        return nullptr;
+    }
+    if (found != nullptr) {
+        bool moved =
+            (descriptor.flags & ImpDescriptor::hostFixed) && found->host() != descriptor.host;
+        if (found->id == descriptor.id && found->policy == descriptor.policy && !moved)
+            return found;
+        dropFrom(*table, found);
+    }
+    return createImplementation(descriptor);
+}
+
+void ORB_admin::dropFrom(Dictionary<uint32_t, Implementation>& table, Implementation* imp) {
+    uint32_t id = imp->id;
+    if (table.find(id) == imp)
+        table.remove(id, 1);
+    delete imp;
 }
 
 void ORB_admin::enterImplementation(Implementation* implementation) {

@@ -12,12 +12,16 @@
 
 #include "foundation/Dictionary.h"
 #include "foundation/String.h"
+#include "orb/Broker.h"
+#include "orb/NameServer.h"
 #include "orb/ObjectCache.h"
 #include "orb/RequestQueue.h"
 
+class AddrDescriptor;
 class Implementation;
 class OBID;
 struct BindingDef;
+struct ImpDescriptor;
 
 class ORB_admin {
 public:
@@ -39,11 +43,37 @@ public:
     // from the newest registration to the oldest, so that of two
     // registrations of one class name the oldest wins.
     void bindFactories();
+    // bindFactories, then bindBroker: its result.
+    int bindAll();
+    // Binds the broker: its identifier from the well-known text (FATAL 120019
+    // and -1 when that is malformed), its implementation from the fixed
+    // descriptor (name "cv_broker", host "localhost", protocol "udp", policy
+    // broker; the configuration may override them), and the Broker handle.
+    int bindBroker();
+
+    // A copy of the Broker handle (nil until bound).
+    Broker broker() const { return broker_; }
+    // A copy of the NameServer handle, bound on first use to the name
+    // server's well-known identifier (implementation 2.1).
+    NameServer nameServer();
+    // The broker's identifier, nil until bound.
+    static const OBID& brokerId();
+
+    // Makes the implementation kind of the descriptor's policy and enters it
+    // in the remote table under its id, replacing one held there. Policy 2
+    // (per method) gives ERROR 120012 and none; a policy above 4 none.
+    Implementation* createImplementation(const ImpDescriptor& descriptor);
+
+    // Asks the broker of a host where the operation of an object is served
+    // (AddrBook::getAddrFor): the broker's int answer.
+    int getAddrFor(const String& host, const OBID& id, int methodIndex, const String& protocol,
+                   AddrDescriptor& descriptor);
 
     // The implementation of an id: the in-process one's in-process view, else
-    // the remote one. An id neither table knows is one the broker would be
-    // asked for; until the broker is bound there is no answer: ERROR 120071
-    // (number, version) and ERROR 120033, null.
+    // the remote one, else one made from the broker's "getImpById" answer,
+    // so that the broker is asked once per id. A negative answer (no broker
+    // bound included) gives ERROR 120071 (number, version) and ERROR 120033,
+    // null.
     Implementation* implementation(uint32_t id);
     // The same for the identifier's first user word.
     Implementation* implementationOf(const OBID& id);
@@ -53,9 +83,12 @@ public:
     // What the tables know of an id, in-process first, without asking
     // anybody.
     Implementation* knownImplementation(uint32_t id) const;
-    // The implementation of a name, searched in the remote table, then the
-    // in-process one; not found: ERROR 120072 (the name) and ERROR 120033,
-    // null.
+    // The implementation of a name: the broker is asked every time
+    // ("getImpByName"). A negative answer drops a known implementation of
+    // that name and gives ERROR 120072 (the name) and ERROR 120033, null. A
+    // known one is kept unless the broker reports another id or policy, or
+    // a fixed host other than its own; then it is replaced. Before the broker
+    // is bound a known implementation is answered as it is.
     Implementation* implementationNamed(const String& name);
 
     // Enters an implementation in the remote table, which owns it from now
@@ -71,6 +104,9 @@ private:
     ORB_admin();
     ~ORB_admin();
 
+    // Removes an implementation from its table and deletes it.
+    static void dropFrom(Dictionary<uint32_t, Implementation>& table, Implementation* imp);
+
     // The cache comes first so that it is destroyed last: the implementations
     // and their connections still reach proxies while they go.
     ObjectCache cache_;
@@ -78,4 +114,7 @@ private:
     Dictionary<String, BindingDef> bindings_;
     Dictionary<uint32_t, Implementation> local_;
     Dictionary<uint32_t, Implementation> remote_;
+    Broker broker_;
+    NameServer nameServer_;
+    bool nameServerBound_ = false;
 };

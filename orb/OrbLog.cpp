@@ -98,7 +98,7 @@ const char* formatConversion(const char* start, RecordText& record, va_list& arg
         return p;
     }
     const char conversion = *p;
-    // The spec without "*": the star values are written into it, so that
+    // The directive without "*": the star values are written into it, so that
     // one call of the formatter takes exactly one argument.
     std::string spec;
     int star = 0;

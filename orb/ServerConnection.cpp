@@ -4,6 +4,7 @@
 
 #include "foundation/ExceptionHandler.h"
 #include "orb/AbstractRequest.h"
+#include "orb/BrokerServiceHooks.h"
 #include "orb/Implementation.h"
 #include "orb/ORB_object.h"
 #include "orb/ORB_proxy.h"
@@ -80,13 +81,8 @@ void notifyServerSwitch(ServerConnection* connection) {
 }
 
 namespace {
-int noBrokerToAsk(ServerConnection*) {
-    return -1;
-}
-void noNotice(const OBID&) {}
-
-StaleClientHandler staleClientHandler = noBrokerToAsk;
-CommandLineNotice commandLineNotice = noNotice;
+StaleClientHandler staleClientHandler = disconnectThroughBroker;
+CommandLineNotice commandLineNotice = reportCommandLineThroughBroker;
 } // namespace
 
 int disconnectStaleClient(ServerConnection* connection) {
@@ -95,7 +91,7 @@ int disconnectStaleClient(ServerConnection* connection) {
 
 StaleClientHandler setStaleClientHandler(StaleClientHandler handler) {
     StaleClientHandler previous = staleClientHandler;
-    staleClientHandler = handler ? handler : noBrokerToAsk;
+    staleClientHandler = handler ? handler : disconnectThroughBroker;
     return previous;
 }
 
@@ -105,6 +101,6 @@ void reportCommandLine(const OBID& target) {
 
 CommandLineNotice setCommandLineNotice(CommandLineNotice notice) {
     CommandLineNotice previous = commandLineNotice;
-    commandLineNotice = notice ? notice : noNotice;
+    commandLineNotice = notice ? notice : reportCommandLineThroughBroker;
     return previous;
 }

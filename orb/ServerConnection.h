@@ -79,15 +79,16 @@ void notifyServerSwitch(ServerConnection* connection);
 
 // Tells the broker that this client's registration at the connection's
 // server is stale: the int answer of the server asked, 0 when none answered,
-// -1 without a broker. The broker services install the real handler; until
-// then there is no broker to ask and the answer is -1.
+// -1 without a broker. The handler is the broker services' own
+// (disconnectThroughBroker) unless a null-safe replacement was set; null
+// restores it.
 int disconnectStaleClient(ServerConnection* connection);
 using StaleClientHandler = int (*)(ServerConnection* connection);
 StaleClientHandler setStaleClientHandler(StaleClientHandler handler);
 
 // The first-exchange notice of a stream connection: tells the server of the
-// target identifier, through the broker, this process's command line. The
-// broker services install the real notice; until then it does nothing.
+// target identifier, through the broker, this process's command line
+// (reportCommandLineThroughBroker unless replaced; null restores it).
 void reportCommandLine(const OBID& target);
 using CommandLineNotice = void (*)(const OBID& target);
 CommandLineNotice setCommandLineNotice(CommandLineNotice notice);

@@ -70,4 +70,11 @@ int createFileExclusively(const std::string& path, unsigned mode) {
     return 0;
 }
 
+unsigned newFileMode() {
+    // The mask can only be read by setting it; it is put back at once.
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666u & ~static_cast<unsigned>(mask);
+}
+
 } // namespace platform

@@ -37,4 +37,9 @@ int touchFile(const std::string& path);
 // link included), so that the caller alone owns the new file.
 int createFileExclusively(const std::string& path, unsigned mode = 0600);
 
+// The permission bits a file created with protection 0666 gets: 0666 less
+// the process's file-creation mask. A file finished under a temporary name
+// takes them before it is put in place of a new target.
+unsigned newFileMode();
+
 } // namespace platform

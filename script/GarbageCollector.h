@@ -1,10 +1,22 @@
-// `GarbageCollector`, the one collector of `TclGCObject`s. Objects count
-// their creation here, native code that makes collectable objects nobody
-// names yet holds the collector meanwhile, and `markNamesIn` finds the
-// object names that a text holds. A collection runs after every
-// collectInterval creations while the collector is not held.
+// `GarbageCollector`, the one collector of `TclGCObject`s, and the command
+// "GCControl" that scripts steer it with.
+//
+// Scripts pass object names around as text, so the collector works on names:
+// an object is reachable when its name ("@" ... "&") stands in a variable of
+// an active call frame or of a namespace, in the words of a command in
+// progress, in the interpreter result, in a Tcl value that still holds the
+// object's own name value, or in the contents of a reachable or
+// non-collectable object. Every other collectable object is destroyed. What
+// the interpreter's records give to the search for those names is read in
+// GCRootScanner.cpp, the one place that knows them.
+//
+// A collection runs after every collectInterval creations while the collector
+// is not held, or on request. Native code that makes collectable objects
+// nobody names yet holds the collector meanwhile.
 #pragma once
 
+#include "foundation/CVList.h"
+#include "foundation/String.h"
 #include "script/TgTclGlobs.h"
 
 template <class T> class IdentSet;
@@ -18,22 +30,89 @@ public:
     // the count passes the interval and the collector is not held, the
     // count starts again and a collection runs.
     void objectCreated();
-    // One collection; nothing while held. Answers 0.
+    // Told by every object as it goes, so that a collection never destroys
+    // an object that an earlier destruction of the same sweep took along.
+    void objectDestroyed(TclObject* object);
+    // One collection; nothing while held (and so nothing inside a collection,
+    // which holds the collector from its start script to its end script).
+    // Answers 0.
     int collect();
     void hold() { ++holdCount_; }
     void release() { --holdCount_; }
     bool isHeld() const { return holdCount_ != 0; }
+    // Sets the interval; one below the creations counted so far starts the
+    // count again and collects at once, unless the collector is held.
+    void setCollectInterval(int interval);
 
     int collectInterval() const { return collectInterval_; }
     int creationCount() const { return creationCount_; }
+    const String& startScript() const { return startScript_; }
+    const String& endScript() const { return endScript_; }
+    int nrOfCollections() const { return nrOfCollections_; }
+    int totalCollectTime() const { return totalCollectTime_; }
+    int totalDestructTime() const { return totalDestructTime_; }
+    int totalNrOfCollected() const { return totalNrOfCollected_; }
+    int lastCollectTime() const { return lastCollectTime_; }
+    int lastDestructTime() const { return lastDestructTime_; }
+    int lastNrOfCollected() const { return lastNrOfCollected_; }
+
+    // Notes, for as long as it lives, that an object's method runs: an
+    // object in a call is a root whatever names it, so that a collection
+    // inside the method never destroys the object under it. (Only the
+    // address is kept: a method may destroy its own object.)
+    class CallGuard {
+    public:
+        explicit CallGuard(TclObject* object) { instance.objectsInCall_.append(object); }
+        ~CallGuard() { instance.objectsInCall_.removeLast(); }
+        CallGuard(const CallGuard&) = delete;
+        CallGuard& operator=(const CallGuard&) = delete;
+    };
+
+    // Adds object to marked unless it is there; a newly marked object has
+    // what it names marked in turn (during a collection through a work list
+    // rather than by recursion, so that long chains of objects naming each
+    // other cannot exhaust the stack).
+    void markObject(IdentSet<TclObject>& marked, TclObject* object);
 
 private:
+    friend int gcControlCommand(ClientData, Tcl_Interp*, int, Tcl_Obj* const[]);
+
+    // Evaluates a start or end script at global level; a failure is
+    // reported as a background error.
+    void runScript(const String& script);
+    // Marks every root and everything the roots name.
+    void markRoots(IdentSet<TclObject>& marked, Tcl_Obj* result, const CVList<TclObject>& objects);
+    // Destroys the garbage in list order, reporting what each destructor
+    // left on the exception handler as a background error.
+    void destroyGarbage(const CVList<TclObject>& garbage);
+
     int collectInterval_ = 1024;
     int creationCount_ = 0;
+    String startScript_;
+    String endScript_;
+    int nrOfCollections_ = 0;
+    int totalCollectTime_ = 0;
+    int totalDestructTime_ = 0;
+    int totalNrOfCollected_ = 0;
+    int lastCollectTime_ = 0;
+    int lastDestructTime_ = 0;
+    int lastNrOfCollected_ = 0;
     int holdCount_ = 0;
+
+    // The objects whose methods run, innermost last.
+    CVList<TclObject> objectsInCall_;
+    // While marking: the objects marked but not yet asked what they name.
+    CVList<TclObject>* markQueue_ = nullptr;
+    // While destroying: the listed objects not yet destroyed.
+    IdentSet<TclObject>* pendingGarbage_ = nullptr;
 };
 
-// Marks the objects named in text: every "@" ... "&" (read from the last
-// "@" before each "&") that names a collectable object not yet in marked is
-// added and has its own references marked in turn.
+// Marks the objects named in text (system text): every "@" ... "&", read
+// from the last "@" before each "&", that names an object not yet in marked
+// is added and has its own references marked in turn.
 void markNamesIn(IdentSet<TclObject>& marked, const char* text);
+// The same for Tcl text (UTF-8) of the given length.
+void markNamesInTclText(IdentSet<TclObject>& marked, const char* text, int length);
+
+// Registers the command "GCControl" in the program's interpreter.
+void registerGCControlCommand();

@@ -143,14 +143,6 @@ int dictionaryValues(TclObject* object, int objc, Tcl_Obj* const[]) {
     return TCL_OK;
 }
 
-// Sets the variable in the caller's frame; a failure becomes the error.
-int setVariable(Tcl_Obj* variable, Tcl_Obj* value) {
-    Tcl_IncrRefCount(value);
-    Tcl_Obj* set = Tcl_ObjSetVar2(interpreter(), variable, nullptr, value, TCL_LEAVE_ERR_MSG);
-    Tcl_DecrRefCount(value);
-    return set != nullptr ? TCL_OK : TclError().report();
-}
-
 int dictionaryForeach(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclDictionary* dictionary = dictionaryOf(object);
     if (dictionary == nullptr) {
@@ -166,25 +158,21 @@ int dictionaryForeach(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         Tcl_Obj* key = newTclString(entry->key);
         Tcl_Obj* value = newTclString(*entry->value);
         Tcl_IncrRefCount(value);
-        int code = setVariable(objv[2], key);
+        int code = setCallerVariable(objv[2], key);
         if (code == TCL_OK) {
-            code = setVariable(objv[3], value);
+            code = setCallerVariable(objv[3], value);
         }
         Tcl_DecrRefCount(value);
         if (code != TCL_OK) {
             return TCL_ERROR;
         }
-        code = Tcl_EvalObjEx(interpreter(), objv[4], 0);
-        if (code == TCL_OK || code == TCL_CONTINUE) {
-            continue;
-        }
-        if (code == TCL_ERROR) {
-            return TclError().report();
-        }
+        code = runLoopBody(objv[4]);
         if (code == TCL_BREAK) {
             break;
         }
-        return code;
+        if (code != TCL_OK) {
+            return code;
+        }
     }
     return done();
 }

@@ -21,3 +21,23 @@ void setTclResult(const String& text) {
         Tcl_SetObjResult(TgTclGlobs::interp, newTclString(text));
     }
 }
+
+int setCallerVariable(Tcl_Obj* variable, Tcl_Obj* value) {
+    Tcl_IncrRefCount(value);
+    Tcl_Obj* set = Tcl_ObjSetVar2(TgTclGlobs::interp, variable, nullptr, value, TCL_LEAVE_ERR_MSG);
+    Tcl_DecrRefCount(value);
+    return set != nullptr ? TCL_OK : TclError().report();
+}
+
+int runLoopBody(Tcl_Obj* body) {
+    int code = Tcl_EvalObjEx(TgTclGlobs::interp, body, 0);
+    switch (code) {
+    case TCL_OK:
+    case TCL_CONTINUE:
+        return TCL_OK;
+    case TCL_ERROR:
+        return TclError().report();
+    default:
+        return code;
+    }
+}

@@ -14,6 +14,13 @@ int notOfClassError(const char* objectName, const char* expectedClassName);
 int notOneCharError(const char* text);
 // Sets the interpreter result to the text.
 void setTclResult(const String& text);
+// Sets a variable of the caller's frame; a failure becomes the method's
+// error (code 1).
+int setCallerVariable(Tcl_Obj* variable, Tcl_Obj* value);
+// Runs a loop body of a method such as foreach once: TCL_OK to go on (after
+// ok or continue), TCL_BREAK to stop, any other code to return at once (an
+// error already turned into the method's error).
+int runLoopBody(Tcl_Obj* body);
 
 // The object named name as a T: null after posting 210036 when there is no
 // object of that name, or 210037 (name, className) when it is not a T.

@@ -187,14 +187,6 @@ int listIndex(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     return TCL_OK;
 }
 
-// Sets the variable in the caller's frame; a failure becomes the error.
-int setVariable(Tcl_Obj* variable, Tcl_Obj* value) {
-    Tcl_IncrRefCount(value);
-    Tcl_Obj* set = Tcl_ObjSetVar2(interpreter(), variable, nullptr, value, TCL_LEAVE_ERR_MSG);
-    Tcl_DecrRefCount(value);
-    return set != nullptr ? TCL_OK : TclError().report();
-}
-
 int listForeach(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclList* list = listOf(object);
     if (list == nullptr) {
@@ -206,20 +198,16 @@ int listForeach(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     // The count is read again before each step: elements the body adds are
     // visited too.
     for (int i = 0; i < list->elements().count(); ++i) {
-        if (setVariable(objv[2], newTclString(*list->elements()[i])) != TCL_OK) {
+        if (setCallerVariable(objv[2], newTclString(*list->elements()[i])) != TCL_OK) {
             return TCL_ERROR;
         }
-        int code = Tcl_EvalObjEx(interpreter(), objv[3], 0);
-        if (code == TCL_OK || code == TCL_CONTINUE) {
-            continue;
-        }
-        if (code == TCL_ERROR) {
-            return TclError().report();
-        }
+        int code = runLoopBody(objv[3]);
         if (code == TCL_BREAK) {
             break;
         }
-        return code;
+        if (code != TCL_OK) {
+            return code;
+        }
     }
     return done();
 }

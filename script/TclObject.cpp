@@ -33,6 +33,7 @@ TclObject::TclObject(TclClass* cls, const char* name) : class_(cls), attributes_
 }
 
 TclObject::~TclObject() {
+    GarbageCollector::instance.objectDestroyed(this);
     if (class_ != nullptr && class_->rootClass() == TclClass::objectClass()) {
         runDestructor(this);
     }
@@ -251,6 +252,7 @@ static int dispatchMissing(TclObject* object, TclClass* cls, int objc, Tcl_Obj* 
 
 int objectCommandProc(ClientData clientData, Tcl_Interp*, int objc, Tcl_Obj* const objv[]) {
     auto* object = static_cast<TclObject*>(clientData);
+    GarbageCollector::CallGuard inCall(object);
     TclClass* cls = object->objectClass();
     int code;
     if (objc < 2) {

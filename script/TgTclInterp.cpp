@@ -9,6 +9,7 @@
 #include "script/BasicFSCommands.h"
 #include "script/ConfigurationCommands.h"
 #include "script/FileCommands.h"
+#include "script/GarbageCollector.h"
 #include "script/K5Login.h"
 #include "script/ListCommands.h"
 #include "script/ProcessCommands.h"
@@ -101,6 +102,7 @@ TgTclInterp::TgTclInterp() {
     // 12. The class "GCObject".
     registerGCObjectClass();
     // 13. "GCControl".
+    registerGCControlCommand();
     // 14. The class "TextSection".
     registerTextSectionClass();
     // 15. The class "List".

@@ -16,11 +16,11 @@
 #include "custom/CustomizationClasses.h"
 #include "custom/LocationClasses.h"
 #include "custom/TypeTableClasses.h"
-#include "foundation/CommandLineOptions.h"
 #include "foundation/ExceptionHandler.h"
 #include "foundation/StandardOutput.h"
 #include "foundation/String.h"
 #include "foundation/VersionInformation.h"
+#include "orb/CommunicationStartup.h"
 #include "platform/MessageBox.h"
 #include "platform/OleRuntime.h"
 #include "platform/SocketRuntime.h"
@@ -56,14 +56,6 @@ public:
 };
 
 cleanup theCleanup;
-
-// The communication start-up, in the least form the program needs until the
-// broker's own is built: the configuration options are taken out of the
-// words. Answers 0, or -1 with the reasons in the exception handler.
-int communicationStartup(int* argc, char** argv) {
-    applyConfigurationOptions(argc, argv);
-    return 0;
-}
 
 // Ends the process through Tcl, which flushes its channels first; the
 // clean-up object then runs as after any other exit.
@@ -111,7 +103,7 @@ int main(int argc, char** argv) {
         exitProgram(1);
     }
 
-    if (communicationStartup(&argc, argv) < 0) {
+    if (orbOpen(argc, argv) < 0) {
         // On the console, as a handler without an interpreter prints them.
         ExceptionHandler& handler = currentExceptionHandler();
         handler.ExceptionHandler::printMessages();
@@ -147,12 +139,20 @@ int main(int argc, char** argv) {
         interactiveLoop(interp);
         return 0;
     }
-    Tcl_Obj* path = newTclString(script);
-    Tcl_IncrRefCount(path);
-    if (Tcl_FSEvalFile(interp, path) != TCL_OK) {
+    // Through Tcl's own "source", which compiles the file: evaluated
+    // uncompiled (as Tcl_FSEvalFile does), the words a command of the file
+    // has already substituted would be invisible to the garbage collector
+    // while a later word of the same command runs.
+    Tcl_Obj* words[] = {Tcl_NewStringObj("::source", -1), newTclString(script)};
+    for (Tcl_Obj* word : words) {
+        Tcl_IncrRefCount(word);
+    }
+    if (Tcl_EvalObjv(interp, 2, words, TCL_EVAL_GLOBAL) != TCL_OK) {
         writeScriptError(interp);
         exitProgram(1);
     }
-    Tcl_DecrRefCount(path);
+    for (Tcl_Obj* word : words) {
+        Tcl_DecrRefCount(word);
+    }
     return 0;
 }

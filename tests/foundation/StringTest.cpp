@@ -247,6 +247,7 @@ TEST(SubString, AssignmentReplacesTheRange) {
         {"abcdef", Range(0, 6), "", ""},
         {"abcdef", Range(3, 0), "-", "abc-def"}, // insertion
         {"abcd", Range(4, 1), "xy", "abcdxy"},   // the terminator's position
+        {"abcd", Range(5, 0), "xy", "abcdxy"},   // an empty range just past it
         {"", Range(0, 0), "new", "new"},
     };
     for (const Case& c : cases) {

@@ -40,7 +40,8 @@ is one, else the default. A behaviour is an object with any of:
     "msg_gap":     over UDP, that many filler bytes between the reply and
                    the message list (the offset counts them)
 Methods are answered by the fixture handlers of fixtures.py, chosen by
-interface name and operation index.
+interface name and operation index; file transfers by the data port of
+filedata.py, as the scenario's "file" object says.
 """
 
 import argparse
@@ -56,6 +57,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import filedata  # noqa: E402
 import fixtures  # noqa: E402
 import orbwire  # noqa: E402
 from orbwire import DecodeError  # noqa: E402
@@ -86,6 +88,8 @@ class Peer:
         self.arrivals = 0
         self.connections = 0
         self.stopping = False
+        # What the fixture handlers may use: the scenario and the ports.
+        self.context = {"scenario": scenario}
 
     def next_behaviour(self):
         with self.lock:
@@ -103,7 +107,9 @@ class Peer:
         if call["kind"] == orbwire.KIND_PROBE:
             return orbwire.Packer().int(behaviour.get("probe_result", 0)).bytes()
         if call["kind"] == orbwire.KIND_METHOD:
-            return fixtures.answer(call["interface"], call["op"], call["args"])
+            return fixtures.answer(call, self.context)
+        if call["kind"] == orbwire.KIND_FILE:
+            return filedata.answer(call, self.scenario.get("file", {}), self.journal)
         return b""
 
     def answer_for(self, call, behaviour):
@@ -129,8 +135,9 @@ class Peer:
             deltas=deltas,
         )
 
-    def messages_for(self, behaviour):
-        return orbwire.pack_messages([tuple(m) for m in behaviour.get("messages", [])])
+    def messages_for(self, behaviour, call):
+        messages = [tuple(m) for m in behaviour.get("messages", [])]
+        return orbwire.pack_messages(messages + fixtures.scripted_messages(call, self.context))
 
     # Journal ----------------------------------------------------------------
 
@@ -220,7 +227,7 @@ class Peer:
                     # An id and nothing else: no reply kind to read.
                     send_record(struct.pack(">I", call["id"]))
                 send_record(self.answer_for(call, behaviour))
-                send_record(self.messages_for(behaviour))
+                send_record(self.messages_for(behaviour, call))
         except OSError:
             pass
         finally:
@@ -258,7 +265,7 @@ class Peer:
                 time.sleep(behaviour.get("stale_gap", 0))
             if behaviour.get("garbage_first"):
                 send(struct.pack(">I", call["id"]))
-            send(self.answer_for(call, behaviour), self.messages_for(behaviour),
+            send(self.answer_for(call, behaviour), self.messages_for(behaviour, call),
                  behaviour.get("msg_offset"), behaviour.get("msg_gap", 0))
 
 
@@ -278,6 +285,8 @@ def main():
     endpoint = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     endpoint.bind(("127.0.0.1", 0))
 
+    peer.context["tcp_port"] = listener.getsockname()[1]
+    peer.context["udp_port"] = endpoint.getsockname()[1]
     threading.Thread(target=peer.serve_tcp, args=(listener,), daemon=True).start()
     threading.Thread(target=peer.serve_udp, args=(endpoint,), daemon=True).start()
 

@@ -4,6 +4,8 @@ a failing client test points at the client, not at the peer."""
 
 import unittest
 
+import filedata
+import fixtures
 import orbwire
 
 
@@ -68,6 +70,47 @@ class Replies(unittest.TestCase):
     def test_message_list(self):
         self.assertEqual(orbwire.pack_messages([(2, 120013, "abcde")]),
                          bytes.fromhex("00000001 00000002 0001D4CD 00000005 61626364 65000000"))
+
+
+class ScriptedAnswers(unittest.TestCase):
+    def test_a_server_record_in_field_order(self):
+        record = {"name": "ab", "id": 100, "version": 1, "policy": 1, "host": "H", "lifeTime": 1}
+        self.assertEqual(
+            fixtures.pack_item(orbwire.Packer(), "record", record).bytes(),
+            bytes.fromhex("00000002 61620000 00000064 00000001 00640001 00000001"
+                          " 00000000 00000000 00000000 00000001 48000000 00000001"))
+
+    def test_a_nil_handle_is_the_nil_identifier_and_an_empty_image(self):
+        self.assertEqual(fixtures.pack_item(orbwire.Packer(), "ref", None).bytes(),
+                         bytes(28))
+
+    def test_once_answers_one_call(self):
+        context = {"scenario": {"answers": [
+            {"interface": "X", "op": 1, "results": [["int", 1]], "once": True},
+            {"interface": "X", "op": 1, "counter": 5, "results": [["int", 2]]}]}}
+        call = {"interface": "X", "op": 1, "target": {"counter": 5}}
+        self.assertEqual(fixtures.answer(dict(call), context), bytes.fromhex("00000001"))
+        self.assertEqual(fixtures.answer(dict(call), context), bytes.fromhex("00000002"))
+        other = {"interface": "X", "op": 1, "target": {"counter": 6}, "args": b""}
+        self.assertEqual(fixtures.answer(other, context), b"")
+
+
+class FileData(unittest.TestCase):
+    def test_chunk_headers(self):
+        self.assertEqual(filedata.header(1, 176), bytes.fromhex("000100b0"))
+        self.assertEqual(filedata.header(3, 0), bytes.fromhex("00030000"))
+
+    def test_download_chunks(self):
+        split = [(s, len(d)) for s, d in filedata.download_chunks({"content_hex": "00" * 1200})]
+        self.assertEqual(split, [(0, 512), (0, 512), (1, 176)])
+        split = [(s, len(d)) for s, d in filedata.download_chunks({"content_hex": "00" * 1024})]
+        self.assertEqual(split, [(0, 512), (0, 512), (1, 0)])
+        self.assertEqual(filedata.download_chunks({}), [(1, b"")])
+
+    def test_address_result(self):
+        self.assertEqual(filedata.address_result(4711),
+                         bytes.fromhex("00000000 00000002 00000010 00021267 7f000001"
+                                       " 00000000 00000000"))
 
 
 if __name__ == "__main__":

@@ -132,6 +132,17 @@ public:
         }
         return calls();
     }
+    // Waits (at most two seconds) for the first journal line of the event;
+    // an entry without fields when none came.
+    Entry awaitEvent(const std::string& event) const {
+        for (int i = 0; i < 200; ++i) {
+            for (auto& e : journal())
+                if (e.text("event") == event)
+                    return e;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return Entry("{}");
+    }
     int count(const std::string& event) const {
         int n = 0;
         for (auto& e : journal())

@@ -1,0 +1,413 @@
+"""Tests of the interface generator: descriptions in, expected text out.
+
+The expectations are written from the pattern the stubs must follow (holders
+in the order result, parameters; directions; presets; the flags of invoke),
+not copied from the generator's output.
+"""
+
+import os
+import sys
+import tempfile
+import textwrap
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
+import ifgen  # noqa: E402
+
+TYPES = """
+folder orb
+type int holder=ORB_IntArg preset=-1
+type String holder=ORB_StringArg include=foundation/String.h
+type implemId_t preset=0 include=orb/BrokerTypes.h
+type methId_t preset=0 include=orb/BrokerTypes.h
+type "unsigned short" cpp=uint16_t preset=0
+type OBID include=orb/OBID.h
+type AddrDescriptor include=orb/AddrDescriptor.h
+type Date include=foundation/Date.h
+"""
+
+
+def describe(text, types=TYPES):
+    d = ifgen.Description()
+    parser = ifgen.Parser(d)
+    parser.parse_text(textwrap.dedent(types), "types.iface")
+    parser.parse_text(textwrap.dedent(text), "test.iface")
+    ifgen.resolve(d)
+    return d
+
+
+def stub_text(d, interface, op_name):
+    x = d.interfaces[interface]
+    op = next(o for o in x.operations if o.name == op_name)
+    w = ifgen.Writer()
+    ifgen.generate_stub(d, x, op, w)
+    return w.text()
+
+
+BROKER = """
+folder orb
+interface Base
+    op "host()" -> String
+    op "getParameter(String const & name)" -> String
+end
+interface Broker
+    base Base
+    op "getAddrFor(OBID const & obj, methId_t meth, String const & proto, AddrDescriptor & descrip)" -> int
+    op "reportServerExit(int exitCode)" -> void oneway
+    op "logMessage(String const & msg)" -> int oneway preset=0
+    op "fullId()" -> implemId_t
+    op "getParameter(String const & name)" -> String
+    op "peer()" -> Broker
+end
+"""
+
+
+class SignatureTest(unittest.TestCase):
+    def test_parameters_and_directions(self):
+        cases = [
+            ("host()", "host", []),
+            ("getAddrFor(OBID const & obj, methId_t meth, AddrDescriptor & descrip)", "getAddrFor",
+             [("OBID", "obj", "in", True), ("methId_t", "meth", "in", False),
+              ("AddrDescriptor", "descrip", "out", True)]),
+            ("defineServer(unsigned short vers, NameServer::LifeTime life)", "defineServer",
+             [("unsigned short", "vers", "in", False), ("NameServer::LifeTime", "life", "in", False)]),
+            ("save(ORB_Sequence<PIProperty> const & changes, ORB_Sequence<ItemDelta> & deltas)", "save",
+             [("ORB_Sequence<PIProperty>", "changes", "in", True),
+              ("ORB_Sequence<ItemDelta>", "deltas", "out", True)]),
+            ("find(PhaseVersion phaseV)", "find", [("PhaseVersion", "phaseV", "in", False)]),
+        ]
+        for signature, name, params in cases:
+            with self.subTest(signature=signature):
+                got_name, got = ifgen.parse_signature(signature, "here")
+                self.assertEqual(got_name, name)
+                self.assertEqual([(p.type_name, p.name, "out" if p.out else "in", p.ref) for p in got],
+                                 params)
+
+    def test_malformed_signatures_are_refused(self):
+        for signature in ["host", "host(", "f(int)", "f(int a, int a)", "f(int orb_value)"]:
+            with self.subTest(signature=signature):
+                with self.assertRaises(ifgen.DescriptionError):
+                    ifgen.parse_signature(signature, "here")
+
+
+class StubTest(unittest.TestCase):
+    def setUp(self):
+        self.d = describe(BROKER)
+
+    def test_holders_result_first_then_parameters_in_order(self):
+        text = stub_text(self.d, "Broker", "getAddrFor")
+        expected = [
+            "int Broker_proxy::getAddrFor(const OBID& obj, methId_t meth, const String& proto, "
+            "AddrDescriptor& descrip) {",
+            "    ORB_IntArg orb_result(2);",
+            "    ORB_Arg<OBID> orb_p_obj(1);",
+            "    ORB_Arg<methId_t> orb_p_meth(1);",
+            "    ORB_StringArg orb_p_proto(1);",
+            "    ORB_Arg<AddrDescriptor> orb_p_descrip(2);",
+            "    ORB_AbstractArgument* orb_holders[] = {&orb_result, &orb_p_obj, &orb_p_meth, &orb_p_proto, "
+            "&orb_p_descrip, nullptr};",
+            "    ORB_Args orb_args(orb_holders, 0);",
+            "    int orb_value = -1;",
+            "    orb_result.value = &orb_value;",
+            "    orb_p_obj.value = const_cast<OBID*>(&obj);",
+            "    orb_p_meth.value = &meth;",
+            "    orb_p_proto.value = const_cast<String*>(&proto);",
+            "    orb_p_descrip.value = &descrip;",
+            "    ORB_Request orb_request(obid(), Broker_proxy::descriptor, 1, orb_args);",
+            "    orb_request.invoke(0);",
+            "    return orb_value;",
+            "}",
+        ]
+        self.assertEqual(text.splitlines(), expected)
+
+    def test_one_way_calls_and_presets(self):
+        exit_text = stub_text(self.d, "Broker", "reportServerExit")
+        self.assertIn("void Broker_proxy::reportServerExit(int exitCode) {", exit_text)
+        self.assertIn("orb_request.invoke(16);", exit_text)
+        self.assertNotIn("orb_result", exit_text)
+        self.assertIn("int orb_value = 0;", stub_text(self.d, "Broker", "logMessage"))
+        self.assertIn("orb_request.invoke(16);", stub_text(self.d, "Broker", "logMessage"))
+        self.assertIn("implemId_t orb_value = 0;", stub_text(self.d, "Broker", "fullId"))
+        self.assertIn("String orb_value;", stub_text(self.d, "Broker", "getParameter"))
+
+    def test_handle_result_is_named_and_unchecked(self):
+        text = stub_text(self.d, "Broker", "peer")
+        self.assertIn('ORB_ObjArg<Broker> orb_result(2, "orb__retval", 0);', text)
+        self.assertIn("Broker orb_value;", text)
+
+    def test_handle_parameters_are_checked_unless_nil_is_allowed(self):
+        d = describe(BROKER + """
+        interface Differ
+            op "diffs(Broker const & other, Broker const & base)" -> int nil=base
+        end
+        """)
+        text = stub_text(d, "Differ", "diffs")
+        self.assertIn('ORB_ObjArg<Broker> orb_p_other(1, "other", 1);', text)
+        self.assertIn('ORB_ObjArg<Broker> orb_p_base(1, "base", 0);', text)
+
+    def test_enum_parameters_travel_as_an_int_copy(self):
+        d = describe("""
+        folder orb
+        interface NameServer
+            enum LifeTime
+                persistent 0
+                temporary 1
+            end
+            op "define(NameServer::LifeTime life)" -> NameServer::LifeTime
+        end
+        """)
+        text = stub_text(d, "NameServer", "define")
+        self.assertIn("ORB_Arg<NameServer::LifeTime> orb_result(2);", text)
+        self.assertIn("ORB_IntArg orb_p_life(1);", text)
+        self.assertIn("int orb_p_life_copy = static_cast<int>(life);", text)
+        self.assertIn("orb_p_life.value = &orb_p_life_copy;", text)
+        header = ifgen.generate_header(d, d.interfaces["NameServer"])
+        self.assertIn("enum LifeTime : int { persistent = 0, temporary = 1 };", header)
+
+
+class ProxyTest(unittest.TestCase):
+    def test_redeclared_operation_overrides_under_its_own_name_and_index(self):
+        d = describe(BROKER)
+        header = ifgen.generate_header(d, d.interfaces["Broker"])
+        self.assertIn("    String getParameter(const String& name) override;", header)
+        self.assertIn("    virtual String host();", ifgen.generate_header(d, d.interfaces["Base"]))
+        text = stub_text(d, "Broker", "getParameter")
+        self.assertIn("ORB_Request orb_request(obid(), Broker_proxy::descriptor, 5, orb_args);", text)
+
+    def test_descriptor_lists_entry_zero_and_wire_indexes(self):
+        d = describe("""
+        folder orb
+        interface RemoteFile
+            image-state 2
+            op "open(int mode)" -> int index=3
+            op "close()" -> int index=1
+        end
+        """)
+        source = ifgen.generate_source(d, d.interfaces["RemoteFile"])
+        self.assertIn('    {"_packObject()", 0},\n    {"open(int mode)", 3},\n    {"close()", 1},\n',
+                      source)
+        self.assertIn('"RemoteFile", "RemoteFile", 3, RemoteFile_operations};', source)
+        self.assertIn("RemoteFile_proxy::RemoteFile_proxy(const OBID& id) { bind(id, 2); }", source)
+        # The stub names its operation by position; the request sends the index.
+        self.assertIn("RemoteFile_proxy::descriptor, 1, orb_args);", stub_text(d, "RemoteFile", "open"))
+
+    def test_image_sections_of_bases_then_own_fields(self):
+        d = describe("""
+        folder repository
+        type Access preset=0 field-read=temporary
+        interface RepositoryObject
+            field String text
+        end
+        interface Controlled
+            base RepositoryObject
+        end
+        interface Version
+            base virtual Controlled
+            field Date createTime
+            field Access access
+            op "freeze(String const & comments)" -> int
+        end
+        """)
+        source = ifgen.generate_source(d, d.interfaces["Version"])
+        unpack = source[source.index("void Version_proxy::unpack"):]
+        unpack = unpack[:unpack.index("\n}\n")]
+        self.assertEqual(unpack.splitlines()[1:], [
+            "    if (image.vbases.add(static_cast<Controlled_proxy*>(this)))",
+            "        Controlled_proxy::unpack(image);",
+            "    if (image.seekSection(descriptor.className) != 1)",
+            "        return;",
+            "    image >> createTime;",
+            "    {",
+            "        Access read{};",
+            "        image >> read;",
+            "        if (!image.failed())",
+            "            access = read;",
+            "    }",
+        ])
+        root = ifgen.generate_source(d, d.interfaces["RepositoryObject"])
+        self.assertIn("    if (image.vbases.add(static_cast<ORB_proxy*>(this)))\n"
+                      "        ORB_proxy::pack(image);\n"
+                      "    image.writeSectionTag(descriptor.className);\n"
+                      "    image << text;\n"
+                      "    image.endRecord();\n", root)
+        header = ifgen.generate_header(d, d.interfaces["Version"])
+        self.assertIn("class Version_proxy : public virtual Controlled_proxy {", header)
+
+    def test_is_a_merges_the_answers_of_two_bases(self):
+        d = describe("""
+        folder repository
+        interface FileVersion
+        end
+        interface ItemKeeper
+        end
+        interface Diagram
+            base FileVersion
+            base ItemKeeper
+        end
+        """)
+        source = ifgen.generate_source(d, d.interfaces["Diagram"])
+        self.assertIn("void* answers[] = {FileVersion_proxy::isA(type), ItemKeeper_proxy::isA(type)};",
+                      source)
+        root = ifgen.generate_source(d, d.interfaces["FileVersion"])
+        self.assertIn("    return ORB_proxy::castTo(type);", root)
+
+    def test_stub_suffix_makes_a_plain_stub_and_handwritten_declares_its_counterpart(self):
+        d = describe("""
+        folder orb
+        interface BrokerProxy
+            op "logFileContentsStub()" -> String handwritten
+            op "logFile()" -> String
+            hand "BrokerImplem findServer(const ORBClient& client)"
+        end
+        """)
+        header = ifgen.generate_header(d, d.interfaces["BrokerProxy"])
+        slots = header[header.index("void unpack"):header.index("int loadImage")]
+        self.assertEqual([line.strip() for line in slots.splitlines()[1:] if line.strip()], [
+            "virtual String logFileContents();",
+            "virtual String logFile();",
+            "virtual BrokerImplem findServer(const ORBClient& client);",
+        ])
+        self.assertIn("    String logFileContentsStub();", header)
+
+    def test_hand_written_members_forward_declare_the_handles_they_name(self):
+        d = describe("""
+        folder orb
+        interface ORBClient
+        end
+        interface BrokerImplemServer
+        end
+        interface BrokerImplem
+            hand "BrokerImplemServer findServer(const ORBClient& client)"
+        end
+        """)
+        header = ifgen.generate_header(d, d.interfaces["BrokerImplem"])
+        self.assertIn("class BrokerImplemServer;\n", header)
+        self.assertIn("class ORBClient;\n", header)
+
+    def test_registrations_refer_to_every_interface_of_the_file(self):
+        d = describe("""
+        folder orb
+        registrations BrokerServiceInterfaces
+        interface A
+        end
+        interface B
+        end
+        """)
+        header, source = ifgen.generate_registrations(d, *d.registrations[0])
+        self.assertIn("int BrokerServiceInterfaces();", header)
+        self.assertIn("    registered += A_proxy::registration;\n"
+                      "    registered += B_proxy::registration;\n", source)
+
+
+class FaultTest(unittest.TestCase):
+    def test_faults_are_reported_with_their_line(self):
+        cases = [
+            ('interface X\n  op "f()" -> Nothing\nend\n', "unknown type 'Nothing'"),
+            ('interface X\n  op "f()" -> int index=1\n  op "g()" -> int index=1\nend\n',
+             "wire index 1 twice"),
+            ('interface X\n  base Y\nend\n', "unknown base interface 'Y'"),
+            ('interface X\n  base Y\nend\ninterface Y\n  base X\nend\n', "is its own base"),
+            ('interface X\n  op "fStub()" -> int\n  op "g()" -> int handwritten\nend\n',
+             "ends in 'Stub'"),
+            ('interface X\n  op "f()" -> int bogus\nend\n', "unknown attribute 'bogus'"),
+            ('interface X\n  op "f()" -> int oneway\nend\n', "needs a preset"),
+            ('interface X\n  op "f()" -> int\n', "has no 'end'"),
+            ('interface X\n  op "_packObject()" -> void\nend\n', "is implied"),
+            ('interface X\n  op "f(int a)" -> int nil=a\nend\n', "names no handle parameter"),
+        ]
+        for text, fault in cases:
+            with self.subTest(fault=fault):
+                with self.assertRaises(ifgen.DescriptionError) as caught:
+                    describe("folder orb\n" + text)
+                self.assertIn(fault, str(caught.exception))
+                self.assertRegex(str(caught.exception), r"test\.iface:\d+: ")
+
+
+CELL = """
+folder repository
+type double preset=0
+interface MatrixComponent
+    field double width
+end
+interface Row
+end
+interface Cell
+    base MatrixComponent
+    field Cell next
+    field Row row
+    op "lockForWrite(String const & reason)" -> int
+    op "renameStub(String const & name)" -> int handwritten
+    tcl superclasses=MatrixComponent
+        method next -> Cell cached next
+        method row -> Row cached row
+        method width -> double cached width
+        method lockForWrite reason:string -> int remote "lockForWrite(String const & reason)"
+        method rename name:string -> int client "renameStub(String const & name)"
+        method find default=byName
+            option byRow row:Row -> Cell hand "finds the cell of a row"
+            option byName name:string kind:string=any -> Cell hand "finds a cell by name"
+        end
+    end
+end
+"""
+
+
+class TclTableTest(unittest.TestCase):
+    def test_method_tables_are_read(self):
+        d = describe(CELL)
+        tcl = d.interfaces["Cell"].tcl
+        self.assertEqual(tcl.superclasses, ["MatrixComponent"])
+        self.assertEqual([m.name for m in tcl.methods],
+                         ["next", "row", "width", "lockForWrite", "rename", "find"])
+        width = tcl.methods[2].forms[0]
+        self.assertEqual((width.result, width.effect, width.target), ("double", "cached", "width"))
+        find = tcl.methods[5]
+        self.assertEqual(find.default, "byName")
+        self.assertEqual([f.option for f in find.forms], ["byRow", "byName"])
+        self.assertEqual([(a.name, a.kind, a.default) for a in find.forms[1].args],
+                         [("name", "string", None), ("kind", "string", "any")])
+
+    def test_method_tables_are_checked_against_the_interface(self):
+        cases = [
+            ("method text -> string cached text", "no image field 'text'"),
+            ('method unlock -> int remote "unlock()"', 'no operation "unlock()"'),
+            ('method lock reason:string -> int client "lockForWrite(String const & reason)"',
+             "'client' is for operations ending in 'Stub'"),
+            ("method move to:Nowhere -> int hand \"moves\"", "unknown argument kind 'Nowhere'"),
+        ]
+        for line, fault in cases:
+            with self.subTest(fault=fault):
+                text = CELL.replace("        method next -> Cell cached next", "        " + line)
+                with self.assertRaises(ifgen.DescriptionError) as caught:
+                    describe(text)
+                self.assertIn(fault, str(caught.exception))
+
+
+class CommandLineTest(unittest.TestCase):
+    def test_writes_the_files_it_lists_and_leaves_unchanged_ones_alone(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            desc = os.path.join(tmp, "x.iface")
+            with open(desc, "w") as f:
+                f.write(TYPES + 'interface X\n  op "f()" -> int\nend\n')
+            out = os.path.join(tmp, "gen")
+            listed = []
+            real_stdout = sys.stdout
+            try:
+                import io
+                sys.stdout = io.StringIO()
+                self.assertEqual(ifgen.main(["--out", out, "--list", desc]), 0)
+                listed = sys.stdout.getvalue().split()
+            finally:
+                sys.stdout = real_stdout
+            self.assertEqual(listed, [os.path.join(out, "orb/X.h"), os.path.join(out, "orb/X.cpp")])
+            self.assertEqual(ifgen.main(["--out", out, desc]), 0)
+            for path in listed:
+                self.assertTrue(os.path.exists(path))
+            stamp = os.stat(listed[0]).st_mtime_ns
+            os.utime(listed[0], ns=(stamp - 10**9, stamp - 10**9))
+            self.assertEqual(ifgen.main(["--out", out, desc]), 0)
+            self.assertEqual(os.stat(listed[0]).st_mtime_ns, stamp - 10**9)
+
+
+if __name__ == "__main__":
+    unittest.main()
