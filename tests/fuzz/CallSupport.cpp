@@ -3,6 +3,7 @@
 
 #include "orb/BindingDef.h"
 #include "orb/ClientAuth.h"
+#include "orb/ORB_ObjArg.h"
 #include "orb/ORB_Request.h"
 #include "orb/ORB_admin.h"
 #include "orb/ORB_streamOperators.h"
@@ -105,7 +106,7 @@ void ReferenceArg::unmarshal(ORB_istream& s) {
 Results::Results(Choices& choices) {
     const int count = 1 + choices.byte() % 4;
     for (int i = 0; i < count; ++i) {
-        switch (choices.byte() % 6) {
+        switch (choices.byte() % 7) {
         case 0: {
             auto* holder = new ORB_IntArg(ORB_AbstractArgument::out);
             holder->value = &ints_[i];
@@ -136,9 +137,15 @@ Results::Results(Choices& choices) {
             holders_.emplace_back(holder);
             break;
         }
-        default:
+        case 5:
             holders_.emplace_back(new ReferenceArg());
             break;
+        default: {
+            auto* holder = new ORB_ObjArg<RemoteFile>(ORB_AbstractArgument::out);
+            holder->value = &files_[i];
+            holders_.emplace_back(holder);
+            break;
+        }
         }
         list_.push_back(holders_.back().get());
     }

@@ -15,6 +15,7 @@
 #include "orb/ORB_object.h"
 #include "orb/ORB_proxy.h"
 #include "orb/PackedObject.h"
+#include "orb/RemoteFile.h"
 
 #include <memory>
 #include <vector>
@@ -87,7 +88,8 @@ public:
 };
 
 // The result holders of one call, chosen by the input: up to four of int,
-// double, string, sequences of ints and of strings, and object references.
+// double, string, sequences of ints and of strings, object references, and
+// the handles of remote files in the stubs' own holder.
 class Results {
 public:
     explicit Results(Choices& choices);
@@ -105,6 +107,7 @@ private:
     String strings_[4];
     ORB_Sequence<int> intLists_[4];
     ORB_Sequence<String> stringLists_[4];
+    RemoteFile files_[4];
     std::vector<std::unique_ptr<ORB_AbstractArgument>> holders_;
     std::vector<ORB_AbstractArgument*> list_;
     std::unique_ptr<ORB_Args> args_;

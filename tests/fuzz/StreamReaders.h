@@ -1,20 +1,32 @@
 // The readers of the broker streams, driven by choices: the targets over
 // memory record streams and over record marking both hand their stream to
 // `readValues`, which reads one value after another as the choice bytes say,
-// so that the fuzzer finds its own layouts of the types a reply may carry.
+// so that the fuzzer finds its own layouts of the types a reply may carry:
+// the base types, strings, sequences, identifiers, the foundation's values,
+// packed images, and the records of the broker and its services.
 // Reading stops at the first failure, as every real reader does.
 #pragma once
 
 #include "tests/fuzz/FuzzSupport.h"
 
 #include "foundation/Date.h"
+#include "foundation/ExceptionHandler.h"
 #include "foundation/Location.h"
 #include "foundation/PathName.h"
 #include "foundation/VersionNumber.h"
+#include "orb/AddrDescriptor.h"
 #include "orb/FoundationStreams.h"
+#include "orb/ImpDescriptor.h"
+#include "orb/MessageList.h"
 #include "orb/OBID.h"
+#include "orb/ORBProcessInfo.h"
 #include "orb/ORB_Sequence.h"
+#include "orb/ObjectDelta.h"
 #include "orb/PackedObject.h"
+#include "orb/Policy.h"
+#include "orb/ReplyHeader.h"
+#include "orb/ServerRecord.h"
+#include "orb/ServerStatistics.h"
 
 #include <cstdlib>
 #include <functional>
@@ -28,7 +40,7 @@ namespace fuzz {
 inline void readValues(ORB_istream& in, Choices& choices, const std::function<int()>& nextRecord,
                        int depth = 4) {
     while (choices.left() > 0 && !in.failed()) {
-        switch (choices.byte() % 24) {
+        switch (choices.byte() % 34) {
         case 0: {
             int v;
             in >> v;
@@ -153,8 +165,59 @@ inline void readValues(ORB_istream& in, Choices& choices, const std::function<in
                     results, choices, [&results] { return results.beginRecord(); }, depth - 1);
             break;
         }
+        case 24: {
+            AddrDescriptor v;
+            in >> v;
+            break;
+        }
+        case 25: {
+            ImpDescriptor v;
+            in >> v;
+            break;
+        }
+        case 26: {
+            ORBProcessInfo v;
+            in >> v;
+            break;
+        }
+        case 27: {
+            Policy v;
+            in >> v;
+            break;
+        }
+        case 28: {
+            ORB_Sequence<ServerRecord> v;
+            in >> v;
+            break;
+        }
+        case 29: {
+            ServerStatistics v;
+            in >> v;
+            break;
+        }
+        case 30: {
+            ORB_Sequence<ObjectDelta> v;
+            in >> v;
+            break;
+        }
+        case 31: {
+            ReplyHeader v;
+            in >> v;
+            break;
+        }
+        case 32: {
+            // A message list, into a handler of its own.
+            ExceptionHandler list;
+            in >> list;
+            break;
+        }
+        case 33: {
+            ORB_Sequence<ImpDescriptor> v;
+            in >> v;
+            break;
+        }
         default:
-            // Back to the enclosing stream.
+            // 23: back to the enclosing stream.
             if (depth < 4)
                 return;
             break;

@@ -351,6 +351,22 @@ TEMPLATES_TCL = [
 ]
 
 
+# The data connection of a download: the filter choice, then the chunks.
+def chunk(status, data):
+    return struct.pack(">I", status << 16 | len(data)) + data
+
+
+FILE_DATA = [
+    ("one-chunk", b"\x01" + chunk(1, b"the whole file\n")),
+    ("chunks", b"\x00" + chunk(0, b"a" * 512) + chunk(0, b"") + chunk(1, b"end")),
+    ("sender-failed", b"\x01" + chunk(0, b"part") + chunk(3, b"")),
+    ("cut-short", b"\x01" + chunk(0, b"abc")[:5]),
+    ("long-length", b"\x01" + struct.pack(">I", 0xFFFF) + b"x" * 600),
+    ("line-ends", b"\x80" + chunk(0, b"a\r\nb\r") + chunk(1, b"\x00c\r")),
+    ("no-filter", b"\x02" + chunk(1, b"x")),
+]
+
+
 def main():
     # Only the seeds written here are replaced; found inputs stay.
     stream_seeds()
@@ -362,7 +378,7 @@ def main():
                           ("config_file", CONFIG_FILES), ("command_options", COMMAND_OPTIONS),
                           ("parse_args", COMMAND_TEXTS), ("message_template", TEMPLATES),
                           ("radix64", RADIX64), ("obid_text", OBID_TEXTS),
-                          ("expand_text", TEMPLATES_TCL)):
+                          ("expand_text", TEMPLATES_TCL), ("file_data", FILE_DATA)):
         for name, data in seeds:
             write(target, name, data)
     return 0
