@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -46,6 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         sent += static_cast<size_t>(n);
     }
     shutdown(ends[1], SHUT_WR);
+    // The server reads the acknowledgements, as a real one does: without a
+    // reader, the acknowledgements of a few hundred chunks would fill the
+    // socket and stop the receiver.
+    std::thread server([end = ends[1]] {
+        char acknowledgements[512];
+        while (recv(end, acknowledgements, sizeof acknowledgements, 0) > 0) {
+        }
+    });
 
     const std::string path = fuzz::scratchDirectory() + "/received";
     std::FILE* file = std::fopen(path.c_str(), "wb+");
@@ -63,6 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             } while (last == RFFilter::moreChunks);
         }
     }
+    // The receiver's end is closed: the server's reader ends.
+    server.join();
     std::fclose(file);
     close(ends[1]);
     fuzz::endInput();

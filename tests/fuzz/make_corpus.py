@@ -364,6 +364,8 @@ FILE_DATA = [
     ("long-length", b"\x01" + struct.pack(">I", 0xFFFF) + b"x" * 600),
     ("line-ends", b"\x80" + chunk(0, b"a\r\nb\r") + chunk(1, b"\x00c\r")),
     ("no-filter", b"\x02" + chunk(1, b"x")),
+    # More acknowledgements than a socket holds unread.
+    ("many-empty-chunks", b"\x01" + chunk(0, b"") * 400 + chunk(1, b"x")),
 ]
 
 
