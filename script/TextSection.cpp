@@ -1,6 +1,8 @@
 // Text sections: see TextSection.h.
 #include "script/TextSection.h"
 
+#include <climits>
+
 const String& TextSection::defaultIndentUnit() {
     static const String* unit = new String("    ");
     return *unit;
@@ -17,7 +19,10 @@ TextSection::~TextSection() {
 int TextSection::advanceColumn(const char* text, int n, int c) const {
     for (int i = 0; i < n; ++i) {
         if (text[i] == '\t' && tabWidth_ > 0) {
-            c = c + tabWidth_ - c % tabWidth_ + 1;
+            // A script may set any positive width; a stop past the largest
+            // column is counted as that column.
+            long long next = static_cast<long long>(c) + tabWidth_ - c % tabWidth_ + 1;
+            c = next > INT_MAX ? INT_MAX : static_cast<int>(next);
         } else {
             ++c;
         }
