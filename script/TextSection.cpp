@@ -23,7 +23,7 @@ int TextSection::advanceColumn(const char* text, int n, int c) const {
             // column is counted as that column.
             long long next = static_cast<long long>(c) + tabWidth_ - c % tabWidth_ + 1;
             c = next > INT_MAX ? INT_MAX : static_cast<int>(next);
-        } else {
+        } else if (c < INT_MAX) {
             ++c;
         }
     }
@@ -112,7 +112,9 @@ int TextSection::pushIndent(int col) {
     // Whole units while they fit. An empty unit adds nothing and would never
     // end this loop; the padding below then makes the whole prefix.
     if (unitLength > 0) {
-        for (int next = advanceColumn(unit, unitLength, b); next <= col;
+        // A unit that no longer moves the column (past the largest one)
+        // ends the loop too.
+        for (int next = advanceColumn(unit, unitLength, b); next <= col && next > b;
              next = advanceColumn(unit, unitLength, b)) {
             current_->append(indentUnit_);
             b = next;

@@ -189,6 +189,10 @@ const ScriptCase textSectionCases[] = {
     {fresh, "$t tabWidth -1", "", 210053},
     // The tab stop after a column may lie past the largest column there is.
     {fresh, "$t tabWidth 2147483647; $t append a\\t; $t columnNr", "2147483647", 0},
+    {fresh,
+     "$t tabWidth 2147483647; $t indentString \\t; $t pushIndent 2147483647; $t append x; "
+     "list [$t contents] [$t columnNr]",
+     "{\tx} 2147483647", 0},
     {fresh, "$t tabWidth wide", "", 210048},
     // pushIndent and popIndent
     {fresh, "$t pushIndent 7; $t append a\\nb; $t popIndent; $t append \\nc; $t contents",
