@@ -15,6 +15,10 @@ String& fileSetting() {
 }
 
 bool listLoaded = false;
+// While the list is read, the messages its reader posts (a bad record) are
+// its own and are discarded: an entry read before them must not stop the
+// program for them.
+bool listReading = false;
 } // namespace
 
 CVList<DumpOnException>& dumpOnExceptionList() {
@@ -63,6 +67,7 @@ void loadDumpOnException() {
         }
     }
     if (path.length() != 0) {
+        listReading = true;
         CustomInputFile in(path);
         while (in.good()) {
             int number = 0;
@@ -73,12 +78,16 @@ void loadDumpOnException() {
             }
             new DumpOnException(number, text);
         }
+        listReading = false;
     }
     currentExceptionHandler().discardFrom(mark);
 }
 
 void checkDumpOnException(const Message& message) {
     loadDumpOnException();
+    if (listReading) {
+        return;
+    }
     CVList<DumpOnException>& list = dumpOnExceptionList();
     for (int i = 0; i < list.count(); ++i) {
         if (list[i]->matches(message)) {

@@ -41,7 +41,8 @@ void setDumpOnExceptionFile(const String& path);
 const String& dumpOnExceptionFile();
 
 // Reads the list at most once per setting of the file; messages posted while
-// reading it (a missing file, a bad record) are discarded.
+// reading it (a missing file, a bad record) are discarded, and no entry stops
+// the program for them.
 void loadDumpOnException();
 
 // Aborts the program when message matches an entry of the list.

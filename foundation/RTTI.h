@@ -40,7 +40,9 @@ public:
         static_assert(sizeof...(Bases) > 0, "a class derived from RTTI names its bases");
         if (type == typeid(Cls))
             return self;
-        void* answers[] = {self->Bases::castTo(type)...};
+        // The base named through a cast: clang cannot expand a pack in the
+        // qualifier of "self->Bases::castTo".
+        void* answers[] = {static_cast<Bases*>(self)->Bases::castTo(type)...};
         return mergeBaseCastList(answers, sizeof...(Bases));
     }
 };

@@ -151,10 +151,13 @@ uint64_t XdrRecordEngine::bytesLeft() const {
     if (op_ != Decode)
         return unknownLength;
     uint64_t inFragment = static_cast<uint64_t>(lim_ - cur_) + fragLeft_;
-    if (lastFrag_)
-        return inFragment;
     uint64_t pending = transport_.pendingBytes();
     if (pending == unknownLength)
-        return unknownLength;
-    return inFragment + static_cast<uint64_t>(inEnd_ - lim_) + pending;
+        return lastFrag_ ? inFragment : unknownLength;
+    // A fragment header only claims its length: nothing can be decoded
+    // beyond the bytes received and those the transport still holds.
+    uint64_t available = static_cast<uint64_t>(inEnd_ - cur_) + pending;
+    if (lastFrag_ && inFragment < available)
+        return inFragment;
+    return available;
 }

@@ -241,6 +241,16 @@ TEST_F(DumpOnExceptionTest, UnreadableListLeavesOnlyTheAddedMessage) {
     EXPECT_EQ(dumpOnExceptionList()[0]->number(), 1004);
 }
 
+TEST_F(DumpOnExceptionTest, TheListsOwnBadRecordDoesNotStopTheProgram) {
+    // The bad second record posts 11006, which the first entry names: that
+    // message is the reader's and is discarded, so it stops nothing.
+    setDumpOnExceptionFile(String(dir.write("dump", "11006\nx|y\n").c_str()));
+    handler.add(ERROR, 1004) << 1;
+    EXPECT_EQ(posted(), (std::vector<Posted>{{ERROR, 1004, "Module 1 not initialized."}}));
+    ASSERT_EQ(dumpOnExceptionList().count(), 1);
+    EXPECT_EXIT(handler.add(ERROR, 11006) << 1 << 2 << 3, testing::KilledBySignal(SIGABRT), "");
+}
+
 // The fatal errors of strings go through the handler: it prints everything
 // collected, newest first, and the program stops at once.
 TEST(FatalStringErrorDeathTest, PrintsAllCollectedMessagesAndStops) {

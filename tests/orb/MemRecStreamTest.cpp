@@ -4,6 +4,7 @@
 
 #include "foundation/ExceptionHandler.h"
 #include "orb/MemRecStream.h"
+#include "orb/ORB_Sequence.h"
 #include "orb/ORB_streamOperators.h"
 #include "tests/orb/StreamTestSupport.h"
 
@@ -134,6 +135,22 @@ TEST(MemRecStream, ReadsAcrossFragmentsButNotPastTheRecord) {
     again.stream >> c;
     EXPECT_EQ(again.stream.errorFlags(), 0);
     EXPECT_EQ(c, 10);
+}
+
+TEST(MemRecStream, AFragmentHeaderClaimsNoMoreThanTheBytesHeld) {
+    // Headers that claim far more than the eight bytes behind them, ending
+    // the record or not: what is left is what the buffer holds, so that
+    // neither a length nor a count can be taken from the claim.
+    for (uint32_t header : {0x80000100u, 0x00000100u, 0xE101A103u}) {
+        RecordReader r(words({header, 1, 0x3F}));
+        int v = 0;
+        r.stream >> v;
+        ASSERT_EQ(r.stream.errorFlags(), 0) << std::hex << header;
+        EXPECT_EQ(r.stream.bytesLeft(), 4u) << std::hex << header;
+        ORB_Sequence<int> sequence;
+        r.stream >> sequence;
+        EXPECT_EQ(r.stream.errorFlags(), ORB_streamBase::failbit) << std::hex << header;
+    }
 }
 
 TEST(MemRecStream, ReadingNeedsBeginRecordAndAnEmptyFragmentIsRefused) {
