@@ -74,24 +74,9 @@ int InProcessConnection::call(PendingRequest& pending) {
 
         pending.status = PendingRequest::processing;
         ExceptionHandler* previous = setExceptionHandler(&pending.request.handler());
-        if (header.isOk()) {
-            AcceptedReply& reply = *header.acceptedBody();
-            if (auth.acceptVerifier(reply.verifier) == 0) {
-                if (reply.resetCache)
-                    ORB_admin::instance().objectCache().markAllStale();
-                else
-                    applyObjectDeltas(reply.deltas);
-                pending.request.readResult(in);
-                if (status == none && in.failed()) {
-                    status = communicationFailure;
-                    currentExceptionHandler().add(ERROR, 120036);
-                }
-            }
-        } else if (pending.allowRetry()) {
+        if (takeReplyBody(header, pending, in, true)) {
             setExceptionHandler(previous);
             continue;
-        } else {
-            reportRejectedReply(header);
         }
 
         in.clearFlags();

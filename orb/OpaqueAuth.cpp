@@ -1,6 +1,8 @@
 // Credentials and verifiers: their memory and their wire form.
 #include "orb/OpaqueAuth.h"
 
+#include "foundation/Allocation.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -37,7 +39,7 @@ void OpaqueAuth::take(OpaqueAuth& other) {
 void OpaqueAuth::setBody(int32_t newFlavor, const void* bytes, uint32_t n) {
     char* copy = nullptr;
     if (n > 0) {
-        copy = static_cast<char*>(std::malloc(n));
+        copy = static_cast<char*>(allocOrFail(n));
         std::memcpy(copy, bytes, n);
     }
     clear();

@@ -26,6 +26,10 @@ void PackedObject::writeSectionTag(const String& tag) {
 }
 
 int PackedObject::seekSection(const String& tag) {
+    // An image that already failed has been reported once; the sections of
+    // the derived classes that follow find nothing and say nothing more.
+    if (failed())
+        return 0;
     for (;;) {
         String found;
         if (beginRecord() != 0 || (*this >> found, failed())) {

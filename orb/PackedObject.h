@@ -22,7 +22,8 @@ public:
     // record, until the tag equals the given one: 1, positioned on the
     // section's first field. When the records end (or the stream fails)
     // first: ERROR 120026 (the tag), the fail flag, and 0. The search only
-    // moves forward, so a section before the current one is not found.
+    // moves forward, so a section before the current one is not found. On an
+    // image that has already failed it returns 0 and posts nothing.
     int seekSection(const String& tag);
 
     // The sections of virtual bases already read from this image.

@@ -6,6 +6,7 @@
 #include "orb/AbstractRequest.h"
 #include "orb/BrokerServiceHooks.h"
 #include "orb/Implementation.h"
+#include "orb/ORB_admin.h"
 #include "orb/ORB_object.h"
 #include "orb/ORB_proxy.h"
 #include "orb/ORB_streamOperators.h"
@@ -103,4 +104,27 @@ CommandLineNotice setCommandLineNotice(CommandLineNotice notice) {
     CommandLineNotice previous = commandLineNotice;
     commandLineNotice = notice ? notice : reportCommandLineThroughBroker;
     return previous;
+}
+
+bool ServerConnection::takeReplyBody(const ReplyHeader& header, PendingRequest& pending,
+                                     ORB_istream& in, bool resetCacheCounts) {
+    if (!header.isOk()) {
+        if (pending.allowRetry())
+            return true;
+        reportRejectedReply(header);
+        return false;
+    }
+    AcceptedReply& reply = *header.acceptedBody();
+    if (auth.acceptVerifier(reply.verifier) != 0)
+        return false;
+    if (resetCacheCounts && reply.resetCache)
+        ORB_admin::instance().objectCache().markAllStale();
+    else
+        applyObjectDeltas(reply.deltas);
+    pending.request.readResult(in);
+    if (status == none && in.failed()) {
+        status = communicationFailure;
+        currentExceptionHandler().add(ERROR, 120036);
+    }
+    return false;
 }

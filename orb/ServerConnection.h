@@ -63,6 +63,13 @@ public:
     ORB_Sequence<ObjectDelta> released;
 
 protected:
+    // Takes the body of the reply to the pending request, under the
+    // request's own handler: for an accepted reply with a good verifier the
+    // deltas (or, when resetCacheCounts, the reset-cache flag) and the
+    // result; a rejection is reported unless it allows another attempt, in
+    // which case nothing is read and the answer is true.
+    bool takeReplyBody(const ReplyHeader& header, PendingRequest& pending, ORB_istream& in,
+                       bool resetCacheCounts);
     // The call record up to and including the request's body: version 101,
     // request id, credential, verifier, released queue, request kind, body.
     // Without a credential to send the stream fails.

@@ -224,24 +224,9 @@ int tcp_ServerConnection::call(PendingRequest& pending) {
 
         pending.status = PendingRequest::processing;
         ExceptionHandler* previous = setExceptionHandler(&pending.request.handler());
-        if (header.isOk()) {
-            AcceptedReply& reply = *header.acceptedBody();
-            if (auth.acceptVerifier(reply.verifier) == 0) {
-                if (reply.resetCache)
-                    ORB_admin::instance().objectCache().markAllStale();
-                else
-                    applyObjectDeltas(reply.deltas);
-                pending.request.readResult(stream_);
-                if (status == none && stream_.failed()) {
-                    status = communicationFailure;
-                    currentExceptionHandler().add(ERROR, 120036);
-                }
-            }
-        } else if (pending.allowRetry()) {
+        if (takeReplyBody(header, pending, stream_, true)) {
             setExceptionHandler(previous);
             continue;
-        } else {
-            reportRejectedReply(header);
         }
 
         stream_.clearFlags();

@@ -166,24 +166,9 @@ int udp_ServerConnection::call(PendingRequest& pending) {
         clearReleased();
         pending.status = PendingRequest::processing;
         ExceptionHandler* previous = setExceptionHandler(&pending.request.handler());
-        bool resend = false;
-        if (header.isOk()) {
-            // The reset-cache flag is not consulted over datagrams: the
-            // deltas are applied as in any accepted reply.
-            AcceptedReply& reply = *header.acceptedBody();
-            if (auth.acceptVerifier(reply.verifier) == 0) {
-                applyObjectDeltas(reply.deltas);
-                pending.request.readResult(in_);
-                if (in_.failed()) {
-                    status = communicationFailure;
-                    currentExceptionHandler().add(ERROR, 120036);
-                }
-            }
-        } else if (pending.allowRetry()) {
-            resend = true;
-        } else {
-            reportRejectedReply(header);
-        }
+        // The reset-cache flag is not consulted over datagrams: the deltas
+        // are applied as in any accepted reply.
+        const bool resend = takeReplyBody(header, pending, in_, false);
         setExceptionHandler(previous);
         if (resend)
             continue;

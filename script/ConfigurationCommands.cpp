@@ -301,8 +301,16 @@ int k5MsgCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]
         return (TclException(210021) << word(objv[1])).raise();
     }
     int number = std::atoi(Tcl_GetString(objv[2]));
+    // Looking up a number of a module without a message file posts why the
+    // file could not be read; the answer "(Message not available)" already
+    // says so, and the posted messages would stand in the next unrelated
+    // error.
+    ExceptionHandler& handler = currentExceptionHandler();
+    int mark = handler.count();
     Message message(ERROR, number);
-    return answer(interp, message.text());
+    String text = message.text();
+    handler.discardFrom(mark);
+    return answer(interp, text);
 }
 
 // versionInfo key

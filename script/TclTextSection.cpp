@@ -6,6 +6,8 @@
 #include "script/TclHandlerSupport.h"
 #include "script/TclText.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 TclTextSection::~TclTextSection() {
@@ -122,8 +124,11 @@ int sectionIndent(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (next < objc && setUnit(section, objv[next]) != TCL_OK) {
         return TCL_ERROR;
     }
-    int level = section->level();
-    section->setLevel(sign == '+' ? level + amount : sign == '-' ? level - amount : amount);
+    // Counted wide and kept within the range of a level: a script may raise
+    // or lower by any amount.
+    long long level = section->level();
+    long long wanted = sign == '+' ? level + amount : sign == '-' ? level - amount : amount;
+    section->setLevel(static_cast<int>(std::clamp<long long>(wanted, INT_MIN, INT_MAX)));
     return done();
 }
 

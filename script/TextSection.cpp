@@ -1,6 +1,8 @@
 // Text sections: see TextSection.h.
 #include "script/TextSection.h"
 
+#include <climits>
+
 const String& TextSection::defaultIndentUnit() {
     static const String* unit = new String("    ");
     return *unit;
@@ -17,8 +19,11 @@ TextSection::~TextSection() {
 int TextSection::advanceColumn(const char* text, int n, int c) const {
     for (int i = 0; i < n; ++i) {
         if (text[i] == '\t' && tabWidth_ > 0) {
-            c = c + tabWidth_ - c % tabWidth_ + 1;
-        } else {
+            // A script may set any positive width; a stop past the largest
+            // column is counted as that column.
+            long long next = static_cast<long long>(c) + tabWidth_ - c % tabWidth_ + 1;
+            c = next > INT_MAX ? INT_MAX : static_cast<int>(next);
+        } else if (c < INT_MAX) {
             ++c;
         }
     }
@@ -107,7 +112,9 @@ int TextSection::pushIndent(int col) {
     // Whole units while they fit. An empty unit adds nothing and would never
     // end this loop; the padding below then makes the whole prefix.
     if (unitLength > 0) {
-        for (int next = advanceColumn(unit, unitLength, b); next <= col;
+        // A unit that no longer moves the column (past the largest one)
+        // ends the loop too.
+        for (int next = advanceColumn(unit, unitLength, b); next <= col && next > b;
              next = advanceColumn(unit, unitLength, b)) {
             current_->append(indentUnit_);
             b = next;

@@ -132,7 +132,7 @@ RECORDS = [
     ("octal", layout([INTF], base=OCT), "010\n-7\n9\n"),
     ("decimal", layout([INTF, UCHARF], base=DEC), "0x1F|c\n"),
     ("escaped-lines", layout([TEXT, TEXT]), "a\\\nb|c\n  d|e\\\\\n"),
-    ("escaped-specials", layout([TEXT, TEXT, TEXT]), "\\#x \\  y ! \\\\ | a \\\n"),
+    ("escaped-characters", layout([TEXT, TEXT, TEXT]), "\\#x \\  y ! \\\\ | a \\\n"),
     ("escape-at-end", layout([TEXT]), "ab\\"),
     ("comments", layout([INTF, TEXT]), "# heading\n\n   \t\n1|one # trailing\n# between\n\n2|two"),
     ("tabs", layout([TEXT, TEXT, TEXT]), "a\tb|\tc|x\n"),

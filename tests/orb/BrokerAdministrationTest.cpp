@@ -407,8 +407,8 @@ TEST_F(BrokerAdministration, ImagesAreTheSectionTagsOfTheChain) {
     EXPECT_EQ(handler.count(), 0);
     broker->unpack(gapIn);
     EXPECT_TRUE(gapIn.failed());
-    ASSERT_FALSE(numbers().empty());
-    EXPECT_EQ(numbers()[0], 120026);
+    // One message for the image, not one per section after the gap.
+    EXPECT_EQ(numbers(), std::vector<int>{120026});
     EXPECT_NE(textOf(0).find("HeartBeatReceiver"), std::string::npos);
 }
 

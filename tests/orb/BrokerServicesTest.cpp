@@ -178,6 +178,10 @@ TEST_F(BrokerServices, TheNameServerImageIsReadTagByTag) {
          R"(["ORBProcess", "HeartBeatReceiver", "BrokerImplemServer"])",
          ORB_proxy::notLoaded,
          {120026}},
+        {"a base tag missing: one message for the image",
+         R"(["HeartBeatReceiver", "BrokerImplemServer", "NameServer"])",
+         ORB_proxy::notLoaded,
+         {120026}},
     };
     std::vector<std::string> answers;
     uint32_t counter = 1;
@@ -192,7 +196,7 @@ TEST_F(BrokerServices, TheNameServerImageIsReadTagByTag) {
         EXPECT_EQ(names->loadImage(), c.state);
         EXPECT_EQ(numbers(), c.messages);
     }
-    EXPECT_EQ(callsOf("NameServer", 0).size(), 2u);
+    EXPECT_EQ(callsOf("NameServer", 0).size(), 3u);
 }
 
 // --- Hand-written operations ------------------------------------------------------

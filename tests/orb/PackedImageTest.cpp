@@ -36,6 +36,10 @@ TEST_F(PackedImages, SeekSectionMovesForwardOnly) {
     EXPECT_TRUE(image.failed());
     EXPECT_EQ(numbers(), std::vector<int>{120026});
     EXPECT_NE(textOf(0).find("Base"), std::string::npos);
+
+    // The failed image has had its message.
+    EXPECT_EQ(image.seekSection("Widget"), 0);
+    EXPECT_EQ(numbers(), std::vector<int>{120026});
 }
 
 TEST_F(PackedImages, ASectionTagIsTheClassNameAsAString) {

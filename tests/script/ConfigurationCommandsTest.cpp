@@ -61,6 +61,10 @@ const ScriptCase configurationCases[] = {
     // k5_msg: the template with its placeholders still open
     {none, "k5_msg get 210044", "The configuration variable \"%\" cannot be changed.", 0},
     {none, "k5_msg get 210999", "(Message not available)", 0},
+    // A module without a message file is an answer, not a failure left
+    // behind for the next error to show.
+    {none, "k5_msg get 999001; catch {isCommand} r; set r",
+     "ERROR [210065]: isCommand takes one command name.", 0},
     {none, "k5_msg get 210044x", "The configuration variable \"%\" cannot be changed.", 0},
     {none, "k5_msg get", "", 210088},
     {none, "k5_msg put 210044", "", 210021},

@@ -167,6 +167,9 @@ const ScriptCase textSectionCases[] = {
     {fresh, "$t indent - 2; $t indent", "-2", 0},
     {fresh, "$t indent - 2; $t append x; $t contents", "x", 0},
     {fresh, "$t indent + 2; $t indent", "2", 0},
+    // Raising or lowering stops at the ends of the level's range.
+    {fresh, "$t indent 2147483647; $t indent +; $t indent", "2147483647", 0},
+    {fresh, "$t indent -2147483648; $t indent - 1; $t indent", "-2147483648", 0},
     {fresh, "$t indent 3 ..; list [$t indent] [$t indentString]", "3 ..", 0},
     {fresh, "$t indent 1 .. ignored; $t append x; $t contents", "..x", 0},
     {fresh, "$t indent + 1 .. ignored", "", 210007},
@@ -184,6 +187,12 @@ const ScriptCase textSectionCases[] = {
     {fresh, "$t tabWidth 4; $t append \\t; list [$t tabWidth] [$t columnNr]", "4 5", 0},
     {fresh, "$t tabWidth 0", "", 210053},
     {fresh, "$t tabWidth -1", "", 210053},
+    // The tab stop after a column may lie past the largest column there is.
+    {fresh, "$t tabWidth 2147483647; $t append a\\t; $t columnNr", "2147483647", 0},
+    {fresh,
+     "$t tabWidth 2147483647; $t indentString \\t; $t pushIndent 2147483647; $t append x; "
+     "list [$t contents] [$t columnNr]",
+     "{\tx} 2147483647", 0},
     {fresh, "$t tabWidth wide", "", 210048},
     // pushIndent and popIndent
     {fresh, "$t pushIndent 7; $t append a\\nb; $t popIndent; $t append \\nc; $t contents",
