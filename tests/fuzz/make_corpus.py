@@ -107,7 +107,7 @@ def stream_seeds():
         # Receive buffers of 100 and of 4000 bytes (below 100 becomes 4000),
         # pieces of 1, 2 and 7 bytes or whole.
         for size, pattern in ((b"\x01\x00", b"\x00\x01\x06"), (b"\x00\x00", b"")):
-            write("record_marking", name + ("-pieces" if pattern else "-whole"),
+            write("record_marking", name + ("-split" if pattern else "-whole"),
                   size + bytes([len(program)]) + program + bytes([len(pattern)]) + pattern + raw)
 
 
