@@ -236,17 +236,35 @@ std::ostream& String::print(std::ostream& out) const {
 
 int String::readLine(std::FILE* file) {
     truncate(0);
-    // The line reader takes at most 511 characters at a time.
+    // Read in pieces of at most 511 characters. The newline is looked for
+    // among all the bytes read, not only up to a NUL: a NUL inside a line
+    // ends its text, but not the line, which would otherwise run on into the
+    // next one.
     char piece[512];
-    while (std::fgets(piece, sizeof piece, file)) {
-        if (char* newline = std::strchr(piece, '\n')) {
-            *newline = '\0';
-            *this += piece;
-            return 0;
+    size_t used = 0;
+    bool textEnded = false;
+    int result = -1;
+    flockfile(file);
+    for (int c; (c = getc_unlocked(file)) != EOF;) {
+        if (c == '\n') {
+            result = 0;
+            break;
         }
-        *this += piece;
+        if (c == '\0')
+            textEnded = true;
+        if (textEnded)
+            continue;
+        piece[used++] = static_cast<char>(c);
+        if (used == sizeof piece - 1) {
+            piece[used] = '\0';
+            *this += piece;
+            used = 0;
+        }
     }
-    return -1;
+    funlockfile(file);
+    piece[used] = '\0';
+    *this += piece;
+    return result;
 }
 
 bool operator==(const String& a, const String& b) {

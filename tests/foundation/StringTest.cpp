@@ -380,4 +380,22 @@ TEST(String, ReadLineFromAFile) {
     std::fclose(file);
 }
 
+// A NUL ends the text of its line but not the line: the next line is still
+// a line of its own.
+TEST(String, ReadLineWithANulInside) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    const char bytes[] = "K5_a=x\0rest\nK5_b=y\n";
+    std::fwrite(bytes, 1, sizeof bytes - 1, file);
+    std::rewind(file);
+
+    String line;
+    EXPECT_EQ(line.readLine(file), 0);
+    EXPECT_STREQ(line.chars(), "K5_a=x");
+    EXPECT_EQ(line.readLine(file), 0);
+    EXPECT_STREQ(line.chars(), "K5_b=y");
+    EXPECT_EQ(line.readLine(file), -1);
+    std::fclose(file);
+}
+
 } // namespace
