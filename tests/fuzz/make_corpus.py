@@ -165,6 +165,7 @@ CONFIG_FILES = [
     ("comments", "# comment\n% comment\nK5_a=1\nnot_k5=2\nK5_=3\n"),
     ("cases", "K5_PS_MODE=portrait\nK5_ps_mode=landscape;RO\nK5_Ps_Mode=x\n"),
     ("long-value", "K5_long=" + "x" * 700 + "\nK5_next=1"),
+    ("nul-in-line", "K5_a=x\0rest\nK5_b=y\n"),
 ]
 
 COMMAND_OPTIONS = [
