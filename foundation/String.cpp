@@ -236,10 +236,8 @@ std::ostream& String::print(std::ostream& out) const {
 
 int String::readLine(std::FILE* file) {
     truncate(0);
-    // Read in pieces of at most 511 characters. The newline is looked for
-    // among all the bytes read, not only up to a NUL: a NUL inside a line
-    // ends its text, but not the line, which would otherwise run on into the
-    // next one.
+    // A NUL inside a line ends its text but not the line: the rest up to
+    // the newline is skipped, so the line does not run on into the next.
     char piece[512];
     size_t used = 0;
     bool textEnded = false;
