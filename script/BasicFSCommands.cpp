@@ -16,6 +16,8 @@
 #include "script/TclHandlerSupport.h"
 #include "script/TclText.h"
 
+#include <type_traits>
+
 namespace {
 
 PathName pathOf(Tcl_Obj* word) {
@@ -62,23 +64,24 @@ bool optionalBoolean(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], int in
     return index >= objc || Tcl_GetBooleanFromObj(interp, objv[index], &value) == TCL_OK;
 }
 
-// Commands of one path or location argument and an int result.
-template <int (*operation)(const PathName&)>
-int onePath(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-    if (objc != 2) {
-        return wrongCount(objv);
+// A word as the kind of argument an operation takes: a path or a location.
+template <typename Target>
+Target wordAs(Tcl_Obj* word) {
+    if constexpr (std::is_same_v<Target, PathName>) {
+        return pathOf(word);
+    } else {
+        return locationOf(word);
     }
-    int mark = messageMark();
-    return finish(interp, mark, operation(pathOf(objv[1])));
 }
 
-template <int (*operation)(const Location&)>
-int oneLocation(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+// Commands of one path or location argument and an int result.
+template <typename Target, int (*operation)(const Target&)>
+int oneArgument(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     if (objc != 2) {
         return wrongCount(objv);
     }
     int mark = messageMark();
-    return finish(interp, mark, operation(locationOf(objv[1])));
+    return finish(interp, mark, operation(wordAs<Target>(objv[1])));
 }
 
 int makeDirAll(const Location& location) {
@@ -142,7 +145,8 @@ int renameDirCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
 
 // The removals: a path or directory, then the booleans missingOk and
 // ignoreErrors. Nothing is made writable first.
-int removeFileCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+template <typename Target, int (*operation)(const Target&, int, int, int)>
+int removalCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     if (!countIs(objc, 2, 4)) {
         return wrongCount(objv);
     }
@@ -153,22 +157,7 @@ int removeFileCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const o
         return TCL_ERROR;
     }
     int mark = messageMark();
-    return finish(interp, mark, removeFile(pathOf(objv[1]), missingOk, ignoreErrors, 0));
-}
-
-template <int (*operation)(const Location&, int, int, int)>
-int removeDirectoryCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-    if (!countIs(objc, 2, 4)) {
-        return wrongCount(objv);
-    }
-    int missingOk = 0;
-    int ignoreErrors = 0;
-    if (!optionalBoolean(interp, objc, objv, 2, missingOk) ||
-        !optionalBoolean(interp, objc, objv, 3, ignoreErrors)) {
-        return TCL_ERROR;
-    }
-    int mark = messageMark();
-    return finish(interp, mark, operation(locationOf(objv[1]), missingOk, ignoreErrors, 0));
+    return finish(interp, mark, operation(wordAs<Target>(objv[1]), missingOk, ignoreErrors, 0));
 }
 
 int readFileCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
@@ -222,24 +211,24 @@ struct BasicFSCommand {
 };
 
 const BasicFSCommand basicFSCommands[] = {
-    {"BasicFS::makeFile", onePath<checkCreate>},
-    {"BasicFS::touchFile", onePath<touchFile>},
+    {"BasicFS::makeFile", oneArgument<PathName, checkCreate>},
+    {"BasicFS::touchFile", oneArgument<PathName, touchFile>},
     {"BasicFS::tmpFile", tmpFileCommand},
-    {"BasicFS::makeDir", oneLocation<makeDirectory>},
-    {"BasicFS::makeDirAll", oneLocation<makeDirAll>},
-    {"BasicFS::getPermissions", onePath<permissionsOf>},
+    {"BasicFS::makeDir", oneArgument<Location, makeDirectory>},
+    {"BasicFS::makeDirAll", oneArgument<Location, makeDirAll>},
+    {"BasicFS::getPermissions", oneArgument<PathName, permissionsOf>},
     {"BasicFS::changePermissions", changePermissionsCommand},
-    {"BasicFS::makeReadOnly", onePath<readOnly>},
-    {"BasicFS::makeWritable", onePath<writable>},
+    {"BasicFS::makeReadOnly", oneArgument<PathName, readOnly>},
+    {"BasicFS::makeWritable", oneArgument<PathName, writable>},
     {"BasicFS::copyFile", twoPaths<copyFile>},
     {"BasicFS::renameFile", twoPaths<renameFile>},
     {"BasicFS::renameDir", renameDirCommand},
-    {"BasicFS::removeFile", removeFileCommand},
-    {"BasicFS::removeDir", removeDirectoryCommand<removeDirectory>},
-    {"BasicFS::removeDirAll", removeDirectoryCommand<removeDirectoryTree>},
+    {"BasicFS::removeFile", removalCommand<PathName, removeFile>},
+    {"BasicFS::removeDir", removalCommand<Location, removeDirectory>},
+    {"BasicFS::removeDirAll", removalCommand<Location, removeDirectoryTree>},
     {"BasicFS::readFile", readFileCommand},
     {"BasicFS::writeFile", writeFileCommand},
-    {"BasicFS::exists", onePath<exists>},
+    {"BasicFS::exists", oneArgument<PathName, exists>},
     {"BasicFS::owner", ownerCommand},
     {"BasicFS::readDir", readDirCommand},
 };
