@@ -61,7 +61,6 @@ void* findOrCreateProxy(const InterfaceDescriptor& descriptor, const OBID& id) {
         return nullptr;
     }
     ORB_proxy* proxy = ORB_admin::instance().objectCache().find(id);
-    bool made = false;
     if (proxy == nullptr) {
         BindingDef* own = findBinding(id.className);
         if (own == nullptr)
@@ -74,16 +73,11 @@ void* findOrCreateProxy(const InterfaceDescriptor& descriptor, const OBID& id) {
             currentExceptionHandler().add(ERROR, 120043) << id.text();
             return nullptr;
         }
-        made = true;
     }
-    void* narrowed = proxy->isA(*binding->proxyType);
-    // A proxy made just now that the caller cannot take would stay in the
-    // cache with nobody to release it: it goes at once.
-    if (narrowed == nullptr && made) {
-        proxy->reference();
-        proxy->release();
-    }
-    return narrowed;
+    // A proxy the caller cannot take stays cached without references, so that
+    // a handle of its own class finds it; the cache deletes such proxies when
+    // it goes.
+    return proxy->isA(*binding->proxyType);
 }
 
 ORB_proxy* findCachedProxy(const OBID& id) {

@@ -108,6 +108,13 @@ void ORB_proxy::ensureLoaded() {
         currentExceptionHandler().add(ERROR, 120010);
 }
 
+void ORB_proxy::guardAccess() {
+    if (state_ == noImage)
+        state_ = imageState();
+    if (state_ != loaded)
+        ensureLoaded();
+}
+
 int ORB_proxy::requestImage(const InterfaceDescriptor& descriptor) {
     PackedObject image(1);
     ImageRequest request(obid_, descriptor, image);
@@ -154,13 +161,13 @@ void ORB_proxy::marshalReference(ORB_ostream& s) {
         s << image;
 }
 
-void ORB_proxy::unmarshalPackedImage(ORB_istream& s) {
+void ORB_proxy::takePackedImage(ORB_istream& s, ORB_proxy* target) {
     if (s.failed() || !s.packsImages())
         return;
     PackedObject image(1);
     s >> image;
-    if (s.failed() || image.unreadCount() == 0)
+    if (target == nullptr || s.failed() || image.unreadCount() == 0)
         return;
-    unpack(image);
-    state_ = image.failed() ? notLoaded : loaded;
+    target->unpack(image);
+    target->state_ = image.failed() ? notLoaded : loaded;
 }

@@ -96,6 +96,11 @@ public:
     // process-wide handler is empty ERROR 120010 is posted, so that the
     // caller always finds a message.
     void ensureLoaded();
+    // Run by every reader of image fields before it reads: a proxy without an
+    // image of its own first takes the state it reports, and one whose image
+    // is not loaded then goes through ensureLoaded. The reader reads the field
+    // whatever the state; the messages tell its caller of a failure.
+    void guardAccess();
     // Loads the image with one image request under the descriptor's name and
     // returns the new state (2 loaded, 3 unreadable; unchanged when the
     // request failed or brought messages).
@@ -112,7 +117,11 @@ public:
     // After the identifier has been read: on streams that carry images, reads
     // the packed image and unpacks it when it is not empty (state 2, or 3 when
     // it could not be read).
-    void unmarshalPackedImage(ORB_istream& s);
+    void unmarshalPackedImage(ORB_istream& s) { takePackedImage(s, this); }
+    // The same for a reference that got no proxy (or one of another class):
+    // with a null target the image is read and dropped, so that the values
+    // after it are read from their own place.
+    static void takePackedImage(ORB_istream& s, ORB_proxy* target);
 
 protected:
     // The last reference went. The subscribers are told here, while the whole

@@ -4,10 +4,19 @@
 #include "orb/ORB_proxy.h"
 
 ObjectCache::~ObjectCache() {
+    // Proxies nobody references (made by a look-up that could not hand them
+    // out) have no other owner; the rest outlive the cache, detached.
+    CVList<ORB_proxy> unowned;
     HashTableIter it(*this);
-    for (void* entry = it.first(); entry != nullptr; entry = it.next())
-        static_cast<ORB_proxy*>(entry)->cached_ = false;
+    for (void* entry = it.first(); entry != nullptr; entry = it.next()) {
+        auto* proxy = static_cast<ORB_proxy*>(entry);
+        proxy->cached_ = false;
+        if (proxy->referenceCount() == 0)
+            unowned.append(proxy);
+    }
     clear(0);
+    for (int i = 0; i < unowned.count(); ++i)
+        delete unowned[i];
 }
 
 int32_t ObjectCache::hash(const void* key) const {

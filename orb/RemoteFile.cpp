@@ -78,8 +78,8 @@ ORB_istream& operator>>(ORB_istream& s, RemoteFile& handle) {
     s >> id;
     if (s.good()) {
         handle = id;
-        if (handle.proxy() != nullptr)
-            handle.proxy()->unmarshalPackedImage(s);
+        if (!id.isNil())
+            ORB_proxy::takePackedImage(s, handle.proxy());
     }
     return s;
 }
@@ -112,14 +112,18 @@ void* RemoteFile_proxy::castTo(const std::type_info& type) {
     return isA(type);
 }
 
+// The ORB_proxy part is shared with the other bases of a derived proxy: it
+// goes into an image once.
 void RemoteFile_proxy::pack(PackedObject& image) {
-    ORB_proxy::pack(image);
+    if (image.vbases.add(static_cast<ORB_proxy*>(this)))
+        ORB_proxy::pack(image);
     image.writeSectionTag(descriptor.className);
     image.endRecord();
 }
 
 void RemoteFile_proxy::unpack(PackedObject& image) {
-    ORB_proxy::unpack(image);
+    if (image.vbases.add(static_cast<ORB_proxy*>(this)))
+        ORB_proxy::unpack(image);
     image.seekSection(descriptor.className);
 }
 

@@ -29,7 +29,7 @@ public:
     // The nil handle.
     RemoteFile() = default;
     // The one proxy of the identifier, found or made; nil for the nil identifier.
-    RemoteFile(const OBID& id);
+    explicit RemoteFile(const OBID& id);
     RemoteFile(RemoteFile_proxy* proxy);
     RemoteFile(const RemoteFile& other);
     // Narrowing: the reference's proxy when it is a RemoteFile_proxy, else nil.
@@ -56,7 +56,9 @@ private:
 // the packed image.
 ORB_ostream& operator<<(ORB_ostream& s, const RemoteFile& handle);
 // Reads the identifier and, when the stream is still good, takes its proxy
-// and the packed image behind it; on a stream error the handle is unchanged.
+// (nil for the nil identifier) and the packed image behind a non-nil one,
+// which is dropped when no proxy of this class resulted; on a stream error
+// the handle is unchanged.
 ORB_istream& operator>>(ORB_istream& s, RemoteFile& handle);
 
 class RemoteFile_proxy : public virtual ORB_proxy {

@@ -7,8 +7,8 @@ reached through code of one pattern: a handle class X, a client proxy class
 X_proxy, a static interface descriptor, a factory registration run before
 main, and one stub per remote operation. The facts that vary between
 interfaces are written once, in description files (format: README.md beside
-this script); this script reads them and writes X.h and X.cpp per interface
-into the build tree. The same facts feed the Tcl classes over the
+this script); this script reads them and writes X_handle.h, X.h and X.cpp per
+interface into the build tree. The same facts feed the Tcl classes over the
 repository interfaces, so the parser also reads their method tables.
 
 Standard library only: the build runs it with the system's python3.
@@ -152,6 +152,15 @@ class Operation:
         return not (self.flags.get("plain") or self.stub_suffix)
 
     @property
+    def cpp_name(self):
+        return cpp_member_name(self.name)
+
+    @property
+    def hand_name(self):
+        """The C++ name of the hand-written counterpart of a ...Stub."""
+        return cpp_member_name(self.name[:-4])
+
+    @property
     def has_stub(self):
         return not self.flags.get("nostub") and self.position != 0
 
@@ -165,17 +174,38 @@ class Operation:
 
 
 class Member:
-    """A hand-written virtual member with no table entry, in its slot."""
+    """A hand-written member with no table entry: a virtual one in its slot,
+    a plain one among the plain stubs."""
 
-    def __init__(self, declaration, where):
+    def __init__(self, declaration, plain, where):
         self.declaration = declaration
+        self.plain = plain
         self.where = where
+        self.head, self.name, self.rest = split_declaration(declaration, where)
+
+    @property
+    def virtual(self):
+        return not self.plain
 
 
 class Field:
     def __init__(self, type_name, name, where):
         self.type_name = type_name
         self.name = name
+        self.cpp_name = name  # set by resolve
+        self.where = where
+
+
+class CppMember:
+    """One member function a proxy class declares, as C++ sees it: its
+    name, what tells it from the overloads of that name, and whether it is
+    virtual. Made from a stub, a hand-written counterpart or a hand line."""
+
+    def __init__(self, name, key, virtual, origin, where):
+        self.name = name
+        self.key = key
+        self.virtual = virtual
+        self.origin = origin  # the Operation or Member it stands for
         self.where = where
 
 
@@ -229,6 +259,12 @@ class Interface:
         self.enums = []
         self.tcl = None
         self.where = where
+        # Set by resolve: the member functions in declaration order, those
+        # that replace a base's virtual member, and the using-declarations
+        # (base proxy, name) that keep the bases' overloads visible.
+        self.members = []
+        self.overrides = set()
+        self.usings = []
 
     @property
     def proxy(self):
@@ -294,6 +330,83 @@ def parse_signature(signature, where):
     if len(set(names)) != len(names):
         raise DescriptionError(where, f"two parameters of one name in '{signature}'")
     return m.group(1), params
+
+
+# ---------------------------------------------------------------------------
+# C++ names
+
+CPP_KEYWORDS = frozenset("""
+    alignas alignof and and_eq asm auto bitand bitor bool break case catch char char8_t
+    char16_t char32_t class compl concept const consteval constexpr constinit const_cast
+    continue co_await co_return co_yield decltype default delete do double dynamic_cast else
+    enum explicit export extern false float for friend goto if inline int long mutable
+    namespace new noexcept not not_eq nullptr operator or or_eq private protected public
+    register reinterpret_cast requires return short signed sizeof static static_assert
+    static_cast struct switch template this thread_local throw true try typedef typeid
+    typename union unsigned using virtual void volatile wchar_t while xor xor_eq
+""".split())
+# Not a keyword, but a line that begins with it is read as a module import.
+RESERVED_NAMES = CPP_KEYWORDS | {"import"}
+
+# The member functions and static members every proxy class has: those of
+# ORB_proxy and its bases and those the generator writes into each class.
+RUNTIME_MEMBERS = frozenset("""
+    typeInfo isA castTo pack unpack loadImage create registerFactory registration descriptor
+    localObject imageState cacheVisit bind obid state setState markDestroyed markChanged
+    addSubscriber removeSubscriber subscribers notifySubscribers ensureLoaded guardAccess
+    requestImage implementation marshalReference unmarshalPackedImage takePackedImage released
+    reference release referenceCount mergeBaseCasts mergeBaseCastList castThrough
+""".split())
+
+
+def cpp_member_name(name):
+    """The C++ name of an operation or hand-written member: a name C++
+    reserves takes a trailing underscore."""
+    return name + "_" if name in RESERVED_NAMES else name
+
+
+DECLARATION = re.compile(r"^(.*?)([A-Za-z_][A-Za-z_0-9]*)\s*(\(.*\)[^()]*)$")
+CPP_TOKEN = re.compile(r"[A-Za-z_][A-Za-z_0-9]*|::|\S")
+TYPE_WORDS = {"bool", "char", "double", "float", "int", "long", "short", "signed", "unsigned",
+              "void"}
+
+
+def split_declaration(declaration, where):
+    """The text before the member's name, the name, and the rest from the
+    parameter list on, of a hand-written declaration."""
+    m = DECLARATION.match(declaration.strip())
+    if not m or not m.group(1).strip():
+        raise DescriptionError(where, f"malformed declaration '{declaration}'")
+    return m.group(1), m.group(2), m.group(3)
+
+
+def parameter_type(text):
+    """The type of one C++ parameter declaration, in one spelling for the
+    spellings C++ takes as the same ("String const & x", "const String&")."""
+    tokens = CPP_TOKEN.findall(text.split("=")[0])
+    words = [t for t in tokens if re.match(r"[A-Za-z_]", t) and t != "const"]
+    named = (len(words) >= 2 and tokens[-1] == words[-1] and tokens[-1] not in TYPE_WORDS
+             and tokens[-2] != "::")
+    if named:
+        tokens = tokens[:-1]
+    const = "const " if "const" in tokens else ""
+    return const + " ".join(t for t in tokens if t != "const")
+
+
+def overload_key(name, rest):
+    """What tells a member function from the other overloads of its name:
+    the parameter types and a const qualifier (rest: "(params) qualifiers")."""
+    depth, close = 0, None
+    for i, c in enumerate(rest):
+        if c == "(":
+            depth += 1
+        elif c == ")":
+            depth -= 1
+            if depth == 0:
+                close = i
+                break
+    params = tuple(parameter_type(p) for p in split_top(rest[1:close]))
+    return (name, params, "const" in rest[close + 1:].split())
 
 
 # ---------------------------------------------------------------------------
@@ -434,8 +547,10 @@ class Parser:
             elif head == "op":
                 self.parse_operation(w, line, x)
             elif head == "hand":
-                self.expect_count(w, line, 2)
-                x.slots.append(Member(unquote(line[1]), w))
+                plain = len(line) == 3 and line[1] == "plain"
+                if len(line) != (3 if plain else 2):
+                    raise DescriptionError(w, "'hand' takes [plain] and a declaration")
+                x.slots.append(Member(unquote(line[-1]), plain, w))
             elif head == "enum":
                 self.parse_enum(w, line, x)
             elif head == "tcl":
@@ -580,13 +695,117 @@ def type_of(d, name, where):
     raise DescriptionError(where, f"unknown type '{name}'")
 
 
-def overridden(d, x, op):
-    """The virtual operation of an ancestor that op redeclares, or None."""
-    for b in ancestors(d, x):
-        for other in b.operations:
-            if other.signature == op.signature and other.virtual:
-                return other
-    return None
+def descendants(d, x):
+    return [y for y in d.interfaces.values() if x in ancestors(d, y)]
+
+
+def collect_members(d, x):
+    x.members = []
+    for slot in x.slots:
+        if isinstance(slot, Member):
+            name = cpp_member_name(slot.name)
+            x.members.append(CppMember(name, overload_key(name, slot.rest), slot.virtual,
+                                       slot, slot.where))
+            continue
+        op = slot
+        if not op.has_stub:
+            continue
+        rest = "(" + ", ".join(cpp_param(d, op, p) for p in op.params) + ")"
+        if op.handwritten:
+            x.members.append(CppMember(op.hand_name, overload_key(op.hand_name, rest), True,
+                                       op, op.where))
+        x.members.append(CppMember(op.cpp_name, overload_key(op.cpp_name, rest), op.virtual,
+                                   op, op.where))
+
+
+def check_overrides(d, x):
+    """Marks the members that take the place of a base's virtual member and
+    refuses a stub that would only hide a base's plain member."""
+    x.overrides = set()
+    above = [(a, m) for a in ancestors(d, x) for m in a.members]
+    for m in x.members:
+        if any(b.virtual and b.key == m.key for _, b in above):
+            x.overrides.add(m)
+            continue
+        if isinstance(m.origin, Operation) and m.name == m.origin.cpp_name:
+            for a, b in above:
+                if b.key == m.key:
+                    raise DescriptionError(
+                        m.where, f"'{m.origin.signature}' would hide the plain member "
+                                 f"{a.proxy}::{b.name} of the same signature")
+
+
+def lookup(d, x, name):
+    """The interfaces whose declarations of name C++ finds in x's proxy."""
+    if any(m.name == name for m in x.members):
+        return [x]
+    found = []
+    for b, _ in x.bases:
+        for i in lookup(d, d.interfaces[b], name):
+            if i not in found:
+                found.append(i)
+    return found
+
+
+def visible_overloads(d, x, name):
+    """The overloads of name that x's proxy shows, its using-declarations
+    included (those of x's bases are already made)."""
+    keys = {m.key for m in x.members if m.name == name}
+    if not keys:
+        for b, _ in x.bases:
+            keys |= visible_overloads(d, d.interfaces[b], name)
+        return keys
+    for base, n in x.usings:
+        if n == name:
+            keys |= visible_overloads(d, d.interfaces[base], name)
+    return keys
+
+
+def make_usings(d, x, done):
+    """A member declared in x hides every base member of its name; a base's
+    overloads of another signature stay visible through a using-declaration
+    of the base that declares them."""
+    if x.name in done:
+        return
+    done.add(x.name)
+    for b, _ in x.bases:
+        make_usings(d, d.interfaces[b], done)
+    x.usings = []
+    names = []
+    for m in x.members:
+        if m.name not in names:
+            names.append(m.name)
+    for name in names:
+        own = {m.key for m in x.members if m.name == name}
+        for b, _ in x.bases:
+            for i in lookup(d, d.interfaces[b], name):
+                if visible_overloads(d, i, name) - own and (i.name, name) not in x.usings:
+                    x.usings.append((i.name, name))
+
+
+def name_fields(d):
+    """The C++ name of every image field: a name C++ reserves, or the name
+    of a member function of a proxy that holds the field (its own class, a
+    base, a derived class or another base of a derived class), takes a
+    trailing underscore."""
+    for x in d.interfaces.values():
+        family = {x.name: x}
+        for y in [x] + descendants(d, x):
+            for i in [y] + ancestors(d, y):
+                family[i.name] = i
+        taken = RUNTIME_MEMBERS | {m.name for i in family.values() for m in i.members}
+        for f in x.fields:
+            f.cpp_name = f.name + "_" if f.name in RESERVED_NAMES or f.name in taken else f.name
+
+
+def field_cpp_name(d, x, name):
+    """The C++ member of the image field that `cached NAME` in x's tcl block
+    reads (a field of x or of a base)."""
+    for i in [x] + ancestors(d, x):
+        for f in i.fields:
+            if f.name == name:
+                return f.cpp_name
+    raise KeyError(f"{x.name} has no image field '{name}'")
 
 
 def resolve(d):
@@ -618,6 +837,14 @@ def resolve(d):
                         raise DescriptionError(op.where, f"'nil={n}' names no handle parameter")
         if x.tcl is not None:
             check_tcl(d, x)
+    for x in d.interfaces.values():
+        collect_members(d, x)
+    for x in d.interfaces.values():
+        check_overrides(d, x)
+    done = set()
+    for x in d.order:
+        make_usings(d, x, done)
+    name_fields(d)
 
 
 def check_tcl(d, x):
@@ -671,6 +898,10 @@ def header_path(x, ext):
     return f"{x.folder}/{x.name}.{ext}"
 
 
+def handle_header_path(x):
+    return f"{x.folder}/{x.name}_handle.h"
+
+
 def includes_for(d, t, out):
     if t.kind == "handle":
         out.add(header_path(t.interface, "h"))
@@ -689,15 +920,6 @@ def used_types(d, x):
             types.append(type_of(d, op.result, op.where))
         types.extend(type_of(d, p.type_name, op.where) for p in op.params)
     return types
-
-
-def handle_names_in(t):
-    """Handle classes a declaration of t names, for forward declarations."""
-    if t.kind == "handle":
-        return [t.name]
-    if t.kind == "sequence":
-        return handle_names_in(t.element)
-    return []
 
 
 class Writer:
@@ -724,43 +946,33 @@ def is_object_holder(t):
     return t.kind == "handle"
 
 
-def generate_header(d, x):
+def member_declaration(d, x, m):
+    if isinstance(m.origin, Member):
+        text = f"{m.origin.head}{m.name}{m.origin.rest}"
+    else:
+        text = cpp_declaration(d, m.origin, m.name)
+    if m in x.overrides:
+        return f"{text} override"
+    return f"virtual {text}" if m.virtual else text
+
+
+def generate_handle_header(d, x):
+    """The handle class alone: it names no other generated header, so every
+    proxy header can include the handles its fields hold, whatever cycles
+    the interfaces' fields and bases make."""
     w = Writer()
     note = GENERATED_NOTE.format(source=os.path.basename(x.source))
-    w(f"// {x.name}: handle, client proxy and interface descriptor of the remote")
-    w(f"// interface {x.name}. {note}")
+    w(f"// {x.name}: the handle of the remote interface {x.name}. {note}")
     w("#pragma once")
     w()
-    incs = {"orb/InterfaceDescriptor.h", "orb/OBID.h", "orb/ORB_proxy.h"}
-    for name, _ in x.bases:
-        incs.add(header_path(d.interfaces[name], "h"))
-    handles = set()
-    for t in used_types(d, x):
-        if t.kind in ("handle", "sequence"):
-            handles.update(handle_names_in(t))
-            if t.kind == "sequence":
-                incs.add("orb/ORB_Sequence.h")
-                if t.element.kind != "handle":
-                    includes_for(d, t.element, incs)
-        else:
-            includes_for(d, t, incs)
-    # Hand-written members name handle classes the table may not use.
-    for slot in x.slots:
-        if isinstance(slot, Member):
-            handles.update(n for n in re.findall(r"\b\w+\b", slot.declaration)
-                           if n in d.interfaces)
-    incs.discard(header_path(x, "h"))
-    write_includes(w, incs)
+    write_includes(w, {"orb/ORB_Arg.h", "orb/ORB_ObjArg.h", "orb/ORB_Sequence.h"})
     w()
+    w("class OBID;")
     w("class ORB_istream;")
     w("class ORB_object;")
     w("class ORB_ostream;")
-    w("class PackedObject;")
-    for h in sorted(handles - {x.name}):
-        w(f"class {h};")
     w(f"class {x.proxy};")
     w()
-    # Handle.
     w(f"class {x.name} {{")
     w("public:")
     for enum in x.enums:
@@ -769,8 +981,11 @@ def generate_header(d, x):
         w()
     w("    // The nil handle.")
     w(f"    {x.name}() = default;")
+    w("    // A reference to a new object: a fresh identifier of the class with the")
+    w("    // two user words, and its proxy; sends no request.")
+    w(f"    {x.name}(int implementationId, int userData);")
     w("    // The one proxy of the identifier, found or made; nil for the nil identifier.")
-    w(f"    {x.name}(const OBID& id);")
+    w(f"    explicit {x.name}(const OBID& id);")
     w(f"    {x.name}({x.proxy}* proxy);")
     w(f"    {x.name}(const {x.name}& other);")
     w(f"    // Narrowing: the reference's proxy when it is a {x.proxy}, else nil.")
@@ -797,15 +1012,69 @@ def generate_header(d, x):
     w("// the packed image.")
     w(f"ORB_ostream& operator<<(ORB_ostream& s, const {x.name}& handle);")
     w("// Reads the identifier and, when the stream is still good, takes its proxy")
-    w("// and the packed image behind it; on a stream error the handle is unchanged.")
+    w("// (nil for the nil identifier) and the packed image behind a non-nil one,")
+    w("// which is dropped when no proxy of this class resulted; on a stream error")
+    w("// the handle is unchanged.")
     w(f"ORB_istream& operator>>(ORB_istream& s, {x.name}& handle);")
+    w()
+    w("// The argument holders of the handles and of their sequences.")
+    w(f"using ORB_{x.name}Arg = ORB_ObjArg<{x.name}>;")
+    w(f"using ORB_{x.name}SeqArg = ORB_Arg<ORB_Sequence<{x.name}>>;")
     for enum in x.enums:
         w()
         w(f"// {enum.name} as an XDR long; the reader stores only a good read.")
         w(f"ORB_ostream& operator<<(ORB_ostream& s, {x.name}::{enum.member} value);")
         w(f"ORB_istream& operator>>(ORB_istream& s, {x.name}::{enum.member}& value);")
+    return w.text()
+
+
+def header_includes(d, t, incs, handles, complete):
+    """What a declaration of t in a proxy header needs: the handle headers
+    of the handles it holds when complete, else forward declarations; the
+    handle header of an enumeration's interface; a value type's headers."""
+    if t.kind == "handle":
+        if complete:
+            incs.add(handle_header_path(t.interface))
+        else:
+            handles.add(t.name)
+    elif t.kind == "sequence":
+        incs.add("orb/ORB_Sequence.h")
+        header_includes(d, t.element, incs, handles, complete)
+    elif t.kind == "enum":
+        incs.add(handle_header_path(d.enums[t.name].owner))
+    incs.update(t.includes)
+
+
+def generate_header(d, x):
+    w = Writer()
+    note = GENERATED_NOTE.format(source=os.path.basename(x.source))
+    w(f"// {x.name}: handle, client proxy and interface descriptor of the remote")
+    w(f"// interface {x.name}. {note}")
+    w("#pragma once")
     w()
-    # Proxy.
+    incs = {handle_header_path(x), "orb/InterfaceDescriptor.h", "orb/OBID.h", "orb/ORB_proxy.h"}
+    for name, _ in x.bases:
+        incs.add(header_path(d.interfaces[name], "h"))
+    handles = set()
+    for f in x.fields:
+        header_includes(d, type_of(d, f.type_name, f.where), incs, handles, True)
+    for op in x.operations:
+        if op.result:
+            header_includes(d, type_of(d, op.result, op.where), incs, handles, False)
+        for p in op.params:
+            header_includes(d, type_of(d, p.type_name, op.where), incs, handles, False)
+    # Hand-written members name handle classes and types the table may not use.
+    for slot in x.slots:
+        if isinstance(slot, Member):
+            for n in re.findall(r"\b\w+(?:::\w+)*\b", slot.declaration):
+                if n in d.types:
+                    header_includes(d, d.types[n], incs, handles, False)
+    write_includes(w, incs)
+    w()
+    w("class PackedObject;")
+    for h in sorted(handles - {x.name}):
+        w(f"class {h};")
+    w()
     bases = [f"public virtual ORB_proxy"] if not x.bases else [
         f"public {'virtual ' if v else ''}{n}_proxy" for n, v in x.bases]
     w(f"class {x.proxy} : {', '.join(bases)} {{")
@@ -826,36 +1095,25 @@ def generate_header(d, x):
     w("    void* castTo(const std::type_info& type) override;")
     w("    void pack(PackedObject& image) override;")
     w("    void unpack(PackedObject& image) override;")
-    slot_lines = []
-    for slot in x.slots:
-        if isinstance(slot, Member):
-            slot_lines.append(f"    virtual {slot.declaration};")
-            continue
-        op = slot
-        if not op.has_stub:
-            continue
-        if op.handwritten:
-            hand_name = op.name[:-4]
-            slot_lines.append(f"    virtual {cpp_declaration(d, op, hand_name)};")
-        if op.virtual:
-            over = overridden(d, x, op)
-            if over is not None:
-                slot_lines.append(f"    {cpp_declaration(d, op)} override;")
-            else:
-                slot_lines.append(f"    virtual {cpp_declaration(d, op)};")
-    for line in slot_lines:
-        w(line)
+    for m in x.members:
+        if m.virtual:
+            w(f"    {member_declaration(d, x, m)};")
     w("    int loadImage() override;")
-    plain = [op for op in x.operations if op.has_stub and not op.virtual]
+    plain = [m for m in x.members if not m.virtual]
     if plain:
         w()
-        for op in plain:
-            w(f"    {cpp_declaration(d, op)};")
+        for m in plain:
+            w(f"    {member_declaration(d, x, m)};")
+    if x.usings:
+        w()
+        w("    // The members of these names hide the bases' overloads of other signatures.")
+        for base, name in x.usings:
+            w(f"    using {base}_proxy::{name};")
     if x.fields:
         w()
-        w("    // The image fields, in declaration order.")
+        w("    // The image fields, in declaration order; numbers start at 0.")
         for f in x.fields:
-            w(f"    {type_of(d, f.type_name, f.where).cpp} {f.name};")
+            w(f"    {type_of(d, f.type_name, f.where).cpp} {f.cpp_name}{{}};")
     w()
     w("    // The result of the registration at static initialisation (1).")
     w("    static const int registration;")
@@ -898,6 +1156,9 @@ def generate_source(d, x):
     w()
     # Handle.
     n, p = x.name, x.proxy
+    w(f"{n}::{n}(int implementationId, int userData)")
+    w(f"    : {n}(ORB_object({p}::descriptor, implementationId, userData)) {{}}")
+    w()
     w(f"{n}::{n}(const OBID& id)")
     w(f"    : proxy_(static_cast<{p}*>(findOrCreateProxy({p}::descriptor, id))) {{")
     w("    if (proxy_ != nullptr)")
@@ -950,8 +1211,8 @@ def generate_source(d, x):
     w("    s >> id;")
     w("    if (s.good()) {")
     w("        handle = id;")
-    w("        if (handle.proxy() != nullptr)")
-    w("            handle.proxy()->unmarshalPackedImage(s);")
+    w("        if (!id.isNil())")
+    w("            ORB_proxy::takePackedImage(s, handle.proxy());")
     w("    }")
     w("    return s;")
     w("}")
@@ -1009,7 +1270,7 @@ def generate_source(d, x):
         if which == "pack":
             w("    image.writeSectionTag(descriptor.className);")
             for f in x.fields:
-                w(f"    image << {f.name};")
+                w(f"    image << {f.cpp_name};")
             w("    image.endRecord();")
         else:
             if x.fields:
@@ -1022,10 +1283,10 @@ def generate_source(d, x):
                         w(f"        {t.cpp} read{{}};")
                         w("        image >> read;")
                         w("        if (!image.failed())")
-                        w(f"            {f.name} = read;")
+                        w(f"            {f.cpp_name} = read;")
                         w("    }")
                     else:
-                        w(f"    image >> {f.name};")
+                        w(f"    image >> {f.cpp_name};")
             else:
                 w("    image.seekSection(descriptor.className);")
         w("}")
@@ -1049,7 +1310,7 @@ def generate_stub(d, x, op, w):
     params = ", ".join(cpp_param(d, op, prm) for prm in op.params)
     result = type_of(d, op.result, op.where) if op.result else None
     rtype = result.cpp if result else "void"
-    w(f"{rtype} {x.proxy}::{op.name}({params}) {{")
+    w(f"{rtype} {x.proxy}::{op.cpp_name}({params}) {{")
     holders = []
     if result is not None:
         if is_object_holder(result):
@@ -1073,6 +1334,8 @@ def generate_stub(d, x, op, w):
         preset = op.flags.get("preset", result.preset)
         if preset is not None:
             w(f"    {result.cpp} orb_value = {preset};")
+        elif result.kind == "enum":
+            w(f"    {result.cpp} orb_value{{}};")
         else:
             w(f"    {result.cpp} orb_value;")
         w("    orb_result.value = &orb_value;")
@@ -1124,6 +1387,7 @@ def outputs(d):
     """(path, text-maker) of every file the descriptions make."""
     out = []
     for x in d.order:
+        out.append((handle_header_path(x), lambda x=x: generate_handle_header(d, x)))
         out.append((header_path(x, "h"), lambda x=x: generate_header(d, x)))
         out.append((header_path(x, "cpp"), lambda x=x: generate_source(d, x)))
     for folder, name, members, source in d.registrations:

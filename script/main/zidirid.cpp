@@ -26,6 +26,7 @@
 #include "platform/SocketRuntime.h"
 #include "print/DocumentStructureClasses.h"
 #include "print/PrintClasses.h"
+#include "repository/RepositoryInterfaces.h"
 #include "repository/tcl/RepositoryClasses.h"
 #include "reveng/ReverseEngineeringClasses.h"
 #include "script/InteractiveLoop.h"
@@ -102,6 +103,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Windows Sockets Initialization Error: %d\n", error);
         exitProgram(1);
     }
+
+    // The broker administration takes every registered proxy factory when it
+    // binds; this keeps the repository's in the program.
+    RepositoryInterfaces();
 
     if (orbOpen(argc, argv) < 0) {
         // On the console, as a handler without an interpreter prints them.

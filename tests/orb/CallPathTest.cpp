@@ -350,6 +350,57 @@ TEST_F(CallPath, AnImageThatCannotBeLoaded) {
     EXPECT_TRUE(server.calls.empty());
 }
 
+// A widget whose owner in the process reports its image state.
+class OwnedWidget_proxy : public Widget_proxy {
+public:
+    OwnedWidget_proxy(const OBID& id, int reported) : reported(reported) { bind(id, noImage); }
+    int imageState() override { return reported; }
+    int reported;
+};
+
+TEST_F(CallPath, TheAccessorGuardLoadsOnlyAnImageThatIsNotThere) {
+    const struct {
+        const char* title;
+        int state;
+        int reported; // what a proxy without an image of its own reports
+        int after;
+        size_t requests;
+        std::vector<int> messages;
+    } cases[] = {
+        {"loaded", ORB_proxy::loaded, ORB_proxy::notLoaded, ORB_proxy::loaded, 0, {}},
+        {"not loaded", ORB_proxy::notLoaded, ORB_proxy::loaded, ORB_proxy::loaded, 1, {}},
+        {"no image, reported loaded",
+         ORB_proxy::noImage,
+         ORB_proxy::loaded,
+         ORB_proxy::loaded,
+         0,
+         {}},
+        {"no image, reported stale",
+         ORB_proxy::noImage,
+         ORB_proxy::notLoaded,
+         ORB_proxy::loaded,
+         1,
+         {}},
+        {"destroyed", ORB_proxy::destroyed, ORB_proxy::loaded, ORB_proxy::destroyed, 0, {120064}},
+    };
+    ScriptedServer server;
+    serve(server);
+    uint32_t counter = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        handler.clear();
+        server.calls.clear();
+        server.script.clear();
+        server.then(answerOk(resultBytes(xdrOpaque(record(xdrString("Widget") + words({42}))))));
+        ORB_object ref(new OwnedWidget_proxy(makeId("Widget", counter++), c.reported));
+        ref.proxy()->setState(c.state);
+        ref.proxy()->guardAccess();
+        EXPECT_EQ(ref.proxy()->state(), c.after);
+        EXPECT_EQ(server.calls.size(), c.requests);
+        EXPECT_EQ(numbers(), c.messages);
+    }
+}
+
 TEST_F(CallPath, AnUnknownImplementationFailsTheCall) {
     SpinCall spin;
     EXPECT_EQ(spin.invoke(makeId("Widget", 1, 0x00090002)), -1);

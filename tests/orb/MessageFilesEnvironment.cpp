@@ -1,5 +1,5 @@
-// The broker tests read the message texts from the source tree, so that the
-// messages they post carry their real texts and parameters.
+// The broker and repository tests read the message texts from the source
+// tree, so that the messages they post carry their real texts and parameters.
 #include <gtest/gtest.h>
 
 #include "foundation/MessageModule.h"

@@ -2,7 +2,13 @@
 // images, and unpacking what arrives behind a reference.
 #include "tests/orb/BrokerTestSupport.h"
 
+#include "orb/ORBClient.h"
+#include "orb/ORB_Arg.h"
+#include "orb/ORB_Args.h"
+#include "orb/ORB_ObjArg.h"
+#include "orb/ORB_Request.h"
 #include "orb/ORB_object.h"
+#include "orb/RemoteFile.h"
 #include "orb/ServerCallHelpers.h"
 
 namespace {
@@ -137,6 +143,144 @@ TEST_F(PackedImages, StreamsWithoutImagesReadNoImage) {
     int32_t next = 0;
     reader.stream >> next;
     EXPECT_EQ(next, 4 + 12 + 4);
+}
+
+// The handle of type H that a reply returns, followed by an int.
+template <class H> struct HandleThenInt {
+    H handle;
+    int after = -1;
+    ORB_ObjArg<H> handleArg{ORB_AbstractArgument::out, "orb__retval", 0};
+    ORB_IntArg afterArg{ORB_AbstractArgument::out};
+    ORB_AbstractArgument* holders[3] = {&handleArg, &afterArg, nullptr};
+    ORB_Args args{holders, 0};
+
+    HandleThenInt() {
+        handleArg.value = &handle;
+        afterArg.value = &after;
+    }
+    void call() {
+        const OBID target = makeId("Widget", 99);
+        ORB_Request request(target, widgetInterface, 1, args);
+        request.invoke(0);
+    }
+};
+
+struct ReadCase {
+    const char* title;
+    OBID reference;
+    Bytes image; // behind the reference; none behind the nil one
+    bool nil;
+};
+
+// Whatever becomes of the handle, the image behind a non-nil identifier is
+// read, so the int after it is read from its own place; it is unpacked only
+// into a proxy of the handle's class.
+template <class H> void readsTheImageBehindEveryReference(const std::vector<ReadCase>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        ScriptedServer server;
+        ORB_admin::instance().enterImplementation(new TestImplementation(std::ref(server)));
+        Bytes behind = c.reference.isNil() ? Bytes() : xdrOpaque(c.image);
+        server.then(answerOk(resultBytes(xdrId(c.reference) + behind + words({77}))));
+        {
+            ORB_object held;
+            held = c.reference;
+            HandleThenInt<H> reply;
+            reply.call();
+            EXPECT_EQ(reply.handle.isNil(), c.nil);
+            EXPECT_EQ(reply.after, 77);
+            if (!held.isNil()) {
+                EXPECT_EQ(held.proxy()->state(), c.nil ? ORB_proxy::notLoaded : ORB_proxy::loaded);
+            }
+        }
+        ORB_admin::destroyInstance();
+        ORB_admin::instance().bindFactories();
+    }
+}
+
+TEST_F(PackedImages, HandleReadersReadTheImageBehindEveryReference) {
+    {
+        SCOPED_TRACE("a generated handle");
+        readsTheImageBehindEveryReference<ORBClient>(
+            {{"an unrelated class", makeId("Widget", 1), widgetImage(42), true},
+             {"its own class", makeId("ORBClient", 2),
+              record(xdrString("ORBProcess")) + record(xdrString("ORBClient")), false},
+             {"the nil identifier", OBID(), {}, true}});
+    }
+    {
+        SCOPED_TRACE("the remote file's handle");
+        readsTheImageBehindEveryReference<RemoteFile>(
+            {{"an unrelated class", makeId("Widget", 1), widgetImage(42), true},
+             {"its own class", makeId("RemoteFile", 2), record(xdrString("RemoteFile")), false},
+             {"the nil identifier", OBID(), {}, true}});
+    }
+    EXPECT_TRUE(posted().empty());
+}
+
+TEST_F(PackedImages, AnImageWithoutATargetIsReadAndDropped) {
+    RecordReader reader(record(xdrOpaque(widgetImage(42)) + words({5})));
+    reader.stream.setPacking(1, 1);
+    ORB_proxy::takePackedImage(reader.stream, nullptr);
+    int32_t next = 0;
+    reader.stream >> next;
+    EXPECT_EQ(next, 5);
+    EXPECT_FALSE(reader.stream.failed());
+}
+
+// The parts of a generated proxy with a remote-file base: a root that hands
+// over the shared ORB_proxy part as generated roots do, then the remote file.
+class Sheet_proxy : public virtual ORB_proxy {
+public:
+    void pack(PackedObject& image) override {
+        if (image.vbases.add(static_cast<ORB_proxy*>(this)))
+            ORB_proxy::pack(image);
+        image.writeSectionTag("Sheet");
+        image.endRecord();
+    }
+    void unpack(PackedObject& image) override {
+        if (image.vbases.add(static_cast<ORB_proxy*>(this)))
+            ORB_proxy::unpack(image);
+        image.seekSection("Sheet");
+    }
+};
+
+class SheetFile_proxy : public Sheet_proxy, public RemoteFile_proxy {
+public:
+    explicit SheetFile_proxy(const OBID& id) { bind(id, notLoaded); }
+    void pack(PackedObject& image) override {
+        Sheet_proxy::pack(image);
+        RemoteFile_proxy::pack(image);
+    }
+    void unpack(PackedObject& image) override {
+        Sheet_proxy::unpack(image);
+        RemoteFile_proxy::unpack(image);
+    }
+};
+
+TEST_F(PackedImages, TheRemoteFilePartHandsOverTheSharedPartOncePerImage) {
+    ScriptedServer server;
+    TestImplementation* imp = serve(server);
+    ORB_object sheet(new SheetFile_proxy(makeId("SheetFile", 1)));
+    const Bytes sections = record(xdrString("Sheet")) + record(xdrString("RemoteFile"));
+
+    PackedObject in(1);
+    fill(in, sections);
+    sheet.proxy()->unpack(in);
+    EXPECT_FALSE(in.failed());
+    EXPECT_EQ(imp->imaged, 1);
+
+    PackedObject out(0);
+    sheet.proxy()->pack(out);
+    EXPECT_EQ(unreadOf(out), sections);
+    EXPECT_EQ(imp->imaged, 2);
+
+    // Alone, the remote file hands it over itself.
+    ORB_object file(makeId("RemoteFile", 2));
+    PackedObject alone(1);
+    fill(alone, record(xdrString("RemoteFile")));
+    file.proxy()->unpack(alone);
+    EXPECT_EQ(imp->imaged, 3);
+    EXPECT_TRUE(posted().empty());
 }
 
 } // namespace

@@ -47,6 +47,8 @@ struct LookupCase {
     const std::type_info* expected; // null: no proxy
     int state;
     std::vector<int> messages;
+    // With no proxy handed out: the class of the proxy left in the cache.
+    const std::type_info* cached = nullptr;
 };
 
 TEST_F(ProxyLookup, FindOrCreateGivesTheMostDerivedRegisteredClass) {
@@ -75,7 +77,8 @@ TEST_F(ProxyLookup, FindOrCreateGivesTheMostDerivedRegisteredClass) {
          &typeid(Widget_proxy),
          3,
          {}},
-        {"unrelated interface", &otherInterface, "Widget", nullptr, 0, {}},
+        // The proxy of its own class stays cached for a later handle.
+        {"unrelated interface", &otherInterface, "Widget", nullptr, 0, {}, &typeid(Widget_proxy)},
         {"nil identifier", &widgetInterface, nullptr, nullptr, 0, {}},
         {"unregistered interface", &nobodyInterface, "Widget", nullptr, 0, {120044, 120043}},
         {"oldest of two registrations", &twinInterface, "Twin", &typeid(Widget_proxy), 3, {}},
@@ -89,8 +92,14 @@ TEST_F(ProxyLookup, FindOrCreateGivesTheMostDerivedRegisteredClass) {
         EXPECT_EQ(numbers(), c.messages);
         if (c.expected == nullptr) {
             EXPECT_EQ(found, nullptr);
-            // Nothing is left behind in the cache either.
-            EXPECT_EQ(findCachedProxy(id), nullptr);
+            ORB_proxy* cached = findCachedProxy(id);
+            if (c.cached == nullptr) {
+                EXPECT_EQ(cached, nullptr);
+            } else {
+                ASSERT_NE(cached, nullptr);
+                EXPECT_EQ(cached->typeInfo(), *c.cached);
+                EXPECT_EQ(cached->referenceCount(), 0);
+            }
             continue;
         }
         ASSERT_NE(found, nullptr);

@@ -18,6 +18,9 @@ operations answer from the scenario's tables:
     "host_text":       what ORBProcess "host()" answers ("peerhost")
     "broker_proxy":    the OBID that Broker "proxy()" answers (nil when absent)
 
+Calls on the objects of the fixture repository (repository.py) are answered
+by it, after the scripted answers below and before the handlers here.
+
 The broker services (the name server, the broker's administration proxy, its
 implementations and their servers and clients) answer from the scenario's
 "answers": [{"interface", "op", "counter" (the target's counter; any target
@@ -42,6 +45,7 @@ a pair of a kind and a value:
 import socket
 import struct
 
+import repository
 from orbwire import Packer, Unpacker, mark_record, pack_obid, unpack_obid
 
 
@@ -214,11 +218,33 @@ def answer(call, context):
     call["scripted"] = entry
     if entry is not None:
         return scripted_results(entry)
+    results = repository.answer(call, context)
+    if results is not None:
+        return results
     handler = HANDLERS.get((call["interface"], call["op"]))
     return handler(call["args"], context) if handler else b""
 
 
 def scripted_messages(call, context):
-    """The messages of the call's scripted answer, if it has one."""
+    """The messages of the call's scripted answer, if it has one, then those
+    the fixture repository adds."""
     entry = call.get("scripted")
-    return [tuple(m) for m in entry.get("messages", [])] if entry else []
+    messages = [tuple(m) for m in entry.get("messages", [])] if entry else []
+    return messages + repository.reply_extras(call, context)[1]
+
+
+def reply_deltas(call, context):
+    """The object deltas the fixture repository adds to the reply."""
+    return repository.reply_extras(call, context)[0]
+
+
+def prepare(context):
+    """Makes the fixture repository of the scenario, so that a scenario that
+    names an object or fault it does not have fails before serving."""
+    repository.for_context(context)
+
+
+def object_path(obid, context):
+    """The path of the fixture object an identifier names, or None."""
+    found = repository.for_context(context).find(obid)
+    return found.path if found else None

@@ -40,8 +40,16 @@ is one, else the default. A behaviour is an object with any of:
     "msg_gap":     over UDP, that many filler bytes between the reply and
                    the message list (the offset counts them)
 Methods are answered by the fixture handlers of fixtures.py, chosen by
-interface name and operation index; file transfers by the data port of
-filedata.py, as the scenario's "file" object says.
+interface name and operation index, and calls on the objects of the fixture
+repository by repository.py (its scenario part, "repository", is described
+there); file transfers by the data port of filedata.py, as the scenario's
+"file" object says.
+
+    orb_peer.py --list-repository [--scenario FILE]
+
+prints the fixture repository's objects, one line each, and exits: the path,
+then the identifier's class, counter, host, time and first and second user
+words, separated by tabs.
 """
 
 import argparse
@@ -60,6 +68,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import filedata  # noqa: E402
 import fixtures  # noqa: E402
 import orbwire  # noqa: E402
+import repository  # noqa: E402
 from orbwire import DecodeError  # noqa: E402
 
 
@@ -90,6 +99,7 @@ class Peer:
         self.stopping = False
         # What the fixture handlers may use: the scenario and the ports.
         self.context = {"scenario": scenario}
+        fixtures.prepare(self.context)
 
     def next_behaviour(self):
         with self.lock:
@@ -118,6 +128,7 @@ class Peer:
             return orbwire.pack_rejected(call["id"], status, reason)
         verifier = behaviour.get("verifier", [0, ""])
         deltas = [(obid, kind) for obid, kind in behaviour.get("deltas", [])]
+        deltas += fixtures.reply_deltas(call, self.context)
         status = behaviour.get("status", 1)
         if "results_raw_hex" in behaviour:
             head = orbwire.pack_accepted(call["id"], None, status=0,
@@ -157,11 +168,17 @@ class Peer:
         if "target" in call:
             entry["target_class"] = call["target"]["class"]
             entry["target_counter"] = call["target"]["counter"]
+            path = fixtures.object_path(call["target"], self.context)
+            if path is not None:
+                entry["target_path"] = path
         entry["cred_len"] = len(call["cred_body"])
         entry["cred_hex"] = call["cred_body"].hex()
         # "class/counter/kind" per released identifier, ";" between them.
         entry["released"] = ";".join("%s/%d/%d" % (obid["class"], obid["counter"], kind)
                                      for obid, kind in call["released"])
+        # The fixture paths of those, "-" for an object not of the fixture.
+        entry["released_paths"] = ";".join(fixtures.object_path(obid, self.context) or "-"
+                                           for obid, _ in call["released"])
         entry["args_hex"] = call["args"].hex()
         entry["args_fragments"] = fragment_text(call["args_fragments"])
         self.journal.write(entry)
@@ -269,13 +286,28 @@ class Peer:
                  behaviour.get("msg_offset"), behaviour.get("msg_gap", 0))
 
 
+def list_repository(scenario):
+    for obj in repository.for_context({"scenario": scenario}).objects:
+        obid = obj.obid()
+        sys.stdout.write("\t".join([obj.path] + [str(obid[k]) for k in (
+            "class", "counter", "host", "time", "user1", "user2")]) + "\n")
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--scenario", required=True)
-    parser.add_argument("--journal", required=True)
+    parser.add_argument("--scenario")
+    parser.add_argument("--journal")
+    parser.add_argument("--list-repository", action="store_true")
     options = parser.parse_args()
-    with open(options.scenario, encoding="utf-8") as f:
-        scenario = json.load(f)
+    scenario = {}
+    if options.scenario:
+        with open(options.scenario, encoding="utf-8") as f:
+            scenario = json.load(f)
+    if options.list_repository:
+        list_repository(scenario)
+        return
+    if not options.scenario or not options.journal:
+        parser.error("--scenario and --journal are needed to serve")
     peer = Peer(scenario, Journal(options.journal))
 
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)

@@ -2,11 +2,21 @@
 """Checks the peers' own wire code against bytes worked out by hand, so that
 a failing client test points at the client, not at the peer."""
 
+import json
+import os
+import socket
+import subprocess
+import sys
+import tempfile
 import unittest
 
 import filedata
+import fixture_repository
 import fixtures
 import orbwire
+import repository
+
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 class RecordMarking(unittest.TestCase):
@@ -111,6 +121,303 @@ class FileData(unittest.TestCase):
         self.assertEqual(filedata.address_result(4711),
                          bytes.fromhex("00000000 00000002 00000010 00021267 7f000001"
                                        " 00000000 00000000"))
+
+
+# The fixture repository ----------------------------------------------------
+
+
+def records_of(image):
+    """The payloads of the records of an image, each read as one fragment."""
+    reader = orbwire.Unpacker(image)
+    payloads = []
+    while not reader.done():
+        header = reader.uint()
+        assert header & orbwire.LAST_FRAGMENT, "a record of more than one fragment"
+        payloads.append(reader._take(header & ~orbwire.LAST_FRAGMENT))
+    return payloads
+
+
+def tags_of(image):
+    return [orbwire.Unpacker(p).string() for p in records_of(image)]
+
+
+def fixture(faults=(), fields=repository.FIELDS):
+    return repository.Repository(fixture_repository.ENTRIES, faults=faults, fields=fields)
+
+
+VERSION_TAGS = ["RepositoryObject", "PropertyObject", "Controlled", "ControlledObject", "Version"]
+
+
+class SectionOrder(unittest.TestCase):
+    def test_orders(self):
+        file_version = VERSION_TAGS + ["FileVersion"]
+        cases = {
+            "Version": VERSION_TAGS,
+            "Graph": file_version + ["ItemFinder", "ItemKeeper", "Diagram", "Graph"],
+            "ExternalFileVersion": file_version + ["RemoteFile", "ExternalFileVersion"],
+            "CustomFileVersion": ["RemoteFile"] + VERSION_TAGS + ["CustomFileVersion"],
+            "GroupFileSelector": ["FileSelector", "RepositoryObject", "GroupFileSelector"],
+            "Segment": ["RepositoryObject", "PropertyObject", "DiagramPart", "Component",
+                        "GraphComponent", "Segment"],
+            "Corporate": VERSION_TAGS[:4] + ["CustomLevel", "CustomLevelVersion",
+                                             "SecurityLevel", "Corporate"],
+            "MergeLinkList": ["MergeLinkList"],
+            "ItemFinder": ["ItemFinder"],
+            "ItemProperties": ["ItemProperties"],
+        }
+        for cls, expected in cases.items():
+            with self.subTest(cls):
+                self.assertEqual(repository.section_order(cls), expected)
+
+    def test_every_base_is_in_the_table(self):
+        for cls, bases in repository.BASES.items():
+            for base in bases:
+                self.assertIn(base.split()[-1], repository.BASES, cls)
+
+    def test_every_fixture_image_has_its_class_sections(self):
+        repo = fixture()
+        for obj in repo.objects:
+            self.assertEqual(tags_of(repo.image(obj)), repository.section_order(obj.cls), obj.path)
+
+
+class Images(unittest.TestCase):
+    def test_tag_only_sections_each_one_fragment(self):
+        repo = fixture()
+        image = repo.image(repo.resolve("images/Version"))
+        self.assertEqual(image, bytes.fromhex(
+            "80000014 00000010" + "RepositoryObject".encode().hex() +
+            "80000014 0000000E" + "PropertyObject".encode().hex() + "0000" +
+            "80000010 0000000A" + "Controlled".encode().hex() + "0000" +
+            "80000014 00000010" + "ControlledObject".encode().hex() +
+            "8000000C 00000007" + "Version".encode().hex() + "00"))
+
+    def test_fields_of_sections_with_values_and_defaults(self):
+        # A property value with an empty text, a nil corporate, a one-letter
+        # name and value and a nil owner: 116 bytes.
+        fields = {"RepositoryObject": [("string", "text"), ("ref", "corporate")],
+                  "PropertyValue": [("string", "name"), ("string", "value"),
+                                    ("ref", "object")]}
+        entries = [{"path": "v", "class": "PropertyValue", "data": {"name": "a"},
+                    "values": {"PropertyValue": {"value": "b"}}}]
+        repo = repository.Repository(entries, fields=fields)
+        image = repo.image(repo.resolve("v"))
+        nil = "00000000" * 6
+        self.assertEqual(len(image), 116)
+        self.assertEqual(image, bytes.fromhex(
+            "80000030 00000010" + "RepositoryObject".encode().hex() + "00000000" + nil +
+            "8000003C 0000000D" + "PropertyValue".encode().hex() + "000000"
+            "00000001 61000000 00000001 62000000" + nil))
+
+    def test_a_reference_field_is_the_bare_identifier(self):
+        fields = {"Version": [("ref", "owner"), ("string[]", "tags")]}
+        repo = fixture(fields=fields)
+        version = repo.resolve("images/Version")
+        version.data.update(owner="Corp", tags=["x"])
+        last = records_of(repo.image(version))[-1]
+        reader = orbwire.Unpacker(last)
+        self.assertEqual(reader.string(), "Version")
+        self.assertEqual(orbwire.unpack_obid(reader), repo.resolve("Corp").obid())
+        self.assertEqual((reader.int(), reader.string()), (1, "x"))
+        self.assertTrue(reader.done())
+
+
+class Faults(unittest.TestCase):
+    def image_with(self, **fault):
+        repo = fixture([dict(fault, object="images/Version")])
+        return repo.image(repo.resolve("images/Version"))
+
+    def test_image_faults(self):
+        unknown = VERSION_TAGS[:3] + ["Unknown"] + VERSION_TAGS[3:]
+        cases = [
+            ({"kind": "unknown_section", "after": "Controlled"}, unknown),
+            ({"kind": "unknown_section"}, VERSION_TAGS[:1] + ["Unknown"] + VERSION_TAGS[1:]),
+            ({"kind": "out_of_order"}, VERSION_TAGS[-1:] + VERSION_TAGS[:-1]),
+            ({"kind": "out_of_order", "section": "Controlled"},
+             ["Controlled", "RepositoryObject", "PropertyObject", "ControlledObject", "Version"]),
+            ({"kind": "extra_fields"}, VERSION_TAGS),
+        ]
+        for fault, tags in cases:
+            with self.subTest(fault):
+                self.assertEqual(tags_of(self.image_with(**fault)), tags)
+        self.assertEqual(self.image_with(kind="empty_image"), b"")
+
+    def test_extra_fields_follow_a_section(self):
+        fields = [["int", 9], ["string", "more"]]
+        records = records_of(self.image_with(kind="extra_fields", section="Controlled",
+                                             fields=fields))
+        extra = orbwire.Packer().int(9).string("more").bytes()
+        self.assertEqual(records[2], orbwire.Packer().string("Controlled").bytes() + extra)
+        self.assertEqual(records[3], orbwire.Packer().string("ControlledObject").bytes())
+        every = records_of(self.image_with(kind="extra_fields"))
+        self.assertTrue(all(r.endswith(orbwire.Packer().int(7).string("extra").bytes())
+                            for r in every))
+
+    def test_a_truncated_section_is_a_shorter_record(self):
+        image = self.image_with(kind="truncated", section="PropertyObject", cut=6)
+        self.assertEqual(image[24:28], bytes.fromhex("8000000E"))
+        self.assertEqual(image[28:42], bytes.fromhex("0000000E") + b"PropertyOb")
+        self.assertEqual(tags_of(image[42:]), VERSION_TAGS[2:])
+        last = self.image_with(kind="truncated")
+        self.assertEqual(last[-12:], bytes.fromhex("80000008 00000007") + b"Vers")
+
+    def test_once_spends_a_fault(self):
+        repo = fixture([{"object": "images/Version", "kind": "empty_image", "once": True}])
+        version = repo.resolve("images/Version")
+        self.assertEqual(repo.image(version), b"")
+        self.assertEqual(tags_of(repo.image(version)), VERSION_TAGS)
+
+    def test_reply_faults(self):
+        repo = fixture([
+            {"object": "Corp", "kind": "message", "severity": 1, "number": 120013, "text": "t"},
+            {"object": 19, "kind": "stale"},
+            {"object": "images/Role", "kind": "destroyed", "target": "Corp/Proj", "once": True},
+        ])
+        corp, project, version, role = (repo.resolve(p) for p in (
+            "Corp", "Corp/Proj", "images/Version", "images/Role"))
+        self.assertEqual(repo.reply_extras(corp), ([(version.obid(), 3)], [(1, 120013, "t")]))
+        self.assertEqual(repo.reply_extras(project),
+                         ([(version.obid(), 3), (role.obid(), 4)], []))
+        self.assertEqual(repo.reply_extras(project), ([(version.obid(), 3)], []))
+        # A call on anything else (the broker's, say) carries none.
+        self.assertEqual(repo.reply_extras(None), ([], []))
+
+    def test_a_fault_on_no_object_is_refused(self):
+        for fault in ({"object": "Corp/None", "kind": "stale"}, {"object": 999, "kind": "stale"},
+                      {"object": "Corp", "kind": "odd"}):
+            with self.subTest(fault):
+                with self.assertRaises(ValueError):
+                    fixture([fault])
+
+
+class Results(unittest.TestCase):
+    def test_references_carry_images(self):
+        repo = fixture([{"object": "images/Role", "kind": "out_of_order"}])
+        role = repo.resolve("images/Role")
+        data = (repository.Results(repo).ref("images/Role").ref(None)
+                .refs(["Corp"], image=False).int(5).bytes())
+        reader = orbwire.Unpacker(data)
+        self.assertEqual(orbwire.unpack_obid(reader), role.obid())
+        self.assertEqual(reader.opaque(), repo.image(role))
+        self.assertEqual(tags_of(repo.image(role))[0], "Role")
+        self.assertEqual(orbwire.unpack_obid(reader), repository.NIL_OBID)
+        self.assertEqual(reader.int(), 1)
+        self.assertEqual(orbwire.unpack_obid(reader)["class"], "Corporate")
+        self.assertEqual(reader.opaque(), b"")
+        self.assertEqual(reader.int(), 5)
+        self.assertTrue(reader.done())
+
+    def test_answers_by_target_and_operation(self):
+        context = {"scenario": {}}
+        repo = repository.for_context(context)
+        orders = repo.resolve(fixture_repository.SYSTEM_VERSION + "/Orders")
+
+        def call(obid, op, interface="Graph"):
+            return {"target": obid, "op": op, "interface": interface, "args": b""}
+
+        image = fixtures.answer(call(orders.obid(), 0, "Diagram"), context)
+        self.assertEqual(orbwire.Unpacker(image).opaque(), repo.image(orders))
+        repository.HANDLERS[("Graph", 99)] = lambda request: request.results().ref(request.obj)
+        try:
+            answered = fixtures.answer(call(orders.obid(), 99), context)
+        finally:
+            del repository.HANDLERS[("Graph", 99)]
+        self.assertEqual(answered, repository.Results(repo).ref(orders).bytes())
+        # Another host word: not a fixture object, so the broker's handlers
+        # (none here) answer.
+        self.assertEqual(fixtures.answer(call(dict(orders.obid(), host=1), 0), context), b"")
+
+
+def call_record(request_id, target, op, interface, args=b"", released=()):
+    packer = orbwire.Packer().int(orbwire.PROTOCOL_VERSION).uint(request_id)
+    packer.int(0).opaque(b"").int(0).opaque(b"")
+    orbwire.pack_deltas(packer, list(released))
+    packer.int(orbwire.KIND_METHOD)
+    orbwire.pack_obid(packer, target).uint(op).string(interface)
+    return packer.opaque(orbwire.mark_record(args)).bytes()
+
+
+class PeerProcess(unittest.TestCase):
+    """The peer itself, over TCP: answers, deltas and messages of the fixture
+    repository, and what the journal says of each call."""
+
+    def test_calls_on_fixture_objects(self):
+        scenario = {"repository": {"faults": [
+            {"object": "Corp", "kind": "message", "number": 120013, "text": "no"},
+            {"object": "images/Role", "kind": "destroyed", "target": "Corp/Proj"}]}}
+        repo = fixture(scenario["repository"]["faults"])
+        orders = repo.resolve(fixture_repository.SYSTEM_VERSION + "/Orders")
+        corp, project, role = (repo.resolve(p) for p in ("Corp", "Corp/Proj", "images/Role"))
+        stranger = dict(repository.NIL_OBID, counter=5, **{"class": "Widget"})
+        with tempfile.TemporaryDirectory() as tree:
+            with open(os.path.join(tree, "scenario.json"), "w") as f:
+                json.dump(scenario, f)
+            journal = os.path.join(tree, "journal.jsonl")
+            peer = subprocess.Popen(
+                [sys.executable, os.path.join(HERE, "orb_peer.py"), "--scenario",
+                 os.path.join(tree, "scenario.json"), "--journal", journal],
+                stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+            try:
+                port = int(peer.stdout.readline().split()[1])
+                with socket.create_connection(("127.0.0.1", port), timeout=10) as connection:
+                    def exchange(record):
+                        connection.sendall(orbwire.mark_record(record))
+
+                        def read_exactly(n):
+                            data = b""
+                            while len(data) < n:
+                                data += connection.recv(n - len(data))
+                            return data
+                        reply = orbwire.unpack_reply(orbwire.read_record(read_exactly)[0])[0]
+                        return reply, orbwire.read_record(read_exactly)[0]
+
+                    reply, messages = exchange(call_record(
+                        1, orders.obid(), 0, "Graph",
+                        released=[(role.obid(), 0), (stranger, 0)]))
+                    results = orbwire.unmark_record(reply["results"])[0]
+                    self.assertEqual(orbwire.Unpacker(results).opaque(), repo.image(orders))
+                    self.assertEqual((reply["deltas"], messages), ([], orbwire.pack_messages([])))
+
+                    reply, messages = exchange(call_record(2, corp.obid(), 0, "Corporate"))
+                    self.assertEqual(messages, orbwire.pack_messages([(2, 120013, "no")]))
+
+                    reply, messages = exchange(call_record(3, project.obid(), 7, "Project",
+                                                           orbwire.Packer().int(3).bytes()))
+                    self.assertEqual(reply["deltas"], [(role.obid(), 4)])
+                    self.assertEqual(orbwire.unmark_record(reply["results"])[0], b"")
+            finally:
+                peer.stdin.close()
+                peer.wait(10)
+                peer.stdout.close()
+            with open(journal) as f:
+                calls = [json.loads(line) for line in f if '"event"' not in line]
+        first, _, third = calls
+        self.assertEqual(
+            {k: first[k] for k in ("interface", "op", "target_class", "target_counter",
+                                   "target_path", "released", "released_paths")},
+            {"interface": "Graph", "op": 0, "target_class": "Graph",
+             "target_counter": orders.counter, "target_path": orders.path,
+             "released": "Role/%d/0;Widget/5/0" % role.counter,
+             "released_paths": "images/Role;-"})
+        self.assertEqual(third["args_hex"], "00000003")
+
+    def test_list_repository(self):
+        def listing(*extra):
+            out = subprocess.run([sys.executable, os.path.join(HERE, "orb_peer.py"),
+                                  "--list-repository", *extra],
+                                 check=True, capture_output=True, text=True).stdout
+            return {line.split("\t")[0]: line.split("\t")[1:] for line in out.splitlines()}
+
+        listed = listing()
+        repo = fixture()
+        self.assertEqual(list(listed), [obj.path for obj in repo.objects])
+        orders = repo.resolve(fixture_repository.SYSTEM_VERSION + "/Orders").obid()
+        self.assertEqual(listed[fixture_repository.SYSTEM_VERSION + "/Orders"],
+                         [str(orders[k]) for k in ("class", "counter", "host", "time",
+                                                   "user1", "user2")])
+        with tempfile.NamedTemporaryFile("w", suffix=".json") as scenario:
+            json.dump({"repository": {"implementation": 0x00090002}}, scenario)
+            scenario.flush()
+            self.assertEqual(listing("--scenario", scenario.name)["Corp"][4], str(0x00090002))
 
 
 if __name__ == "__main__":

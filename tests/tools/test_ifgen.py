@@ -5,13 +5,17 @@ in the order result, parameters; directions; presets; the flags of invoke),
 not copied from the generator's output.
 """
 
+import io
 import os
+import shutil
+import subprocess
 import sys
 import tempfile
 import textwrap
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
 import ifgen  # noqa: E402
 
 TYPES = """
@@ -27,13 +31,32 @@ type Date include=foundation/Date.h
 """
 
 
-def describe(text, types=TYPES):
+def describe(text, types=TYPES, more=()):
+    """The descriptions of types, text and the further files in more, read
+    together."""
     d = ifgen.Description()
     parser = ifgen.Parser(d)
     parser.parse_text(textwrap.dedent(types), "types.iface")
     parser.parse_text(textwrap.dedent(text), "test.iface")
+    for i, extra in enumerate(more):
+        parser.parse_text(textwrap.dedent(extra), f"more{i}.iface")
     ifgen.resolve(d)
     return d
+
+
+def proxy_lines(d, interface):
+    """The stripped, non-blank lines of the proxy class's body, comments
+    left out."""
+    header = ifgen.generate_header(d, d.interfaces[interface])
+    body = header[header.index(f"class {interface}_proxy "):]
+    body = body[body.index("\n") + 1:body.index("\n};")]
+    return [line.strip() for line in body.splitlines()
+            if line.strip() and not line.strip().startswith("//")]
+
+
+def section(lines, first, last):
+    """The lines from the one after first up to the one before last."""
+    return lines[lines.index(first) + 1:lines.index(last)]
 
 
 def stub_text(d, interface, op_name):
@@ -161,7 +184,9 @@ class StubTest(unittest.TestCase):
         self.assertIn("ORB_IntArg orb_p_life(1);", text)
         self.assertIn("int orb_p_life_copy = static_cast<int>(life);", text)
         self.assertIn("orb_p_life.value = &orb_p_life_copy;", text)
-        header = ifgen.generate_header(d, d.interfaces["NameServer"])
+        # Without a preset the result still starts at a known value.
+        self.assertIn("NameServer::LifeTime orb_value{};", text)
+        header = ifgen.generate_handle_header(d, d.interfaces["NameServer"])
         self.assertIn("enum LifeTime : int { persistent = 0, temporary = 1 };", header)
 
 
@@ -299,6 +324,370 @@ class ProxyTest(unittest.TestCase):
                       "    registered += B_proxy::registration;\n", source)
 
 
+class HandleTest(unittest.TestCase):
+    def setUp(self):
+        self.d = describe(BROKER)
+        self.handle = ifgen.generate_handle_header(self.d, self.d.interfaces["Broker"])
+        self.source = ifgen.generate_source(self.d, self.d.interfaces["Broker"])
+
+    def test_constructors_and_holder_names(self):
+        for line in ["    Broker(int implementationId, int userData);",
+                     "    explicit Broker(const OBID& id);",
+                     "    explicit Broker(const ORB_object& reference);",
+                     "using ORB_BrokerArg = ORB_ObjArg<Broker>;",
+                     "using ORB_BrokerSeqArg = ORB_Arg<ORB_Sequence<Broker>>;"]:
+            with self.subTest(line=line):
+                self.assertIn(line + "\n", self.handle)
+        self.assertIn("Broker::Broker(int implementationId, int userData)\n"
+                      "    : Broker(ORB_object(Broker_proxy::descriptor, implementationId, userData)) {}\n",
+                      self.source)
+        # The handle header names no other generated header, whatever the
+        # interface uses.
+        includes = [line for line in self.handle.splitlines() if line.startswith("#include")]
+        self.assertEqual(includes, ['#include "orb/ORB_Arg.h"', '#include "orb/ORB_ObjArg.h"',
+                                    '#include "orb/ORB_Sequence.h"'])
+        header = ifgen.generate_header(self.d, self.d.interfaces["Broker"])
+        self.assertIn('#include "orb/Broker_handle.h"\n', header)
+
+    def test_the_image_behind_a_non_nil_identifier_is_always_read(self):
+        reader = self.source[self.source.index("ORB_istream& operator>>(ORB_istream& s, Broker& handle)"):]
+        reader = reader[:reader.index("\n}\n")]
+        self.assertEqual(reader.splitlines()[1:], [
+            "    OBID id;",
+            "    s >> id;",
+            "    if (s.good()) {",
+            "        handle = id;",
+            "        if (!id.isNil())",
+            "            ORB_proxy::takePackedImage(s, handle.proxy());",
+            "    }",
+            "    return s;",
+        ])
+
+
+class FieldTest(unittest.TestCase):
+    def test_fields_start_at_known_values_and_hold_complete_handles(self):
+        d = describe("""
+        folder repository
+        type "unsigned int" cpp=uint32_t preset=0
+        type double preset=0
+        interface Root
+            enum Shade
+                dark 0
+                light 1
+            end
+            field int count
+            field "unsigned int" mask
+            field double weight
+            field Root::Shade shade
+            field String text
+            field Leaf latest
+            field ORB_Sequence<Leaf> leaves
+            op "peer()" -> Other
+        end
+        interface Leaf
+            base Root
+        end
+        interface Other
+        end
+        """)
+        lines = proxy_lines(d, "Root")
+        self.assertEqual(section(lines, "int loadImage() override;", "static const int registration;"), [
+            "int count{};",
+            "uint32_t mask{};",
+            "double weight{};",
+            "Root::Shade shade{};",
+            "String text{};",
+            "Leaf latest{};",
+            "ORB_Sequence<Leaf> leaves{};",
+        ])
+        # A field's handle is complete through the handle header alone, so a
+        # field may hold a handle of a derived interface; a handle that only
+        # a signature names is declared.
+        header = ifgen.generate_header(d, d.interfaces["Root"])
+        self.assertIn('#include "repository/Leaf_handle.h"\n', header)
+        self.assertNotIn('#include "repository/Leaf.h"', header)
+        self.assertIn("class Other;\n", header)
+        self.assertNotIn("Other_handle.h", header)
+
+
+class CppNameTest(unittest.TestCase):
+    def test_keywords_take_an_underscore_in_cpp_only(self):
+        d = describe("""
+        folder repository
+        interface ItemKeeper
+            op "export(String const & target)" -> int
+            op "importStub(String const & source)" -> int handwritten
+            hand plain "int delete(int what)"
+        end
+        """)
+        lines = proxy_lines(d, "ItemKeeper")
+        for line in ["virtual int export_(const String& target);",
+                     "virtual int import_(const String& source);",
+                     "int importStub(const String& source);",
+                     "int delete_(int what);"]:
+            with self.subTest(line=line):
+                self.assertIn(line, lines)
+        source = ifgen.generate_source(d, d.interfaces["ItemKeeper"])
+        self.assertIn('    {"export(String const & target)", 1},', source)
+        self.assertIn("int ItemKeeper_proxy::export_(const String& target) {", stub_text(d, "ItemKeeper", "export"))
+
+    def test_fields_named_like_a_member_of_a_proxy_that_holds_them(self):
+        d = describe("""
+        folder repository
+        interface LinkObject
+            field int status
+            field int count
+            op "status(int newStatus)" -> int
+        end
+        interface FileVersion
+            field String project
+            field int state
+            field String title
+        end
+        interface ItemKeeper
+            op "project()" -> String
+        end
+        interface Quiet
+            field int status
+            field String class
+        end
+        interface Process
+            op "host()" -> String
+        end
+        """, more=["""
+        folder repository
+        interface Diagram
+            base FileVersion
+            base ItemKeeper
+            tcl
+                method project -> string cached project
+            end
+        end
+        interface Report
+            base FileVersion
+            op "title(String const & newTitle)" -> int
+        end
+        interface Server
+            base Process
+            field String host
+        end
+        """])
+        cases = [
+            ("LinkObject", "status", "status_", "an operation of its own interface"),
+            ("LinkObject", "count", "count", "no member of that name"),
+            ("FileVersion", "project", "project_", "a member of another base of a derived proxy"),
+            ("FileVersion", "title", "title_", "an operation of a derived interface"),
+            ("FileVersion", "state", "state_", "a member every proxy has"),
+            ("Server", "host", "host_", "an operation of a base"),
+            ("Quiet", "status", "status", "a member only of an unrelated proxy"),
+            ("Quiet", "class", "class_", "a keyword"),
+        ]
+        for interface, field, cpp, why in cases:
+            with self.subTest(why=why):
+                self.assertEqual(ifgen.field_cpp_name(d, d.interfaces[interface], field), cpp)
+        # The Tcl block names the field as the description does; the image
+        # section still carries it in its place.
+        self.assertEqual(ifgen.field_cpp_name(d, d.interfaces["Diagram"], "project"), "project_")
+        self.assertEqual(d.interfaces["Diagram"].tcl.methods[0].forms[0].target, "project")
+        source = ifgen.generate_source(d, d.interfaces["LinkObject"])
+        self.assertIn("    image << status_;\n    image << count;\n", source)
+        self.assertIn("    image >> status_;\n    image >> count;\n", source)
+        self.assertIn("int status_{};", proxy_lines(d, "LinkObject"))
+
+
+VERSIONS = """
+folder repository
+interface Version
+    op "freeze(String const & comments)" -> int
+    op "copy(Version const & other)" -> int
+    op "activate()" -> int
+    op "count()" -> int plain
+end
+interface ExternalVersion
+    base Version
+    op "freezeStub(String const & comments)" -> int handwritten
+    hand "int copy(Version const & other)"
+    hand plain "int activate()"
+    hand "int rename(String const & name)"
+end
+"""
+
+
+class MemberTest(unittest.TestCase):
+    def test_members_that_replace_a_base_member_are_overrides(self):
+        lines = proxy_lines(describe(VERSIONS), "ExternalVersion")
+        self.assertEqual(section(lines, "void unpack(PackedObject& image) override;",
+                                 "int loadImage() override;"), [
+            "int freeze(const String& comments) override;",
+            "int copy(Version const & other) override;",
+            "virtual int rename(String const & name);",
+        ])
+        self.assertEqual(section(lines, "int loadImage() override;",
+                                 "static const int registration;"), [
+            "int freezeStub(const String& comments);",
+            "int activate() override;",
+        ])
+
+    def test_overloads_of_the_bases_stay_visible(self):
+        cases = [
+            ("an overload added", """
+             interface A
+                 op "find(String const & name)" -> int
+             end
+             interface B
+                 base A
+                 op "find(int number)" -> int
+             end
+             """, "B", [("A", "find")]),
+            ("every overload replaced", """
+             interface A
+                 op "find(String const & name)" -> int
+             end
+             interface B
+                 base A
+                 hand "int find(String const & other)"
+             end
+             """, "B", []),
+            ("the declaring base beyond one that does not declare the name", """
+             interface A
+                 op "find(String const & name)" -> int plain
+             end
+             interface B
+                 base A
+             end
+             interface C
+                 base B
+                 op "find(int number)" -> int
+             end
+             """, "C", [("A", "find")]),
+            ("two bases that declare the name", """
+             interface L
+                 op "name()" -> String
+             end
+             interface R
+                 op "name(int n)" -> String
+             end
+             interface D
+                 base L
+                 base R
+                 op "name(String const & s)" -> int
+             end
+             """, "D", [("L", "name"), ("R", "name")]),
+            ("a base that shows its own base's overloads", """
+             interface A
+                 op "find(String const & name)" -> int
+             end
+             interface B
+                 base A
+                 op "find(int number)" -> int
+             end
+             interface C
+                 base B
+                 op "find(int number, int edition)" -> int
+             end
+             """, "C", [("B", "find")]),
+        ]
+        for title, text, interface, usings in cases:
+            with self.subTest(title):
+                d = describe("folder repository\n" + textwrap.dedent(text))
+                self.assertEqual(d.interfaces[interface].usings, usings)
+                lines = proxy_lines(d, interface)
+                self.assertEqual([line for line in lines if line.startswith("using ")],
+                                 [f"using {b}_proxy::{n};" for b, n in usings])
+        d = describe(VERSIONS)
+        self.assertEqual(d.interfaces["ExternalVersion"].usings, [])
+
+
+def compiler():
+    return os.environ.get("CXX") or shutil.which("g++") or shutil.which("c++")
+
+
+ORB_TYPES = [os.path.join(ROOT, "orb", "interfaces", "BrokerTypes.iface"),
+             os.path.join(ROOT, "orb", "interfaces", "RemoteFile.iface")]
+COMPILED = os.path.join(ROOT, "tests", "tools", "compiled.iface")
+
+# Calls through the derived proxies of compiled.iface that reach the bases'
+# members, the renamed ones included.
+CALLS = """
+#include <type_traits>
+
+static_assert(!std::is_convertible_v<const OBID&, Document>);
+
+[[maybe_unused]] static void reach(Binder& binder, ExternalDocument& external) {
+    binder->find(1);
+    binder->find(String("name"));
+    binder->find(1, 2);
+    external->find(2);
+    binder->owner();
+    binder->owner_ = "someone";
+    binder->kind();
+    binder->kind_ = Document::final;
+    binder->export_("there");
+    binder->freeze("done");
+    external->import_(PathName());
+    external->upLoad(PathName(), 0, "r");
+    Document made(1, 2);
+    ORB_DocumentArg holder(1);
+    ORB_DocumentSeqArg list(2);
+}
+"""
+
+
+class RemoteFileBaseTest(unittest.TestCase):
+    def setUp(self):
+        self.d = ifgen.read_descriptions(ORB_TYPES + [COMPILED])
+
+    def test_the_hand_written_remote_file_serves_as_a_base(self):
+        header = ifgen.generate_header(self.d, self.d.interfaces["ExternalDocument"])
+        self.assertIn('#include "orb/RemoteFile.h"\n', header)
+        self.assertIn("class ExternalDocument_proxy : public Document_proxy, public RemoteFile_proxy {",
+                      header)
+        source = ifgen.generate_source(self.d, self.d.interfaces["ExternalDocument"])
+        self.assertIn("void* answers[] = {Document_proxy::isA(type), RemoteFile_proxy::isA(type)};",
+                      source)
+        for which in ("pack", "unpack"):
+            with self.subTest(which=which):
+                self.assertIn(f"    Document_proxy::{which}(image);\n"
+                              f"    RemoteFile_proxy::{which}(image);\n", source)
+        # Its members count for the derived proxies' names.
+        self.assertIn("upLoad", [m.name for m in self.d.interfaces["RemoteFile"].members])
+
+    def test_nothing_is_written_for_a_types_file(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            listed = run_main(["--out", tmp, "--list", "--only", COMPILED] + ORB_TYPES + [COMPILED])
+        names = {os.path.basename(p) for p in listed}
+        self.assertIn("ExternalDocument.cpp", names)
+        self.assertFalse(any(n.startswith(("RemoteFile", "Broker")) for n in names))
+
+    @unittest.skipUnless(compiler(), "no C++ compiler")
+    def test_the_generated_code_compiles(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            run_main(["--out", tmp, "--only", COMPILED] + ORB_TYPES + [COMPILED])
+            unit = os.path.join(tmp, "unit.cpp")
+            folder = os.path.join(tmp, "tests", "tools")
+            with open(unit, "w") as f:
+                for name in sorted(os.listdir(folder)):
+                    if name.endswith(".cpp"):
+                        f.write(f'#include "tests/tools/{name}"\n')
+                f.write(CALLS)
+            done = subprocess.run([compiler(), "-std=c++20", "-fsyntax-only", "-Wall", "-Wextra",
+                                   "-Werror", "-Wno-unused-parameter", "-I", ROOT, "-I", tmp, unit],
+                                  capture_output=True, text=True)
+            self.assertEqual(done.returncode, 0, done.stderr)
+
+
+def run_main(argv):
+    """ifgen's main with argv; the lines it printed."""
+    real_stdout = sys.stdout
+    try:
+        sys.stdout = io.StringIO()
+        if ifgen.main(argv) != 0:
+            raise AssertionError(f"ifgen {argv} failed")
+        return sys.stdout.getvalue().split()
+    finally:
+        sys.stdout = real_stdout
+
+
 class FaultTest(unittest.TestCase):
     def test_faults_are_reported_with_their_line(self):
         cases = [
@@ -314,6 +703,10 @@ class FaultTest(unittest.TestCase):
             ('interface X\n  op "f()" -> int\n', "has no 'end'"),
             ('interface X\n  op "_packObject()" -> void\nend\n', "is implied"),
             ('interface X\n  op "f(int a)" -> int nil=a\nend\n', "names no handle parameter"),
+            ('interface X\n  op "f(String const & a)" -> int plain\nend\n'
+             'interface Y\n  base X\n  op "f(String const & b)" -> int\nend\n',
+             "would hide the plain member X_proxy::f"),
+            ('interface X\n  hand "nothing"\nend\n', "malformed declaration"),
         ]
         for text, fault in cases:
             with self.subTest(fault=fault):
@@ -390,16 +783,9 @@ class CommandLineTest(unittest.TestCase):
             with open(desc, "w") as f:
                 f.write(TYPES + 'interface X\n  op "f()" -> int\nend\n')
             out = os.path.join(tmp, "gen")
-            listed = []
-            real_stdout = sys.stdout
-            try:
-                import io
-                sys.stdout = io.StringIO()
-                self.assertEqual(ifgen.main(["--out", out, "--list", desc]), 0)
-                listed = sys.stdout.getvalue().split()
-            finally:
-                sys.stdout = real_stdout
-            self.assertEqual(listed, [os.path.join(out, "orb/X.h"), os.path.join(out, "orb/X.cpp")])
+            listed = run_main(["--out", out, "--list", desc])
+            self.assertEqual(listed, [os.path.join(out, "orb/X_handle.h"), os.path.join(out, "orb/X.h"),
+                                      os.path.join(out, "orb/X.cpp")])
             self.assertEqual(ifgen.main(["--out", out, desc]), 0)
             for path in listed:
                 self.assertTrue(os.path.exists(path))

@@ -1,0 +1,546 @@
+"""The fixture repository of the test peer: repository objects by identifier,
+their state images, the answers of repository operations, and the faults a
+test asks for.
+
+An object's identifier: its class name, a counter unique in the fixture, the
+repository's implementation id as first user word, a second user word of its
+own, and fixed host and time words. Its state image is one XDR record per
+section, each written as one fragment: the section tag (a class name of the
+object's hierarchy), then that section's fields. Which sections an image has
+and in which order follows from BASES; the fields of each section come from
+FIELDS, their values from the object.
+
+The scenario may hold
+    "repository": {"implementation": N,   (the first user word; 0x00070001)
+                   "faults": [FAULT, ...]}
+A FAULT names an object ("object": its path or counter), a "kind", and, with
+"once": true, applies to one use only. Kinds that change the object's image
+(wherever it is packed: as the answer of operation 0 or behind a reference):
+    "extra_fields"     "fields" ([[type, value], ...]; an int and a string
+                       when absent) after the fields of "section" (of every
+                       section when absent)
+    "unknown_section"  a section "tag" ("Unknown") with "fields" ([]) right
+                       after the section "after" (the first when absent)
+    "out_of_order"     the section "section" (the last when absent) moved to
+                       the front
+    "truncated"        the record of "section" (the last when absent) loses
+                       its last "cut" bytes (4); its header gives the shorter
+                       length and the records after it follow
+    "empty_image"      no sections at all
+Kinds that change replies:
+    "message"          replies to calls on the object carry [severity (2),
+                       number, text] in their message list
+    "stale"            replies to calls on any fixture object carry a delta of
+                       kind 3 for the object
+    "destroyed"        the same with kind 4
+With "target" (a path or counter) only the replies to calls on that object
+carry them. Calls on objects outside the fixture (the broker's, say) never do.
+
+Later handlers of repository operations register with @handles(interface,
+op); they build their results with a Results, whose references carry the
+referenced objects' images.
+"""
+
+import struct
+import threading
+
+import fixture_repository
+from orbwire import Packer, Unpacker, mark_record, pack_obid
+
+DEFAULT_IMPLEMENTATION = 0x00070001
+HOST = 0x0A000007
+TIME = 1200000000
+
+# Every repository interface with its proxy bases in declaration order; a
+# "virtual " prefix marks a virtual base. "RemoteFile" is the remote-file
+# proxy, which brings a section of its own.
+BASES = {
+    "Cell": ("MatrixComponent",),
+    "CompItemRef": ("DiagramPart",),
+    "CompLabel": ("DiagramPart",),
+    "Component": ("DiagramPart",),
+    "ConnectedNode": ("GraphComponent",),
+    "Connector": ("Component",),
+    "Controlled": ("PropertyObject",),
+    "ControlledClass": ("Controlled",),
+    "ControlledList": ("ControlledObject",),
+    "ControlledObject": ("Controlled",),
+    "CustomFile": ("Versionable",),
+    "CustomFileList": ("ControlledList",),
+    "CustomFileVersion": ("RemoteFile", "Version"),
+    "CustomFileVersionList": ("VersionList",),
+    "CustomLevel": ("virtual ControlledObject",),
+    "CustomLevelVersion": ("virtual ControlledObject",),
+    "Diagram": ("FileVersion", "ItemKeeper"),
+    "DiagramPart": ("PropertyObject",),
+    "ExternalFileVersion": ("FileVersion", "RemoteFile"),
+    "ExternalLink": ("ControlledObject",),
+    "ExternalLinkList": ("ControlledList",),
+    "File": ("Versionable",),
+    "FileList": ("ControlledList",),
+    "FilePropertyReference": ("PropertyReference",),
+    "FileSelector": (),
+    "FileVersion": ("Version",),
+    "FileVersionList": ("VersionList",),
+    "Graph": ("Diagram",),
+    "GraphComponent": ("Component",),
+    "Group": ("Versionable",),
+    "GroupFileLink": ("RepositoryObject",),
+    "GroupFileSelector": ("FileSelector", "RepositoryObject"),
+    "GroupFilter": ("RepositoryObject",),
+    "GroupGroupLink": ("RepositoryObject",),
+    "GroupItemSelector": ("ItemSelector", "RepositoryObject"),
+    "GroupList": ("ControlledList",),
+    "GroupVersion": ("Version",),
+    "GroupVersionList": ("VersionList",),
+    "Item": ("RepositoryObject",),
+    "ItemFinder": (),
+    "ItemKeeper": ("ItemFinder",),
+    "ItemProperties": (),
+    "ItemPropertyReference": ("PropertyReference",),
+    "ItemSelector": (),
+    "LevelCustomFileLink": ("ControlledObject",),
+    "LevelCustomFileLinkList": ("ControlledList",),
+    "LinkList": ("ControlledList",),
+    "LinkObject": ("ControlledObject",),
+    "Matrix": ("Diagram",),
+    "MatrixComponent": ("Component",),
+    "MergeLink": ("PropertyObject",),
+    "MergeLinkList": (),
+    "Node": ("GraphComponent",),
+    "PropertyItemRef": ("RepositoryObject",),
+    "PropertyObject": ("RepositoryObject",),
+    "PropertyReference": ("ControlledObject",),
+    "PropertyReferenceList": ("ControlledList",),
+    "PropertyReferenceStore": ("PropertyObject",),
+    "PropertyValue": ("RepositoryObject",),
+    "RepositoryObject": (),
+    "Role": ("PropertyObject",),
+    "RoleRight": ("RepositoryObject",),
+    "Row": ("MatrixComponent",),
+    "SecurityLevel": ("virtual ControlledObject",),
+    "Segment": ("GraphComponent",),
+    "User": ("PropertyObject",),
+    "UserRoleLink": ("PropertyObject",),
+    "Version": ("virtual ControlledObject",),
+    "Versionable": ("virtual ControlledObject",),
+    "VersionList": ("ControlledList",),
+    "WorkItem": ("PropertyObject",),
+    # The structure levels.
+    "Corporate": ("CustomLevel", "CustomLevelVersion", "SecurityLevel"),
+    "Project": ("CustomLevel", "CustomLevelVersion", "SecurityLevel"),
+    "Config": ("CustomLevel", "Versionable"),
+    "Phase": ("CustomLevel", "Versionable"),
+    "System": ("CustomLevel", "Versionable"),
+    "ConfigVersion": ("CustomLevelVersion", "Version"),
+    "PhaseVersion": ("CustomLevelVersion", "ItemFinder", "Version"),
+    "SystemVersion": ("CustomLevelVersion", "ItemKeeper", "Version"),
+    "SavedGroupVersion": ("ControlledObject", "ItemKeeper"),
+    "Model": ("virtual ControlledObject",),
+    "ProjectList": ("ControlledList",),
+    "ConfigList": ("ControlledList",),
+    "PhaseList": ("ControlledList",),
+    "SystemList": ("ControlledList",),
+    "SystemCorporateLinkList": ("ControlledList",),
+    "SystemFileReferenceList": ("ControlledList",),
+    "ModelList": ("ControlledList",),
+    "ConfigVersionList": ("VersionList",),
+    "PhaseVersionList": ("VersionList",),
+    "SystemVersionList": ("VersionList",),
+    "ConfigPhaseLink": ("LinkObject",),
+    "PhaseSystemLink": ("LinkObject",),
+    "SystemFileLink": ("LinkObject",),
+    "SystemGroupLink": ("LinkObject",),
+    "ConfigPhaseLinkList": ("LinkList",),
+    "PhaseSystemLinkList": ("LinkList",),
+    "SystemFileLinkList": ("LinkList",),
+    "SystemGroupLinkList": ("LinkList",),
+    "SystemCorporateLink": ("ControlledObject",),
+    "SystemFileReference": ("ControlledObject",),
+    "CorporateGroup": ("ControlledObject",),
+    "CorporateGroupVersion": ("ControlledObject",),
+    "SavedGroup": ("ControlledObject",),
+    "SavedGroupFileLink": ("RepositoryObject",),
+    "RemoteFile": (),
+}
+
+# The fields of each section in declaration order, as (type, name) or (type,
+# name, default); a section not listed carries its tag alone. Types: "int",
+# "long", "enum" (XDR int), "uint", "float", "date" (seconds), "string",
+# "version" and "location" (XDR strings), "pathname" ([directory, base,
+# extension]), "ref" (an identifier: a fixture path, None for nil, or an
+# OBID dict), and "T[]" for a sequence of T.
+FIELDS = {}
+
+TYPE_DEFAULTS = {"int": 0, "long": 0, "enum": 0, "uint": 0, "float": 0.0, "date": 0,
+                 "string": "", "version": "", "location": "", "pathname": ("", "", ""),
+                 "ref": None}
+
+NIL_OBID = {"counter": 0, "host": 0, "time": 0, "class": "", "user1": 0, "user2": 0}
+
+
+def section_order(cls, bases=BASES):
+    """The section tags of an image of class cls, in the order its proxy reads
+    them: each direct base's sections (a virtual base's only the first time
+    this image meets it), then its own."""
+    order = []
+    virtuals = set()
+
+    def walk(name):
+        for base in bases[name]:
+            virtual = base.startswith("virtual ")
+            base = base.split()[-1]
+            if virtual:
+                if base in virtuals:
+                    continue
+                virtuals.add(base)
+            walk(base)
+        order.append(name)
+
+    walk(cls)
+    return order
+
+
+def default_of(kind):
+    return [] if kind.endswith("[]") else TYPE_DEFAULTS[kind]
+
+
+class FixtureObject:
+    """One object of the fixture: where it is (path), what it is (class), its
+    plain data (name, type, ...) and, per section, field values that the data
+    does not give."""
+
+    def __init__(self, path, cls, counter, user2, implementation, data=None, values=None):
+        self.path = path
+        self.cls = cls
+        self.counter = counter
+        self.user2 = user2
+        self.implementation = implementation
+        self.data = dict(data or {})
+        self.values = {section: dict(v) for section, v in (values or {}).items()}
+
+    def obid(self):
+        return {"counter": self.counter, "host": HOST, "time": TIME, "class": self.cls,
+                "user1": self.implementation, "user2": self.user2}
+
+    def value(self, section, name, default):
+        if name in self.values.get(section, {}):
+            return self.values[section][name]
+        return self.data.get(name, default)
+
+
+class Repository:
+    """The objects of one fixture, built from entries {"path", "class",
+    "data", "values", "user2"} in table order: the nth entry has counter n and,
+    unless it says otherwise, second user word 1000 + n."""
+
+    def __init__(self, entries, implementation=DEFAULT_IMPLEMENTATION, faults=(),
+                 bases=BASES, fields=FIELDS):
+        self.bases = bases
+        self.fields = fields
+        self.objects = []
+        self.by_path = {}
+        for counter, entry in enumerate(entries, 1):
+            obj = FixtureObject(entry["path"], entry["class"], counter,
+                                entry.get("user2", 1000 + counter), implementation,
+                                entry.get("data"), entry.get("values"))
+            if obj.cls not in bases:
+                raise ValueError("%s: no class %r" % (obj.path, obj.cls))
+            if obj.path in self.by_path:
+                raise ValueError("two fixture objects at %s" % obj.path)
+            self.objects.append(obj)
+            self.by_path[obj.path] = obj
+        self.by_counter = {obj.counter: obj for obj in self.objects}
+        self.faults = [dict(f) for f in faults]
+        for fault in self.faults:
+            if fault.get("kind") not in IMAGE_FAULTS + REPLY_FAULTS:
+                raise ValueError("unknown fault kind %r" % fault.get("kind"))
+            fault["object"] = self.resolve(fault["object"])
+            if "target" in fault:
+                fault["target"] = self.resolve(fault["target"])
+        self.used = set()
+        self.lock = threading.Lock()
+
+    # Objects ----------------------------------------------------------------
+
+    def resolve(self, key):
+        """The object of a path or counter; ValueError when there is none."""
+        found = self.by_counter.get(key) if isinstance(key, int) else self.by_path.get(key)
+        if found is None:
+            raise ValueError("no fixture object %r" % (key,))
+        return found
+
+    def find(self, obid):
+        """The object an identifier names, or None. The second user word takes
+        no part, as in the client's comparison."""
+        obj = self.by_counter.get(obid.get("counter"))
+        if obj is None:
+            return None
+        mine = obj.obid()
+        same = all(obid.get(k) == mine[k] for k in ("host", "time", "class", "user1"))
+        return obj if same else None
+
+    def obid_of(self, target):
+        """The identifier of a reference value: a fixture object, a path, None
+        (nil) or an OBID dict."""
+        if target is None:
+            return NIL_OBID
+        if isinstance(target, dict):
+            return target
+        if not isinstance(target, FixtureObject):
+            target = self.resolve(target)
+        return target.obid()
+
+    # Images -----------------------------------------------------------------
+
+    def sections(self, obj):
+        """The (tag, payload) records of the object's image, without faults."""
+        records = []
+        for tag in section_order(obj.cls, self.bases):
+            packer = Packer().string(tag)
+            for field in self.fields.get(tag, ()):
+                kind, name = field[0], field[1]
+                default = field[2] if len(field) > 2 else default_of(kind)
+                self.pack_value(packer, kind, obj.value(tag, name, default))
+            records.append((tag, packer.bytes()))
+        return records
+
+    def image(self, obj):
+        """The image bytes of the object, with the faults that apply to it."""
+        records = self.sections(obj)
+        for fault in self.image_faults(obj):
+            records = apply_image_fault(self, records, fault)
+        return b"".join(mark_record(p, fragment_size=max(1, len(p))) for _, p in records)
+
+    def pack_value(self, packer, kind, value):
+        if kind.endswith("[]"):
+            packer.int(len(value))
+            for element in value:
+                self.pack_value(packer, kind[:-2], element)
+        elif kind in ("int", "long", "enum", "date"):
+            packer.int(value)
+        elif kind == "uint":
+            packer.uint(value)
+        elif kind == "float":
+            packer.raw(struct.pack(">f", value))
+        elif kind in ("string", "version", "location"):
+            packer.string(value)
+        elif kind == "pathname":
+            for text in value:
+                packer.string(text)
+        elif kind == "ref":
+            pack_obid(packer, self.obid_of(value))
+        else:
+            raise ValueError("unknown field type %r" % kind)
+        return packer
+
+    # Faults -----------------------------------------------------------------
+
+    def take_faults(self, applies):
+        """The faults for which applies(fault) holds; a fault with "once" is
+        used up by the first taker."""
+        taken = []
+        with self.lock:
+            for number, fault in enumerate(self.faults):
+                if not applies(fault):
+                    continue
+                if fault.get("once"):
+                    if number in self.used:
+                        continue
+                    self.used.add(number)
+                taken.append(fault)
+        return taken
+
+    def image_faults(self, obj):
+        return self.take_faults(lambda f: f["kind"] in IMAGE_FAULTS and f["object"] is obj)
+
+    def reply_extras(self, target):
+        """The deltas and messages of a reply to a call on target: a message
+        goes with the calls on its object, a delta with the calls on any
+        fixture object, and "target" narrows either to the calls on one
+        object. A call on anything else (target None) gets none."""
+        def applies(fault):
+            if fault["kind"] not in REPLY_FAULTS:
+                return False
+            default = fault["object"] if fault["kind"] == "message" else target
+            return fault.get("target", default) is target
+
+        deltas, messages = [], []
+        if target is None:
+            return deltas, messages
+        for fault in self.take_faults(applies):
+            if fault["kind"] == "message":
+                messages.append((fault.get("severity", 2), fault.get("number", 0),
+                                 fault.get("text", "")))
+            else:
+                deltas.append((fault["object"].obid(), DELTA_KINDS[fault["kind"]]))
+        return deltas, messages
+
+IMAGE_FAULTS = ("extra_fields", "unknown_section", "out_of_order", "truncated", "empty_image")
+REPLY_FAULTS = ("message", "stale", "destroyed")
+DELTA_KINDS = {"stale": 3, "destroyed": 4}
+
+
+def section_index(records, tag, fallback):
+    if tag is None:
+        return fallback
+    for index, (name, _) in enumerate(records):
+        if name == tag:
+            return index
+    raise ValueError("the image has no section %r" % tag)
+
+
+def fields_bytes(repo, fields):
+    packer = Packer()
+    for kind, value in fields:
+        repo.pack_value(packer, kind, value)
+    return packer.bytes()
+
+
+def apply_image_fault(repo, records, fault):
+    kind = fault["kind"]
+    if kind == "empty_image" or not records:
+        return []
+    records = list(records)
+    last = len(records) - 1
+    if kind == "extra_fields":
+        extra = fields_bytes(repo, fault.get("fields", [["int", 7], ["string", "extra"]]))
+        wanted = fault.get("section")
+        return [(tag, payload + extra if wanted in (None, tag) else payload)
+                for tag, payload in records]
+    if kind == "unknown_section":
+        tag = fault.get("tag", "Unknown")
+        payload = Packer().string(tag).bytes() + fields_bytes(repo, fault.get("fields", []))
+        at = section_index(records, fault.get("after"), 0) + 1
+        return records[:at] + [(tag, payload)] + records[at:]
+    if kind == "out_of_order":
+        at = section_index(records, fault.get("section"), last)
+        return [records[at]] + records[:at] + records[at + 1:]
+    if kind == "truncated":
+        at = section_index(records, fault.get("section"), last)
+        tag, payload = records[at]
+        records[at] = (tag, payload[:max(0, len(payload) - fault.get("cut", 4))])
+        return records
+    raise ValueError("unknown fault kind %r" % kind)
+
+
+# The repository of a peer --------------------------------------------------
+
+
+def for_context(context):
+    """The peer's repository, made at the first use from the shared fixture
+    and the scenario's "repository" object."""
+    with _making:
+        if "repository" not in context:
+            settings = context["scenario"].get("repository", {})
+            context["repository"] = Repository(
+                fixture_repository.ENTRIES,
+                settings.get("implementation", DEFAULT_IMPLEMENTATION),
+                settings.get("faults", []))
+        return context["repository"]
+
+
+_making = threading.Lock()
+
+
+def target_of(call, context):
+    """The fixture object a call is on, or None."""
+    target = call.get("target")
+    return for_context(context).find(target) if target else None
+
+
+# Handlers and their results ------------------------------------------------
+
+HANDLERS = {}
+
+
+def handles(interface, op):
+    """Registers the decorated function as the handler of an operation on
+    fixture objects: handler(request) gives the payload of the result record
+    (bytes, or a Results)."""
+    def register(function):
+        HANDLERS[(interface, op)] = function
+        return function
+    return register
+
+
+class Request:
+    """What a handler gets: the call, its target object, the argument reader,
+    the repository and the peer's context."""
+
+    def __init__(self, call, obj, repo, context):
+        self.call = call
+        self.obj = obj
+        self.repo = repo
+        self.context = context
+        self.args = Unpacker(call["args"])
+
+    def results(self):
+        return Results(self.repo)
+
+
+class Results:
+    """The result record of a repository operation, values in argument-list
+    order. A non-nil reference is followed by the referenced object's packed
+    image (an empty one with image=False, or for an identifier that is not a
+    fixture object); a nil reference is the nil identifier alone."""
+
+    def __init__(self, repo):
+        self.repo = repo
+        self.packer = Packer()
+
+    def value(self, kind, value):
+        self.repo.pack_value(self.packer, kind, value)
+        return self
+
+    def int(self, value):
+        return self.value("int", value)
+
+    def uint(self, value):
+        return self.value("uint", value)
+
+    def string(self, value):
+        return self.value("string", value)
+
+    def ref(self, target, image=True):
+        obid = self.repo.obid_of(target)
+        pack_obid(self.packer, obid)
+        if obid == NIL_OBID:
+            return self
+        obj = self.repo.find(obid)
+        self.packer.opaque(self.repo.image(obj) if image and obj is not None else b"")
+        return self
+
+    def refs(self, targets, image=True):
+        self.packer.int(len(targets))
+        for target in targets:
+            self.ref(target, image)
+        return self
+
+    def bytes(self):
+        return self.packer.bytes()
+
+
+def answer(call, context):
+    """The result payload of a call on a fixture object, or None when the call
+    is not on one or its operation has no handler here. Operation 0 of any
+    interface answers the object's image."""
+    obj = target_of(call, context)
+    if obj is None:
+        return None
+    repo = for_context(context)
+    if call["op"] == 0:
+        return Packer().opaque(repo.image(obj)).bytes()
+    handler = HANDLERS.get((call["interface"], call["op"]))
+    if handler is None:
+        return None
+    results = handler(Request(call, obj, repo, context))
+    return results.bytes() if isinstance(results, Results) else results
+
+
+def reply_extras(call, context):
+    """The repository's deltas and messages for the reply to a call, worked out
+    once per call."""
+    if "repository_extras" not in call:
+        call["repository_extras"] = for_context(context).reply_extras(target_of(call, context))
+    return call["repository_extras"]

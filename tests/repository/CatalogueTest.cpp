@@ -1,0 +1,256 @@
+// The class catalogue: every repository interface with its proxy bases, in
+// declaration order and with their virtual marks, typed from the interface
+// catalogue and the structure-level interfaces; checked against the
+// descriptions the code is generated from and against the generated proxies.
+#include "tests/repository/RepositoryTestSupport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "orb/ObjectCache.h"
+#include "repository/Corporate.h"
+#include "repository/CustomFileVersion.h"
+#include "repository/ExternalFileVersion.h"
+#include "repository/Model.h"
+#include "repository/SecurityLevel.h"
+#include "repository/Version.h"
+#include "repository/Versionable.h"
+#include "repository/CustomLevel.h"
+#include "repository/CustomLevelVersion.h"
+#include "repository/ItemFinder.h"
+#include "repository/RepositoryObject.h"
+#include "repository/FileSelector.h"
+#include "repository/ItemSelector.h"
+#include "repository/ItemProperties.h"
+#include "repository/MergeLinkList.h"
+
+namespace {
+
+struct Entry {
+    const char* name;
+    // Proxy bases in declaration order, "virtual " before a shared one; empty
+    // for a root.
+    const char* bases;
+    // Remote operations besides the image request.
+    int operations;
+};
+
+const Entry catalogue[] = {
+    {"Cell", "MatrixComponent", 0},
+    {"CompItemRef", "DiagramPart", 0},
+    {"CompLabel", "DiagramPart", 0},
+    {"Component", "DiagramPart", 0},
+    {"ConnectedNode", "GraphComponent", 0},
+    {"Connector", "Component", 0},
+    {"Controlled", "PropertyObject", 0},
+    {"ControlledClass", "Controlled", 0},
+    {"ControlledList", "ControlledObject", 0},
+    {"ControlledObject", "Controlled", 0},
+    {"CustomFile", "Versionable", 0},
+    {"CustomFileList", "ControlledList", 0},
+    {"CustomFileVersion", "RemoteFile, Version", 0},
+    {"CustomFileVersionList", "VersionList", 0},
+    {"CustomLevel", "virtual ControlledObject", 0},
+    {"CustomLevelVersion", "virtual ControlledObject", 0},
+    {"Diagram", "FileVersion, ItemKeeper", 0},
+    {"DiagramPart", "PropertyObject", 0},
+    {"ExternalFileVersion", "FileVersion, RemoteFile", 0},
+    {"ExternalLink", "ControlledObject", 0},
+    {"ExternalLinkList", "ControlledList", 0},
+    {"File", "Versionable", 0},
+    {"FileList", "ControlledList", 0},
+    {"FilePropertyReference", "PropertyReference", 0},
+    {"FileSelector", "", 0},
+    {"FileVersion", "Version", 0},
+    {"FileVersionList", "VersionList", 0},
+    {"Graph", "Diagram", 0},
+    {"GraphComponent", "Component", 0},
+    {"Group", "Versionable", 0},
+    {"GroupFileLink", "RepositoryObject", 0},
+    {"GroupFileSelector", "FileSelector, RepositoryObject", 0},
+    {"GroupFilter", "RepositoryObject", 0},
+    {"GroupGroupLink", "RepositoryObject", 0},
+    {"GroupItemSelector", "ItemSelector, RepositoryObject", 0},
+    {"GroupList", "ControlledList", 0},
+    {"GroupVersion", "Version", 0},
+    {"GroupVersionList", "VersionList", 0},
+    {"Item", "RepositoryObject", 0},
+    {"ItemFinder", "", 0},
+    {"ItemKeeper", "ItemFinder", 0},
+    {"ItemProperties", "", 0},
+    {"ItemPropertyReference", "PropertyReference", 0},
+    {"ItemSelector", "", 0},
+    {"LevelCustomFileLink", "ControlledObject", 0},
+    {"LevelCustomFileLinkList", "ControlledList", 0},
+    {"LinkList", "ControlledList", 0},
+    {"LinkObject", "ControlledObject", 0},
+    {"Matrix", "Diagram", 0},
+    {"MatrixComponent", "Component", 0},
+    {"MergeLink", "PropertyObject", 0},
+    {"MergeLinkList", "", 0},
+    {"Node", "GraphComponent", 0},
+    {"PropertyItemRef", "RepositoryObject", 0},
+    {"PropertyObject", "RepositoryObject", 0},
+    {"PropertyReference", "ControlledObject", 0},
+    {"PropertyReferenceList", "ControlledList", 0},
+    {"PropertyReferenceStore", "PropertyObject", 0},
+    {"PropertyValue", "RepositoryObject", 0},
+    {"RepositoryObject", "", 0},
+    {"Role", "PropertyObject", 0},
+    {"RoleRight", "RepositoryObject", 0},
+    {"Row", "MatrixComponent", 0},
+    {"SecurityLevel", "virtual ControlledObject", 0},
+    {"Segment", "GraphComponent", 0},
+    {"User", "PropertyObject", 0},
+    {"UserRoleLink", "PropertyObject", 0},
+    {"Version", "virtual ControlledObject", 0},
+    {"Versionable", "virtual ControlledObject", 0},
+    {"VersionList", "ControlledList", 0},
+    {"WorkItem", "PropertyObject", 0},
+    // The structure levels.
+    {"Corporate", "CustomLevel, CustomLevelVersion, SecurityLevel", 0},
+    {"Project", "CustomLevel, CustomLevelVersion, SecurityLevel", 0},
+    {"Config", "CustomLevel, Versionable", 0},
+    {"Phase", "CustomLevel, Versionable", 0},
+    {"System", "CustomLevel, Versionable", 0},
+    {"ConfigVersion", "CustomLevelVersion, Version", 0},
+    {"PhaseVersion", "CustomLevelVersion, ItemFinder, Version", 0},
+    {"SystemVersion", "CustomLevelVersion, ItemKeeper, Version", 0},
+    {"SavedGroupVersion", "ControlledObject, ItemKeeper", 0},
+    {"Model", "virtual ControlledObject", 0},
+    {"ProjectList", "ControlledList", 0},
+    {"ConfigList", "ControlledList", 0},
+    {"PhaseList", "ControlledList", 0},
+    {"SystemList", "ControlledList", 0},
+    {"SystemCorporateLinkList", "ControlledList", 0},
+    {"SystemFileReferenceList", "ControlledList", 0},
+    {"ModelList", "ControlledList", 0},
+    {"ConfigVersionList", "VersionList", 0},
+    {"PhaseVersionList", "VersionList", 0},
+    {"SystemVersionList", "VersionList", 0},
+    {"ConfigPhaseLink", "LinkObject", 0},
+    {"PhaseSystemLink", "LinkObject", 0},
+    {"SystemFileLink", "LinkObject", 0},
+    {"SystemGroupLink", "LinkObject", 0},
+    {"ConfigPhaseLinkList", "LinkList", 0},
+    {"PhaseSystemLinkList", "LinkList", 0},
+    {"SystemFileLinkList", "LinkList", 0},
+    {"SystemGroupLinkList", "LinkList", 0},
+    {"SystemCorporateLink", "ControlledObject", 0},
+    {"SystemFileReference", "ControlledObject", 0},
+    {"CorporateGroup", "ControlledObject", 0},
+    {"CorporateGroupVersion", "ControlledObject", 0},
+    {"SavedGroup", "ControlledObject", 0},
+    {"SavedGroupFileLink", "RepositoryObject", 0},
+};
+
+std::vector<std::string> basesOf(const Entry& e) {
+    std::vector<std::string> out;
+    std::stringstream in(e.bases);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        item.erase(0, item.find_first_not_of(' '));
+        out.push_back(item);
+    }
+    return out;
+}
+
+std::string plainName(const std::string& base) {
+    return base.rfind("virtual ", 0) == 0 ? base.substr(8) : base;
+}
+
+// The interfaces of the description files with their base lines, read as
+// plain text.
+std::map<std::string, std::vector<std::string>> describedInterfaces() {
+    std::map<std::string, std::vector<std::string>> out;
+    namespace fs = std::filesystem;
+    for (const auto& file : fs::directory_iterator(ZIDIRID_SOURCE_DIR "/repository/interfaces")) {
+        std::ifstream in(file.path());
+        std::string line, current;
+        while (std::getline(in, line)) {
+            std::stringstream words(line);
+            std::string first, rest;
+            words >> first;
+            std::getline(words, rest);
+            rest.erase(0, rest.find_first_not_of(' '));
+            if (first == "interface") {
+                current = rest;
+                EXPECT_EQ(out.count(current), 0u) << current << " described twice";
+                out[current];
+            } else if (first == "base") {
+                out[current].push_back(rest);
+            } else if (first == "end") {
+                current.clear();
+            }
+        }
+    }
+    return out;
+}
+
+using Catalogue = RepositoryTest;
+
+TEST_F(Catalogue, TheDescriptionsHoldEveryInterfaceWithItsBases) {
+    auto described = describedInterfaces();
+    EXPECT_EQ(std::size(catalogue), 105u);
+    for (const Entry& e : catalogue) {
+        auto found = described.find(e.name);
+        ASSERT_NE(found, described.end()) << e.name;
+        EXPECT_EQ(found->second, basesOf(e)) << e.name;
+        described.erase(found);
+    }
+    for (const auto& [name, bases] : described)
+        ADD_FAILURE() << name << " is described but not in the catalogue";
+}
+
+TEST_F(Catalogue, EveryProxyIsRegisteredAndIsEachOfItsBases) {
+    for (const Entry& e : catalogue) {
+        SCOPED_TRACE(e.name);
+        BindingDef* binding = findBinding(e.name);
+        ASSERT_NE(binding, nullptr);
+        const InterfaceDescriptor& d = *binding->descriptor;
+        EXPECT_STREQ(d.name, e.name);
+        EXPECT_STREQ(d.className, e.name);
+        ASSERT_EQ(d.operationCount, e.operations + 1);
+        EXPECT_STREQ(d.operations[0].signature, "_packObject()");
+
+        OBID id = makeId(e.name, 1);
+        ORB_proxy* proxy = binding->factory(id);
+        ASSERT_NE(proxy, nullptr);
+        EXPECT_EQ(proxy->state(), ORB_proxy::notLoaded);
+        EXPECT_EQ(proxy->typeInfo(), *binding->proxyType);
+        EXPECT_EQ(findCachedProxy(id), proxy);
+        EXPECT_EQ(proxy->isA(typeid(ORB_proxy)), static_cast<void*>(proxy));
+        EXPECT_NE(proxy->isA(*binding->proxyType), nullptr);
+        for (const std::string& base : basesOf(e)) {
+            BindingDef* b = findBinding(plainName(base).c_str());
+            ASSERT_NE(b, nullptr) << base;
+            EXPECT_NE(proxy->isA(*b->proxyType), nullptr) << base;
+        }
+        proxy->reference();
+        proxy->release();
+        EXPECT_EQ(findCachedProxy(id), nullptr);
+    }
+}
+
+// The virtual marks: a shared base cannot be cast down from, a plain one can.
+static_assert(!downcastable<ControlledObject_proxy, Version_proxy>);
+static_assert(!downcastable<ControlledObject_proxy, Versionable_proxy>);
+static_assert(!downcastable<ControlledObject_proxy, CustomLevel_proxy>);
+static_assert(!downcastable<ControlledObject_proxy, CustomLevelVersion_proxy>);
+static_assert(!downcastable<ControlledObject_proxy, SecurityLevel_proxy>);
+static_assert(!downcastable<ControlledObject_proxy, Model_proxy>);
+static_assert(downcastable<Version_proxy, CustomFileVersion_proxy>);
+static_assert(downcastable<RemoteFile_proxy, CustomFileVersion_proxy>);
+static_assert(downcastable<RemoteFile_proxy, ExternalFileVersion_proxy>);
+static_assert(downcastable<CustomLevel_proxy, Corporate_proxy>);
+// Every root shares the one broker part.
+static_assert(!downcastable<ORB_proxy, RepositoryObject_proxy>);
+static_assert(!downcastable<ORB_proxy, ItemFinder_proxy>);
+static_assert(!downcastable<ORB_proxy, FileSelector_proxy>);
+static_assert(!downcastable<ORB_proxy, ItemSelector_proxy>);
+static_assert(!downcastable<ORB_proxy, ItemProperties_proxy>);
+static_assert(!downcastable<ORB_proxy, MergeLinkList_proxy>);
+
+} // namespace
