@@ -4,8 +4,14 @@
 # TARGET. TYPES are further description files read for their types and
 # interfaces only. The output list is asked of the generator at configure
 # time; a change of a description file configures again.
+#
+# The sources of the stubs that carry records (X_op<index>.cpp) are generated
+# with the rest but not compiled into TARGET: zidirid_record_stubs(TARGET
+# STUBS X:INDEX...) compiles the named ones into another target, in any
+# directory configured after this call.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-set(ZIDIRID_IFGEN ${PROJECT_SOURCE_DIR}/tools/ifgen.py)
+set(ZIDIRID_IFGEN ${CMAKE_CURRENT_LIST_DIR}/../tools/ifgen.py)
+cmake_path(NORMAL_PATH ZIDIRID_IFGEN)
 
 function(zidirid_interfaces target)
   cmake_parse_arguments(ARG "" "" "DESCRIPTIONS;TYPES" ${ARGN})
@@ -33,7 +39,45 @@ function(zidirid_interfaces target)
     DEPENDS ${all} ${ZIDIRID_IFGEN}
     COMMENT "Generating the interfaces of ${target}"
     VERBATIM)
+  # The one owner of the command that targets of other directories can
+  # depend on; TARGET waits for it too, so the command never runs twice at
+  # once.
+  set(maker ${target}_interfaces)
+  set(n 1)
+  while(TARGET ${maker})
+    math(EXPR n "${n} + 1")
+    set(maker ${target}_interfaces${n})
+  endwhile()
+  add_custom_target(${maker} DEPENDS ${files})
+  add_dependencies(${target} ${maker})
   set(sources ${files})
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  set(stubs ${sources})
+  list(FILTER stubs INCLUDE REGEX "_op[0-9]+\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "_op[0-9]+\\.cpp$")
   target_sources(${target} PRIVATE ${sources})
+  foreach(stub ${stubs})
+    string(REGEX MATCH "([^/]+)_op([0-9]+)\\.cpp$" name ${stub})
+    set(key ${CMAKE_MATCH_1}:${CMAKE_MATCH_2})
+    set_property(GLOBAL PROPERTY ZIDIRID_RECORD_STUB_${key} ${stub})
+    set_property(GLOBAL PROPERTY ZIDIRID_RECORD_STUB_MAKER_${key} ${maker})
+  endforeach()
+endfunction()
+
+# zidirid_record_stubs(TARGET STUBS X:INDEX...): compiles the stubs of the
+# interface X with those wire indexes, which carry records, into TARGET (the
+# library that defines the records). The interfaces must have been generated
+# by a zidirid_interfaces call configured before this one.
+function(zidirid_record_stubs target)
+  cmake_parse_arguments(ARG "" "" "STUBS" ${ARGN})
+  foreach(key ${ARG_STUBS})
+    get_property(stub GLOBAL PROPERTY ZIDIRID_RECORD_STUB_${key})
+    get_property(maker GLOBAL PROPERTY ZIDIRID_RECORD_STUB_MAKER_${key})
+    if(NOT stub)
+      message(FATAL_ERROR "zidirid_record_stubs: no stub that carries records is ${key}")
+    endif()
+    set_source_files_properties(${stub} PROPERTIES GENERATED TRUE)
+    target_sources(${target} PRIVATE ${stub})
+    add_dependencies(${target} ${maker})
+  endforeach()
 endfunction()

@@ -22,9 +22,10 @@
 template <class T> class ORB_Sequence {
 public:
     struct SeqChunk {
-        // Default-constructed elements (a plain int is left uninitialized).
+        // Value-initialised elements, so that an element at or beyond the
+        // count that at() hands out is 0 for a number, never indeterminate.
         SeqChunk(int first, int n)
-            : elements(n > 0 ? new T[n] : nullptr), firstIndex(first), size(n) {}
+            : elements(n > 0 ? new T[n]() : nullptr), firstIndex(first), size(n) {}
         ~SeqChunk() { delete[] elements; }
         SeqChunk(const SeqChunk&) = delete;
         SeqChunk& operator=(const SeqChunk&) = delete;

@@ -30,6 +30,9 @@ OBJECT_HOLDER = "ORB_ObjArg<{T}>"
 
 ONE_WAY_FLAG = 16
 
+# The source of a stub that carries records: X_op<wire index>.cpp.
+RECORD_STUB_NAME = re.compile(r"_op\d+$")
+
 
 class DescriptionError(Exception):
     """A fault in a description file, reported as file:line: text."""
@@ -98,10 +101,12 @@ class TypeInfo:
         self.local = local
         self.includes = list(includes)
         self.field_read = field_read
-        self.kind = kind  # value, handle, sequence, enum
+        self.kind = kind  # value, handle, sequence, enum, alias, record
         self.where = where
-        self.interface = None  # the interface of a handle type
+        self.interface = None  # the interface of a handle type or an alias
         self.element = None  # the element type of a sequence
+        self.target = None  # the type an alias stands for
+        self.record_header = None  # the header that defines a record type
 
 
 class Enum:
@@ -148,8 +153,12 @@ class Operation:
         return self.name.endswith("Stub") and len(self.name) > 4
 
     @property
+    def records(self):
+        return bool(self.flags.get("records"))
+
+    @property
     def virtual(self):
-        return not (self.flags.get("plain") or self.stub_suffix)
+        return not (self.flags.get("plain") or self.stub_suffix or self.records)
 
     @property
     def cpp_name(self):
@@ -257,6 +266,7 @@ class Interface:
         self.operations = []
         self.slots = []  # Operation or Member, in slot order
         self.enums = []
+        self.aliases = []  # (name, type text, where)
         self.tcl = None
         self.where = where
         # Set by resolve: the member functions in declaration order, those
@@ -412,8 +422,9 @@ def overload_key(name, rest):
 # ---------------------------------------------------------------------------
 # Parsing
 
-TYPE_ATTRS = {"cpp", "holder", "result-holder", "preset", "local", "include", "field-read"}
-OP_FLAGS = {"index", "oneway", "plain", "nostub", "handwritten", "preset", "nil"}
+TYPE_ATTRS = {"cpp", "holder", "result-holder", "preset", "local", "include", "field-read",
+              "record"}
+OP_FLAGS = {"index", "oneway", "plain", "nostub", "handwritten", "preset", "nil", "records"}
 TCL_KINDS = {"string", "int", "unsigned", "char", "version", "path", "strings", "double", "date"}
 
 
@@ -484,12 +495,24 @@ class Parser:
         if name in self.d.types:
             raise DescriptionError(where, f"type '{name}' declared twice")
         includes = attrs.get("include", "")
-        self.d.types[name] = TypeInfo(
+        record = attrs.get("record")
+        if record is not None:
+            if record is True or not record:
+                raise DescriptionError(where, "'record' names the header of the record")
+            if "include" in attrs or "cpp" in attrs:
+                raise DescriptionError(where, "a record type is only declared: no 'include' "
+                                              "or 'cpp'")
+            if not re.match(r"^[A-Za-z_][A-Za-z_0-9]*$", name):
+                raise DescriptionError(where, f"record type '{name}' is not a class name")
+        t = TypeInfo(
             name, cpp=attrs.get("cpp"), holder=attrs.get("holder"),
             result_holder=attrs.get("result-holder"),
             preset=attrs.get("preset"), local=attrs.get("local"),
             includes=[i for i in str(includes).split(",") if i],
-            field_read=attrs.get("field-read"), where=where)
+            field_read=attrs.get("field-read"), where=where,
+            kind="value" if record is None else "record")
+        t.record_header = record
+        self.d.types[name] = t
 
     def parse_enum(self, where, words, owner):
         self.expect_count(where, words, 2)
@@ -511,12 +534,29 @@ class Parser:
                                       field_read="temporary", kind="enum", where=where)
         owner.enums.append(enum)
 
+    def parse_alias(self, where, words, owner):
+        # alias NAME TYPE: X::NAME travels as TYPE does; resolve fills it in,
+        # since TYPE may be described by a file read later.
+        self.expect_count(where, words, 3)
+        if not re.match(r"^[A-Za-z_][A-Za-z_0-9]*$", words[1]):
+            raise DescriptionError(where, f"alias '{words[1]}' is not a name")
+        name = f"{owner.name}::{words[1]}"
+        if name in self.d.enums or name in self.d.types:
+            raise DescriptionError(where, f"'{name}' declared twice")
+        t = TypeInfo(name, kind="alias", where=where)
+        t.interface = owner
+        self.d.types[name] = t
+        owner.aliases.append((words[1], unquote(words[2]), where))
+
     def parse_interface(self, where, words):
         self.expect_count(where, words, 2)
         self.need_folder(where)
         name = words[1]
         if name in self.d.interfaces or name in self.d.types:
             raise DescriptionError(where, f"interface '{name}' declared twice")
+        if RECORD_STUB_NAME.search(name):
+            raise DescriptionError(where, f"interface '{name}' is named like a record stub's "
+                                          "source")
         x = Interface(name, self.source, self.folder, where)
         for w, line in self.block(where, f"interface {name}"):
             head = line[0]
@@ -553,6 +593,8 @@ class Parser:
                 x.slots.append(Member(unquote(line[-1]), plain, w))
             elif head == "enum":
                 self.parse_enum(w, line, x)
+            elif head == "alias":
+                self.parse_alias(w, line, x)
             elif head == "tcl":
                 if x.tcl is not None:
                     raise DescriptionError(w, "a second 'tcl' block")
@@ -590,6 +632,8 @@ class Parser:
             raise DescriptionError(where, "a one-way operation with a result needs a preset")
         if op.handwritten and not op.stub_suffix:
             raise DescriptionError(where, "a hand-written operation's stub ends in 'Stub'")
+        if op.records and flags.get("nostub"):
+            raise DescriptionError(where, "'records' is about a stub: not with 'nostub'")
         for other in x.operations:
             if other.signature == signature:
                 raise DescriptionError(where, f"signature '{signature}' twice in {x.name}")
@@ -725,6 +769,11 @@ def check_overrides(d, x):
     above = [(a, m) for a in ancestors(d, x) for m in a.members]
     for m in x.members:
         if any(b.virtual and b.key == m.key for _, b in above):
+            if isinstance(m.origin, Operation) and m.origin.records and m.name == m.origin.cpp_name:
+                # Its body is compiled only where the records are defined; a
+                # vtable entry would need it everywhere.
+                raise DescriptionError(m.where, f"'{m.origin.signature}' carries records and "
+                                                "cannot replace a virtual member of a base")
             x.overrides.add(m)
             continue
         if isinstance(m.origin, Operation) and m.name == m.origin.cpp_name:
@@ -808,7 +857,40 @@ def field_cpp_name(d, x, name):
     raise KeyError(f"{x.name} has no image field '{name}'")
 
 
+def resolve_aliases(d):
+    for x in d.interfaces.values():
+        for name, text, where in x.aliases:
+            t = d.types[f"{x.name}::{name}"]
+            if t.target is not None:
+                continue
+            target = type_of(d, text, where)
+            if target.kind == "alias":
+                raise DescriptionError(where, f"an alias stands for a described type, not "
+                                              f"the alias '{text}'")
+            if not is_plain_value(target):
+                raise DescriptionError(where, f"an alias stands for a value type, not '{text}'")
+            t.target = target
+            t.cpp = t.name
+            t.holder, t.result_holder = target.holder, target.result_holder
+            t.preset, t.local, t.field_read = target.preset, target.local, target.field_read
+
+
+def is_plain_value(t):
+    """A value type or a sequence of them: what a handle header can name
+    without another generated header."""
+    if t.kind == "sequence":
+        return is_plain_value(t.element)
+    return t.kind == "value"
+
+
+def carries_record(t):
+    if t.kind == "sequence":
+        return carries_record(t.element)
+    return t.kind == "record"
+
+
 def resolve(d):
+    resolve_aliases(d)
     for x in d.order:
         for name, _ in x.bases:
             if name not in d.interfaces:
@@ -824,12 +906,16 @@ def resolve(d):
                     todo.append(b)
     for x in d.order:
         for f in x.fields:
-            type_of(d, f.type_name, f.where)
+            if carries_record(type_of(d, f.type_name, f.where)):
+                raise DescriptionError(f.where, f"image field '{f.name}' would hold a record, "
+                                                "which the proxy only declares")
         for op in x.operations:
+            types = [type_of(d, p.type_name, op.where) for p in op.params]
             if op.result is not None:
-                type_of(d, op.result, op.where)
-            for p in op.params:
-                type_of(d, p.type_name, op.where)
+                types.append(type_of(d, op.result, op.where))
+            if any(carries_record(t) for t in types) and not op.records:
+                raise DescriptionError(op.where, f"'{op.signature}' carries records: its flag "
+                                                 "is 'records'")
             if op.flags.get("nil"):
                 for n in str(op.flags["nil"]).split(","):
                     p = [p for p in op.params if p.name == n]
@@ -910,12 +996,35 @@ def includes_for(d, t, out):
         includes_for(d, t.element, out)
     elif t.kind == "enum":
         out.add(header_path(d.enums[t.name].owner, "h"))
+    elif t.kind == "alias":
+        out.add(header_path(t.interface, "h"))
+        includes_for(d, t.target, out)
     out.update(t.includes)
 
 
+def record_headers(t, out):
+    if t.kind == "sequence":
+        record_headers(t.element, out)
+    elif t.kind == "record":
+        out.add(t.record_header)
+
+
+def op_types(d, op):
+    types = [type_of(d, op.result, op.where)] if op.result else []
+    return types + [type_of(d, p.type_name, op.where) for p in op.params]
+
+
+def record_stub_path(x, op):
+    return f"{x.folder}/{x.name}_op{op.index}.cpp"
+
+
 def used_types(d, x):
+    """The types X.cpp needs: those of the fields and of every stub it holds
+    (the stubs that carry records have sources of their own)."""
     types = [type_of(d, f.type_name, f.where) for f in x.fields]
     for op in x.operations:
+        if op.records:
+            continue
         if op.result:
             types.append(type_of(d, op.result, op.where))
         types.extend(type_of(d, p.type_name, op.where) for p in op.params)
@@ -965,7 +1074,11 @@ def generate_handle_header(d, x):
     w(f"// {x.name}: the handle of the remote interface {x.name}. {note}")
     w("#pragma once")
     w()
-    write_includes(w, {"orb/ORB_Arg.h", "orb/ORB_ObjArg.h", "orb/ORB_Sequence.h"})
+    incs = {"orb/ORB_Arg.h", "orb/ORB_ObjArg.h", "orb/ORB_Sequence.h"}
+    aliases = [d.types[f"{x.name}::{name}"] for name, _, _ in x.aliases]
+    for t in aliases:
+        includes_for(d, t.target, incs)
+    write_includes(w, incs)
     w()
     w("class OBID;")
     w("class ORB_istream;")
@@ -975,6 +1088,10 @@ def generate_handle_header(d, x):
     w()
     w(f"class {x.name} {{")
     w("public:")
+    for t in aliases:
+        w(f"    using {t.name.split('::')[-1]} = {t.target.cpp};")
+    if aliases:
+        w()
     for enum in x.enums:
         entries = ", ".join(f"{n} = {v}" for n, v in enum.values)
         w(f"    enum {enum.member} : int {{ {entries} }};")
@@ -1042,6 +1159,11 @@ def header_includes(d, t, incs, handles, complete):
         header_includes(d, t.element, incs, handles, complete)
     elif t.kind == "enum":
         incs.add(handle_header_path(d.enums[t.name].owner))
+    elif t.kind == "alias":
+        incs.add(handle_header_path(t.interface))
+        header_includes(d, t.target, incs, handles, complete)
+    elif t.kind == "record":
+        handles.add(t.cpp)
     incs.update(t.includes)
 
 
@@ -1072,6 +1194,7 @@ def generate_header(d, x):
     write_includes(w, incs)
     w()
     w("class PackedObject;")
+    # Handles that only signatures name, and the record types.
     for h in sorted(handles - {x.name}):
         w(f"class {h};")
     w()
@@ -1131,12 +1254,8 @@ def generate_source(d, x):
     w(f"// {x.name}: handle, client proxy, descriptor and stubs. {note}")
     w(f'#include "{header_path(x, "h")}"')
     w()
-    incs = {"orb/BindingDef.h", "orb/ORB_Args.h", "orb/ORB_Arg.h", "orb/ORB_Request.h",
-            "orb/ORB_object.h", "orb/PackedObject.h", "orb/MemRecStream.h"}
-    for t in used_types(d, x):
-        includes_for(d, t, incs)
-        if is_object_holder(t) or (t.kind == "sequence" and t.element.kind == "handle"):
-            incs.add("orb/ORB_ObjArg.h")
+    incs = stub_includes(d, used_types(d, x)) | {
+        "orb/BindingDef.h", "orb/ORB_object.h", "orb/PackedObject.h", "orb/MemRecStream.h"}
     incs.discard(header_path(x, "h"))
     write_includes(w, incs)
     w()
@@ -1293,7 +1412,7 @@ def generate_source(d, x):
         w()
     w(f"int {p}::loadImage() {{ return requestImage(descriptor); }}")
     for op in x.operations:
-        if op.has_stub:
+        if op.has_stub and not op.records:
             w()
             generate_stub(d, x, op, w)
     w()
@@ -1357,6 +1476,35 @@ def generate_stub(d, x, op, w):
     w("}")
 
 
+def stub_includes(d, types):
+    incs = {"orb/ORB_Args.h", "orb/ORB_Arg.h", "orb/ORB_Request.h"}
+    for t in types:
+        includes_for(d, t, incs)
+        if is_object_holder(t) or (t.kind == "sequence" and t.element.kind == "handle"):
+            incs.add("orb/ORB_ObjArg.h")
+    return incs
+
+
+def generate_record_stub(d, x, op):
+    """The source of one stub that carries records: only a library that
+    defines the records compiles it."""
+    w = Writer()
+    note = GENERATED_NOTE.format(source=os.path.basename(x.source))
+    w(f'// {x.proxy}::{op.cpp_name}, the stub of "{op.signature}" (wire index {op.index}),')
+    w(f"// which carries records. {note}")
+    w(f'#include "{header_path(x, "h")}"')
+    w()
+    types = op_types(d, op)
+    incs = stub_includes(d, types)
+    for t in types:
+        record_headers(t, incs)
+    incs.discard(header_path(x, "h"))
+    write_includes(w, incs)
+    w()
+    generate_stub(d, x, op, w)
+    return w.text()
+
+
 def generate_registrations(d, folder, name, members, source):
     h, c = Writer(), Writer()
     note = GENERATED_NOTE.format(source=os.path.basename(source))
@@ -1390,6 +1538,10 @@ def outputs(d):
         out.append((handle_header_path(x), lambda x=x: generate_handle_header(d, x)))
         out.append((header_path(x, "h"), lambda x=x: generate_header(d, x)))
         out.append((header_path(x, "cpp"), lambda x=x: generate_source(d, x)))
+        for op in x.operations:
+            if op.records:
+                out.append((record_stub_path(x, op),
+                            lambda x=x, op=op: generate_record_stub(d, x, op)))
     for folder, name, members, source in d.registrations:
         texts = lambda f=folder, n=name, m=members, s=source: generate_registrations(d, f, n, m, s)
         out.append((f"{folder}/{name}.h", lambda t=texts: t()[0]))

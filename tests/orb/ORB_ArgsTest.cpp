@@ -144,6 +144,18 @@ TEST(ORB_Args, SequenceHoldersUseTheSequenceForm) {
     EXPECT_EQ(ints.at(1), 6);
 }
 
+// A separator character goes out as a whole XDR int, sign-extended.
+TEST(ORB_Args, CharHolderSendsTheSignExtendedCode) {
+    char separators[] = {static_cast<char>(233), '/'};
+    DatagramStream call(32, XdrEngine::Encode);
+    for (char& c : separators) {
+        ORB_Arg<char> arg(1);
+        arg.value = &c;
+        arg.marshal(call);
+    }
+    EXPECT_EQ(call.written(), words({0xFFFFFFE9, 0x0000002F}));
+}
+
 TEST(ORB_Args, PackedImageTravelsAsOneOpaque) {
     PackedObject image(0);
     image << String("Node") << 3;

@@ -67,6 +67,21 @@ TEST(ORB_Sequence, AnIndexInsideTheChunksRaisesTheCount) {
     EXPECT_EQ(seq.count, 4);
 }
 
+// Elements at or beyond the count are handed out by at() and may be sent, so
+// a number there must read 0, in the first chunk and in a grown one.
+TEST(ORB_Sequence, ElementsNotYetWrittenAreZero) {
+    ORB_Sequence<int> seq;
+    EXPECT_EQ(seq.at(0, 1), 0);
+    EXPECT_EQ(seq.at(3, 0), 0);
+    EXPECT_EQ(seq.count, 4);
+    seq.at(4, 1) = 4;
+    EXPECT_EQ(chunksOf(seq), (Chunks{{0, 4}, {4, 4}}));
+    EXPECT_EQ(seq.at(7, 0), 0);
+    EXPECT_EQ(seq.count, 8);
+    ORB_Sequence<int> reserved(3);
+    EXPECT_EQ(reserved.at(2, 0), 0);
+}
+
 TEST(ORB_Sequence, CopiesAndAssignmentsHaveOneChunkOfTheCount) {
     ORB_Sequence<int> ten = filled(10);
     EXPECT_EQ(chunksOf(ten), (Chunks{{0, 4}, {4, 4}, {8, 8}}));

@@ -28,6 +28,10 @@ A FAULT names an object ("object": its path or counter), a "kind", and, with
                        length and the records after it follow
     "empty_image"      no sections at all
 Kinds that change replies:
+    "cut_results"      the result record of loadProperties on the object ends
+                       inside its item references: after their count and the
+                       first 8 bytes of the first one's identifier (an object
+                       with item references only)
     "message"          replies to calls on the object carry [severity (2),
                        number, text] in their message list
     "stale"            replies to calls on any fixture object carry a delta of
@@ -36,9 +40,11 @@ Kinds that change replies:
 With "target" (a path or counter) only the replies to calls on that object
 carry them. Calls on objects outside the fixture (the broker's, say) never do.
 
-Later handlers of repository operations register with @handles(interface,
-op); they build their results with a Results, whose references carry the
-referenced objects' images.
+Handlers of repository operations register with @handles(interface, op);
+they build their results with a Results, whose references carry the
+referenced objects' images. The properties of a property object are the
+PropertyValue objects whose "object" is it, its item references the
+PropertyItemRef objects whose "object" is it, both in table order.
 """
 
 import struct
@@ -170,7 +176,30 @@ BASES = {
 # "version" and "location" (XDR strings), "pathname" ([directory, base,
 # extension]), "ref" (an identifier: a fixture path, None for nil, or an
 # OBID dict), and "T[]" for a sequence of T.
-FIELDS = {}
+FIELDS = {
+    "RepositoryObject": [("string", "text"), ("ref", "corporate")],
+    "PropertyValue": [("string", "name"), ("string", "value"), ("ref", "object")],
+    "PropertyItemRef": [("int", "nameBegin"), ("int", "nameLength"), ("string", "spacedName"),
+                        ("enum", "initialScope"), ("string", "initialType"), ("ref", "object"),
+                        ("ref", "property"), ("ref", "item")],
+    "Controlled": [("uint", "controlledActions"), ("int", "hasRights"),
+                   ("ref", "securityLevel")],
+    "ControlledClass": [("string", "classId"), ("string", "name")],
+    "ControlledList": [("int", "hasNewChildRights"), ("ref", "owner"), ("ref[]", "objects")],
+    "Versionable": [("ref", "versionList")],
+    "Version": [("version", "versionNumber"), ("string", "versionName"), ("enum", "status"),
+                ("string", "comments"), ("date", "createTime"), ("date", "updateTime"),
+                ("date", "freezeTime"), ("string", "creator"), ("string", "updator"),
+                ("ref", "object"), ("ref", "mergeLinkList"), ("ref", "baseVersion")],
+    "VersionList": [("ref", "object")],
+    "MergeLink": [("string", "comments"), ("date", "createTime"), ("string", "creator")],
+    "MergeLinkList": [("string", "text"), ("ref", "corporate")],
+    "LinkObject": [("enum", "status")],
+    "Item": [("string", "name"), ("string", "type"), ("ref", "project"), ("ref", "qualifier")],
+    "WorkItem": [("string", "name"), ("string", "type"), ("enum", "scope"), ("enum", "status"),
+                 ("date", "createTime"), ("date", "updateTime"), ("ref", "project"),
+                 ("ref", "item"), ("ref", "owner")],
+}
 
 TYPE_DEFAULTS = {"int": 0, "long": 0, "enum": 0, "uint": 0, "float": 0.0, "date": 0,
                  "string": "", "version": "", "location": "", "pathname": ("", "", ""),
@@ -253,7 +282,7 @@ class Repository:
         self.by_counter = {obj.counter: obj for obj in self.objects}
         self.faults = [dict(f) for f in faults]
         for fault in self.faults:
-            if fault.get("kind") not in IMAGE_FAULTS + REPLY_FAULTS:
+            if fault.get("kind") not in IMAGE_FAULTS + REPLY_FAULTS + RESULT_FAULTS:
                 raise ValueError("unknown fault kind %r" % fault.get("kind"))
             fault["object"] = self.resolve(fault["object"])
             if "target" in fault:
@@ -290,6 +319,19 @@ class Repository:
         if not isinstance(target, FixtureObject):
             target = self.resolve(target)
         return target.obid()
+
+    def referring(self, cls, field, target):
+        """The objects of class cls whose reference field names target, in
+        table order."""
+        mine = self.obid_of(target)
+        found = []
+        for obj in self.objects:
+            if obj.cls != cls:
+                continue
+            value = obj.value(cls, field, None)
+            if value is not None and self.obid_of(value) == mine:
+                found.append(obj)
+        return found
 
     # Images -----------------------------------------------------------------
 
@@ -351,6 +393,9 @@ class Repository:
                 taken.append(fault)
         return taken
 
+    def result_faults(self, obj, kind):
+        return self.take_faults(lambda f: f["kind"] == kind and f["object"] is obj)
+
     def image_faults(self, obj):
         return self.take_faults(lambda f: f["kind"] in IMAGE_FAULTS and f["object"] is obj)
 
@@ -378,6 +423,7 @@ class Repository:
 
 IMAGE_FAULTS = ("extra_fields", "unknown_section", "out_of_order", "truncated", "empty_image")
 REPLY_FAULTS = ("message", "stale", "destroyed")
+RESULT_FAULTS = ("cut_results",)
 DELTA_KINDS = {"stale": 3, "destroyed": 4}
 
 
@@ -544,3 +590,32 @@ def reply_extras(call, context):
     if "repository_extras" not in call:
         call["repository_extras"] = for_context(context).reply_extras(target_of(call, context))
     return call["repository_extras"]
+
+
+# Property objects ----------------------------------------------------------
+
+
+@handles("PropertyObject", 1)
+def properties(request):
+    """"properties()": the object's properties."""
+    return request.results().refs(request.repo.referring("PropertyValue", "object", request.obj))
+
+
+@handles("PropertyObject", 2)
+def load_properties(request):
+    """"loadProperties(ORB_Sequence<PropertyValue> & properties,
+    ORB_Sequence<PropertyItemRef> & itemRefs)": 1, the properties, the item
+    references."""
+    repo, obj = request.repo, request.obj
+    head = request.results().int(1).refs(repo.referring("PropertyValue", "object", obj)).bytes()
+    refs = request.results().refs(repo.referring("PropertyItemRef", "object", obj)).bytes()
+    if repo.result_faults(obj, "cut_results"):
+        refs = refs[:4 + 8]
+    return head + refs
+
+
+@handles("PropertyValue", 1)
+def item_refs(request):
+    """"itemRefs()": the item references inside the property's value."""
+    return request.results().refs(
+        request.repo.referring("PropertyItemRef", "property", request.obj))

@@ -145,6 +145,25 @@ def fixture(faults=(), fields=repository.FIELDS):
     return repository.Repository(fixture_repository.ENTRIES, faults=faults, fields=fields)
 
 
+ORDERS = fixture_repository.SYSTEM_VERSION + "/Orders"
+
+
+def xdr_hex(text):
+    return "%08X" % len(text) + text.encode().hex() + "00" * (-len(text) % 4)
+
+
+def obid_hex(cls, counter):
+    """A fixture object's identifier: its counter, the fixture's host and
+    time, the class, the implementation and 1000 + counter."""
+    return "%08X 0A000007 47868C00 %s 00070001 %08X" % (counter, xdr_hex(cls), 1000 + counter)
+
+
+def section_hex(tag, *fields):
+    """One section as one fragment."""
+    payload = bytes.fromhex(xdr_hex(tag) + "".join(fields))
+    return "%08X" % (0x80000000 | len(payload)) + payload.hex()
+
+
 VERSION_TAGS = ["RepositoryObject", "PropertyObject", "Controlled", "ControlledObject", "Version"]
 
 
@@ -182,7 +201,7 @@ class SectionOrder(unittest.TestCase):
 
 class Images(unittest.TestCase):
     def test_tag_only_sections_each_one_fragment(self):
-        repo = fixture()
+        repo = fixture(fields={})
         image = repo.image(repo.resolve("images/Version"))
         self.assertEqual(image, bytes.fromhex(
             "80000014 00000010" + "RepositoryObject".encode().hex() +
@@ -194,12 +213,9 @@ class Images(unittest.TestCase):
     def test_fields_of_sections_with_values_and_defaults(self):
         # A property value with an empty text, a nil corporate, a one-letter
         # name and value and a nil owner: 116 bytes.
-        fields = {"RepositoryObject": [("string", "text"), ("ref", "corporate")],
-                  "PropertyValue": [("string", "name"), ("string", "value"),
-                                    ("ref", "object")]}
         entries = [{"path": "v", "class": "PropertyValue", "data": {"name": "a"},
                     "values": {"PropertyValue": {"value": "b"}}}]
-        repo = repository.Repository(entries, fields=fields)
+        repo = repository.Repository(entries)
         image = repo.image(repo.resolve("v"))
         nil = "00000000" * 6
         self.assertEqual(len(image), 116)
@@ -207,6 +223,71 @@ class Images(unittest.TestCase):
             "80000030 00000010" + "RepositoryObject".encode().hex() + "00000000" + nil +
             "8000003C 0000000D" + "PropertyValue".encode().hex() + "000000"
             "00000001 61000000 00000001 62000000" + nil))
+
+    def test_fixture_images_with_their_fields(self):
+        corp, proj = obid_hex("Corporate", 1), obid_hex("Project", 2)
+        nil = "00000000" * 6
+        items = fixture_repository.PHASE_VERSION + "/items"
+        controlled = (section_hex("PropertyObject") +
+                      section_hex("Controlled", "000003FF 00000000", corp) +
+                      section_hex("ControlledObject"))
+        cases = {
+            ORDERS + "/properties/author": (
+                section_hex("RepositoryObject", xdr_hex("author"), corp) +
+                section_hex("PropertyValue", xdr_hex("author"), xdr_hex("ann"),
+                            obid_hex("Graph", 9))),
+            "images/ControlledList": (
+                section_hex("RepositoryObject", xdr_hex("ControlledList"), corp) + controlled +
+                section_hex("ControlledList", "00000001", proj, "00000003",
+                            obid_hex("Config", 3), obid_hex("Phase", 5),
+                            obid_hex("System", 7))),
+            ORDERS + "/itemRefs/Order": (
+                section_hex("RepositoryObject", xdr_hex("Order"), corp) +
+                section_hex("PropertyItemRef", "00000002 00000005", xdr_hex("Order"),
+                            "00000003", xdr_hex("class"), obid_hex("Graph", 9),
+                            obid_hex("PropertyValue", 29), "00000000" * 6)),
+            # Under the project: the project is its security level.
+            "Corp/Proj/Main": (
+                section_hex("RepositoryObject", xdr_hex("Main"), corp) +
+                section_hex("PropertyObject") +
+                section_hex("Controlled", "000003FF 00000000", proj) +
+                section_hex("ControlledObject") + section_hex("CustomLevel") +
+                section_hex("Versionable", nil) + section_hex("Config")),
+            # Created 1200000000 (47868C00), updated an hour later; not
+            # frozen.
+            "images/Version": (
+                section_hex("RepositoryObject", xdr_hex("Version"), corp) + controlled +
+                section_hex("Version", xdr_hex("1"), xdr_hex("first"), "00000001",
+                            xdr_hex("as drawn"), "47868C00 47869A10 00000000", xdr_hex("ann"),
+                            xdr_hex("bob"), nil, obid_hex("MergeLinkList", 23), nil)),
+            items + "/Sales/Orders/Customer": (
+                section_hex("RepositoryObject", xdr_hex("Customer"), corp) +
+                section_hex("Item", xdr_hex("Customer"), xdr_hex("class"), proj,
+                            obid_hex("Item", 33))),
+            ORDERS + "/workItems/Customer": (
+                section_hex("RepositoryObject", xdr_hex("Customer"), corp) +
+                section_hex("PropertyObject") +
+                section_hex("WorkItem", xdr_hex("Customer"), xdr_hex("class"),
+                            "00000003 00000001 47868C00 47869A10", proj, obid_hex("Item", 34),
+                            obid_hex("Graph", 9))),
+            "Corp/Proj/Main/1/links/Analysis": (
+                section_hex("RepositoryObject", xdr_hex("Analysis"), corp) +
+                section_hex("PropertyObject") +
+                section_hex("Controlled", "000003FF 00000000", proj) +
+                section_hex("ControlledObject") + section_hex("LinkObject", "00000001") +
+                section_hex("ConfigPhaseLink")),
+            # A root of its own: its one section carries text and corporate.
+            "images/MergeLinkList": (
+                "8000004C 0000000D 4D657267 654C696E 6B4C6973 74000000"
+                " 0000000D 4D657267 654C696E 6B4C6973 74000000"
+                " 00000001 0A000007 47868C00 00000009 436F7270 6F726174 65000000"
+                " 00070001 000003E9"),
+        }
+        repo = fixture()
+        for path, expected in cases.items():
+            with self.subTest(path):
+                self.assertEqual(repo.image(repo.resolve(path)).hex(),
+                                 bytes.fromhex(expected).hex())
 
     def test_a_reference_field_is_the_bare_identifier(self):
         fields = {"Version": [("ref", "owner"), ("string[]", "tags")]}
@@ -223,7 +304,8 @@ class Images(unittest.TestCase):
 
 class Faults(unittest.TestCase):
     def image_with(self, **fault):
-        repo = fixture([dict(fault, object="images/Version")])
+        # Tag-only sections keep the offsets short.
+        repo = fixture([dict(fault, object="images/Version")], fields={})
         return repo.image(repo.resolve("images/Version"))
 
     def test_image_faults(self):
@@ -325,6 +407,64 @@ class Results(unittest.TestCase):
         # Another host word: not a fixture object, so the broker's handlers
         # (none here) answer.
         self.assertEqual(fixtures.answer(call(dict(orders.obid(), host=1), 0), context), b"")
+
+
+class Properties(unittest.TestCase):
+    def setUp(self):
+        self.context = {"scenario": {}}
+        self.repo = repository.for_context(self.context)
+
+    def ask(self, path, interface, op):
+        call = {"target": self.repo.resolve(path).obid(), "op": op, "interface": interface,
+                "args": b""}
+        return fixtures.answer(call, self.context)
+
+    def read_refs(self, reader):
+        """A sequence of references with their images, as paths."""
+        paths = []
+        for _ in range(reader.int()):
+            found = self.repo.find(orbwire.unpack_obid(reader))
+            self.assertEqual(reader.opaque(), self.repo.image(found))
+            paths.append(found.path)
+        return paths
+
+    def test_answers(self):
+        author, status = ORDERS + "/properties/author", ORDERS + "/properties/status"
+        item = ORDERS + "/itemRefs/Order"
+        cases = [
+            (ORDERS, "PropertyObject", 2, [1, [author, status], [item]]),
+            ("images/Version", "PropertyObject", 2, [1, [], []]),
+            (ORDERS, "PropertyObject", 1, [[author, status]]),
+            ("Corp", "PropertyObject", 1, [[]]),
+            (author, "PropertyValue", 1, [[item]]),
+            (status, "PropertyValue", 1, [[]]),
+        ]
+        for path, interface, op, expected in cases:
+            with self.subTest(path=path, op=op):
+                reader = orbwire.Unpacker(self.ask(path, interface, op))
+                got = [reader.int() if isinstance(e, int) else self.read_refs(reader)
+                       for e in expected]
+                self.assertEqual(got, expected)
+                self.assertTrue(reader.done())
+        self.assertEqual(self.ask("images/Version", "PropertyObject", 2),
+                         bytes.fromhex("00000001 00000000 00000000"))
+
+    def test_cut_results_end_inside_the_first_item_reference(self):
+        whole = self.ask(ORDERS, "PropertyObject", 2)
+        self.context = {"scenario": {"repository": {"faults": [
+            {"object": ORDERS, "kind": "cut_results", "once": True}]}}}
+        self.repo = repository.for_context(self.context)
+        cut = self.ask(ORDERS, "PropertyObject", 2)
+        reader = orbwire.Unpacker(cut)
+        self.assertEqual(reader.int(), 1)
+        self.assertEqual(len(self.read_refs(reader)), 2)
+        self.assertEqual(reader.int(), 1)
+        self.assertEqual(cut[reader.position:], bytes.fromhex(obid_hex("PropertyItemRef", 31))[:8])
+        self.assertEqual(whole[:len(cut)], cut)
+        self.assertEqual(self.ask(ORDERS, "PropertyObject", 2), whole)
+        # In the reply the results record ends where the bytes do.
+        reply = orbwire.unpack_reply(orbwire.pack_accepted(1, cut))[0]
+        self.assertEqual(orbwire.unmark_record(reply["results"]), (cut, [(len(cut), True)]))
 
 
 def call_record(request_id, target, op, interface, args=b"", released=()):

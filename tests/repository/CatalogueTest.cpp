@@ -35,115 +35,117 @@ struct Entry {
     const char* bases;
     // Remote operations besides the image request.
     int operations;
+    // Those of them whose stubs are virtual members of the proxy.
+    int virtualStubs;
 };
 
 const Entry catalogue[] = {
-    {"Cell", "MatrixComponent", 0},
-    {"CompItemRef", "DiagramPart", 0},
-    {"CompLabel", "DiagramPart", 0},
-    {"Component", "DiagramPart", 0},
-    {"ConnectedNode", "GraphComponent", 0},
-    {"Connector", "Component", 0},
-    {"Controlled", "PropertyObject", 0},
-    {"ControlledClass", "Controlled", 0},
-    {"ControlledList", "ControlledObject", 0},
-    {"ControlledObject", "Controlled", 0},
-    {"CustomFile", "Versionable", 0},
-    {"CustomFileList", "ControlledList", 0},
-    {"CustomFileVersion", "RemoteFile, Version", 0},
-    {"CustomFileVersionList", "VersionList", 0},
-    {"CustomLevel", "virtual ControlledObject", 0},
-    {"CustomLevelVersion", "virtual ControlledObject", 0},
-    {"Diagram", "FileVersion, ItemKeeper", 0},
-    {"DiagramPart", "PropertyObject", 0},
-    {"ExternalFileVersion", "FileVersion, RemoteFile", 0},
-    {"ExternalLink", "ControlledObject", 0},
-    {"ExternalLinkList", "ControlledList", 0},
-    {"File", "Versionable", 0},
-    {"FileList", "ControlledList", 0},
-    {"FilePropertyReference", "PropertyReference", 0},
-    {"FileSelector", "", 0},
-    {"FileVersion", "Version", 0},
-    {"FileVersionList", "VersionList", 0},
-    {"Graph", "Diagram", 0},
-    {"GraphComponent", "Component", 0},
-    {"Group", "Versionable", 0},
-    {"GroupFileLink", "RepositoryObject", 0},
-    {"GroupFileSelector", "FileSelector, RepositoryObject", 0},
-    {"GroupFilter", "RepositoryObject", 0},
-    {"GroupGroupLink", "RepositoryObject", 0},
-    {"GroupItemSelector", "ItemSelector, RepositoryObject", 0},
-    {"GroupList", "ControlledList", 0},
-    {"GroupVersion", "Version", 0},
-    {"GroupVersionList", "VersionList", 0},
-    {"Item", "RepositoryObject", 0},
-    {"ItemFinder", "", 0},
-    {"ItemKeeper", "ItemFinder", 0},
-    {"ItemProperties", "", 0},
-    {"ItemPropertyReference", "PropertyReference", 0},
-    {"ItemSelector", "", 0},
-    {"LevelCustomFileLink", "ControlledObject", 0},
-    {"LevelCustomFileLinkList", "ControlledList", 0},
-    {"LinkList", "ControlledList", 0},
-    {"LinkObject", "ControlledObject", 0},
-    {"Matrix", "Diagram", 0},
-    {"MatrixComponent", "Component", 0},
-    {"MergeLink", "PropertyObject", 0},
-    {"MergeLinkList", "", 0},
-    {"Node", "GraphComponent", 0},
-    {"PropertyItemRef", "RepositoryObject", 0},
-    {"PropertyObject", "RepositoryObject", 0},
-    {"PropertyReference", "ControlledObject", 0},
-    {"PropertyReferenceList", "ControlledList", 0},
-    {"PropertyReferenceStore", "PropertyObject", 0},
-    {"PropertyValue", "RepositoryObject", 0},
-    {"RepositoryObject", "", 0},
-    {"Role", "PropertyObject", 0},
-    {"RoleRight", "RepositoryObject", 0},
-    {"Row", "MatrixComponent", 0},
-    {"SecurityLevel", "virtual ControlledObject", 0},
-    {"Segment", "GraphComponent", 0},
-    {"User", "PropertyObject", 0},
-    {"UserRoleLink", "PropertyObject", 0},
-    {"Version", "virtual ControlledObject", 0},
-    {"Versionable", "virtual ControlledObject", 0},
-    {"VersionList", "ControlledList", 0},
-    {"WorkItem", "PropertyObject", 0},
+    {"Cell", "MatrixComponent", 0, 0},
+    {"CompItemRef", "DiagramPart", 0, 0},
+    {"CompLabel", "DiagramPart", 0, 0},
+    {"Component", "DiagramPart", 0, 0},
+    {"ConnectedNode", "GraphComponent", 0, 0},
+    {"Connector", "Component", 0, 0},
+    {"Controlled", "PropertyObject", 6, 4},
+    {"ControlledClass", "Controlled", 0, 0},
+    {"ControlledList", "ControlledObject", 3, 1},
+    {"ControlledObject", "Controlled", 1, 0},
+    {"CustomFile", "Versionable", 0, 0},
+    {"CustomFileList", "ControlledList", 0, 0},
+    {"CustomFileVersion", "RemoteFile, Version", 0, 0},
+    {"CustomFileVersionList", "VersionList", 0, 0},
+    {"CustomLevel", "virtual ControlledObject", 0, 0},
+    {"CustomLevelVersion", "virtual ControlledObject", 0, 0},
+    {"Diagram", "FileVersion, ItemKeeper", 0, 0},
+    {"DiagramPart", "PropertyObject", 0, 0},
+    {"ExternalFileVersion", "FileVersion, RemoteFile", 0, 0},
+    {"ExternalLink", "ControlledObject", 0, 0},
+    {"ExternalLinkList", "ControlledList", 0, 0},
+    {"File", "Versionable", 0, 0},
+    {"FileList", "ControlledList", 0, 0},
+    {"FilePropertyReference", "PropertyReference", 0, 0},
+    {"FileSelector", "", 0, 0},
+    {"FileVersion", "Version", 0, 0},
+    {"FileVersionList", "VersionList", 0, 0},
+    {"Graph", "Diagram", 0, 0},
+    {"GraphComponent", "Component", 0, 0},
+    {"Group", "Versionable", 0, 0},
+    {"GroupFileLink", "RepositoryObject", 0, 0},
+    {"GroupFileSelector", "FileSelector, RepositoryObject", 0, 0},
+    {"GroupFilter", "RepositoryObject", 0, 0},
+    {"GroupGroupLink", "RepositoryObject", 0, 0},
+    {"GroupItemSelector", "ItemSelector, RepositoryObject", 0, 0},
+    {"GroupList", "ControlledList", 0, 0},
+    {"GroupVersion", "Version", 0, 0},
+    {"GroupVersionList", "VersionList", 0, 0},
+    {"Item", "RepositoryObject", 0, 0},
+    {"ItemFinder", "", 0, 0},
+    {"ItemKeeper", "ItemFinder", 0, 0},
+    {"ItemProperties", "", 0, 0},
+    {"ItemPropertyReference", "PropertyReference", 0, 0},
+    {"ItemSelector", "", 0, 0},
+    {"LevelCustomFileLink", "ControlledObject", 0, 0},
+    {"LevelCustomFileLinkList", "ControlledList", 0, 0},
+    {"LinkList", "ControlledList", 0, 0},
+    {"LinkObject", "ControlledObject", 0, 0},
+    {"Matrix", "Diagram", 0, 0},
+    {"MatrixComponent", "Component", 0, 0},
+    {"MergeLink", "PropertyObject", 0, 0},
+    {"MergeLinkList", "", 0, 0},
+    {"Node", "GraphComponent", 0, 0},
+    {"PropertyItemRef", "RepositoryObject", 1, 0},
+    {"PropertyObject", "RepositoryObject", 9, 2},
+    {"PropertyReference", "ControlledObject", 0, 0},
+    {"PropertyReferenceList", "ControlledList", 0, 0},
+    {"PropertyReferenceStore", "PropertyObject", 0, 0},
+    {"PropertyValue", "RepositoryObject", 2, 1},
+    {"RepositoryObject", "", 5, 5},
+    {"Role", "PropertyObject", 0, 0},
+    {"RoleRight", "RepositoryObject", 0, 0},
+    {"Row", "MatrixComponent", 0, 0},
+    {"SecurityLevel", "virtual ControlledObject", 0, 0},
+    {"Segment", "GraphComponent", 0, 0},
+    {"User", "PropertyObject", 0, 0},
+    {"UserRoleLink", "PropertyObject", 0, 0},
+    {"Version", "virtual ControlledObject", 0, 0},
+    {"Versionable", "virtual ControlledObject", 0, 0},
+    {"VersionList", "ControlledList", 0, 0},
+    {"WorkItem", "PropertyObject", 0, 0},
     // The structure levels.
-    {"Corporate", "CustomLevel, CustomLevelVersion, SecurityLevel", 0},
-    {"Project", "CustomLevel, CustomLevelVersion, SecurityLevel", 0},
-    {"Config", "CustomLevel, Versionable", 0},
-    {"Phase", "CustomLevel, Versionable", 0},
-    {"System", "CustomLevel, Versionable", 0},
-    {"ConfigVersion", "CustomLevelVersion, Version", 0},
-    {"PhaseVersion", "CustomLevelVersion, ItemFinder, Version", 0},
-    {"SystemVersion", "CustomLevelVersion, ItemKeeper, Version", 0},
-    {"SavedGroupVersion", "ControlledObject, ItemKeeper", 0},
-    {"Model", "virtual ControlledObject", 0},
-    {"ProjectList", "ControlledList", 0},
-    {"ConfigList", "ControlledList", 0},
-    {"PhaseList", "ControlledList", 0},
-    {"SystemList", "ControlledList", 0},
-    {"SystemCorporateLinkList", "ControlledList", 0},
-    {"SystemFileReferenceList", "ControlledList", 0},
-    {"ModelList", "ControlledList", 0},
-    {"ConfigVersionList", "VersionList", 0},
-    {"PhaseVersionList", "VersionList", 0},
-    {"SystemVersionList", "VersionList", 0},
-    {"ConfigPhaseLink", "LinkObject", 0},
-    {"PhaseSystemLink", "LinkObject", 0},
-    {"SystemFileLink", "LinkObject", 0},
-    {"SystemGroupLink", "LinkObject", 0},
-    {"ConfigPhaseLinkList", "LinkList", 0},
-    {"PhaseSystemLinkList", "LinkList", 0},
-    {"SystemFileLinkList", "LinkList", 0},
-    {"SystemGroupLinkList", "LinkList", 0},
-    {"SystemCorporateLink", "ControlledObject", 0},
-    {"SystemFileReference", "ControlledObject", 0},
-    {"CorporateGroup", "ControlledObject", 0},
-    {"CorporateGroupVersion", "ControlledObject", 0},
-    {"SavedGroup", "ControlledObject", 0},
-    {"SavedGroupFileLink", "RepositoryObject", 0},
+    {"Corporate", "CustomLevel, CustomLevelVersion, SecurityLevel", 0, 0},
+    {"Project", "CustomLevel, CustomLevelVersion, SecurityLevel", 0, 0},
+    {"Config", "CustomLevel, Versionable", 0, 0},
+    {"Phase", "CustomLevel, Versionable", 0, 0},
+    {"System", "CustomLevel, Versionable", 0, 0},
+    {"ConfigVersion", "CustomLevelVersion, Version", 0, 0},
+    {"PhaseVersion", "CustomLevelVersion, ItemFinder, Version", 0, 0},
+    {"SystemVersion", "CustomLevelVersion, ItemKeeper, Version", 0, 0},
+    {"SavedGroupVersion", "ControlledObject, ItemKeeper", 0, 0},
+    {"Model", "virtual ControlledObject", 0, 0},
+    {"ProjectList", "ControlledList", 0, 0},
+    {"ConfigList", "ControlledList", 0, 0},
+    {"PhaseList", "ControlledList", 0, 0},
+    {"SystemList", "ControlledList", 0, 0},
+    {"SystemCorporateLinkList", "ControlledList", 0, 0},
+    {"SystemFileReferenceList", "ControlledList", 0, 0},
+    {"ModelList", "ControlledList", 0, 0},
+    {"ConfigVersionList", "VersionList", 0, 0},
+    {"PhaseVersionList", "VersionList", 0, 0},
+    {"SystemVersionList", "VersionList", 0, 0},
+    {"ConfigPhaseLink", "LinkObject", 0, 0},
+    {"PhaseSystemLink", "LinkObject", 0, 0},
+    {"SystemFileLink", "LinkObject", 0, 0},
+    {"SystemGroupLink", "LinkObject", 0, 0},
+    {"ConfigPhaseLinkList", "LinkList", 0, 0},
+    {"PhaseSystemLinkList", "LinkList", 0, 0},
+    {"SystemFileLinkList", "LinkList", 0, 0},
+    {"SystemGroupLinkList", "LinkList", 0, 0},
+    {"SystemCorporateLink", "ControlledObject", 0, 0},
+    {"SystemFileReference", "ControlledObject", 0, 0},
+    {"CorporateGroup", "ControlledObject", 0, 0},
+    {"CorporateGroupVersion", "ControlledObject", 0, 0},
+    {"SavedGroup", "ControlledObject", 0, 0},
+    {"SavedGroupFileLink", "RepositoryObject", 0, 0},
 };
 
 std::vector<std::string> basesOf(const Entry& e) {
@@ -161,14 +163,35 @@ std::string plainName(const std::string& base) {
     return base.rfind("virtual ", 0) == 0 ? base.substr(8) : base;
 }
 
-// The interfaces of the description files with their base lines, read as
-// plain text.
-std::map<std::string, std::vector<std::string>> describedInterfaces() {
-    std::map<std::string, std::vector<std::string>> out;
+// What the description files say of an interface, read as plain text.
+struct Described {
+    std::vector<std::string> bases;
+    int operations = 0;
+    int virtualStubs = 0;
+};
+
+// An op line's stub is virtual unless a flag says otherwise or the name ends
+// in "Stub".
+bool virtualStub(const std::string& rest) {
+    const std::string name = rest.substr(1, rest.find('(') - 1);
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, "Stub") == 0)
+        return false;
+    std::stringstream flags(rest.substr(rest.find("->") + 2));
+    std::string flag;
+    flags >> flag; // the result
+    while (flags >> flag)
+        if (flag == "plain" || flag == "nostub" || flag == "records")
+            return false;
+    return true;
+}
+
+std::map<std::string, Described> describedInterfaces() {
+    std::map<std::string, Described> out;
     namespace fs = std::filesystem;
     for (const auto& file : fs::directory_iterator(ZIDIRID_SOURCE_DIR "/repository/interfaces")) {
         std::ifstream in(file.path());
         std::string line, current;
+        int depth = 0; // enum blocks inside an interface
         while (std::getline(in, line)) {
             std::stringstream words(line);
             std::string first, rest;
@@ -179,10 +202,21 @@ std::map<std::string, std::vector<std::string>> describedInterfaces() {
                 current = rest;
                 EXPECT_EQ(out.count(current), 0u) << current << " described twice";
                 out[current];
-            } else if (first == "base") {
-                out[current].push_back(rest);
+            } else if (current.empty()) {
+                continue;
+            } else if (first == "enum" || first == "tcl" ||
+                       (first == "method" && rest.find("->") == std::string::npos)) {
+                ++depth;
+            } else if (first == "base" && depth == 0) {
+                out[current].bases.push_back(rest);
+            } else if (first == "op" && depth == 0) {
+                ++out[current].operations;
+                out[current].virtualStubs += virtualStub(rest);
             } else if (first == "end") {
-                current.clear();
+                if (depth > 0)
+                    --depth;
+                else
+                    current.clear();
             }
         }
     }
@@ -197,10 +231,12 @@ TEST_F(Catalogue, TheDescriptionsHoldEveryInterfaceWithItsBases) {
     for (const Entry& e : catalogue) {
         auto found = described.find(e.name);
         ASSERT_NE(found, described.end()) << e.name;
-        EXPECT_EQ(found->second, basesOf(e)) << e.name;
+        EXPECT_EQ(found->second.bases, basesOf(e)) << e.name;
+        EXPECT_EQ(found->second.operations, e.operations) << e.name;
+        EXPECT_EQ(found->second.virtualStubs, e.virtualStubs) << e.name;
         described.erase(found);
     }
-    for (const auto& [name, bases] : described)
+    for (const auto& [name, unused] : described)
         ADD_FAILURE() << name << " is described but not in the catalogue";
 }
 

@@ -1,53 +1,17 @@
 // The peer's fixture repository as the client meets it: identifiers by path,
 // and every fixture object's image read whole by the proxy of its class.
-#include "tests/support/FixtureRepository.h"
+#include "tests/repository/FixtureRepositoryPeer.h"
 
 #include <gtest/gtest-spi.h>
 
-#include <memory>
 #include <string>
 
-#include "foundation/K5Environment.h"
-#include "foundation/K5UBEnvironment.h"
-#include "orb/CommunicationStartup.h"
 #include "orb/ORB_object.h"
 #include "orb/ORB_proxy.h"
-#include "tests/repository/RepositoryTestSupport.h"
-#include "tests/support/OrbPeer.h"
 
 namespace {
 
 const std::string orders = "Corp/Proj/Main/1/Analysis/Billing/Orders";
-
-class TestConfiguration : public K5Environment {
-public:
-    int load() override { return 0; }
-};
-
-// The peer serves the fixture repository and is the broker.
-class FixtureRepositoryPeer : public RepositoryTest {
-protected:
-    void SetUp() override {
-        previousConfiguration = setGlobalEnvironment(&configuration);
-        RepositoryTest::SetUp();
-    }
-    void TearDown() override {
-        orbClose();
-        RepositoryTest::TearDown();
-        peer.reset();
-        setGlobalEnvironment(previousConfiguration);
-    }
-
-    void start(const std::string& more = "") {
-        peer = std::make_unique<OrbPeer>(fixtureRepository::scenario(more));
-        configuration.set("K5_brokerport", std::to_string(peer->udpPort()).c_str(), K5_RW);
-        ASSERT_EQ(ORB_admin::instance().bindBroker(), 0);
-    }
-
-    TestConfiguration configuration;
-    K5Environment* previousConfiguration = nullptr;
-    std::unique_ptr<OrbPeer> peer;
-};
 
 TEST(FixtureIdentifiers, ByPath) {
     const OBID graph = fixtureRepository::id(orders);

@@ -2,6 +2,8 @@
 // with every repository interface kept in the executable.
 #pragma once
 
+#include <algorithm>
+
 #include "repository/RepositoryInterfaces.h"
 #include "tests/orb/BrokerTestSupport.h"
 
@@ -19,3 +21,15 @@ protected:
 // virtual base of D.
 template <class B, class D>
 concept downcastable = requires(B* b) { static_cast<D*>(b); };
+
+inline bool endsWith(const Bytes& whole, const Bytes& tail) {
+    return whole.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), whole.rbegin());
+}
+
+// The end of a call record: operation index, interface name, argument bytes.
+inline Bytes callTail(uint32_t index, const char* interface, const Bytes& arguments) {
+    return words({index}) + xdrString(interface) + xdrOpaque(record(arguments));
+}
+
+// The nil identifier on the wire: six zero words.
+inline const Bytes nilId(24, 0);

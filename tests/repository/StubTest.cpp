@@ -13,17 +13,6 @@ namespace {
 
 using Stubs = RepositoryTest;
 
-bool endsWith(const Bytes& whole, const Bytes& tail) {
-    return whole.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), whole.rbegin());
-}
-
-// The end of a call record: operation index, interface name, argument bytes.
-Bytes callTail(uint32_t index, const char* interface, const Bytes& arguments) {
-    return words({index}) + xdrString(interface) + xdrOpaque(record(arguments));
-}
-
-const Bytes nilId = words({0, 0, 0, 0, 0, 0});
-
 TEST_F(Stubs, AFailedCallReturnsThePresetOfEachResultKind) {
     ScriptedServer server;
     serve(server)->refuseConnections = true;

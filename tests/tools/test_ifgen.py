@@ -177,6 +177,7 @@ class StubTest(unittest.TestCase):
                 temporary 1
             end
             op "define(NameServer::LifeTime life)" -> NameServer::LifeTime
+            op "change(NameServer::LifeTime const & life, NameServer::LifeTime & old)" -> int
         end
         """)
         text = stub_text(d, "NameServer", "define")
@@ -186,8 +187,157 @@ class StubTest(unittest.TestCase):
         self.assertIn("orb_p_life.value = &orb_p_life_copy;", text)
         # Without a preset the result still starts at a known value.
         self.assertIn("NameServer::LifeTime orb_value{};", text)
+        # By constant reference it is copied too; an out-parameter is read
+        # through the enumeration's reader, which stores only a good read.
+        text = stub_text(d, "NameServer", "change")
+        for line in ["ORB_IntArg orb_p_life(1);",
+                     "int orb_p_life_copy = static_cast<int>(life);",
+                     "orb_p_life.value = &orb_p_life_copy;",
+                     "ORB_Arg<NameServer::LifeTime> orb_p_old(2);",
+                     "orb_p_old.value = &old;"]:
+            with self.subTest(line=line):
+                self.assertIn("    " + line + "\n", text)
+        source = ifgen.generate_source(d, d.interfaces["NameServer"])
+        self.assertIn("    int read = 0;\n    s >> read;\n    if (!s.failed())\n"
+                      "        value = static_cast<NameServer::LifeTime>(read);\n", source)
         header = ifgen.generate_handle_header(d, d.interfaces["NameServer"])
         self.assertIn("enum LifeTime : int { persistent = 0, temporary = 1 };", header)
+
+
+ALIASES = """
+folder repository
+type "unsigned int" cpp=uint32_t preset=0 include=<cstdint>
+interface Controlled
+    alias ActionMap "unsigned int"
+    field Controlled::ActionMap actions
+    op "allowed(Controlled::ActionMap mask)" -> Controlled::ActionMap
+    op "grant(Controlled::ActionMap const & mask, Controlled::ActionMap & granted)" -> int
+end
+interface ControlledList
+    field Controlled::ActionMap listActions
+    op "allowedAll(ORB_Sequence<Controlled::ActionMap> const & masks)" -> int
+end
+"""
+
+
+class AliasTest(unittest.TestCase):
+    def setUp(self):
+        self.d = describe(ALIASES)
+
+    def test_an_alias_travels_as_its_type(self):
+        handle = ifgen.generate_handle_header(self.d, self.d.interfaces["Controlled"])
+        self.assertIn("class Controlled {\npublic:\n    using ActionMap = uint32_t;\n", handle)
+        self.assertIn("#include <cstdint>\n", handle)
+        text = stub_text(self.d, "Controlled", "allowed")
+        for line in ["Controlled::ActionMap Controlled_proxy::allowed(Controlled::ActionMap mask) {",
+                     "    ORB_Arg<uint32_t> orb_result(2);",
+                     "    ORB_Arg<uint32_t> orb_p_mask(1);",
+                     "    Controlled::ActionMap orb_value = 0;",
+                     "    orb_p_mask.value = &mask;"]:
+            with self.subTest(line=line):
+                self.assertIn(line + "\n", text)
+        text = stub_text(self.d, "Controlled", "grant")
+        self.assertIn("    orb_p_mask.value = const_cast<Controlled::ActionMap*>(&mask);\n", text)
+        self.assertIn("    ORB_Arg<uint32_t> orb_p_granted(2);\n", text)
+        self.assertIn("Controlled::ActionMap actions{};", proxy_lines(self.d, "Controlled"))
+        self.assertIn("Controlled::ActionMap listActions{};", proxy_lines(self.d, "ControlledList"))
+
+    def test_another_interface_takes_the_alias_from_the_handle_header(self):
+        header = ifgen.generate_header(self.d, self.d.interfaces["ControlledList"])
+        self.assertIn('#include "repository/Controlled_handle.h"\n', header)
+        self.assertIn("#include <cstdint>\n", header)
+        source = ifgen.generate_source(self.d, self.d.interfaces["ControlledList"])
+        self.assertIn("ORB_Arg<ORB_Sequence<Controlled::ActionMap>> orb_p_masks(1);", source)
+
+    def test_faults(self):
+        cases = [
+            ('interface X\n  alias A Nothing\nend\n', "unknown type 'Nothing'"),
+            ('interface X\n  alias A X\nend\n', "stands for a value type"),
+            ('interface X\n  alias A int\n  alias A int\nend\n', "'X::A' declared twice"),
+            ('interface X\n  enum A\n    a 0\n  end\n  alias A int\nend\n', "declared twice"),
+            ('interface X\n  alias A\nend\n', "'alias' takes 2 word(s)"),
+        ]
+        for text, fault in cases:
+            with self.subTest(fault=fault):
+                with self.assertRaises(ifgen.DescriptionError) as caught:
+                    describe("folder orb\n" + text)
+                self.assertIn(fault, str(caught.exception))
+
+
+RECORDS = """
+folder repository
+type PIProperty record=content/PIProperty.h
+type ItemDelta record=content/ItemDelta.h
+interface PropertyObject
+    op "name()" -> String
+    op "saveProperties(ORB_Sequence<PIProperty> const & propertyChanges, ORB_Sequence<ItemDelta> & itemChanges)" -> int records index=9
+    op "saveProperties(ORB_Sequence<PIProperty> const & propertyChanges)" -> int records
+    op "diffs(PropertyObject const & other)" -> ORB_Sequence<ItemDelta> records
+end
+"""
+
+
+class RecordStubTest(unittest.TestCase):
+    def setUp(self):
+        self.d = describe(RECORDS)
+        self.x = self.d.interfaces["PropertyObject"]
+
+    def test_the_proxy_declares_the_records_only(self):
+        header = ifgen.generate_header(self.d, self.x)
+        self.assertIn("class ItemDelta;\nclass PIProperty;\n", header)
+        self.assertNotIn("content/", header)
+        lines = proxy_lines(self.d, "PropertyObject")
+        self.assertEqual(section(lines, "int loadImage() override;", "static const int registration;"), [
+            "int saveProperties(const ORB_Sequence<PIProperty>& propertyChanges, "
+            "ORB_Sequence<ItemDelta>& itemChanges);",
+            "int saveProperties(const ORB_Sequence<PIProperty>& propertyChanges);",
+            "ORB_Sequence<ItemDelta> diffs(const PropertyObject& other);",
+        ])
+
+    def test_their_bodies_have_sources_of_their_own(self):
+        source = ifgen.generate_source(self.d, self.x)
+        self.assertNotIn("content/", source)
+        self.assertNotIn("saveProperties(const", source)
+        self.assertNotIn("::diffs(", source)
+        self.assertIn("String PropertyObject_proxy::name() {", source)
+        # The descriptor keeps their entries.
+        self.assertIn('"saveProperties(ORB_Sequence<PIProperty> const & propertyChanges)", 3},', source)
+        paths = [p for p, _ in ifgen.outputs(self.d)]
+        self.assertEqual(paths, ["repository/PropertyObject_handle.h", "repository/PropertyObject.h",
+                                 "repository/PropertyObject.cpp", "repository/PropertyObject_op9.cpp",
+                                 "repository/PropertyObject_op3.cpp", "repository/PropertyObject_op4.cpp"])
+        stub = dict(ifgen.outputs(self.d))["repository/PropertyObject_op9.cpp"]()
+        includes = [line for line in stub.splitlines() if line.startswith("#include")]
+        self.assertEqual(includes, ['#include "repository/PropertyObject.h"',
+                                    '#include "content/ItemDelta.h"', '#include "content/PIProperty.h"',
+                                    '#include "orb/ORB_Arg.h"', '#include "orb/ORB_Args.h"',
+                                    '#include "orb/ORB_Request.h"', '#include "orb/ORB_Sequence.h"'])
+        self.assertIn("    ORB_Arg<ORB_Sequence<PIProperty>> orb_p_propertyChanges(1);\n", stub)
+        self.assertIn("    ORB_Arg<ORB_Sequence<ItemDelta>> orb_p_itemChanges(2);\n", stub)
+        self.assertIn("PropertyObject_proxy::descriptor, 2, orb_args);", stub)
+        diffs = dict(ifgen.outputs(self.d))["repository/PropertyObject_op4.cpp"]()
+        self.assertIn('#include "orb/ORB_ObjArg.h"\n', diffs)
+        self.assertIn('ORB_ObjArg<PropertyObject> orb_p_other(1, "other", 1);', diffs)
+
+    def test_faults(self):
+        record = "type R record=content/R.h\n"
+        cases = [
+            ('interface X\n  op "f(ORB_Sequence<R> const & r)" -> int\nend\n', "its flag is 'records'"),
+            ('interface X\n  op "f()" -> R\nend\n', "its flag is 'records'"),
+            ('interface X\n  field ORB_Sequence<R> r\nend\n', "would hold a record"),
+            ('interface X\n  op "f()" -> int records nostub\nend\n', "not with 'nostub'"),
+            ('interface X\n  op "f(int a)" -> int\nend\n'
+             'interface Y\n  base X\n  op "f(int b)" -> int records\nend\n',
+             "cannot replace a virtual member"),
+            ('type S record=content/S.h include=content/S.h\n', "only declared"),
+            ('type S record\n', "names the header"),
+            ('interface X_op3\nend\n', "named like a record stub"),
+        ]
+        for text, fault in cases:
+            with self.subTest(fault=fault):
+                with self.assertRaises(ifgen.DescriptionError) as caught:
+                    describe("folder orb\n" + record + text)
+                self.assertIn(fault, str(caught.exception))
 
 
 class ProxyTest(unittest.TestCase):
@@ -626,6 +776,8 @@ static_assert(!std::is_convertible_v<const OBID&, Document>);
     binder->freeze("done");
     external->import_(PathName());
     external->upLoad(PathName(), 0, "r");
+    Document::Flags flags = binder->flags;
+    binder->flags = flags | 1u;
     Document made(1, 2);
     ORB_DocumentArg holder(1);
     ORB_DocumentSeqArg list(2);
@@ -674,6 +826,47 @@ class RemoteFileBaseTest(unittest.TestCase):
                                    "-Werror", "-Wno-unused-parameter", "-I", ROOT, "-I", tmp, unit],
                                   capture_output=True, text=True)
             self.assertEqual(done.returncode, 0, done.stderr)
+
+
+CHECK_PROJECT = os.path.join(ROOT, "tests", "tools", "record_stubs")
+
+
+@unittest.skipUnless(shutil.which("cmake") and compiler(), "no cmake or no C++ compiler")
+class RecordStubBuildTest(unittest.TestCase):
+    """The interface library and the library that compiles a stub carrying
+    records lie in two directories of one project."""
+
+    def cmake(self, *args):
+        return subprocess.run(["cmake", *args], capture_output=True, text=True)
+
+    def configure(self, build, *defines):
+        return self.cmake("-S", CHECK_PROJECT, "-B", build, f"-DZIDIRID_ROOT={ROOT}",
+                          f"-DCMAKE_CXX_COMPILER={compiler()}", *defines)
+
+    def test_the_records_library_alone_builds_its_stubs(self):
+        with tempfile.TemporaryDirectory() as build:
+            done = self.configure(build)
+            self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+            # On a fresh tree the stub's source is generated before the
+            # records library compiles it.
+            done = self.cmake("--build", build, "--target", "check_records")
+            self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+            # The interface library does not compile it: it could not see
+            # the record's header.
+            done = self.cmake("--build", build, "--target", "check_interfaces")
+            self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+            objects = [os.path.relpath(os.path.join(top, n), build)
+                       for top, _, names in os.walk(build) for n in names if n.endswith(".o")]
+            self.assertEqual(sorted(os.path.basename(o) for o in objects),
+                             ["Check.cpp.o", "Check_op2.cpp.o"])
+            self.assertTrue(any(o.startswith("records") and o.endswith("Check_op2.cpp.o")
+                                for o in objects), objects)
+
+    def test_an_unknown_stub_is_refused(self):
+        with tempfile.TemporaryDirectory() as build:
+            done = self.configure(build, "-DCHECK_MORE_STUBS=Check:1")
+            self.assertNotEqual(done.returncode, 0)
+            self.assertIn("no stub that carries records is Check:1", done.stderr)
 
 
 def run_main(argv):
