@@ -779,6 +779,10 @@ def check_overrides(d, x):
         if isinstance(m.origin, Operation) and m.name == m.origin.cpp_name:
             for a, b in above:
                 if b.key == m.key:
+                    if isinstance(b.origin, Operation) and b.origin.result != m.origin.result:
+                        # Another operation that shares the name and the
+                        # words: hiding the base's is what the interface means.
+                        continue
                     raise DescriptionError(
                         m.where, f"'{m.origin.signature}' would hide the plain member "
                                  f"{a.proxy}::{b.name} of the same signature")

@@ -908,6 +908,10 @@ class FaultTest(unittest.TestCase):
                 self.assertIn(fault, str(caught.exception))
                 self.assertRegex(str(caught.exception), r"test\.iface:\d+: ")
 
+    def test_another_operation_of_the_same_words_may_hide_a_plain_member(self):
+        describe('folder orb\ninterface X\n  op "f()" -> int plain\nend\n'
+                 'interface Y\n  base X\n  op "f()" -> String plain\nend\n')
+
 
 CELL = """
 folder repository
