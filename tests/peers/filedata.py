@@ -14,7 +14,9 @@ The scenario's "file" object says how the transfer goes:
     "status":      the status of the reply (0 ready, the default; any other
                    value answers without an address)
     "refuse":      answer an address at which nobody listens
-    "content_hex": what a download sends (empty by default)
+    "content_hex": what a download sends (by default the contents of the
+                   fixture repository object the request names, else
+                   nothing)
     "chunk":       the most data bytes per chunk the peer sends (512)
     "chunks":      [[status, hex], ...]: the chunks a download sends, as
                    they are, in place of the content
@@ -31,6 +33,7 @@ import socket
 import struct
 import threading
 
+import repository
 from orbwire import Packer
 
 DOWNLOAD = 2
@@ -137,6 +140,10 @@ def run(listener, transfer, plan, journal):
 
 def answer(call, plan, journal):
     """The result record of a file-transfer call; starts the data port."""
+    if call["transfer"] == DOWNLOAD and "content_hex" not in plan and "chunks" not in plan:
+        contents = repository.contents_of(call["target"])
+        if contents is not None:
+            plan = dict(plan, content_hex=contents.hex())
     status = plan.get("status", 0)
     if status != 0:
         return Packer().int(status).int(0).opaque(b"").bytes()

@@ -11,10 +11,14 @@ configurations, phases and systems by name; a configuration version below
 its configuration; a phase version below the configuration version that
 selects it, a system version below its phase version, a diagram below its
 system version, a diagram's properties and item references below it under
-"properties/" and "itemRefs/", its declarations under "workItems/"; the
+"properties/" and "itemRefs/", its declarations under "workItems/", the
+parts drawn in it under "nodes/", "connectors/", "connectedNodes/",
+"labels/", "compItemRefs/", "rows/" and "cells/" (the segments of Orders
+directly below it); the files of the system version under "files/", the
 items below the phase version under "items/", the configuration version's
 link to its phase version under "links/". Objects that exist only to be
-loaded whole sit under "images/".
+loaded whole sit under "images/". The diagram parts and the diagrams'
+file versions belong to the project and the system Billing.
 
 Every object's text is the last part of its path and its corporate is
 "Corp" (the corporate's own is nil). An object under the project has the
@@ -25,13 +29,21 @@ working, created at CREATED and updated at UPDATED, and a level's version
 names its level; a link is fixed (status 1 too).
 
 No image names its own object, and no two images name each other but the
-items LoopA and LoopB, which qualify each other: a client that holds both
-proxies at once keeps them alive for good, so only a test that means to meet
-the cycle holds both.
+items LoopA and LoopB, which qualify each other, and the neighbours in a
+chain of segments, rows or cells (previous and next): a client that holds
+both proxies of such a pair at once, loaded, keeps them alive for good, so
+only a test that means to meet the cycle holds both, and breaks it at its
+end.
+
+The external file version Notes has contents, which a download of it
+receives (filedata.py).
 """
 
 SYSTEM_VERSION = "Corp/Proj/Main/1/Analysis/Billing"
 ORDERS = SYSTEM_VERSION + "/Orders"
+STOCK = SYSTEM_VERSION + "/Stock"
+FILES = SYSTEM_VERSION + "/files"
+SYSTEM = "Corp/Proj/Billing"
 CORPORATE = "Corp"
 PROJECT = "Corp/Proj"
 PHASE_VERSION = "Corp/Proj/Main/1/Analysis"
@@ -39,6 +51,17 @@ ITEMS = PHASE_VERSION + "/items"
 EVERY_ACTION = 0x3FF
 CREATED = 1200000000
 UPDATED = 1200003600
+
+# The files of the system version: name, type, file class (0 none, 1
+# matrix, 2 graph, 3 external text, 4 external binary).
+FILE_TABLE = [
+    ("Orders", "cad", 2),
+    ("Stock", "cdm", 1),
+    ("Notes", "txt", 3),
+    ("Logo", "bmp", 4),
+    ("Plain", "dat", 0),
+]
+FILE_NAMES = {name for name, _, _ in FILE_TABLE}
 
 # The diagrams of the system version: name, class, type.
 DIAGRAMS = [
@@ -72,6 +95,11 @@ def entry(path, cls, values=None, **data):
     return {"path": path, "class": cls, "data": dict(common, **data), "values": values or {}}
 
 
+def part(diagram, path, cls, **data):
+    # Every part of a diagram belongs to the diagram's project and system.
+    return entry(path, cls, project=PROJECT, system=SYSTEM, diagram=diagram, **data)
+
+
 ENTRIES = [
     entry("Corp", "Corporate", name="Corp"),
     entry("Corp/Proj", "Project", name="Proj"),
@@ -84,11 +112,13 @@ ENTRIES = [
     entry(SYSTEM_VERSION, "SystemVersion", name="Billing", type="system",
           object="Corp/Proj/Billing"),
 ] + [
-    entry(SYSTEM_VERSION + "/" + name, cls, name=name, type=kind)
+    entry(SYSTEM_VERSION + "/" + name, cls, name=name, type=kind, project=PROJECT,
+          system=SYSTEM, file=FILES + "/" + name if name in FILE_NAMES else None)
     for name, cls, kind in DIAGRAMS
 ] + [
-    entry(SYSTEM_VERSION + "/Orders/Segment1", "Segment", name="Segment1",
-          diagram=SYSTEM_VERSION + "/Orders"),
+    entry(ORDERS + "/Segment1", "Segment", name="Segment1", project=PROJECT, system=SYSTEM,
+          diagram=ORDERS, startX=110.5, startY=45.0, connector=ORDERS + "/connectors/C1",
+          previous=None, next=ORDERS + "/Segment2"),
     entry("images/Version", "Version", versionName="first", comments="as drawn",
           creator="ann", updator="bob", mergeLinkList="images/MergeLinkList"),
     entry("images/ExternalFileVersion", "ExternalFileVersion"),
@@ -123,4 +153,42 @@ ENTRIES = [
     entry(ORDERS + "/workItems/Loose", "WorkItem", name="Loose", type="class", scope=3,
           project=PROJECT, item=None, owner=ORDERS),
     entry("Corp/Proj/Main/1/links/Analysis", "ConfigPhaseLink"),
+] + [
+    entry(FILES + "/" + name, "File", name=name, type=kind, fileClass=fileClass,
+          project=PROJECT, system=SYSTEM,
+          item=ITEMS + "/Sales/Orders/Customer" if name == "Orders" else None)
+    for name, kind, fileClass in FILE_TABLE
+] + [
+    part(ORDERS, ORDERS + "/nodes/N1", "Node", type="class", x=10.5, y=20.25, sizeX=100.0,
+         sizeY=50.0),
+    part(ORDERS, ORDERS + "/nodes/N2", "Node", type="class", x=200.0, y=20.25, sizeX=100.0,
+         sizeY=50.0),
+    part(ORDERS, ORDERS + "/connectors/C1", "Connector", type="association", width=1.5,
+         endX=200.0, endY=45.0, to=ORDERS + "/nodes/N2", **{"from": ORDERS + "/nodes/N1"}),
+    part(ORDERS, ORDERS + "/Segment2", "Segment", startX=150.0, startY=45.0,
+         connector=ORDERS + "/connectors/C1", previous=ORDERS + "/Segment1", next=None),
+    part(ORDERS, ORDERS + "/connectedNodes/CN1", "ConnectedNode", x=12.0, y=22.0, sizeX=8.0,
+         sizeY=8.0, **{"from": ORDERS + "/nodes/N1"}),
+    part(ORDERS, ORDERS + "/labels/L1", "CompLabel", type="name", value="Customer",
+         component=ORDERS + "/nodes/N1"),
+    part(ORDERS, ORDERS + "/labels/L2", "CompLabel", type="role", value="buyer",
+         component=ORDERS + "/connectors/C1"),
+    part(ORDERS, ORDERS + "/compItemRefs/R1", "CompItemRef", nameBegin=0, nameLength=8,
+         spacedName="Customer", initialScope=3, initialType="class",
+         component=ORDERS + "/nodes/N1", label=ORDERS + "/labels/L1",
+         item=ITEMS + "/Sales/Orders/Customer", qualItem=None, qualifyingRef=None),
+    part(STOCK, STOCK + "/rows/R1", "Row", height=12.5, previous=None, next=STOCK + "/rows/R2"),
+    part(STOCK, STOCK + "/rows/R2", "Row", height=12.5, previous=STOCK + "/rows/R1", next=None),
+    part(STOCK, STOCK + "/cells/C1", "Cell", width=40.0, row=STOCK + "/rows/R1", previous=None,
+         next=STOCK + "/cells/C2"),
+    part(STOCK, STOCK + "/cells/C2", "Cell", width=40.0, row=STOCK + "/rows/R1",
+         previous=STOCK + "/cells/C1", next=None),
+    part(STOCK, STOCK + "/cells/C3", "Cell", width=40.0, row=STOCK + "/rows/R2", previous=None,
+         next=None),
+    part(STOCK, STOCK + "/labels/L1", "CompLabel", type="name", value="Stock",
+         component=STOCK + "/rows/R1"),
+    entry(SYSTEM_VERSION + "/Notes", "ExternalFileVersion", project=PROJECT, system=SYSTEM,
+          file=FILES + "/Notes", contents="first line\nsecond line\n"),
+    entry("images/ExternalLink", "ExternalLink",
+          {"ExternalLink": {"path": ("/docs", "readme", "txt")}}, name="readme", type="txt"),
 ]

@@ -44,7 +44,12 @@ Handlers of repository operations register with @handles(interface, op);
 they build their results with a Results, whose references carry the
 referenced objects' images. The properties of a property object are the
 PropertyValue objects whose "object" is it, its item references the
-PropertyItemRef objects whose "object" is it, both in table order.
+PropertyItemRef objects whose "object" is it, both in table order. The
+parts of a graph or matrix that loadGraph and loadMatrix answer are the
+objects of each part class whose DiagramPart "diagram" is it, its properties
+as above. What a download of an object's contents sends, when the scenario's
+"file" object does not say, is the "contents" of the fixture object that the
+file request names (see contents_of).
 """
 
 import struct
@@ -199,6 +204,35 @@ FIELDS = {
     "WorkItem": [("string", "name"), ("string", "type"), ("enum", "scope"), ("enum", "status"),
                  ("date", "createTime"), ("date", "updateTime"), ("ref", "project"),
                  ("ref", "item"), ("ref", "owner")],
+    "File": [("string", "name"), ("string", "type"), ("enum", "fileClass"), ("ref", "project"),
+             ("ref", "system"), ("ref", "item"), ("ref", "fileVersionList")],
+    "FileList": [("ref", "project"), ("ref", "system"), ("ref[]", "files")],
+    "FileVersion": [("int", "inCorporate"), ("ref", "project"), ("ref", "system"), ("ref", "file"),
+                    ("ref", "config"), ("ref", "phase"), ("ref", "baseFileVersion")],
+    "FileVersionList": [("ref[]", "fileVersions"), ("ref", "file"), ("ref", "system"),
+                        ("ref", "project")],
+    "ExternalLink": [("pathname", "path", (".", "", "")), ("string", "name"), ("string", "type"),
+                     ("ref", "system"), ("ref", "systemVersion"), ("ref", "project")],
+    "ExternalLinkList": [("ref[]", "externalLinks"), ("ref", "systemVersion"), ("ref", "system"),
+                         ("ref", "project")],
+    "FileSelector": [("string", "itemType"), ("string", "fileTypes")],
+    "ItemSelector": [("string", "fileType"), ("string", "itemType"), ("enum", "qualified")],
+    "DiagramPart": [("ref", "project"), ("ref", "system"), ("ref", "diagram")],
+    "Component": [("string", "type")],
+    "Node": [("float", "x"), ("float", "y"), ("float", "sizeX"), ("float", "sizeY")],
+    "ConnectedNode": [("float", "x"), ("float", "y"), ("float", "sizeX"), ("float", "sizeY"),
+                      ("ref", "from")],
+    "Connector": [("float", "width"), ("float", "endX"), ("float", "endY"), ("ref", "to"),
+                  ("ref", "from")],
+    "Segment": [("float", "startX"), ("float", "startY"), ("ref", "connector"),
+                ("ref", "previous"), ("ref", "next")],
+    "CompLabel": [("string", "type"), ("string", "value"), ("ref", "component")],
+    "CompItemRef": [("int", "nameBegin"), ("int", "nameLength"), ("string", "spacedName"),
+                    ("enum", "initialScope"), ("string", "initialType"), ("ref", "component"),
+                    ("ref", "label"), ("ref", "item"), ("ref", "qualItem"),
+                    ("ref", "qualifyingRef")],
+    "Row": [("float", "height"), ("ref", "previous"), ("ref", "next")],
+    "Cell": [("float", "width"), ("ref", "row"), ("ref", "previous"), ("ref", "next")],
 }
 
 TYPE_DEFAULTS = {"int": 0, "long": 0, "enum": 0, "uint": 0, "float": 0.0, "date": 0,
@@ -320,15 +354,15 @@ class Repository:
             target = self.resolve(target)
         return target.obid()
 
-    def referring(self, cls, field, target):
-        """The objects of class cls whose reference field names target, in
-        table order."""
+    def referring(self, cls, field, target, section=None):
+        """The objects of class cls whose reference field of the section (the
+        class's own when absent) names target, in table order."""
         mine = self.obid_of(target)
         found = []
         for obj in self.objects:
             if obj.cls != cls:
                 continue
-            value = obj.value(cls, field, None)
+            value = obj.value(section or cls, field, None)
             if value is not None and self.obid_of(value) == mine:
                 found.append(obj)
         return found
@@ -619,3 +653,55 @@ def item_refs(request):
     """"itemRefs()": the item references inside the property's value."""
     return request.results().refs(
         request.repo.referring("PropertyItemRef", "property", request.obj))
+
+
+# Diagram contents -----------------------------------------------------------
+
+
+def diagram_parts(request, classes):
+    """1, then per part class the parts of the diagram, then its
+    properties."""
+    repo, obj = request.repo, request.obj
+    results = request.results().int(1)
+    for cls in classes:
+        results.refs(repo.referring(cls, "diagram", obj, section="DiagramPart"))
+    return results.refs(repo.referring("PropertyValue", "object", obj))
+
+
+@handles("Graph", 4)
+def load_graph(request):
+    """"loadGraph(ORB_Sequence<Node> & nodes, ORB_Sequence<Connector> &
+    connectors, ORB_Sequence<ConnectedNode> & connectedNodes,
+    ORB_Sequence<Segment> & segments, ORB_Sequence<CompLabel> & labels,
+    ORB_Sequence<CompItemRef> & itemRefs, ORB_Sequence<PropertyValue> &
+    properties)"."""
+    return diagram_parts(request, ("Node", "Connector", "ConnectedNode", "Segment",
+                                   "CompLabel", "CompItemRef"))
+
+
+@handles("Matrix", 2)
+def load_matrix(request):
+    """"loadMatrix(ORB_Sequence<Row> & rows, ORB_Sequence<Cell> & cells,
+    ORB_Sequence<CompLabel> & labels, ORB_Sequence<CompItemRef> & itemRefs,
+    ORB_Sequence<PropertyValue> & properties)"."""
+    return diagram_parts(request, ("Row", "Cell", "CompLabel", "CompItemRef"))
+
+
+# File contents --------------------------------------------------------------
+
+_plain = []
+
+
+def contents_of(obid):
+    """The bytes a download of the fixture object that obid names sends, or
+    None for an object without contents or one not of the fixture. The data
+    port knows no scenario, so the first user word takes no part: under any
+    implementation the fixture's object has the same contents."""
+    with _making:
+        if not _plain:
+            _plain.append(Repository(fixture_repository.ENTRIES))
+    repo = _plain[0]
+    found = repo.find(dict(obid, user1=repo.objects[0].implementation))
+    if found is None or "contents" not in found.data:
+        return None
+    return found.data["contents"].encode()

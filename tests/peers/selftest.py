@@ -409,7 +409,9 @@ class Results(unittest.TestCase):
         self.assertEqual(fixtures.answer(call(dict(orders.obid(), host=1), 0), context), b"")
 
 
-class Properties(unittest.TestCase):
+class RepositoryCalls(unittest.TestCase):
+    """Calls on fixture objects, answered as the peer answers them."""
+
     def setUp(self):
         self.context = {"scenario": {}}
         self.repo = repository.for_context(self.context)
@@ -428,6 +430,8 @@ class Properties(unittest.TestCase):
             paths.append(found.path)
         return paths
 
+
+class Properties(RepositoryCalls):
     def test_answers(self):
         author, status = ORDERS + "/properties/author", ORDERS + "/properties/status"
         item = ORDERS + "/itemRefs/Order"
@@ -465,6 +469,106 @@ class Properties(unittest.TestCase):
         # In the reply the results record ends where the bytes do.
         reply = orbwire.unpack_reply(orbwire.pack_accepted(1, cut))[0]
         self.assertEqual(orbwire.unmark_record(reply["results"]), (cut, [(len(cut), True)]))
+
+
+class DiagramContents(RepositoryCalls):
+    def test_images_of_parts(self):
+        corp, proj = obid_hex("Corporate", 1), obid_hex("Project", 2)
+        n1, n2 = obid_hex("Node", 45), obid_hex("Node", 46)
+        nil = "00000000" * 6
+
+        def part(text, kind, *sections):
+            return (section_hex("RepositoryObject", xdr_hex(text), corp) +
+                    section_hex("PropertyObject") +
+                    section_hex("DiagramPart", proj, obid_hex("System", 7), obid_hex(*kind)) +
+                    "".join(sections))
+
+        orders, stock = ("Graph", 9), ("Matrix", 10)
+        cases = {
+            # 10.5, 20.25, 100, 50.
+            ORDERS + "/nodes/N1": part(
+                "N1", orders, section_hex("Component", xdr_hex("class")),
+                section_hex("GraphComponent"),
+                section_hex("Node", "41280000 41A20000 42C80000 42480000")),
+            # Width 1.5, end 200, 45; to before from.
+            ORDERS + "/connectors/C1": part(
+                "C1", orders, section_hex("Component", xdr_hex("association")),
+                section_hex("Connector", "3FC00000 43480000 42340000", n2, n1)),
+            # 12, 22, 8, 8, then from.
+            ORDERS + "/connectedNodes/CN1": part(
+                "CN1", orders, section_hex("Component", xdr_hex("")),
+                section_hex("GraphComponent"),
+                section_hex("ConnectedNode", "41400000 41B00000 41000000 41000000", n1)),
+            # Height 12.5, no previous row.
+            fixture_repository.STOCK + "/rows/R1": part(
+                "R1", stock, section_hex("Component", xdr_hex("")),
+                section_hex("MatrixComponent"),
+                section_hex("Row", "41480000", nil, obid_hex("Row", 54))),
+            "images/ExternalLink": (
+                section_hex("RepositoryObject", xdr_hex("ExternalLink"), corp) +
+                section_hex("PropertyObject") +
+                section_hex("Controlled", "000003FF 00000000", corp) +
+                section_hex("ControlledObject") +
+                section_hex("ExternalLink", xdr_hex("/docs"), xdr_hex("readme"), xdr_hex("txt"),
+                            xdr_hex("readme"), xdr_hex("txt"), nil, nil, nil)),
+        }
+        for path, expected in cases.items():
+            with self.subTest(path):
+                self.assertEqual(self.repo.image(self.repo.resolve(path)).hex(),
+                                 bytes.fromhex(expected).hex())
+
+    def test_loads(self):
+        graph, stock = ORDERS + "/", fixture_repository.STOCK + "/"
+        properties = [graph + "properties/author", graph + "properties/status"]
+        cases = [
+            (ORDERS, "Graph", 4, [
+                [graph + "nodes/N1", graph + "nodes/N2"], [graph + "connectors/C1"],
+                [graph + "connectedNodes/CN1"], [graph + "Segment1", graph + "Segment2"],
+                [graph + "labels/L1", graph + "labels/L2"], [graph + "compItemRefs/R1"],
+                properties]),
+            (fixture_repository.SYSTEM_VERSION + "/Accounts", "Graph", 4, [[]] * 7),
+            (fixture_repository.STOCK, "Matrix", 2, [
+                [stock + "rows/R1", stock + "rows/R2"],
+                [stock + "cells/C1", stock + "cells/C2", stock + "cells/C3"],
+                [stock + "labels/L1"], [], []]),
+        ]
+        for path, interface, op, expected in cases:
+            with self.subTest(path):
+                reader = orbwire.Unpacker(self.ask(path, interface, op))
+                self.assertEqual(reader.int(), 1)
+                self.assertEqual([self.read_refs(reader) for _ in expected], expected)
+                self.assertTrue(reader.done())
+
+    def test_a_download_sends_the_contents_of_the_object_it_names(self):
+        class Journal:
+            def __init__(self):
+                self.entries = []
+
+            def write(self, entry):
+                self.entries.append(entry)
+
+        notes = self.repo.resolve(fixture_repository.SYSTEM_VERSION + "/Notes").obid()
+        cases = [
+            (notes, {}, b"first line\nsecond line\n"),
+            (dict(notes, user1=0x00090002), {}, b"first line\nsecond line\n"),
+            (notes, {"content_hex": "6869"}, b"hi"),
+            (self.repo.resolve("images/ExternalFileVersion").obid(), {}, b""),
+            (dict(notes, host=1), {}, b""),
+        ]
+        for target, plan, contents in cases:
+            with self.subTest(target=target, plan=plan):
+                journal = Journal()
+                call = {"target": target, "transfer": filedata.DOWNLOAD}
+                reader = orbwire.Unpacker(filedata.answer(call, plan, journal))
+                self.assertEqual((reader.int(), reader.int()), (0, 2))
+                port = int.from_bytes(reader.opaque()[2:4], "big")
+                with socket.create_connection(("127.0.0.1", port), timeout=10) as connection:
+                    status, length = filedata.read_header(connection)
+                    self.assertEqual((status, filedata.read_exactly(connection, length)),
+                                     (1, contents))
+                    connection.sendall(filedata.header(1, 0))
+                    # The port closes once the transfer is over.
+                    self.assertEqual(connection.recv(1), b"")
 
 
 def call_record(request_id, target, op, interface, args=b"", released=()):
