@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/K5Environment.h"
 #include "foundation/K5UBEnvironment.h"
@@ -34,6 +35,15 @@ protected:
         peer = std::make_unique<OrbPeer>(fixtureRepository::scenario(more));
         configuration.set("K5_brokerport", std::to_string(peer->udpPort()).c_str(), K5_RW);
         ASSERT_EQ(ORB_admin::instance().bindBroker(), 0);
+    }
+
+    // The calls on fixture objects, without the broker's.
+    std::vector<OrbPeer::Entry> repositoryCalls() const {
+        std::vector<OrbPeer::Entry> out;
+        for (auto& call : peer->calls())
+            if (!call.text("target_path").empty())
+                out.push_back(call);
+        return out;
     }
 
     FixtureConfiguration configuration;

@@ -187,15 +187,6 @@ const std::string orders = billing + "/Orders";
 
 class ContentsAtThePeer : public FixtureRepositoryPeer {
 protected:
-    // The calls on fixture objects, without the broker's.
-    std::vector<OrbPeer::Entry> repositoryCalls() const {
-        std::vector<OrbPeer::Entry> out;
-        for (auto& call : peer->calls())
-            if (!call.text("target_path").empty())
-                out.push_back(call);
-        return out;
-    }
-
     // The proxy of the fixture object at path among the parts of a reply:
     // loaded, its guarded read sending nothing.
     template <class T> auto part(const ORB_Sequence<T>& parts, const std::string& path) {

@@ -19,17 +19,7 @@ namespace {
 const std::string items = "Corp/Proj/Main/1/Analysis/items";
 const std::string workItems = "Corp/Proj/Main/1/Analysis/Billing/Orders/workItems";
 
-class QualifiedNames : public FixtureRepositoryPeer {
-protected:
-    // The calls on fixture objects, without the broker's.
-    std::vector<OrbPeer::Entry> repositoryCalls() const {
-        std::vector<OrbPeer::Entry> out;
-        for (auto& call : peer->calls())
-            if (!call.text("target_path").empty())
-                out.push_back(call);
-        return out;
-    }
-};
+using QualifiedNames = FixtureRepositoryPeer;
 
 struct NameCase {
     const char* name;

@@ -152,17 +152,7 @@ TEST_F(PropertyObjects, TheOwnersNumberNeedsNeitherImageNorRequest) {
 
 const std::string orders = "Corp/Proj/Main/1/Analysis/Billing/Orders";
 
-class PropertyObjectsAtThePeer : public FixtureRepositoryPeer {
-protected:
-    // The calls on fixture objects, without the broker's.
-    std::vector<OrbPeer::Entry> repositoryCalls() const {
-        std::vector<OrbPeer::Entry> out;
-        for (auto& call : peer->calls())
-            if (!call.text("target_path").empty())
-                out.push_back(call);
-        return out;
-    }
-};
+using PropertyObjectsAtThePeer = FixtureRepositoryPeer;
 
 TEST_F(PropertyObjectsAtThePeer, OneCallBringsEveryPropertyAndReferenceWithItsImage) {
     start();
