@@ -1,0 +1,57 @@
+// The parts of the device interface every device shares: the stored
+// mapping parameters, the hold count and the rounding to device integers.
+#include "graphics/GrDevice.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+void GrDevice::setFactors(float x, float y) {
+    factorX = x;
+    factorY = y;
+}
+
+void GrDevice::setSize(float w, float h) {
+    width = w;
+    height = h;
+}
+
+void GrDevice::setOriginX(float x) {
+    originX = x;
+}
+
+void GrDevice::setOriginY(float y) {
+    originY = y;
+}
+
+void GrDevice::setZoom(float z) {
+    zoom = z;
+}
+
+void GrDevice::hold() {
+    ++holdCount;
+}
+
+void GrDevice::release() {
+    // Callers always pair hold and release; an extra release must not leave
+    // the device unable to draw.
+    if (holdCount > 0)
+        --holdCount;
+}
+
+float GrDevice::leftOverhang(const SubString&, const FontSpec&) {
+    return 0.0f;
+}
+
+float GrDevice::rightOverhang(const SubString&, const FontSpec&) {
+    return 0.0f;
+}
+
+int GrDevice::roundToDevice(double v) {
+    // Far-off coordinates (those of FPoint::noPoint) must not overflow the
+    // conversion.
+    if (std::isnan(v))
+        return 0;
+    const double rounded = std::trunc(v >= 0 ? v + 0.5 : v - 0.4999);
+    return static_cast<int>(std::clamp<double>(rounded, INT_MIN, INT_MAX));
+}
