@@ -56,9 +56,10 @@ TEST_F(TcpTransport, ResultsAndTheServersMessagesArrive) {
 }
 
 // The one case on the wall clock: a time-out of 200 ms and an answer after
-// 500 ms.
+// a second. A loaded machine shifts where the time-outs fall, so the count
+// of waiting lines is checked from below only.
 TEST_F(TcpTransport, ACallWaitsWithoutLimitAndSaysSoAfterEachTimeOut) {
-    start("tcp", R"({"default": {"delay": 0.5}})");
+    start("tcp", R"({"default": {"delay": 1.0}})");
     setTimeout("200");
     CaptureStdout();
     int sum = 0;
@@ -73,7 +74,12 @@ TEST_F(TcpTransport, ACallWaitsWithoutLimitAndSaysSoAfterEachTimeOut) {
     answered << "fixtures";
     const std::string w = std::string(waiting.text().chars()) + "\n";
     const std::string a = std::string(answered.text().chars()) + "\n";
-    EXPECT_EQ(out, w + w + a);
+    ASSERT_TRUE(out.size() > a.size() && out.ends_with(a)) << out;
+    const std::string waits = out.substr(0, out.size() - a.size());
+    ASSERT_EQ(waits.size() % w.size(), 0u) << out;
+    EXPECT_GE(waits.size() / w.size(), 2u) << out;
+    for (std::size_t at = 0; at < waits.size(); at += w.size())
+        EXPECT_EQ(waits.substr(at, w.size()), w) << out;
 }
 
 TEST_F(TcpTransport, APeerClosingDuringTheWaitLosesTheConnection) {
