@@ -16,9 +16,11 @@ parts drawn in it under "nodes/", "connectors/", "connectedNodes/",
 "labels/", "compItemRefs/", "rows/" and "cells/" (the segments of Orders
 directly below it); the files of the system version under "files/", the
 items below the phase version under "items/", the configuration version's
-link to its phase version under "links/". Objects that exist only to be
-loaded whole sit under "images/". The diagram parts and the diagrams'
-file versions belong to the project and the system Billing.
+link to its phase version under "links/", the lists of the corporate and
+the project below them ("projects", "models", "configs", "phases"). Objects
+that exist only to be loaded whole sit under "images/". The diagram parts
+and the diagrams' file versions belong to the project and the system
+Billing.
 
 Every object's text is the last part of its path and its corporate is
 "Corp" (the corporate's own is nil). An object under the project has the
@@ -28,15 +30,32 @@ corporate and the project have rights set. Every version is number 1,
 working, created at CREATED and updated at UPDATED, and a level's version
 names its level; a link is fixed (status 1 too).
 
-No image names its own object, and no two images name each other but the
-items LoopA and LoopB, which qualify each other, and the neighbours in a
-chain of segments, rows or cells (previous and next): a client that holds
-both proxies of such a pair at once, loaded, keeps them alive for good, so
-only a test that means to meet the cycle holds both, and breaks it at its
-end.
+No image names its own object. Two images that name each other, or a
+longer ring of them, keep each other's proxies alive for good once a client
+holds them all loaded at once: the items LoopA and LoopB, which qualify
+each other; the neighbours in a chain of segments, rows or cells and the
+phases Analysis and Design (previous and next); the corporate and the
+project with the lists they name (which name the corporate as their
+corporate, the project as their project); the item property reference
+Customer and its store. Only a test that means to meet such a ring holds
+all of it loaded, and breaks it at its end.
 
 The external file version Notes has contents, which a download of it
-receives (filedata.py).
+receives (filedata.py), and so has the one version of the corporate's custom
+file k5env (under "customFiles/").
+
+The corporate is the upper security level of the project. At the project
+the user ann takes the role Designer through one user-role link (in use by
+default), and the role has a right of its own on the project; the roles,
+the users and the links sit under "roles/", "users/" and "roleLinks/", the
+rights under "rights/".
+
+The system Billing's groups sit under "groups/" (its group list), a group's
+versions below it by number beside its version list ("versions"), and a
+group version's filters, selectors and file links below it under
+"filters/", "fileSelectors/", "itemSelectors/" and "fileLinks/". The
+property references of the system version sit under "propertyReferences/"
+(its list), the store of an item reference below the reference.
 """
 
 SYSTEM_VERSION = "Corp/Proj/Main/1/Analysis/Billing"
@@ -49,8 +68,19 @@ PROJECT = "Corp/Proj"
 PHASE_VERSION = "Corp/Proj/Main/1/Analysis"
 ITEMS = PHASE_VERSION + "/items"
 EVERY_ACTION = 0x3FF
+ROLE = "Corp/roles/Designer"
+USER = "Corp/users/ann"
+CUSTOM_FILE = "Corp/customFiles/k5env"
 CREATED = 1200000000
 UPDATED = 1200003600
+
+# The corporate's own section, each field a value no other field has.
+CORPORATE_DATA = {
+    "databaseHost": "dbhost", "databaseServer": "dbserver", "databaseDirectory": "/srv/db",
+    "databaseName": "repository", "databaseUser": "reader", "databasePassword": "s3cr3t",
+    "databaseVendor": "vendor", "location": "/srv/corp", "productRelease": "4.2",
+    "projectList": "Corp/projects", "modelList": "Corp/models",
+}
 
 # The files of the system version: name, type, file class (0 none, 1
 # matrix, 2 graph, 3 external text, 4 external binary).
@@ -74,6 +104,20 @@ DIAGRAMS = [
     ("Modules", "Graph", "mgd"),
     ("Lifecycle", "Graph", "std"),
     ("Usage", "Graph", "ucd"),
+]
+
+GROUPS = SYSTEM + "/groups"
+GROUP = GROUPS + "/Invoices"
+GROUP_VERSION = GROUP + "/1"
+PROPERTY_REFERENCES = SYSTEM_VERSION + "/propertyReferences"
+
+# The filters of the group version: name, filter type (0 subgroup, 1 file,
+# 2 item, 3 undef), name pattern, type pattern, property name and pattern.
+GROUP_FILTERS = [
+    ("subgroups", 0, "Inv*", "", "", ""),
+    ("files", 1, "Ord*", "cad", "status", "draft"),
+    ("items", 2, "Cust*", "class", "author", "ann"),
+    ("undef", 3, "", "", "", ""),
 ]
 
 
@@ -101,11 +145,13 @@ def part(diagram, path, cls, **data):
 
 
 ENTRIES = [
-    entry("Corp", "Corporate", name="Corp"),
-    entry("Corp/Proj", "Project", name="Proj"),
-    entry("Corp/Proj/Main", "Config", name="Main"),
+    entry("Corp", "Corporate", name="Corp", **CORPORATE_DATA),
+    entry("Corp/Proj", "Project", name="Proj", upperLevel=CORPORATE,
+          configList=PROJECT + "/configs", phaseList=PROJECT + "/phases"),
+    entry("Corp/Proj/Main", "Config", name="Main", project=PROJECT),
     entry("Corp/Proj/Main/1", "ConfigVersion", name="Main", object="Corp/Proj/Main"),
-    entry("Corp/Proj/Analysis", "Phase", name="Analysis", type="Analysis"),
+    entry("Corp/Proj/Analysis", "Phase", name="Analysis", type="Analysis", project=PROJECT,
+          next=PROJECT + "/Design"),
     entry(PHASE_VERSION, "PhaseVersion", name="Analysis", type="Analysis",
           object="Corp/Proj/Analysis"),
     entry("Corp/Proj/Billing", "System", name="Billing", type="system"),
@@ -191,4 +237,72 @@ ENTRIES = [
           file=FILES + "/Notes", contents="first line\nsecond line\n"),
     entry("images/ExternalLink", "ExternalLink",
           {"ExternalLink": {"path": ("/docs", "readme", "txt")}}, name="readme", type="txt"),
+] + [
+    # Groups: the group Invoices of Billing and its version in Main, whose
+    # definition has a filter of each type, a selector of each kind and
+    # Orders as an explicit file.
+    entry(GROUPS, "GroupList", groups=[GROUP], system=SYSTEM, project=PROJECT),
+    entry(GROUP, "Group", name="Invoices", groupVersionList=None, system=SYSTEM,
+          project=PROJECT),
+    entry(GROUP + "/versions", "GroupVersionList", object=GROUP, groupVersions=[GROUP_VERSION],
+          group=GROUP, system=SYSTEM, project=PROJECT),
+    entry(GROUP_VERSION, "GroupVersion", object=GROUP, baseGroupVersion=None, group=GROUP,
+          system=SYSTEM, phase=PROJECT + "/Analysis", project=PROJECT, config=PROJECT + "/Main"),
+] + [
+    entry(GROUP_VERSION + "/filters/" + name, "GroupFilter", filterType=kind,
+          namePattern=pattern, typePattern=types, propName=prop, propPattern=value,
+          groupVersion=GROUP_VERSION, project=PROJECT)
+    for name, kind, pattern, types, prop, value in GROUP_FILTERS
+] + [
+    entry(GROUP_VERSION + "/fileSelectors/class", "GroupFileSelector", itemType="class",
+          fileTypes="cad std", decompFlags="decompFiles", groupVersion=GROUP_VERSION,
+          project=PROJECT),
+    entry(GROUP_VERSION + "/itemSelectors/cad", "GroupItemSelector", fileType="cad",
+          itemType="class", qualified=1, groupVersion=GROUP_VERSION, project=PROJECT),
+    entry(GROUP_VERSION + "/fileLinks/Orders", "GroupFileLink", groupVersion=GROUP_VERSION,
+          file=FILES + "/Orders", system=SYSTEM, project=PROJECT),
+    # Property references of the system version: Orders's file properties
+    # fixed to a version, Customer's item properties current; the item
+    # reference and its store name each other.
+    entry(PROPERTY_REFERENCES, "PropertyReferenceList",
+          propertyReferences=[PROPERTY_REFERENCES + "/Orders", PROPERTY_REFERENCES + "/Customer"],
+          systemVersion=SYSTEM_VERSION, system=SYSTEM, project=PROJECT),
+    entry(PROPERTY_REFERENCES + "/Orders", "FilePropertyReference",
+          {"FilePropertyReference": {"status": 1}}, name="Orders", type="cad",
+          systemVersion=SYSTEM_VERSION, system=SYSTEM, project=PROJECT,
+          referredFile=FILES + "/Orders"),
+    entry(PROPERTY_REFERENCES + "/Customer", "ItemPropertyReference",
+          {"ItemPropertyReference": {"status": 0}}, name="Customer", type="class",
+          systemVersion=SYSTEM_VERSION, system=SYSTEM, project=PROJECT,
+          referredObject=FILES + "/Orders", referredItem=ITEMS + "/Sales/Orders/Customer",
+          referenceStore=PROPERTY_REFERENCES + "/Customer/store"),
+    entry(PROPERTY_REFERENCES + "/Customer/store", "PropertyReferenceStore",
+          itemPropertyReference=PROPERTY_REFERENCES + "/Customer",
+          systemVersion=SYSTEM_VERSION, system=SYSTEM, project=PROJECT),
+] + [
+    # Security: the levels are the corporate and the project.
+    entry(ROLE, "Role", name="Designer"),
+    entry(USER, "User", name="ann", defaultRole=ROLE),
+    entry(PROJECT + "/roleLinks/ann", "UserRoleLink", use=2, user=USER, role=ROLE, level=PROJECT),
+    # Read and modify allowed, destroy prohibited.
+    entry(PROJECT + "/rights/Designer", "RoleRight", type=1, allowedActions=0x18,
+          prohibitedActions=0x04, object=PROJECT, role=ROLE),
+    # Customization: a custom file of the corporate and its version.
+    entry(CUSTOM_FILE, "CustomFile", name="k5env", type="env", customLevel=CORPORATE,
+          customFileVersionList=None),
+    entry(CUSTOM_FILE + "/1", "CustomFileVersion", object=CUSTOM_FILE, customFile=CUSTOM_FILE,
+          baseCustomFileVersion=None, contents="K5_zoom=100;\nK5_font=Helvetica;\n"),
+] + [
+    # The lists of the first levels, and the levels beside Proj, Main and
+    # Analysis that they hold.
+    entry("Corp/projects", "ProjectList", projects=[PROJECT, "Corp/Other Project"]),
+    entry("Corp/models", "ModelList"),
+    entry("Corp/Other Project", "Project", name="Other Project"),
+    entry(PROJECT + "/configs", "ConfigList", project=PROJECT,
+          configs=[PROJECT + "/Main", PROJECT + "/Base Line"]),
+    entry(PROJECT + "/Base Line", "Config", name="Base Line", project=PROJECT),
+    entry(PROJECT + "/phases", "PhaseList", project=PROJECT,
+          phases=[PROJECT + "/Analysis", PROJECT + "/Design"]),
+    entry(PROJECT + "/Design", "Phase", name="Design", type="Design", project=PROJECT,
+          previous=PROJECT + "/Analysis"),
 ]

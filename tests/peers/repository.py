@@ -56,7 +56,7 @@ import struct
 import threading
 
 import fixture_repository
-from orbwire import Packer, Unpacker, mark_record, pack_obid
+from orbwire import Packer, Unpacker, mark_record, pack_obid, unpack_obid
 
 DEFAULT_IMPLEMENTATION = 0x00070001
 HOST = 0x0A000007
@@ -233,6 +233,67 @@ FIELDS = {
                     ("ref", "qualifyingRef")],
     "Row": [("float", "height"), ("ref", "previous"), ("ref", "next")],
     "Cell": [("float", "width"), ("ref", "row"), ("ref", "previous"), ("ref", "next")],
+    # Property references and item properties.
+    "PropertyReference": [("string", "name"), ("string", "type"), ("ref", "project"),
+                          ("ref", "system"), ("ref", "systemVersion")],
+    "PropertyReferenceList": [("ref[]", "propertyReferences"), ("ref", "systemVersion"),
+                              ("ref", "system"), ("ref", "project")],
+    "PropertyReferenceStore": [("ref", "itemPropertyReference"), ("ref", "systemVersion"),
+                               ("ref", "system"), ("ref", "project")],
+    "FilePropertyReference": [("enum", "status"), ("ref", "referredFile")],
+    "ItemPropertyReference": [("enum", "status"), ("ref", "referredObject"),
+                              ("ref", "referredItem"), ("ref", "referenceStore")],
+    "ItemProperties": [("string", "text"), ("ref", "corporate")],
+    # Groups, their versions, filters, links and selectors.
+    "Group": [("string", "name"), ("ref", "groupVersionList"), ("ref", "system"),
+              ("ref", "project")],
+    "GroupList": [("ref[]", "groups"), ("ref", "system"), ("ref", "project")],
+    "GroupVersionList": [("ref[]", "groupVersions"), ("ref", "group"), ("ref", "system"),
+                         ("ref", "project")],
+    "GroupVersion": [("ref", "baseGroupVersion"), ("ref", "group"), ("ref", "system"),
+                     ("ref", "phase"), ("ref", "project"), ("ref", "config")],
+    "GroupFileLink": [("ref", "groupVersion"), ("ref", "file"), ("ref", "system"),
+                      ("ref", "project")],
+    "GroupGroupLink": [("ref", "groupVersion"), ("ref", "subgroup"), ("ref", "system"),
+                       ("ref", "project")],
+    "GroupFilter": [("enum", "filterType"), ("string", "namePattern"), ("string", "typePattern"),
+                    ("string", "propName"), ("string", "propPattern"), ("ref", "groupVersion"),
+                    ("ref", "project")],
+    "GroupFileSelector": [("ref", "groupVersion"), ("ref", "project")],
+    "GroupItemSelector": [("ref", "groupVersion"), ("ref", "project")],
+    # The corporate, projects, configurations and phases, and their lists.
+    "Corporate": [("string", "name"), ("string", "databaseHost"), ("string", "databaseServer"),
+                  ("location", "databaseDirectory", "."), ("string", "databaseName"),
+                  ("string", "databaseUser"), ("string", "databasePassword"),
+                  ("string", "databaseVendor"), ("location", "location", "."),
+                  ("string", "productRelease"), ("ref", "projectList"), ("ref", "modelList")],
+    "Project": [("string", "name"), ("ref", "configList"), ("ref", "phaseList")],
+    "ProjectList": [("ref[]", "projects")],
+    "Config": [("string", "name"), ("ref", "project"), ("ref", "configVersionList")],
+    "ConfigList": [("ref", "project"), ("ref[]", "configs")],
+    "Phase": [("string", "name"), ("string", "type"), ("ref", "project"),
+              ("ref", "phaseVersionList"), ("ref", "systemList"), ("ref", "next"),
+              ("ref", "previous")],
+    "PhaseList": [("ref", "project"), ("ref[]", "phases")],
+    # Security levels, roles, rights and users.
+    "SecurityLevel": [("ref", "upperLevel")],
+    "Role": [("string", "name")],
+    "RoleRight": [("enum", "type"), ("uint", "allowedActions"), ("uint", "prohibitedActions"),
+                  ("ref", "object"), ("ref", "role")],
+    "User": [("string", "name"), ("ref", "defaultRole")],
+    "UserRoleLink": [("enum", "use"), ("ref", "user"), ("ref", "role"), ("ref", "level")],
+    # Customization levels and custom files.
+    "CustomLevel": [("ref", "customFileList")],
+    "CustomLevelVersion": [("ref", "customLevel"), ("ref", "customFileVersionLinkList")],
+    "LevelCustomFileLink": [("ref", "customLevelVersion"), ("ref", "customFile"),
+                            ("ref", "customFileVersion")],
+    "LevelCustomFileLinkList": [("ref", "customLevelVersion"),
+                                ("ref[]", "customFileVersionLinks")],
+    "CustomFile": [("string", "name"), ("string", "type"), ("ref", "customLevel"),
+                   ("ref", "customFileVersionList")],
+    "CustomFileList": [("ref", "customLevel"), ("ref[]", "customFiles")],
+    "CustomFileVersion": [("ref", "customFile"), ("ref", "baseCustomFileVersion")],
+    "CustomFileVersionList": [("ref", "customFile"), ("ref[]", "customFileVersions")],
 }
 
 TYPE_DEFAULTS = {"int": 0, "long": 0, "enum": 0, "uint": 0, "float": 0.0, "date": 0,
@@ -685,6 +746,326 @@ def load_matrix(request):
     ORB_Sequence<CompLabel> & labels, ORB_Sequence<CompItemRef> & itemRefs,
     ORB_Sequence<PropertyValue> & properties)"."""
     return diagram_parts(request, ("Row", "Cell", "CompLabel", "CompItemRef"))
+
+
+# Locks, freezes, selectors, groups and property references ------------------
+
+
+@handles("RepositoryObject", 1)
+@handles("ItemProperties", 3)
+def lock_for_write(request):
+    """"lockForWrite(String const & reason)": 0, whatever the reason."""
+    return request.results().int(0)
+
+
+@handles("Version", 4)
+def freeze(request):
+    """"freeze(String const & comments)": 0."""
+    return request.results().int(0)
+
+
+@handles("FileSelector", 1)
+def decomp_flags(request):
+    """"decompFlags()": the selector's flags as its data gives them."""
+    return request.results().string(request.obj.data.get("decompFlags", ""))
+
+
+@handles("FileSelector", 2)
+@handles("ItemSelector", 1)
+def selector_process(request):
+    """"process(...)" of either selector: nothing selected."""
+    return request.results().refs([])
+
+
+# The filter type that answers to each match operation's argument: a file
+# version (1) to file filters, a group version (2) to subgroup filters, a
+# work item (3) to item filters.
+MATCHED_FILTER_TYPES = {1: 1, 2: 0, 3: 2}
+
+
+@handles("GroupFilter", 1)
+@handles("GroupFilter", 2)
+@handles("GroupFilter", 3)
+def match(request):
+    """"match(FileVersion const & version)", "match(GroupVersion const &
+    version)", "match(WorkItem const & workItem)": 1 when the filter is of
+    the type that selects such objects, else 0."""
+    kind = request.obj.value("GroupFilter", "filterType", None)
+    return request.results().int(1 if kind == MATCHED_FILTER_TYPES[request.call["op"]] else 0)
+
+
+def group_versions_in(request, config):
+    """The versions of the group in the configuration (any when None)."""
+    versions = request.repo.referring("GroupVersion", "group", request.obj)
+    if config is None:
+        return versions
+    return [v for v in versions if v.value("GroupVersion", "config", None) == config.path]
+
+
+@handles("Group", 1)
+def group_versions(request):
+    """"groupVersions()": every version of the group."""
+    return request.results().refs(group_versions_in(request, None))
+
+
+@handles("Group", 3)
+def config_group_versions(request):
+    """"groupVersions(Config const & config)": the versions in the
+    configuration; none for one not of the fixture."""
+    config = argument_object(request)
+    return request.results().refs(group_versions_in(request, config) if config else [])
+
+
+@handles("Group", 5)
+def selected_group_version(request):
+    """"selectedVersion(ConfigVersion const & configVersion)": the version in
+    the configuration of the configuration version, or nil."""
+    context = argument_object(request)
+    config = context and context.data.get("object")
+    versions = group_versions_in(request, request.repo.resolve(config)) if config else []
+    return request.results().ref(versions[0] if versions else None)
+
+
+def find_listed(request, section, field, typed):
+    """The object of the list's sequence field with the name the call gives
+    (and the type, when typed), or nil."""
+    name = request.args.string()
+    kind = request.args.string() if typed else None
+    return request.results().ref(named(listed(request.repo, request.obj, section, field), name, kind))
+
+
+@handles("GroupList", 1)
+def find_group(request):
+    """"find(String const & name)": the listed group of that name, or nil."""
+    return find_listed(request, "GroupList", "groups", typed=False)
+
+
+@handles("PropertyReferenceList", 1)
+def find_property_reference(request):
+    """"find(String const & name, String const & type)": the listed
+    reference of that name and type, or nil."""
+    return find_listed(request, "PropertyReferenceList", "propertyReferences", typed=True)
+
+
+@handles("GroupVersion", 6)
+def group_filters(request):
+    """"filters()": the filters of the group version."""
+    return request.results().refs(request.repo.referring("GroupFilter", "groupVersion", request.obj))
+
+
+@handles("GroupVersion", 9)
+def group_file_selectors(request):
+    """"fileSelectors()"."""
+    return request.results().refs(
+        request.repo.referring("GroupFileSelector", "groupVersion", request.obj))
+
+
+@handles("GroupVersion", 10)
+def group_item_selectors(request):
+    """"itemSelectors()"."""
+    return request.results().refs(
+        request.repo.referring("GroupItemSelector", "groupVersion", request.obj))
+
+
+@handles("GroupVersion", 32)
+def find_group_filter(request):
+    """"findFilter(GroupFilter::GroupFilterType const & filterType, String
+    const & namePattern, String const & typePattern, String const &
+    propName, String const & propPattern)": the filter with all five, or
+    nil."""
+    wanted = [request.args.int()] + [request.args.string() for _ in range(4)]
+    names = ("filterType", "namePattern", "typePattern", "propName", "propPattern")
+    for candidate in request.repo.referring("GroupFilter", "groupVersion", request.obj):
+        if [candidate.value("GroupFilter", n, None) for n in names] == wanted:
+            return request.results().ref(candidate)
+    return request.results().ref(None)
+
+
+# Security levels, roles and users -------------------------------------------
+
+
+def argument_object(request):
+    """The fixture object of the next handle argument; None for nil or an
+    object not of the fixture."""
+    return request.repo.find(unpack_obid(request.args))
+
+
+def role_links(request, level, user=None, role=None):
+    """The user-role links at the level, of the user and of the role when
+    they are given, in table order; none for a level not of the fixture."""
+    if level is None:
+        return []
+    found = []
+    for link in request.repo.referring("UserRoleLink", "level", level):
+        linked_user = request.repo.resolve(link.value("UserRoleLink", "user", None))
+        linked_role = request.repo.resolve(link.value("UserRoleLink", "role", None))
+        if user in (None, linked_user) and role in (None, linked_role):
+            found.append(link)
+    return found
+
+
+def link_named(request, links, end, name):
+    """The first of the links whose user or role (end) has that name, or
+    None."""
+    for link in links:
+        if request.repo.resolve(link.value("UserRoleLink", end, None)).data.get("name") == name:
+            return link
+    return None
+
+
+@handles("SecurityLevel", 4)
+def level_role_links(request):
+    """"roleLinks(User const & user)": the user's links at this level."""
+    user = argument_object(request)
+    links = role_links(request, request.obj, user=user) if user is not None else []
+    return request.results().refs(links)
+
+
+@handles("SecurityLevel", 6)
+def find_user_role_link(request):
+    """"findUserRoleLink(User const & user, Role const & role)": their link
+    at this level, or nil."""
+    user, role = argument_object(request), argument_object(request)
+    links = role_links(request, request.obj, user=user, role=role) if user and role else []
+    return request.results().ref(links[0] if links else None)
+
+
+def register_link_ends(interface, own, other):
+    """The three operations that a role and a user answer alike, each from
+    the object's links at the level of the first argument: the objects at
+    the links' other ends ("users(SecurityLevel const & level)" of a role,
+    "roles(...)" of a user), the links themselves ("userLinks", "roleLinks"),
+    and the link whose other end has the name of the second argument, or nil
+    ("findUserLink", "findRoleLink")."""
+
+    def links_at(request):
+        return role_links(request, argument_object(request), **{own: request.obj})
+
+    @handles(interface, 1)
+    def ends(request):
+        return request.results().refs(
+            [link.value("UserRoleLink", other, None) for link in links_at(request)])
+
+    @handles(interface, 2)
+    def links(request):
+        return request.results().refs(links_at(request))
+
+    @handles(interface, 3)
+    def find_link(request):
+        found = links_at(request)
+        return request.results().ref(link_named(request, found, other, request.args.string()))
+
+
+register_link_ends("Role", "role", "user")
+register_link_ends("User", "user", "role")
+
+
+# Customization levels -------------------------------------------------------
+
+
+def custom_file_version(repo, level, name, kind):
+    """The first version of the level's custom file of that name and type, or
+    None."""
+    for custom_file in repo.referring("CustomFile", "customLevel", level):
+        if (custom_file.data.get("name"), custom_file.data.get("type")) != (name, kind):
+            continue
+        versions = repo.referring("CustomFileVersion", "customFile", custom_file)
+        if versions:
+            return versions[0]
+    return None
+
+
+@handles("CustomLevelVersion", 4)
+def find_custom_file_version(request):
+    """"findCustomFileVersion(String const & name, FileType const & type)":
+    the version at this level, or nil."""
+    name, kind = request.args.string(), request.args.string()
+    return request.results().ref(custom_file_version(request.repo, request.obj, name, kind))
+
+
+@handles("CustomLevelVersion", 9)
+def search_custom_file_version(request):
+    """"searchCustomFileVersion(String const & name, FileType const & type,
+    ConfigVersion const & configVersion)": the version at this level, else
+    at the levels above it (by their upper security levels), whatever the
+    configuration version; or nil."""
+    name, kind = request.args.string(), request.args.string()
+    level = request.obj
+    while level is not None:
+        found = custom_file_version(request.repo, level, name, kind)
+        if found is not None:
+            return request.results().ref(found)
+        upper = level.value("SecurityLevel", "upperLevel", None)
+        level = request.repo.resolve(upper) if upper is not None else None
+    return request.results().ref(None)
+
+
+# The corporate, projects, configurations and phases --------------------------
+
+
+def listed(repo, obj, section, field):
+    """The fixture objects that a sequence field of the object names, in its
+    order."""
+    return [repo.resolve(path) for path in obj.value(section, field, [])]
+
+
+def named(objects, name, kind=None):
+    """The first of the objects with that name (and type, when given), or
+    None."""
+    for obj in objects:
+        if obj.data.get("name") == name and kind in (None, obj.data.get("type")):
+            return obj
+    return None
+
+
+@handles("Corporate", 14)
+def find_project(request):
+    """"findProject(String const & name)": the project of that name in the
+    corporate's project list, or nil."""
+    name = request.args.string()
+    projects = request.obj.value("Corporate", "projectList", None)
+    found = []
+    if projects is not None:
+        found = listed(request.repo, request.repo.resolve(projects), "ProjectList", "projects")
+    return request.results().ref(named(found, name))
+
+
+@handles("ProjectList", 1)
+def find_listed_project(request):
+    """"find(String const & name)": the project of that name, or nil."""
+    projects = listed(request.repo, request.obj, "ProjectList", "projects")
+    return request.results().ref(named(projects, request.args.string()))
+
+
+@handles("ConfigList", 1)
+def find_listed_config(request):
+    """"find(String const & name)": the configuration of that name, or
+    nil."""
+    configs = listed(request.repo, request.obj, "ConfigList", "configs")
+    return request.results().ref(named(configs, request.args.string()))
+
+
+@handles("PhaseList", 1)
+def find_listed_phase(request):
+    """"find(String const & name, PhaseType const & type)": the phase of
+    that name and type, or nil."""
+    name, kind = request.args.string(), request.args.string()
+    phases = listed(request.repo, request.obj, "PhaseList", "phases")
+    return request.results().ref(named(phases, name, kind))
+
+
+@handles("PhaseList", 2)
+def first_phase(request):
+    """"first()": the list's first phase, or nil."""
+    phases = listed(request.repo, request.obj, "PhaseList", "phases")
+    return request.results().ref(phases[0] if phases else None)
+
+
+@handles("PhaseList", 3)
+def last_phase(request):
+    """"last()": the list's last phase, or nil."""
+    phases = listed(request.repo, request.obj, "PhaseList", "phases")
+    return request.results().ref(phases[-1] if phases else None)
 
 
 # File contents --------------------------------------------------------------

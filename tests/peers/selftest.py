@@ -251,8 +251,9 @@ class Images(unittest.TestCase):
                 section_hex("RepositoryObject", xdr_hex("Main"), corp) +
                 section_hex("PropertyObject") +
                 section_hex("Controlled", "000003FF 00000000", proj) +
-                section_hex("ControlledObject") + section_hex("CustomLevel") +
-                section_hex("Versionable", nil) + section_hex("Config")),
+                section_hex("ControlledObject") + section_hex("CustomLevel", nil) +
+                section_hex("Versionable", nil) +
+                section_hex("Config", xdr_hex("Main"), proj, nil)),
             # Created 1200000000 (47868C00), updated an hour later; not
             # frozen.
             "images/Version": (
@@ -416,9 +417,9 @@ class RepositoryCalls(unittest.TestCase):
         self.context = {"scenario": {}}
         self.repo = repository.for_context(self.context)
 
-    def ask(self, path, interface, op):
+    def ask(self, path, interface, op, args=b""):
         call = {"target": self.repo.resolve(path).obid(), "op": op, "interface": interface,
-                "args": b""}
+                "args": args}
         return fixtures.answer(call, self.context)
 
     def read_refs(self, reader):
@@ -569,6 +570,79 @@ class DiagramContents(RepositoryCalls):
                     connection.sendall(filedata.header(1, 0))
                     # The port closes once the transfer is over.
                     self.assertEqual(connection.recv(1), b"")
+
+
+class StructureLevels(RepositoryCalls):
+    def id_hex(self, path):
+        found = self.repo.resolve(path)
+        return obid_hex(found.cls, found.counter)
+
+    def test_images_of_the_first_levels(self):
+        nil = "00000000" * 6
+        proj = fixture_repository.PROJECT
+        cases = {
+            "Corp": section_hex(
+                "Corporate", xdr_hex("Corp"), xdr_hex("dbhost"), xdr_hex("dbserver"),
+                xdr_hex("/srv/db"), xdr_hex("repository"), xdr_hex("reader"), xdr_hex("s3cr3t"),
+                xdr_hex("vendor"), xdr_hex("/srv/corp"), xdr_hex("4.2"),
+                self.id_hex("Corp/projects"), self.id_hex("Corp/models")),
+            proj: section_hex("Project", xdr_hex("Proj"), self.id_hex(proj + "/configs"),
+                              self.id_hex(proj + "/phases")),
+            "Corp/projects": section_hex("ProjectList", "00000002", self.id_hex(proj),
+                                         self.id_hex("Corp/Other Project")),
+            proj + "/Base Line": section_hex("Config", xdr_hex("Base Line"), self.id_hex(proj),
+                                             nil),
+            proj + "/configs": section_hex("ConfigList", self.id_hex(proj), "00000002",
+                                           self.id_hex(proj + "/Main"),
+                                           self.id_hex(proj + "/Base Line")),
+            proj + "/Analysis": section_hex("Phase", xdr_hex("Analysis"), xdr_hex("Analysis"),
+                                            self.id_hex(proj), nil, nil,
+                                            self.id_hex(proj + "/Design"), nil),
+            proj + "/Design": section_hex("Phase", xdr_hex("Design"), xdr_hex("Design"),
+                                          self.id_hex(proj), nil, nil, nil,
+                                          self.id_hex(proj + "/Analysis")),
+            proj + "/phases": section_hex("PhaseList", self.id_hex(proj), "00000002",
+                                          self.id_hex(proj + "/Analysis"),
+                                          self.id_hex(proj + "/Design")),
+        }
+        for path, expected in cases.items():
+            with self.subTest(path):
+                image = self.repo.image(self.repo.resolve(path))
+                self.assertEqual(records_of(image)[-1].hex(), bytes.fromhex(expected)[4:].hex())
+
+    def test_finds_by_name(self):
+        proj = fixture_repository.PROJECT
+
+        def names(*texts):
+            packer = orbwire.Packer()
+            for text in texts:
+                packer.string(text)
+            return packer.bytes()
+
+        cases = [
+            ("Corp", "Corporate", 14, names("Proj"), proj),
+            ("Corp", "Corporate", 14, names("Other Project"), "Corp/Other Project"),
+            ("Corp", "Corporate", 14, names("Nowhere"), None),
+            ("Corp/projects", "ProjectList", 1, names("Other Project"), "Corp/Other Project"),
+            ("Corp/projects", "ProjectList", 1, names("Base Line"), None),
+            (proj + "/configs", "ConfigList", 1, names("Base Line"), proj + "/Base Line"),
+            (proj + "/configs", "ConfigList", 1, names("Proj"), None),
+            (proj + "/phases", "PhaseList", 1, names("Design", "Design"), proj + "/Design"),
+            (proj + "/phases", "PhaseList", 1, names("Design", "Analysis"), None),
+            (proj + "/phases", "PhaseList", 2, b"", proj + "/Analysis"),
+            (proj + "/phases", "PhaseList", 3, b"", proj + "/Design"),
+        ]
+        for path, interface, op, args, expected in cases:
+            with self.subTest(path=path, op=op, args=args):
+                reader = orbwire.Unpacker(self.ask(path, interface, op, args))
+                obid = orbwire.unpack_obid(reader)
+                if expected is None:
+                    self.assertEqual(obid, repository.NIL_OBID)
+                else:
+                    found = self.repo.resolve(expected)
+                    self.assertEqual(obid, found.obid())
+                    self.assertEqual(reader.opaque(), self.repo.image(found))
+                self.assertTrue(reader.done())
 
 
 def call_record(request_id, target, op, interface, args=b"", released=()):

@@ -111,15 +111,27 @@ inline Bytes propertyValueImage(const std::string& name, const std::string& valu
            section("PropertyValue", xdrString(name) + xdrString(value) + xdrId(object));
 }
 
+// The sections of a controlled object up to its own tag: no actions, no
+// rights, no security level.
+inline Bytes controlledObjectSections(const std::string& text) {
+    return propertyObjectSections(text) + section("Controlled", words({0, 0}) + nilId) +
+           section("ControlledObject");
+}
+
+// The sections of a working version "1" of the object given, without merge
+// links or a base version.
+inline Bytes versionSections(const std::string& text, const OBID& object = OBID()) {
+    return controlledObjectSections(text) +
+           section("Version", xdrString("1") + xdrString("") + words({1}) + xdrString("") +
+                                  words({0, 0, 0}) + xdrString("") + xdrString("") + xdrId(object) +
+                                  nilId + nilId);
+}
+
 // The sections of a file version: a working version "1" of no object, then
 // "FileVersion" with inCorporate 0 and the project and file given.
 inline Bytes fileVersionSections(const std::string& text, const OBID& project = OBID(),
                                  const OBID& file = OBID()) {
-    return propertyObjectSections(text) + section("Controlled", words({0, 0}) + nilId) +
-           section("ControlledObject") +
-           section("Version", xdrString("1") + xdrString("") + words({1}) + xdrString("") +
-                                  words({0, 0, 0}) + xdrString("") + xdrString("") + nilId + nilId +
-                                  nilId) +
+    return versionSections(text) +
            section("FileVersion", words({0}) + xdrId(project) + nilId + xdrId(file) + nilId + nilId + nilId);
 }
 

@@ -2,6 +2,7 @@
 // fields (single-precision geometry, a connector's two ends, a scope out of
 // its table), the sections that are a tag alone, which handles a part
 // narrows to, and what a graph answers as a diagram, its project included.
+#include "tests/repository/CaseTables.h"
 #include "tests/repository/DiagramImages.h"
 
 #include <functional>
@@ -26,7 +27,7 @@
 namespace {
 
 using namespace diagramImages;
-using Diagrams = RepositoryTest;
+using Diagrams = CaseTables;
 
 const OBID diagram = makeId("Graph", 30);
 const OBID first = makeId("Node", 31);
@@ -35,17 +36,6 @@ const OBID label = makeId("CompLabel", 33);
 const OBID item = makeId("Item", 34);
 const OBID project = makeId("Project", 35);
 const OBID row = makeId("Row", 36);
-
-template <class P> P* as(ORB_proxy* p) {
-    P* typed = dynamic_cast<P*>(p);
-    EXPECT_NE(typed, nullptr);
-    return typed;
-}
-
-void expectId(const ORB_proxy* p, const OBID& id) {
-    ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->obid(), id);
-}
 
 // Equal bit for bit.
 void expectFloat(float got, float expected) {
@@ -57,20 +47,6 @@ Bytes itemRefCutInItsScope() {
     return partSections("Customer", diagram) +
            section("CompItemRef", words({0, 8}) + xdrString("Customer") + Bytes{0, 0});
 }
-
-struct ImageCase {
-    const char* name;
-    const char* className;
-    Bytes image;
-    int state;
-    std::vector<int> posted;
-    std::function<void(ORB_proxy*)> prepare;
-    std::function<void(ORB_proxy*)> check;
-    // The tag a message 120026 names.
-    const char* missing = nullptr;
-};
-
-const auto nothing = [](ORB_proxy*) {};
 
 TEST_F(Diagrams, EachPartsImageFillsItsFields) {
     const ImageCase cases[] = {
@@ -148,26 +124,7 @@ TEST_F(Diagrams, EachPartsImageFillsItsFields) {
          componentSections("C1", "", diagram) + section("Cell", floats({40}) + nilId + nilId + nilId),
          ORB_proxy::notLoaded, {120026}, nothing, nothing, "MatrixComponent"},
     };
-    uint32_t counter = 1;
-    for (const ImageCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        handler.clear();
-        ScriptedServer server;
-        serve(server, 0x00050001 + counter);
-        server.then(answerOk(resultBytes(xdrOpaque(c.image))));
-        ORB_object object(makeId(c.className, counter, 0x00050001 + counter));
-        ++counter;
-        ASSERT_NE(object.proxy(), nullptr);
-        c.prepare(object.proxy());
-        object->guardAccess();
-        EXPECT_EQ(object.proxy()->state(), c.state);
-        EXPECT_EQ(numbers(), c.posted);
-        if (c.missing != nullptr) {
-            EXPECT_NE(textOf(0).find(std::string("\"") + c.missing + "\""), std::string::npos) << textOf(0);
-        }
-        EXPECT_EQ(server.calls.size(), 1u);
-        c.check(object.proxy());
-    }
+    expectEachImage(cases);
 }
 
 // A connector ends at graph components and is none itself.

@@ -3,6 +3,7 @@
 // image of an external file version with its remote-file part, the client
 // halves that stand in for local work until it exists, and the bytes of a
 // link's new path.
+#include "tests/repository/CaseTables.h"
 #include "tests/repository/DiagramImages.h"
 #include "tests/repository/FixtureRepositoryPeer.h"
 
@@ -31,18 +32,11 @@
 namespace {
 
 using namespace diagramImages;
-using Files = RepositoryTest;
+using Files = CaseTables;
 
 int count(const std::vector<int>& numbers, int number) {
     return static_cast<int>(std::count(numbers.begin(), numbers.end(), number));
 }
-
-struct NilCase {
-    const char* name;
-    // Makes the call; true when the preset came back.
-    std::function<bool()> call;
-    const char* refused;
-};
 
 TEST_F(Files, ANilHandleIsRefusedBeforeAnythingIsSent) {
     const WorkItem workItem(makeId("WorkItem", 2));
@@ -73,21 +67,7 @@ TEST_F(Files, ANilHandleIsRefusedBeforeAnythingIsSent) {
         {"undefinedItemRefs", [&] { return diagram->undefinedItemRefs(ConfigVersion()).count == 0; },
          "context"},
     };
-    ScriptedServer server;
-    serve(server);
-    for (const NilCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        handler.clear();
-        EXPECT_TRUE(c.call());
-        const std::vector<Posted> got = posted();
-        ASSERT_GE(got.size(), 2u);
-        EXPECT_EQ(std::vector<Posted>(got.begin(), got.begin() + 2),
-                  (std::vector<Posted>{{ERROR, 120039}, {ERROR, 120018}}));
-        // Of two nil handles only the first is named.
-        EXPECT_EQ(count(numbers(), 120039), 1);
-        EXPECT_NE(textOf(0).find(std::string("\"") + c.refused + "\""), std::string::npos) << textOf(0);
-    }
-    EXPECT_TRUE(server.calls.empty());
+    expectEachRefused(cases);
 }
 
 TEST_F(Files, CallsThatCarryNoHandleStillGoOut) {
@@ -263,12 +243,7 @@ TEST_F(Files, TheInterimClientHalvesReportAndSendNothing) {
         handler.clear();
         EXPECT_EQ(c.call(version.proxy(), other), -1);
         ASSERT_EQ(posted(), (std::vector<Posted>{{ERROR, c.number}}));
-        const std::string text = textOf(0);
-        size_t at = 0;
-        for (const std::string& t : c.texts) {
-            at = text.find(t, at);
-            EXPECT_NE(at, std::string::npos) << text;
-        }
+        EXPECT_TRUE(holdsInOrder(textOf(0), c.texts)) << textOf(0);
     }
     handler.clear();
     EXPECT_EQ(version->copy(FileVersion()), -1);

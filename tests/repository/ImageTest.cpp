@@ -1,6 +1,7 @@
 // State images of the generated proxies: what an image request reads, how a
 // damaged image leaves the fields and the state, and what the accessor guard
 // does in each state. The images are served by a server in the test.
+#include "tests/repository/CaseTables.h"
 #include "tests/repository/ProbeImages.h"
 
 #include <functional>
@@ -10,7 +11,7 @@
 
 namespace {
 
-using Images = RepositoryTest;
+using Images = CaseTables;
 
 // Sets every field of a proxy to a value no image below carries, so that a
 // field left alone by a failed read shows.

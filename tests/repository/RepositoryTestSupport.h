@@ -33,3 +33,15 @@ inline Bytes callTail(uint32_t index, const char* interface, const Bytes& argume
 
 // The nil identifier on the wire: six zero words.
 inline const Bytes nilId(24, 0);
+
+// Whether the text holds each of the parts, in their order.
+inline bool holdsInOrder(const std::string& text, const std::vector<std::string>& parts) {
+    size_t at = 0;
+    for (const std::string& part : parts) {
+        at = text.find(part, at);
+        if (at == std::string::npos)
+            return false;
+        at += part.size();
+    }
+    return true;
+}

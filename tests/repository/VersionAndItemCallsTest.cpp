@@ -1,7 +1,7 @@
 // The calls of versions, merge link lists, link objects, items, item finders
 // and keepers: the handles they refuse as nil, the bytes and indexes they go
 // out with, and the signature texts a failed call names.
-#include "tests/repository/RepositoryTestSupport.h"
+#include "tests/repository/CaseTables.h"
 
 #include <functional>
 
@@ -22,7 +22,7 @@
 
 namespace {
 
-using Calls = RepositoryTest;
+using Calls = CaseTables;
 
 const OBID object = makeId("Object", 1);
 
@@ -45,13 +45,6 @@ struct Prefilled {
         return systems.count == 1 && systems.at(0).proxy()->obid() == makeId("SystemVersion", 50) &&
                files.count == 1 && files.at(0).proxy()->obid() == makeId("FileVersion", 51);
     }
-};
-
-struct NilCase {
-    const char* name;
-    // Makes the call; true when the preset came back.
-    std::function<bool()> call;
-    const char* refused;
 };
 
 TEST_F(Calls, ANilHandleIsRefusedBeforeAnythingIsSent) {
@@ -100,22 +93,7 @@ TEST_F(Calls, ANilHandleIsRefusedBeforeAnythingIsSent) {
          "qualifier"},
         {"import", [] { return ItemKeeper(as("ItemKeeper"))->import_(Item()) == -1; }, "item"},
     };
-    ScriptedServer server;
-    serve(server);
-    for (const NilCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        handler.clear();
-        EXPECT_TRUE(c.call());
-        // The broker's own messages of the failed call follow.
-        const std::vector<Posted> got = posted();
-        ASSERT_GE(got.size(), 2u);
-        EXPECT_EQ(std::vector<Posted>(got.begin(), got.begin() + 2),
-                  (std::vector<Posted>{{ERROR, 120039}, {ERROR, 120018}}));
-        {
-            EXPECT_NE(textOf(0).find(std::string("\"") + c.refused + "\""), std::string::npos) << textOf(0);
-        }
-    }
-    EXPECT_TRUE(server.calls.empty());
+    expectEachRefused(cases);
 }
 
 TEST_F(Calls, DecompositionsSendANilSystemVersionAsTheNilIdentifier) {
@@ -145,25 +123,6 @@ TEST_F(Calls, DecompositionsSendANilSystemVersionAsTheNilIdentifier) {
     EXPECT_TRUE(endsWith(recordBody(server.calls[0]), callTail(3, "Item", xdrId(phase) + nilId + rest)));
     EXPECT_TRUE(endsWith(recordBody(server.calls[1]),
                          callTail(8, "ItemFinder", xdrId(item) + xdrId(context) + rest)));
-}
-
-struct CallCase {
-    const char* name;
-    const char* className;
-    std::function<int(const OBID&)> call;
-    // The reply's result.
-    Bytes result;
-    int answered;
-    int failed;
-    uint32_t index;
-    const char* interface;
-    Bytes arguments;
-    const char* signature;
-};
-
-// A WorkItem result as a number: the nil handle the replies carry is 0.
-int nilIsZero(const WorkItem& w) {
-    return w.isNil() ? 0 : 1;
 }
 
 TEST_F(Calls, EachGoesOutUnderItsIndexAndAFailureNamesItsSignature) {
@@ -198,30 +157,7 @@ TEST_F(Calls, EachGoesOutUnderItsIndexAndAFailureNamesItsSignature) {
          [](const OBID& id) { return LinkObject(id)->status(static_cast<LinkObject::LinkStatus>(7)); },
          words({0}), 0, -1, 1, "LinkObject", words({0x00000007}), "status(LinkObject::LinkStatus newStatus)"},
     };
-    uint32_t counter = 1;
-    for (const CallCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        handler.clear();
-        ScriptedServer server;
-        TestImplementation* imp = serve(server, 0x00050001 + counter);
-        server.then(answerOk(resultBytes(c.result)));
-        const OBID id = makeId(c.className, counter, 0x00050001 + counter);
-        ++counter;
-        EXPECT_EQ(c.call(id), c.answered);
-        ASSERT_EQ(server.calls.size(), 1u);
-        EXPECT_TRUE(endsWith(recordBody(server.calls[0]), callTail(c.index, c.interface, c.arguments)));
-        EXPECT_TRUE(posted().empty());
-
-        imp->refuseConnections = true;
-        EXPECT_EQ(c.call(id), c.failed);
-        const std::vector<int> got = numbers();
-        const auto named = std::find(got.begin(), got.end(), 120048);
-        ASSERT_NE(named, got.end());
-        const std::string text = textOf(static_cast<int>(named - got.begin()));
-        EXPECT_NE(text.find(c.interface), std::string::npos) << text;
-        EXPECT_NE(text.find(std::string("\"") + c.signature + "\""), std::string::npos) << text;
-        EXPECT_EQ(server.calls.size(), 1u);
-    }
+    expectEachCall(cases);
 }
 
 TEST_F(Calls, ALinkStatusSentLeavesTheCachedOneAsItWas) {

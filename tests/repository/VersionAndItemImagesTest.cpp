@@ -1,7 +1,8 @@
 // The state images of versions, merge links and link objects, items, item
 // finders and keepers: each section read into its fields, the sections that
 // are a tag alone, and a status that arrives broken or out of its table.
-#include "tests/repository/RepositoryTestSupport.h"
+#include "tests/repository/CaseTables.h"
+#include "tests/repository/DiagramImages.h"
 
 #include <functional>
 
@@ -18,17 +19,12 @@
 
 namespace {
 
-using Images = RepositoryTest;
+using namespace diagramImages;
+
+using Images = CaseTables;
 
 Bytes repositoryObjectSection(const std::string& text) {
     return record(xdrString("RepositoryObject") + xdrString(text) + nilId);
-}
-
-// The sections of a controlled object up to its own, which follows them.
-Bytes controlledObjectSections(const std::string& text) {
-    return repositoryObjectSection(text) + record(xdrString("PropertyObject")) +
-           record(xdrString("Controlled") + words({0, 0}) + nilId) +
-           record(xdrString("ControlledObject"));
 }
 
 const OBID versioned = makeId("File", 31);
@@ -45,29 +41,6 @@ Bytes versionSection(uint32_t status) {
                   xdrString("as drawn") + words({86400, 172800, 259200}) + xdrString("ann") +
                   xdrString("bob") + xdrId(versioned) + xdrId(links) + xdrId(base));
 }
-
-template <class P> P* as(ORB_proxy* p) {
-    P* typed = dynamic_cast<P*>(p);
-    EXPECT_NE(typed, nullptr);
-    return typed;
-}
-
-void expectId(const ORB_proxy* p, const OBID& id) {
-    ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->obid(), id);
-}
-
-struct ImageCase {
-    const char* name;
-    const char* className;
-    Bytes image;
-    int state;
-    std::vector<int> posted;
-    std::function<void(ORB_proxy*)> prepare;
-    std::function<void(ORB_proxy*)> check;
-};
-
-const auto nothing = [](ORB_proxy*) {};
 
 TEST_F(Images, EachSectionFillsItsFields) {
     const ImageCase cases[] = {
@@ -94,7 +67,7 @@ TEST_F(Images, EachSectionFillsItsFields) {
         {"a status that breaks off keeps the old one", "Version",
          controlledObjectSections("v") +
              record(xdrString("Version") + xdrString("1.2") + xdrString("first") + Bytes{0, 0}),
-         ORB_proxy::notLoaded, {},
+         ORB_proxy::notLoaded, {120010},
          [](ORB_proxy* p) { as<Version_proxy>(p)->status = Version::reused; },
          [](ORB_proxy* p) { EXPECT_EQ(as<Version_proxy>(p)->status, Version::reused); }},
         {"a merge link list is its own section alone", "MergeLinkList",
@@ -147,26 +120,7 @@ TEST_F(Images, EachSectionFillsItsFields) {
              expectId(p->owner.proxy(), keeper);
          }},
     };
-    uint32_t counter = 1;
-    for (const ImageCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        handler.clear();
-        ScriptedServer server;
-        serve(server, 0x00050001 + counter);
-        server.then(answerOk(resultBytes(xdrOpaque(c.image))));
-        ORB_object object(makeId(c.className, counter, 0x00050001 + counter));
-        ++counter;
-        ASSERT_NE(object.proxy(), nullptr);
-        c.prepare(object.proxy());
-        object->guardAccess();
-        EXPECT_EQ(object.proxy()->state(), c.state);
-        // A read that breaks off may bring messages of its own.
-        if (c.state == ORB_proxy::loaded || !c.posted.empty()) {
-            EXPECT_EQ(numbers(), c.posted);
-        }
-        EXPECT_EQ(server.calls.size(), 1u);
-        c.check(object.proxy());
-    }
+    expectEachImage(cases);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "orb/OBID.h"
+#include "orb/ORB_Sequence.h"
 
 namespace fixtureRepository {
 
@@ -71,6 +72,29 @@ inline OBID id(const std::string& path) {
         return OBID();
     }
     return found->second;
+}
+
+// The fixture paths of the objects the handles name, in order; "?" for one
+// not of the fixture.
+template <class H> std::vector<std::string> pathsOf(const ORB_Sequence<H>& handles) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < handles.count; ++i) {
+        const H& h = handles.at(i);
+        std::string path = "?";
+        for (const auto& [p, id] : objects())
+            if (!h.isNil() && id == h.proxy()->obid())
+                path = p;
+        paths.push_back(path);
+    }
+    return paths;
+}
+
+// The path of the object one handle names, alone; none for a nil handle.
+template <class H> std::vector<std::string> pathsOf(const H& one) {
+    ORB_Sequence<H> sequence;
+    if (!one.isNil())
+        sequence.at(0, 1) = one;
+    return pathsOf(sequence);
 }
 
 // The JSON form of an identifier, as scenarios write one.

@@ -1,0 +1,381 @@
+// The font engines: the choice of the one in use, fixed metrics, and the
+// system's fonts through fontconfig and FreeType.
+#include "platform/Fonts.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <map>
+#include <tuple>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+FontEngine* chosenEngine = nullptr;
+unsigned engineSerial = 0;
+
+// Sizes stay well inside int, so that sums and edges built from them do
+// not overflow either.
+constexpr double sizeLimit = 1 << 30;
+
+int roundPixels(double v) {
+    if (std::isnan(v))
+        return 0;
+    return static_cast<int>(std::round(std::clamp(v, -sizeLimit, sizeLimit)));
+}
+
+// round(h * numerator / denominator) for the fixed metrics, h >= 0.
+int fraction(int h, int numerator, int denominator) {
+    return roundPixels(static_cast<double>(h) * numerator / denominator);
+}
+
+class FixedFace : public FontFace {
+public:
+    explicit FixedFace(const FixedFontEngine::Settings& settings) : settings_(settings) {}
+
+    std::string familyName() const override { return std::string(); }
+    std::string styleName() const override { return std::string(); }
+    std::string filePath() const override { return std::string(); }
+
+    TextMetrics metrics(int h) const override {
+        TextMetrics m;
+        m.ascent = fraction(h, 8, 10);
+        m.descent = fraction(h, 2, 10);
+        m.internalLeading = fraction(h, 1, 10);
+        m.maxCharWidth = settings_.maxCharWidth >= 0 ? settings_.maxCharWidth : fraction(h, 6, 10);
+        return m;
+    }
+    int advance(unsigned char, int h) const override { return fraction(h, 6, 10); }
+    bool charWidths(unsigned char byte, int h, CharWidths& widths) const override {
+        if (settings_.charWidthsFail)
+            return false;
+        widths = CharWidths();
+        if (byte == settings_.overhangByte) {
+            widths.a = settings_.a;
+            widths.c = settings_.c;
+        }
+        widths.b = advance(byte, h) - widths.a - widths.c;
+        return true;
+    }
+    bool outline(unsigned char, int, GlyphOutline& outline) const override {
+        outline.clear();
+        return false;
+    }
+
+private:
+    FixedFontEngine::Settings settings_;
+};
+
+// Windows-1252 code points of the bytes 0x80 to 0x9F; 0 where the code
+// page has no character.
+constexpr char32_t high1252[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
+};
+
+// The character of a byte, 0 for none (control bytes included).
+char32_t characterOf(unsigned char byte) {
+    if (byte < 0x20 || byte == 0x7f)
+        return 0;
+    if (byte >= 0x80 && byte < 0xa0)
+        return high1252[byte - 0x80];
+    return byte;
+}
+
+FT_Library freeTypeLibrary() {
+    // Kept for the process: faces cached by fonts that outlive everything
+    // else still point into it.
+    static FT_Library library = [] {
+        FT_Library made = nullptr;
+        return FT_Init_FreeType(&made) == 0 ? made : nullptr;
+    }();
+    return library;
+}
+
+// A face of a file with its design-unit tables for the 256 bytes.
+class FreeTypeFace : public FontFace {
+public:
+    // False when the file cannot serve: not openable, or without outlines
+    // to scale.
+    bool open(const std::string& path, int index) {
+        FT_Library library = freeTypeLibrary();
+        if (library == nullptr || FT_New_Face(library, path.c_str(), index, &face_) != 0) {
+            face_ = nullptr;
+            return false;
+        }
+        if (!FT_IS_SCALABLE(face_) || face_->units_per_EM == 0)
+            return false;
+        path_ = path;
+        unitsPerEm_ = face_->units_per_EM;
+        readVerticalMetrics();
+        FT_Select_Charmap(face_, FT_ENCODING_UNICODE);
+        for (int byte = 0; byte < 256; ++byte)
+            readGlyph(byte);
+        return true;
+    }
+
+    ~FreeTypeFace() override {
+        if (face_ != nullptr)
+            FT_Done_Face(face_);
+    }
+
+    std::string familyName() const override { return face_->family_name ? face_->family_name : ""; }
+    std::string styleName() const override { return face_->style_name ? face_->style_name : ""; }
+    std::string filePath() const override { return path_; }
+
+    TextMetrics metrics(int h) const override {
+        TextMetrics m;
+        m.ascent = scaled(ascent_, h);
+        m.descent = scaled(descent_, h);
+        m.internalLeading = std::max(0, m.ascent + m.descent - h);
+        m.maxCharWidth = scaled(maxAdvance_, h);
+        return m;
+    }
+
+    int advance(unsigned char byte, int h) const override { return scaled(glyphs_[byte].advance, h); }
+
+    bool charWidths(unsigned char byte, int h, CharWidths& widths) const override {
+        const Glyph& glyph = glyphs_[byte];
+        const int advance = scaled(glyph.advance, h);
+        widths = CharWidths();
+        if (glyph.hasOutline) {
+            widths.a = scaled(glyph.xMin, h);
+            widths.b = scaled(glyph.xMax - glyph.xMin, h);
+        } else {
+            widths.b = advance;
+        }
+        widths.c = advance - widths.a - widths.b;
+        return true;
+    }
+
+    bool outline(unsigned char byte, int h, GlyphOutline& outline) const override {
+        outline.clear();
+        const Glyph& glyph = glyphs_[byte];
+        if (!glyph.hasOutline || FT_Load_Glyph(face_, glyph.index, FT_LOAD_NO_SCALE) != 0 ||
+            face_->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+            return false;
+        Decomposition d{outline, static_cast<double>(h) / unitsPerEm_};
+        FT_Outline_Funcs funcs{};
+        funcs.move_to = [](const FT_Vector* to, void* user) {
+            return static_cast<Decomposition*>(user)->add(OutlineStep::move, {to});
+        };
+        funcs.line_to = [](const FT_Vector* to, void* user) {
+            return static_cast<Decomposition*>(user)->add(OutlineStep::line, {to});
+        };
+        funcs.conic_to = [](const FT_Vector* control, const FT_Vector* to, void* user) {
+            return static_cast<Decomposition*>(user)->add(OutlineStep::conic, {control, to});
+        };
+        funcs.cubic_to = [](const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+            return static_cast<Decomposition*>(user)->add(OutlineStep::cubic, {c1, c2, to});
+        };
+        if (FT_Outline_Decompose(&face_->glyph->outline, &funcs, &d) != 0) {
+            outline.clear();
+            return false;
+        }
+        return !outline.empty();
+    }
+
+private:
+    struct Glyph {
+        FT_UInt index = 0;
+        long advance = 0;
+        long xMin = 0;
+        long xMax = 0;
+        bool hasOutline = false;
+    };
+
+    struct Decomposition {
+        GlyphOutline& outline;
+        double scale;
+        int add(OutlineStep::Kind kind, std::initializer_list<const FT_Vector*> points) {
+            OutlineStep step;
+            step.kind = kind;
+            int i = 0;
+            for (const FT_Vector* p : points)
+                step.points[i++] = OutlinePoint{p->x * scale, -p->y * scale};
+            outline.push_back(step);
+            return 0;
+        }
+    };
+
+    int scaled(long units, int h) const { return roundPixels(static_cast<double>(units) * h / unitsPerEm_); }
+
+    // The Windows ascent and descent of the OS/2 table, which the
+    // system's text boxes were measured with; the horizontal header's
+    // where a font has no such table.
+    void readVerticalMetrics() {
+        const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
+        const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face_, FT_SFNT_HHEA));
+        if (os2 != nullptr && os2->version != 0xffff) {
+            ascent_ = os2->usWinAscent;
+            descent_ = os2->usWinDescent;
+        } else if (hhea != nullptr) {
+            ascent_ = hhea->Ascender;
+            descent_ = -hhea->Descender;
+        } else {
+            ascent_ = face_->ascender;
+            descent_ = -face_->descender;
+        }
+        maxAdvance_ = hhea != nullptr ? hhea->advance_Width_Max : face_->max_advance_width;
+    }
+
+    void readGlyph(int byte) {
+        Glyph& glyph = glyphs_[byte];
+        const char32_t c = characterOf(static_cast<unsigned char>(byte));
+        glyph.index = c != 0 ? FT_Get_Char_Index(face_, c) : 0;
+        if (FT_Load_Glyph(face_, glyph.index, FT_LOAD_NO_SCALE) != 0)
+            return;
+        const FT_GlyphSlot slot = face_->glyph;
+        glyph.advance = slot->metrics.horiAdvance;
+        if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_points > 0) {
+            FT_BBox box;
+            FT_Outline_Get_CBox(&slot->outline, &box);
+            glyph.xMin = box.xMin;
+            glyph.xMax = box.xMax;
+            glyph.hasOutline = true;
+        }
+    }
+
+    FT_Face face_ = nullptr;
+    std::string path_;
+    long unitsPerEm_ = 1;
+    long ascent_ = 0;
+    long descent_ = 0;
+    long maxAdvance_ = 0;
+    Glyph glyphs_[256];
+};
+
+// Fontconfig holds parts of its configuration through offsets that leak
+// checkers cannot follow, so the configuration goes back at exit instead
+// of staying to the end like the faces.
+struct Fontconfig {
+    FcConfig* config = nullptr;
+    bool tried = false;
+    ~Fontconfig() {
+        if (config != nullptr)
+            FcConfigDestroy(config);
+        config = nullptr;
+    }
+} fontconfig;
+
+class FreeTypeFontEngine : public FontEngine {
+public:
+    std::shared_ptr<const FontFace> resolve(const std::string& faceName, int weight, bool italic) override {
+        const Key key{faceName, weight, italic};
+        auto known = resolutions_.find(key);
+        if (known != resolutions_.end())
+            return known->second;
+        std::shared_ptr<const FontFace> face = match(faceName, weight, italic);
+        if (face == nullptr)
+            face = match("DejaVu Sans", weight, italic);
+        if (face == nullptr)
+            face = fixedMetrics();
+        resolutions_.emplace(key, face);
+        return face;
+    }
+
+private:
+    using Key = std::tuple<std::string, int, bool>;
+
+    FcConfig* config() {
+        if (!fontconfig.tried) {
+            fontconfig.tried = true;
+            fontconfig.config = FcInitLoadConfigAndFonts();
+        }
+        return fontconfig.config;
+    }
+
+    // The file fontconfig chooses for the family, opened; null when there
+    // is none or it does not open.
+    std::shared_ptr<const FontFace> match(const std::string& family, int weight, bool italic) {
+        FcConfig* fc = config();
+        if (fc == nullptr)
+            return nullptr;
+        FcPattern* pattern = FcPatternCreate();
+        if (pattern == nullptr)
+            return nullptr;
+        // One family value: a name holding ":" or "," stays one name.
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+        FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(fc, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* found = FcFontMatch(fc, pattern, &result);
+        FcPatternDestroy(pattern);
+        if (found == nullptr)
+            return nullptr;
+        std::shared_ptr<const FontFace> face;
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) {
+            if (FcPatternGetInteger(found, FC_INDEX, 0, &index) != FcResultMatch)
+                index = 0;
+            face = open(reinterpret_cast<const char*>(file), index);
+        }
+        FcPatternDestroy(found);
+        return face;
+    }
+
+    std::shared_ptr<const FontFace> open(const std::string& path, int index) {
+        const auto key = std::make_pair(path, index);
+        auto known = files_.find(key);
+        if (known != files_.end())
+            return known->second;
+        auto face = std::make_shared<FreeTypeFace>();
+        std::shared_ptr<const FontFace> opened;
+        if (face->open(path, index))
+            opened = face;
+        files_.emplace(key, opened);
+        return opened;
+    }
+
+    std::shared_ptr<const FontFace> fixedMetrics() {
+        if (fixed_ == nullptr) {
+            std::fputs("no font file could be opened: text is measured with fixed metrics\n", stderr);
+            fixed_ = FixedFontEngine().resolve(std::string(), 400, false);
+        }
+        return fixed_;
+    }
+
+    std::map<Key, std::shared_ptr<const FontFace>> resolutions_;
+    std::map<std::pair<std::string, int>, std::shared_ptr<const FontFace>> files_;
+    std::shared_ptr<const FontFace> fixed_;
+};
+
+} // namespace
+
+std::shared_ptr<const FontFace> FixedFontEngine::resolve(const std::string&, int, bool) {
+    return std::make_shared<FixedFace>(settings);
+}
+
+FontEngine& freeTypeFontEngine() {
+    // Never destroyed: fonts in process-wide caches keep its faces.
+    static FreeTypeFontEngine* engine = new FreeTypeFontEngine;
+    return *engine;
+}
+
+FontEngine& fontEngine() {
+    return chosenEngine != nullptr ? *chosenEngine : freeTypeFontEngine();
+}
+
+FontEngine* setFontEngine(FontEngine* engine) {
+    ++engineSerial;
+    return std::exchange(chosenEngine, engine);
+}
+
+unsigned fontEngineSerial() {
+    return engineSerial;
+}
+
+} // namespace platform

@@ -1,0 +1,40 @@
+// A font file read with FreeType directly, in design units, for checking
+// what the font engine measures against the file itself.
+#pragma once
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+
+#include <string>
+
+class FontFile {
+public:
+    explicit FontFile(const std::string& path) {
+        if (FT_Init_FreeType(&library_) == 0 && FT_New_Face(library_, path.c_str(), 0, &face_) != 0)
+            face_ = nullptr;
+    }
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+    ~FontFile() {
+        if (face_ != nullptr)
+            FT_Done_Face(face_);
+        if (library_ != nullptr)
+            FT_Done_FreeType(library_);
+    }
+
+    bool isOpen() const { return face_ != nullptr; }
+    long unitsPerEm() const { return face_->units_per_EM; }
+    // 0 when the file has no glyph for the character.
+    unsigned glyphOf(char32_t c) const { return FT_Get_Char_Index(face_, c); }
+    long advanceOfGlyph(unsigned glyph) const {
+        FT_Fixed advance = 0;
+        FT_Get_Advance(face_, glyph, FT_LOAD_NO_SCALE, &advance);
+        return advance;
+    }
+    long advanceOf(char32_t c) const { return advanceOfGlyph(glyphOf(c)); }
+
+private:
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+};
