@@ -70,6 +70,9 @@ public:
         outline.clear();
         return false;
     }
+    UnderlineMetrics underline(int h) const override {
+        return UnderlineMetrics{fraction(h, 1, 10), std::max(1, fraction(h, 1, 20))};
+    }
 
 private:
     FixedFontEngine::Settings settings_;
@@ -182,6 +185,13 @@ public:
             return false;
         }
         return !outline.empty();
+    }
+
+    UnderlineMetrics underline(int h) const override {
+        // The file gives the bar's centre, upward from the baseline.
+        const long thickness = face_->underline_thickness;
+        return UnderlineMetrics{roundPixels((-2.0 * face_->underline_position - thickness) * h / (2.0 * unitsPerEm_)),
+                                std::max(1, scaled(thickness, h))};
     }
 
 private:

@@ -42,6 +42,13 @@ struct OutlineStep {
 };
 using GlyphOutline = std::vector<OutlineStep>;
 
+// Where an underlined font draws its bar: the top edge's distance below the
+// baseline and the bar's thickness, at least 1, in pixels.
+struct UnderlineMetrics {
+    int position = 0;
+    int thickness = 1;
+};
+
 // One resolved face. Heights are character heights (the em) in pixels;
 // every answer is in pixels at that height.
 class FontFace {
@@ -59,6 +66,7 @@ public:
     virtual bool charWidths(unsigned char byte, int height, CharWidths& widths) const = 0;
     // Replaces `outline`; false, with it empty, for a glyph without one.
     virtual bool outline(unsigned char byte, int height, GlyphOutline& outline) const = 0;
+    virtual UnderlineMetrics underline(int height) const = 0;
 };
 
 class FontEngine {
@@ -88,7 +96,8 @@ FontEngine& freeTypeFontEngine();
 
 // At character height h: ascent round(0.8h), descent round(0.2h), internal
 // leading round(0.1h), every advance and the widest character round(0.6h),
-// a and c 0, no outlines. A change of the settings reaches only the faces
+// a and c 0, no outlines, an underline round(0.1h) below the baseline and
+// round(0.05h) thick. A change of the settings reaches only the faces
 // resolved after it.
 class FixedFontEngine : public FontEngine {
 public:

@@ -15,9 +15,12 @@ system version, a diagram's properties and item references below it under
 parts drawn in it under "nodes/", "connectors/", "connectedNodes/",
 "labels/", "compItemRefs/", "rows/" and "cells/" (the segments of Orders
 directly below it); the files of the system version under "files/", the
-items below the phase version under "items/", the configuration version's
-link to its phase version under "links/", the lists of the corporate and
-the project below them ("projects", "models", "configs", "phases"). Objects
+items below the phase version under "items/", a configuration version's
+links to its phase versions and a phase version's links to its system
+versions in its list "links" and below it, the lists of the corporate and
+the project below them ("projects", "models", "configs", "phases"), the
+version lists of a configuration, a phase and a system below it
+("versions"), a phase's system list below it ("systems"). Objects
 that exist only to be loaded whole sit under "images/". The diagram parts
 and the diagrams' file versions belong to the project and the system
 Billing.
@@ -28,7 +31,9 @@ project as its security level, any other (the project too) the corporate,
 the corporate none; access control governs every action, and only the
 corporate and the project have rights set. Every version is number 1,
 working, created at CREATED and updated at UPDATED, and a level's version
-names its level; a link is fixed (status 1 too).
+names its level; a link is fixed (status 1 too). Main's version 1 and its
+version of Analysis are frozen; Main's version 2 and its version of
+Analysis, both number 2, are working.
 
 No image names its own object. Two images that name each other, or a
 longer ring of them, keep each other's proxies alive for good once a client
@@ -37,7 +42,11 @@ each other; the neighbours in a chain of segments, rows or cells and the
 phases Analysis and Design (previous and next); the corporate and the
 project with the lists they name (which name the corporate as their
 corporate, the project as their project); the item property reference
-Customer and its store. Only a test that means to meet such a ring holds
+Customer and its store; a level and the lists and link lists it names
+(Main and its version list, Analysis and its version and system lists,
+Billing and its version list, a configuration or phase version and its
+link list, whose links name it too). Billing names no group list, so that
+the group tests meet no ring. Only a test that means to meet such a ring holds
 all of it loaded, and breaks it at its end.
 
 The external file version Notes has contents, which a download of it
@@ -67,6 +76,13 @@ CORPORATE = "Corp"
 PROJECT = "Corp/Proj"
 PHASE_VERSION = "Corp/Proj/Main/1/Analysis"
 ITEMS = PHASE_VERSION + "/items"
+PHASE = "Corp/Proj/Analysis"
+CONFIG_VERSION = "Corp/Proj/Main/1"
+CONFIG_VERSIONS = "Corp/Proj/Main/versions"
+# The working configuration version 2 of Main, and its version of Analysis.
+WORKING_CONFIG_VERSION = "Corp/Proj/Main/2"
+WORKING_PHASE_VERSION = WORKING_CONFIG_VERSION + "/Analysis"
+FROZEN = 2
 EVERY_ACTION = 0x3FF
 ROLE = "Corp/roles/Designer"
 USER = "Corp/users/ann"
@@ -148,13 +164,19 @@ ENTRIES = [
     entry("Corp", "Corporate", name="Corp", **CORPORATE_DATA),
     entry("Corp/Proj", "Project", name="Proj", upperLevel=CORPORATE,
           configList=PROJECT + "/configs", phaseList=PROJECT + "/phases"),
-    entry("Corp/Proj/Main", "Config", name="Main", project=PROJECT),
-    entry("Corp/Proj/Main/1", "ConfigVersion", name="Main", object="Corp/Proj/Main"),
+    entry("Corp/Proj/Main", "Config", name="Main", project=PROJECT,
+          configVersionList=CONFIG_VERSIONS),
+    entry("Corp/Proj/Main/1", "ConfigVersion", name="Main", object="Corp/Proj/Main",
+          status=FROZEN, project=PROJECT, config=PROJECT + "/Main",
+          phaseVersionLinkList=CONFIG_VERSION + "/links"),
     entry("Corp/Proj/Analysis", "Phase", name="Analysis", type="Analysis", project=PROJECT,
-          next=PROJECT + "/Design"),
+          next=PROJECT + "/Design", phaseVersionList=PHASE + "/versions",
+          systemList=PHASE + "/systems"),
     entry(PHASE_VERSION, "PhaseVersion", name="Analysis", type="Analysis",
-          object="Corp/Proj/Analysis"),
-    entry("Corp/Proj/Billing", "System", name="Billing", type="system"),
+          object="Corp/Proj/Analysis", status=FROZEN, project=PROJECT, phase=PHASE,
+          config=PROJECT + "/Main", systemVersionLinkList=PHASE_VERSION + "/links"),
+    entry("Corp/Proj/Billing", "System", name="Billing", type="system", project=PROJECT,
+          phase=PHASE, systemVersionList=SYSTEM + "/versions"),
     entry(SYSTEM_VERSION, "SystemVersion", name="Billing", type="system",
           object="Corp/Proj/Billing"),
 ] + [
@@ -198,7 +220,8 @@ ENTRIES = [
           project=PROJECT, item=ITEMS + "/Sales/Orders/Customer", owner=ORDERS),
     entry(ORDERS + "/workItems/Loose", "WorkItem", name="Loose", type="class", scope=3,
           project=PROJECT, item=None, owner=ORDERS),
-    entry("Corp/Proj/Main/1/links/Analysis", "ConfigPhaseLink"),
+    entry("Corp/Proj/Main/1/links/Analysis", "ConfigPhaseLink", configVersion=CONFIG_VERSION,
+          phase=PHASE, phaseVersion=PHASE_VERSION, project=PROJECT),
 ] + [
     entry(FILES + "/" + name, "File", name=name, type=kind, fileClass=fileClass,
           project=PROJECT, system=SYSTEM,
@@ -305,4 +328,34 @@ ENTRIES = [
           phases=[PROJECT + "/Analysis", PROJECT + "/Design"]),
     entry(PROJECT + "/Design", "Phase", name="Design", type="Design", project=PROJECT,
           previous=PROJECT + "/Analysis"),
+] + [
+    # The version levels: the versions of Main, of Analysis and of Billing in
+    # their lists, the links of each configuration version to its version of
+    # Analysis, and the link of Analysis in Main 1 to Billing's version.
+    entry(CONFIG_VERSIONS, "ConfigVersionList", project=PROJECT, config=PROJECT + "/Main",
+          configVersions=[CONFIG_VERSION, WORKING_CONFIG_VERSION]),
+    entry(WORKING_CONFIG_VERSION, "ConfigVersion", name="Main", object=PROJECT + "/Main",
+          versionNumber="2", project=PROJECT, config=PROJECT + "/Main",
+          phaseVersionLinkList=WORKING_CONFIG_VERSION + "/links",
+          baseConfigVersion=CONFIG_VERSION),
+    entry(CONFIG_VERSION + "/links", "ConfigPhaseLinkList", configVersion=CONFIG_VERSION,
+          phaseVersionLinks=[CONFIG_VERSION + "/links/Analysis"]),
+    entry(WORKING_CONFIG_VERSION + "/links", "ConfigPhaseLinkList",
+          configVersion=WORKING_CONFIG_VERSION,
+          phaseVersionLinks=[WORKING_CONFIG_VERSION + "/links/Analysis"]),
+    entry(WORKING_CONFIG_VERSION + "/links/Analysis", "ConfigPhaseLink",
+          configVersion=WORKING_CONFIG_VERSION, phase=PHASE, phaseVersion=WORKING_PHASE_VERSION,
+          project=PROJECT),
+    entry(WORKING_PHASE_VERSION, "PhaseVersion", name="Analysis", type="Analysis",
+          object=PHASE, versionNumber="2", project=PROJECT, phase=PHASE,
+          config=PROJECT + "/Main", basePhaseVersion=PHASE_VERSION),
+    entry(PHASE + "/versions", "PhaseVersionList", project=PROJECT, phase=PHASE,
+          phaseVersions=[PHASE_VERSION, WORKING_PHASE_VERSION]),
+    entry(PHASE + "/systems", "SystemList", phase=PHASE, systems=[SYSTEM]),
+    entry(PHASE_VERSION + "/links", "PhaseSystemLinkList", phaseVersion=PHASE_VERSION,
+          systemVersionLinks=[PHASE_VERSION + "/links/Billing"], project=PROJECT),
+    entry(PHASE_VERSION + "/links/Billing", "PhaseSystemLink", phaseVersion=PHASE_VERSION,
+          system=SYSTEM, systemVersion=SYSTEM_VERSION, project=PROJECT),
+    entry(SYSTEM + "/versions", "SystemVersionList", project=PROJECT, system=SYSTEM,
+          systemVersions=[SYSTEM_VERSION]),
 ]

@@ -294,6 +294,26 @@ FIELDS = {
     "CustomFileList": [("ref", "customLevel"), ("ref[]", "customFiles")],
     "CustomFileVersion": [("ref", "customFile"), ("ref", "baseCustomFileVersion")],
     "CustomFileVersionList": [("ref", "customFile"), ("ref[]", "customFileVersions")],
+    # Configuration versions, phase versions, systems, and the links and
+    # lists between them.
+    "ConfigVersion": [("ref", "project"), ("ref", "config"), ("ref", "phaseVersionLinkList"),
+                      ("ref", "baseConfigVersion")],
+    "ConfigVersionList": [("ref", "project"), ("ref", "config"), ("ref[]", "configVersions")],
+    "ConfigPhaseLink": [("ref", "configVersion"), ("ref", "phase"), ("ref", "phaseVersion"),
+                        ("ref", "project")],
+    "ConfigPhaseLinkList": [("ref", "configVersion"), ("ref[]", "phaseVersionLinks")],
+    "PhaseVersion": [("ref", "project"), ("ref", "phase"), ("ref", "config"),
+                     ("ref", "systemVersionLinkList"), ("ref", "basePhaseVersion")],
+    "PhaseVersionList": [("ref", "project"), ("ref", "phase"), ("ref[]", "phaseVersions")],
+    "System": [("string", "name"), ("string", "type"), ("ref", "project"), ("ref", "phase"),
+               ("ref", "item"), ("ref", "systemVersionList"), ("ref", "fileList"),
+               ("ref", "groupList")],
+    "SystemList": [("ref", "phase"), ("ref[]", "systems")],
+    "SystemVersionList": [("ref", "project"), ("ref", "system"), ("ref[]", "systemVersions")],
+    "PhaseSystemLink": [("ref", "phaseVersion"), ("ref", "system"), ("ref", "systemVersion"),
+                        ("ref", "project")],
+    "PhaseSystemLinkList": [("ref", "phaseVersion"), ("ref[]", "systemVersionLinks"),
+                            ("ref", "project")],
 }
 
 TYPE_DEFAULTS = {"int": 0, "long": 0, "enum": 0, "uint": 0, "float": 0.0, "date": 0,
@@ -1066,6 +1086,178 @@ def last_phase(request):
     """"last()": the list's last phase, or nil."""
     phases = listed(request.repo, request.obj, "PhaseList", "phases")
     return request.results().ref(phases[-1] if phases else None)
+
+
+# Configuration versions, phase versions, systems and their links -------------
+
+
+def followed(repo, obj, section, field):
+    """The fixture object that a reference field of the object names, or
+    None (also for a missing object)."""
+    path = obj.value(section, field, None) if obj is not None else None
+    return repo.resolve(path) if path is not None else None
+
+
+def numbered(versions, number):
+    """The first of the versions with that version number, or None."""
+    for version in versions:
+        if version.value("Version", "versionNumber", None) == number:
+            return version
+    return None
+
+
+# Per link list: its own section and sequence field, the link's section, the
+# field of the end that a name and type pick, and the field of the version
+# the link selects.
+LINK_LISTS = {
+    "ConfigPhaseLinkList": ("phaseVersionLinks", "ConfigPhaseLink", "phase", "phaseVersion"),
+    "PhaseSystemLinkList": ("systemVersionLinks", "PhaseSystemLink", "system", "systemVersion"),
+}
+
+
+def links_of(repo, link_list):
+    """The links of a link list (None: none), in its order."""
+    if link_list is None:
+        return []
+    return listed(repo, link_list, link_list.cls, LINK_LISTS[link_list.cls][0])
+
+
+def link_where(repo, link_list, field, wanted):
+    """The first link of the list whose reference field names wanted (a
+    fixture object, or None for none), or None."""
+    if wanted is None:
+        return None
+    section = LINK_LISTS[link_list.cls][1]
+    for link in links_of(repo, link_list):
+        if followed(repo, link, section, field) is wanted:
+            return link
+    return None
+
+
+def link_to_named(repo, link_list, name, kind):
+    """The first link of the list whose end (the phase or the system) has
+    that name and type, or None."""
+    if link_list is None:
+        return None
+    _, section, end, _ = LINK_LISTS[link_list.cls]
+    for link in links_of(repo, link_list):
+        if named([followed(repo, link, section, end)], name, kind) is not None:
+            return link
+    return None
+
+
+def selected_named(repo, link_list, name, kind):
+    """The version that the list's link to the end of that name and type
+    selects, or None."""
+    link = link_to_named(repo, link_list, name, kind)
+    if link is None:
+        return None
+    _, section, _, version = LINK_LISTS[link_list.cls]
+    return followed(repo, link, section, version)
+
+
+@handles("Project", 7)
+def find_config_version(request):
+    """"findConfigVersion(String const & name, VersionNumber const & nr)":
+    the version of that number of the project's configuration of that name,
+    or nil."""
+    repo = request.repo
+    name, number = request.args.string(), request.args.string()
+    configs = followed(repo, request.obj, "Project", "configList")
+    config = named(listed(repo, configs, "ConfigList", "configs"), name) if configs else None
+    versions = followed(repo, config, "Config", "configVersionList")
+    found = listed(repo, versions, "ConfigVersionList", "configVersions") if versions else []
+    return request.results().ref(numbered(found, number))
+
+
+@handles("ConfigVersion", 7)
+def find_phase_version(request):
+    """"findPhaseVersion(String const & name, PhaseType const & type)": the
+    version that the configuration version selects of the phase of that
+    name and type, or nil."""
+    links = followed(request.repo, request.obj, "ConfigVersion", "phaseVersionLinkList")
+    name, kind = request.args.string(), request.args.string()
+    return request.results().ref(selected_named(request.repo, links, name, kind))
+
+
+@handles("PhaseVersion", 11)
+def find_system_version(request):
+    """"findSystemVersion(String const & name, SystemType const & type)": the
+    phase version's version of the system of that name and type, or nil."""
+    links = followed(request.repo, request.obj, "PhaseVersion", "systemVersionLinkList")
+    name, kind = request.args.string(), request.args.string()
+    return request.results().ref(selected_named(request.repo, links, name, kind))
+
+
+def register_link_finds(interface, by_version, by_end, by_name):
+    """The finds of a link list: by the selected version, by the end (phase
+    or system) and by the end's name and type; each answers the link, or
+    nil."""
+    _, _, end, version = LINK_LISTS[interface]
+
+    @handles(interface, by_version)
+    def find_by_version(request):
+        wanted = argument_object(request)
+        return request.results().ref(link_where(request.repo, request.obj, version, wanted))
+
+    @handles(interface, by_end)
+    def find_by_end(request):
+        wanted = argument_object(request)
+        return request.results().ref(link_where(request.repo, request.obj, end, wanted))
+
+    @handles(interface, by_name)
+    def find_by_name(request):
+        name, kind = request.args.string(), request.args.string()
+        return request.results().ref(link_to_named(request.repo, request.obj, name, kind))
+
+
+register_link_finds("ConfigPhaseLinkList", 3, 4, 5)
+register_link_finds("PhaseSystemLinkList", 2, 3, 4)
+
+
+@handles("ConfigVersionList", 1)
+def find_listed_config_version(request):
+    """"find(VersionNumber const & nr)": the listed version of that number,
+    or nil."""
+    versions = listed(request.repo, request.obj, "ConfigVersionList", "configVersions")
+    return request.results().ref(numbered(versions, request.args.string()))
+
+
+@handles("PhaseVersionList", 1)
+def find_listed_phase_version(request):
+    """"find(Config const & config, VersionNumber const & nr)": the listed
+    version of that number in the configuration, or nil."""
+    repo = request.repo
+    config, number = argument_object(request), request.args.string()
+    versions = [v for v in listed(repo, request.obj, "PhaseVersionList", "phaseVersions")
+                if config is not None and followed(repo, v, "PhaseVersion", "config") is config]
+    return request.results().ref(numbered(versions, number))
+
+
+@handles("SystemList", 1)
+def find_listed_system(request):
+    """"find(String const & name, SystemType const & type)": the listed
+    system of that name and type, or nil."""
+    return find_listed(request, "SystemList", "systems", typed=True)
+
+
+@handles("SystemVersionList", 1)
+def find_listed_system_version(request):
+    """"find(Config const & config, VersionNumber const & nr)": the listed
+    version of that number that a phase version of the configuration links,
+    or nil."""
+    repo = request.repo
+    config, number = argument_object(request), request.args.string()
+
+    def in_config(version):
+        for link in repo.referring("PhaseSystemLink", "systemVersion", version):
+            phase_version = followed(repo, link, "PhaseSystemLink", "phaseVersion")
+            if config is not None and followed(repo, phase_version, "PhaseVersion", "config") is config:
+                return True
+        return False
+
+    versions = listed(repo, request.obj, "SystemVersionList", "systemVersions")
+    return request.results().ref(numbered([v for v in versions if in_config(v)], number))
 
 
 # File contents --------------------------------------------------------------

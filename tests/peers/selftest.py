@@ -253,7 +253,7 @@ class Images(unittest.TestCase):
                 section_hex("Controlled", "000003FF 00000000", proj) +
                 section_hex("ControlledObject") + section_hex("CustomLevel", nil) +
                 section_hex("Versionable", nil) +
-                section_hex("Config", xdr_hex("Main"), proj, nil)),
+                section_hex("Config", xdr_hex("Main"), proj, obid_hex("ConfigVersionList", 89))),
             # Created 1200000000 (47868C00), updated an hour later; not
             # frozen.
             "images/Version": (
@@ -276,7 +276,8 @@ class Images(unittest.TestCase):
                 section_hex("PropertyObject") +
                 section_hex("Controlled", "000003FF 00000000", proj) +
                 section_hex("ControlledObject") + section_hex("LinkObject", "00000001") +
-                section_hex("ConfigPhaseLink")),
+                section_hex("ConfigPhaseLink", obid_hex("ConfigVersion", 4), obid_hex("Phase", 5),
+                            obid_hex("PhaseVersion", 6), proj)),
             # A root of its own: its one section carries text and corporate.
             "images/MergeLinkList": (
                 "8000004C 0000000D 4D657267 654C696E 6B4C6973 74000000"
@@ -596,7 +597,9 @@ class StructureLevels(RepositoryCalls):
                                            self.id_hex(proj + "/Main"),
                                            self.id_hex(proj + "/Base Line")),
             proj + "/Analysis": section_hex("Phase", xdr_hex("Analysis"), xdr_hex("Analysis"),
-                                            self.id_hex(proj), nil, nil,
+                                            self.id_hex(proj),
+                                            self.id_hex(proj + "/Analysis/versions"),
+                                            self.id_hex(proj + "/Analysis/systems"),
                                             self.id_hex(proj + "/Design"), nil),
             proj + "/Design": section_hex("Phase", xdr_hex("Design"), xdr_hex("Design"),
                                           self.id_hex(proj), nil, nil, nil,
@@ -643,6 +646,89 @@ class StructureLevels(RepositoryCalls):
                     self.assertEqual(obid, found.obid())
                     self.assertEqual(reader.opaque(), self.repo.image(found))
                 self.assertTrue(reader.done())
+
+
+class VersionLevels(RepositoryCalls):
+    def args(self, *values):
+        """Strings as XDR strings, anything else as the identifier of the
+        fixture object at that path (None: nil)."""
+        packer = orbwire.Packer()
+        for value in values:
+            if isinstance(value, str):
+                packer.string(value)
+            else:
+                orbwire.pack_obid(packer, self.repo.obid_of(value[0]))
+        return packer.bytes()
+
+    def test_finds_by_name_number_and_handle(self):
+        proj = fixture_repository.PROJECT
+        main, phase = proj + "/Main", fixture_repository.PHASE
+        cv1, cv2 = fixture_repository.CONFIG_VERSION, fixture_repository.WORKING_CONFIG_VERSION
+        pv1, pv2 = fixture_repository.PHASE_VERSION, fixture_repository.WORKING_PHASE_VERSION
+        system, sv = fixture_repository.SYSTEM, fixture_repository.SYSTEM_VERSION
+        cases = [
+            (proj, "Project", 7, ("Main", "1"), cv1),
+            (proj, "Project", 7, ("Main", "2"), cv2),
+            (proj, "Project", 7, ("Main", "3"), None),
+            (proj, "Project", 7, ("Base Line", "1"), None),
+            (cv1, "ConfigVersion", 7, ("Analysis", "Analysis"), pv1),
+            (cv2, "ConfigVersion", 7, ("Analysis", "Analysis"), pv2),
+            (cv1, "ConfigVersion", 7, ("Analysis", "Design"), None),
+            (cv1, "ConfigVersion", 7, ("", "Analysis"), None),
+            (pv1, "PhaseVersion", 11, ("Billing", "system"), sv),
+            (pv1, "PhaseVersion", 11, ("Billing", "cad"), None),
+            (pv2, "PhaseVersion", 11, ("Billing", "system"), None),
+            (fixture_repository.CONFIG_VERSIONS, "ConfigVersionList", 1, ("2",), cv2),
+            (fixture_repository.CONFIG_VERSIONS, "ConfigVersionList", 1, ("",), None),
+            (cv1 + "/links", "ConfigPhaseLinkList", 3, ([pv1],), cv1 + "/links/Analysis"),
+            (cv1 + "/links", "ConfigPhaseLinkList", 3, ([pv2],), None),
+            (cv2 + "/links", "ConfigPhaseLinkList", 4, ([phase],), cv2 + "/links/Analysis"),
+            (cv1 + "/links", "ConfigPhaseLinkList", 5, ("Analysis", "Analysis"),
+             cv1 + "/links/Analysis"),
+            (phase + "/versions", "PhaseVersionList", 1, ([main], "2"), pv2),
+            (phase + "/versions", "PhaseVersionList", 1, ([proj + "/Base Line"], "1"), None),
+            (phase + "/versions", "PhaseVersionList", 1, ([None], "1"), None),
+            (phase + "/systems", "SystemList", 1, ("Billing", "system"), system),
+            (phase + "/systems", "SystemList", 1, ("Billing", ""), None),
+            (system + "/versions", "SystemVersionList", 1, ([main], "1"), sv),
+            (system + "/versions", "SystemVersionList", 1, ([proj + "/Base Line"], "1"), None),
+            (pv1 + "/links", "PhaseSystemLinkList", 2, ([sv],), pv1 + "/links/Billing"),
+            (pv1 + "/links", "PhaseSystemLinkList", 3, ([system],), pv1 + "/links/Billing"),
+            (pv1 + "/links", "PhaseSystemLinkList", 3, ([None],), None),
+            (pv1 + "/links", "PhaseSystemLinkList", 4, ("Billing", "system"),
+             pv1 + "/links/Billing"),
+            (pv1 + "/links", "PhaseSystemLinkList", 4, ("", ""), None),
+        ]
+        for path, interface, op, args, expected in cases:
+            with self.subTest(path=path, op=op, args=args):
+                answer = self.ask(path, interface, op, self.args(*args))
+                self.assertEqual(self.answered_path(answer), expected)
+
+    def answered_path(self, answer):
+        """The path of the one reference an answer holds (None for nil),
+        which must be followed by its object's whole image."""
+        reader = orbwire.Unpacker(answer)
+        found = self.repo.find(orbwire.unpack_obid(reader))
+        if found is not None:
+            self.assertEqual(reader.opaque(), self.repo.image(found))
+        self.assertTrue(reader.done())
+        return found.path if found is not None else None
+
+    def test_each_level_names_its_neighbours(self):
+        cv1 = fixture_repository.CONFIG_VERSION
+        link = self.repo.resolve(fixture_repository.PHASE_VERSION + "/links/Billing")
+        records = records_of(self.repo.image(link))
+        self.assertEqual([orbwire.Unpacker(r).string() for r in records],
+                         ["RepositoryObject", "PropertyObject", "Controlled", "ControlledObject",
+                          "LinkObject", "PhaseSystemLink"])
+        reader = orbwire.Unpacker(records[-1])
+        reader.string()
+        self.assertEqual([self.repo.find(orbwire.unpack_obid(reader)).path for _ in range(4)],
+                         [fixture_repository.PHASE_VERSION, fixture_repository.SYSTEM,
+                          fixture_repository.SYSTEM_VERSION, fixture_repository.PROJECT])
+        version = records_of(self.repo.image(self.repo.resolve(cv1)))
+        self.assertEqual([orbwire.Unpacker(r).string() for r in version][-3:],
+                         ["CustomLevelVersion", "Version", "ConfigVersion"])
 
 
 def call_record(request_id, target, op, interface, args=b"", released=()):
@@ -698,7 +784,7 @@ class PeerProcess(unittest.TestCase):
                     reply, messages = exchange(call_record(2, corp.obid(), 0, "Corporate"))
                     self.assertEqual(messages, orbwire.pack_messages([(2, 120013, "no")]))
 
-                    reply, messages = exchange(call_record(3, project.obid(), 7, "Project",
+                    reply, messages = exchange(call_record(3, project.obid(), 27, "Project",
                                                            orbwire.Packer().int(3).bytes()))
                     self.assertEqual(reply["deltas"], [(role.obid(), 4)])
                     self.assertEqual(orbwire.unmark_record(reply["results"])[0], b"")

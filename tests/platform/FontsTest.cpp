@@ -139,6 +139,18 @@ TEST(FreeTypeFonts, MetricsScaleWithTheEm) {
     }
 }
 
+TEST(FreeTypeFonts, TheUnderlineLiesWithinTheDescent) {
+    for (const char* name : {"Arial", "Times New Roman", "Courier New"}) {
+        const auto face = resolve(name);
+        for (int h : {10, 20, 100}) {
+            const UnderlineMetrics bar = face->underline(h);
+            EXPECT_GE(bar.position, 0) << name << " " << h;
+            EXPECT_GE(bar.thickness, 1) << name << " " << h;
+            EXPECT_LE(bar.position + bar.thickness, face->metrics(h).descent) << name << " " << h;
+        }
+    }
+}
+
 TEST(FixedFonts, NumbersOfTheHeightAlone) {
     FixedFontEngine engine;
     engine.settings.overhangByte = 'x';
@@ -151,6 +163,8 @@ TEST(FixedFonts, NumbersOfTheHeightAlone) {
     EXPECT_EQ(m.internalLeading, 2);
     EXPECT_EQ(m.maxCharWidth, 9);
     EXPECT_EQ(face->advance(0x81, 15), 9);
+    EXPECT_EQ(face->underline(15).position, 2);
+    EXPECT_EQ(face->underline(15).thickness, 1);
     CharWidths x;
     ASSERT_TRUE(face->charWidths('x', 15, x));
     EXPECT_EQ(x.a, -2);

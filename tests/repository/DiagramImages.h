@@ -118,13 +118,18 @@ inline Bytes controlledObjectSections(const std::string& text) {
            section("ControlledObject");
 }
 
+// The "Version" section of a version "1" of the object given with the
+// status given, without merge links or a base version.
+inline Bytes versionStatusSection(uint32_t status, const OBID& object = OBID()) {
+    return section("Version", xdrString("1") + xdrString("") + words({status}) + xdrString("") +
+                                  words({0, 0, 0}) + xdrString("") + xdrString("") + xdrId(object) +
+                                  nilId + nilId);
+}
+
 // The sections of a working version "1" of the object given, without merge
 // links or a base version.
 inline Bytes versionSections(const std::string& text, const OBID& object = OBID()) {
-    return controlledObjectSections(text) +
-           section("Version", xdrString("1") + xdrString("") + words({1}) + xdrString("") +
-                                  words({0, 0, 0}) + xdrString("") + xdrString("") + xdrId(object) +
-                                  nilId + nilId);
+    return controlledObjectSections(text) + versionStatusSection(1, object);
 }
 
 // The sections of a file version: a working version "1" of no object, then

@@ -13,21 +13,34 @@
 #include "orb/BindingDef.h"
 #include "repository/Config.h"
 #include "repository/ConfigList.h"
+#include "repository/ConfigPhaseLink.h"
+#include "repository/ConfigPhaseLinkList.h"
 #include "repository/ConfigVersion.h"
+#include "repository/ConfigVersionList.h"
 #include "repository/Corporate.h"
 #include "repository/CorporateGroup.h"
 #include "repository/CorporateGroupVersion.h"
 #include "repository/CustomFileVersion.h"
+#include "repository/File.h"
+#include "repository/Group.h"
 #include "repository/Item.h"
+#include "repository/LinkObject.h"
 #include "repository/Model.h"
 #include "repository/Phase.h"
 #include "repository/PhaseList.h"
+#include "repository/PhaseSystemLink.h"
+#include "repository/PhaseSystemLinkList.h"
 #include "repository/PhaseVersion.h"
+#include "repository/PhaseVersionList.h"
 #include "repository/Project.h"
 #include "repository/ProjectList.h"
 #include "repository/Role.h"
+#include "repository/SavedGroup.h"
 #include "repository/SecurityLevel.h"
 #include "repository/System.h"
+#include "repository/SystemList.h"
+#include "repository/SystemVersion.h"
+#include "repository/SystemVersionList.h"
 #include "repository/User.h"
 
 namespace {
@@ -421,6 +434,307 @@ const std::vector<Row> rows = {
      on<PhaseList>([](const PhaseList& h, A) { return h->first(); })},
     {"PhaseList", 3, "last()", handleOf("Phase"), {},
      on<PhaseList>([](const PhaseList& h, A) { return h->last(); })},
+
+    // ConfigVersion
+    {"ConfigVersion", 1, "phaseVersions()", sequenceOf("PhaseVersion"), {},
+     on<ConfigVersion>([](const ConfigVersion& h, A) { return h->phaseVersions(); })},
+    {"ConfigVersion", 2, "phaseVersionLinks()", sequenceOf("ConfigPhaseLink"), {},
+     on<ConfigVersion>([](const ConfigVersion& h, A) { return h->phaseVersionLinks(); })},
+    {"ConfigVersion", 3, "derivedConfigVersions()", sequenceOf("ConfigVersion"), {},
+     on<ConfigVersion>([](const ConfigVersion& h, A) { return h->derivedConfigVersions(); })},
+    {"ConfigVersion", 4, "deriveStub()", handleOf("ConfigVersion"), {},
+     on<ConfigVersion>([](const ConfigVersion& h, A) { return h->deriveStub(); })},
+    {"ConfigVersion", 5, "copyStub(ConfigVersion const & other)", integer,
+     {handle("ConfigVersion", "other")},
+     on<ConfigVersion>([](const ConfigVersion& h, A a) { return h->copyStub(a.handle<ConfigVersion>(0)); })},
+    {"ConfigVersion", 6, "freezeStub(String const & comments)", integer, {text("comments")},
+     on<ConfigVersion>([](const ConfigVersion& h, A a) { return h->freezeStub(a.text(0)); })},
+    {"ConfigVersion", 7, "findPhaseVersion(String const & name, PhaseType const & type)",
+     handleOf("PhaseVersion"), {text("name"), text("type")},
+     on<ConfigVersion>([](const ConfigVersion& h, A a) { return h->findPhaseVersion(a.text(0), a.text(1)); })},
+    {"ConfigVersion", 8, "findPhaseVersion(Phase const & phase)", handleOf("PhaseVersion"),
+     {handle("Phase", "phase")},
+     on<ConfigVersion>([](const ConfigVersion& h, A a) { return h->findPhaseVersion(a.handle<Phase>(0)); })},
+    {"ConfigVersion", 9, "findPhaseVersionLink(PhaseVersion const & version)", handleOf("ConfigPhaseLink"),
+     {handle("PhaseVersion", "version")},
+     on<ConfigVersion>([](const ConfigVersion& h, A a) {
+         return h->findPhaseVersionLink(a.handle<PhaseVersion>(0));
+     })},
+    {"ConfigVersion", 10, "findPhaseVersionLink(Phase const & phase)", handleOf("ConfigPhaseLink"),
+     {handle("Phase", "phase")},
+     on<ConfigVersion>([](const ConfigVersion& h, A a) { return h->findPhaseVersionLink(a.handle<Phase>(0)); })},
+    {"ConfigVersion", 11, "findPhaseVersionLink(String const & name, PhaseType const & type)",
+     handleOf("ConfigPhaseLink"), {text("name"), text("type")},
+     on<ConfigVersion>([](const ConfigVersion& h, A a) {
+         return h->findPhaseVersionLink(a.text(0), a.text(1));
+     })},
+    {"ConfigVersion", 12, "firstPhaseVersion()", handleOf("PhaseVersion"), {},
+     on<ConfigVersion>([](const ConfigVersion& h, A) { return h->firstPhaseVersion(); })},
+    {"ConfigVersion", 13, "lastPhaseVersion()", handleOf("PhaseVersion"), {},
+     on<ConfigVersion>([](const ConfigVersion& h, A) { return h->lastPhaseVersion(); })},
+    {"ConfigVersion", 14, "createPhaseVersion(String const & name, PhaseType const & type)",
+     handleOf("PhaseVersion"), {text("name"), text("type")},
+     on<ConfigVersion>([](const ConfigVersion& h, A a) { return h->createPhaseVersion(a.text(0), a.text(1)); })},
+    {"ConfigVersion", 15,
+     "createPhaseVersionBefore(String const & name, PhaseType const & type, Phase const & next)",
+     handleOf("PhaseVersion"), {text("name"), text("type"), handle("Phase", "next")},
+     on<ConfigVersion>([](const ConfigVersion& h, A a) {
+         return h->createPhaseVersionBefore(a.text(0), a.text(1), a.handle<Phase>(2));
+     })},
+    {"ConfigVersion", 16,
+     "createPhaseVersionBehind(String const & name, PhaseType const & type, Phase const & previous)",
+     handleOf("PhaseVersion"), {text("name"), text("type"), handle("Phase", "previous")},
+     on<ConfigVersion>([](const ConfigVersion& h, A a) {
+         return h->createPhaseVersionBehind(a.text(0), a.text(1), a.handle<Phase>(2));
+     })},
+    {"ConfigVersion", 17, "deriveStub(PhaseVersion const & version)", handleOf("PhaseVersion"),
+     {handle("PhaseVersion", "version")},
+     on<ConfigVersion>([](const ConfigVersion& h, A a) { return h->deriveStub(a.handle<PhaseVersion>(0)); })},
+    {"ConfigVersion", 18, "selectStub(PhaseVersion const & version, LinkObject::LinkStatus status)",
+     integer, {handle("PhaseVersion", "version"), number("status")},
+     on<ConfigVersion>([](const ConfigVersion& h, A a) {
+         return h->selectStub(a.handle<PhaseVersion>(0), static_cast<LinkObject::LinkStatus>(a.number(1)));
+     })},
+    {"ConfigVersion", 19, "deselectStub(PhaseVersion const & version)", integer,
+     {handle("PhaseVersion", "version")},
+     on<ConfigVersion>([](const ConfigVersion& h, A a) { return h->deselectStub(a.handle<PhaseVersion>(0)); })},
+    {"ConfigVersion", 20, "removeStub(PhaseVersion const & version)", integer,
+     {handle("PhaseVersion", "version")},
+     on<ConfigVersion>([](const ConfigVersion& h, A a) { return h->removeStub(a.handle<PhaseVersion>(0)); })},
+    {"ConfigVersion", 21, "derive(CustomFileVersion const & version)", handleOf("CustomFileVersion"),
+     {handle("CustomFileVersion", "version")},
+     on<ConfigVersion>([](const ConfigVersion& h, A a) { return h->derive(a.handle<CustomFileVersion>(0)); })},
+    {"ConfigVersion", 22, "copy(CustomFileVersion const & version)", handleOf("CustomFileVersion"),
+     {handle("CustomFileVersion", "version")},
+     on<ConfigVersion>([](const ConfigVersion& h, A a) { return h->copy(a.handle<CustomFileVersion>(0)); })},
+    {"ConfigVersion", 23, "select(CustomFileVersion const & version)", integer,
+     {handle("CustomFileVersion", "version")},
+     on<ConfigVersion>([](const ConfigVersion& h, A a) { return h->select(a.handle<CustomFileVersion>(0)); })},
+    {"ConfigVersion", 24, "deselect(CustomFileVersion const & version)", integer,
+     {handle("CustomFileVersion", "version")},
+     on<ConfigVersion>([](const ConfigVersion& h, A a) { return h->deselect(a.handle<CustomFileVersion>(0)); })},
+    {"ConfigVersion", 25, "remove(CustomFileVersion const & version)", integer,
+     {handle("CustomFileVersion", "version")},
+     on<ConfigVersion>([](const ConfigVersion& h, A a) { return h->remove(a.handle<CustomFileVersion>(0)); })},
+    {"ConfigVersion", 26, "createCustomFileVersion(String const & name, FileType const & type)",
+     handleOf("CustomFileVersion"), {text("name"), text("type")},
+     on<ConfigVersion>([](const ConfigVersion& h, A a) {
+         return h->createCustomFileVersion(a.text(0), a.text(1));
+     })},
+
+    // ConfigVersionList
+    {"ConfigVersionList", 1, "find(VersionNumber const & nr)", handleOf("ConfigVersion"), {version("nr")},
+     on<ConfigVersionList>([](const ConfigVersionList& h, A a) { return h->find(a.version(0)); })},
+
+    // ConfigPhaseLinkList
+    {"ConfigPhaseLinkList", 1, "phaseVersions()", sequenceOf("PhaseVersion"), {},
+     on<ConfigPhaseLinkList>([](const ConfigPhaseLinkList& h, A) { return h->phaseVersions(); })},
+    {"ConfigPhaseLinkList", 2, "project()", handleOf("Project"), {},
+     on<ConfigPhaseLinkList>([](const ConfigPhaseLinkList& h, A) { return h->project(); })},
+    {"ConfigPhaseLinkList", 3, "find(PhaseVersion const & version)", handleOf("ConfigPhaseLink"),
+     {handle("PhaseVersion", "version")},
+     on<ConfigPhaseLinkList>([](const ConfigPhaseLinkList& h, A a) {
+         return h->find(a.handle<PhaseVersion>(0));
+     })},
+    {"ConfigPhaseLinkList", 4, "find(Phase const & phase)", handleOf("ConfigPhaseLink"),
+     {handle("Phase", "phase")},
+     on<ConfigPhaseLinkList>([](const ConfigPhaseLinkList& h, A a) { return h->find(a.handle<Phase>(0)); })},
+    {"ConfigPhaseLinkList", 5, "find(String const & name, PhaseType const & type)", handleOf("ConfigPhaseLink"),
+     {text("name"), text("type")},
+     on<ConfigPhaseLinkList>([](const ConfigPhaseLinkList& h, A a) { return h->find(a.text(0), a.text(1)); })},
+
+    // PhaseVersion
+    {"PhaseVersion", 1, "configVersions()", sequenceOf("ConfigVersion"), {},
+     on<PhaseVersion>([](const PhaseVersion& h, A) { return h->configVersions(); })},
+    {"PhaseVersion", 2, "configVersionLinks()", sequenceOf("ConfigPhaseLink"), {},
+     on<PhaseVersion>([](const PhaseVersion& h, A) { return h->configVersionLinks(); })},
+    {"PhaseVersion", 3, "systemVersions()", sequenceOf("SystemVersion"), {},
+     on<PhaseVersion>([](const PhaseVersion& h, A) { return h->systemVersions(); })},
+    {"PhaseVersion", 4, "systemVersionLinks()", sequenceOf("PhaseSystemLink"), {},
+     on<PhaseVersion>([](const PhaseVersion& h, A) { return h->systemVersionLinks(); })},
+    {"PhaseVersion", 5, "derivedPhaseVersions()", sequenceOf("PhaseVersion"), {},
+     on<PhaseVersion>([](const PhaseVersion& h, A) { return h->derivedPhaseVersions(); })},
+    {"PhaseVersion", 6, "previous(ConfigVersion const & configV)", handleOf("PhaseVersion"),
+     {handle("ConfigVersion", "configV")},
+     on<PhaseVersion>([](const PhaseVersion& h, A a) { return h->previous(a.handle<ConfigVersion>(0)); })},
+    {"PhaseVersion", 7, "next(ConfigVersion const & configV)", handleOf("PhaseVersion"),
+     {handle("ConfigVersion", "configV")},
+     on<PhaseVersion>([](const PhaseVersion& h, A a) { return h->next(a.handle<ConfigVersion>(0)); })},
+    {"PhaseVersion", 8, "copyStub(PhaseVersion const & other)", integer, {handle("PhaseVersion", "other")},
+     on<PhaseVersion>([](const PhaseVersion& h, A a) { return h->copyStub(a.handle<PhaseVersion>(0)); })},
+    {"PhaseVersion", 9, "freezeStub(String const & comments)", integer, {text("comments")},
+     on<PhaseVersion>([](const PhaseVersion& h, A a) { return h->freezeStub(a.text(0)); })},
+    {"PhaseVersion", 10, "findSystemVersion(System const & system)", handleOf("SystemVersion"),
+     {handle("System", "system")},
+     on<PhaseVersion>([](const PhaseVersion& h, A a) { return h->findSystemVersion(a.handle<System>(0)); })},
+    {"PhaseVersion", 11, "findSystemVersion(String const & name, SystemType const & type)",
+     handleOf("SystemVersion"), {text("name"), text("type")},
+     on<PhaseVersion>([](const PhaseVersion& h, A a) { return h->findSystemVersion(a.text(0), a.text(1)); })},
+    {"PhaseVersion", 12, "findSystemVersion(Item const & item, SystemType const & type)",
+     handleOf("SystemVersion"), {handle("Item", "item"), text("type")},
+     on<PhaseVersion>([](const PhaseVersion& h, A a) {
+         return h->findSystemVersion(a.handle<Item>(0), a.text(1));
+     })},
+    {"PhaseVersion", 13, "findSystemVersionLink(SystemVersion const & version)", handleOf("PhaseSystemLink"),
+     {handle("SystemVersion", "version")},
+     on<PhaseVersion>([](const PhaseVersion& h, A a) {
+         return h->findSystemVersionLink(a.handle<SystemVersion>(0));
+     })},
+    {"PhaseVersion", 14, "findSystemVersionLink(System const & system)", handleOf("PhaseSystemLink"),
+     {handle("System", "system")},
+     on<PhaseVersion>([](const PhaseVersion& h, A a) { return h->findSystemVersionLink(a.handle<System>(0)); })},
+    {"PhaseVersion", 15, "findSystemVersionLink(String const & name, SystemType const & type)",
+     handleOf("PhaseSystemLink"), {text("name"), text("type")},
+     on<PhaseVersion>([](const PhaseVersion& h, A a) { return h->findSystemVersionLink(a.text(0), a.text(1)); })},
+    {"PhaseVersion", 16, "findSystemVersionLink(Item const & item, SystemType const & type)",
+     handleOf("PhaseSystemLink"), {handle("Item", "item"), text("type")},
+     on<PhaseVersion>([](const PhaseVersion& h, A a) {
+         return h->findSystemVersionLink(a.handle<Item>(0), a.text(1));
+     })},
+    {"PhaseVersion", 17,
+     "createSystemVersion(String const & name, ItemType const & itemType, SystemType const & type, "
+     "ConfigVersion const & configVersion, int itemDef)",
+     handleOf("SystemVersion"),
+     {text("name"), text("itemType"), text("type"), handle("ConfigVersion", "configVersion"), number("itemDef")},
+     on<PhaseVersion>([](const PhaseVersion& h, A a) {
+         return h->createSystemVersion(a.text(0), a.text(1), a.text(2), a.handle<ConfigVersion>(3), a.number(4));
+     })},
+    {"PhaseVersion", 18,
+     "createSystemVersion(Item const & item, SystemType const & type, ConfigVersion const & configVersion, "
+     "int itemDef)",
+     handleOf("SystemVersion"),
+     {handle("Item", "item"), text("type"), handle("ConfigVersion", "configVersion"), number("itemDef")},
+     on<PhaseVersion>([](const PhaseVersion& h, A a) {
+         return h->createSystemVersion(a.handle<Item>(0), a.text(1), a.handle<ConfigVersion>(2), a.number(3));
+     })},
+    {"PhaseVersion", 19, "deriveStub(SystemVersion const & version, ConfigVersion const & configVersion)",
+     handleOf("SystemVersion"), {handle("SystemVersion", "version"), handle("ConfigVersion", "configVersion")},
+     on<PhaseVersion>([](const PhaseVersion& h, A a) {
+         return h->deriveStub(a.handle<SystemVersion>(0), a.handle<ConfigVersion>(1));
+     })},
+    {"PhaseVersion", 20, "copyStub(SystemVersion const & version, ConfigVersion const & configVersion)",
+     handleOf("SystemVersion"), {handle("SystemVersion", "version"), handle("ConfigVersion", "configVersion")},
+     on<PhaseVersion>([](const PhaseVersion& h, A a) {
+         return h->copyStub(a.handle<SystemVersion>(0), a.handle<ConfigVersion>(1));
+     })},
+    {"PhaseVersion", 21, "selectStub(SystemVersion const & version, LinkObject::LinkStatus status)",
+     integer, {handle("SystemVersion", "version"), number("status")},
+     on<PhaseVersion>([](const PhaseVersion& h, A a) {
+         return h->selectStub(a.handle<SystemVersion>(0), static_cast<LinkObject::LinkStatus>(a.number(1)));
+     })},
+    {"PhaseVersion", 22, "deselectStub(SystemVersion const & version)", integer,
+     {handle("SystemVersion", "version")},
+     on<PhaseVersion>([](const PhaseVersion& h, A a) { return h->deselectStub(a.handle<SystemVersion>(0)); })},
+    {"PhaseVersion", 23, "removeStub(SystemVersion const & version)", integer,
+     {handle("SystemVersion", "version")},
+     on<PhaseVersion>([](const PhaseVersion& h, A a) { return h->removeStub(a.handle<SystemVersion>(0)); })},
+    {"PhaseVersion", 24, "derive(CustomFileVersion const & version)", handleOf("CustomFileVersion"),
+     {handle("CustomFileVersion", "version")},
+     on<PhaseVersion>([](const PhaseVersion& h, A a) { return h->derive(a.handle<CustomFileVersion>(0)); })},
+    {"PhaseVersion", 25, "copy(CustomFileVersion const & version)", handleOf("CustomFileVersion"),
+     {handle("CustomFileVersion", "version")},
+     on<PhaseVersion>([](const PhaseVersion& h, A a) { return h->copy(a.handle<CustomFileVersion>(0)); })},
+    {"PhaseVersion", 26, "select(CustomFileVersion const & version)", integer,
+     {handle("CustomFileVersion", "version")},
+     on<PhaseVersion>([](const PhaseVersion& h, A a) { return h->select(a.handle<CustomFileVersion>(0)); })},
+    {"PhaseVersion", 27, "deselect(CustomFileVersion const & version)", integer,
+     {handle("CustomFileVersion", "version")},
+     on<PhaseVersion>([](const PhaseVersion& h, A a) { return h->deselect(a.handle<CustomFileVersion>(0)); })},
+    {"PhaseVersion", 28, "remove(CustomFileVersion const & version)", integer,
+     {handle("CustomFileVersion", "version")},
+     on<PhaseVersion>([](const PhaseVersion& h, A a) { return h->remove(a.handle<CustomFileVersion>(0)); })},
+    {"PhaseVersion", 29, "createCustomFileVersion(String const & name, FileType const & type)",
+     handleOf("CustomFileVersion"), {text("name"), text("type")},
+     on<PhaseVersion>([](const PhaseVersion& h, A a) {
+         return h->createCustomFileVersion(a.text(0), a.text(1));
+     })},
+
+    // PhaseVersionList
+    {"PhaseVersionList", 1, "find(Config const & config, VersionNumber const & nr)", handleOf("PhaseVersion"),
+     {handle("Config", "config"), version("nr")},
+     on<PhaseVersionList>([](const PhaseVersionList& h, A a) {
+         return h->find(a.handle<Config>(0), a.version(1));
+     })},
+
+    // System
+    {"System", 1, "systemVersions()", sequenceOf("SystemVersion"), {},
+     on<System>([](const System& h, A) { return h->systemVersions(); })},
+    {"System", 2, "files()", sequenceOf("File"), {}, on<System>([](const System& h, A) { return h->files(); })},
+    {"System", 3, "groups()", sequenceOf("Group"), {}, on<System>([](const System& h, A) { return h->groups(); })},
+    {"System", 4, "savedGroups()", sequenceOf("SavedGroup"), {},
+     on<System>([](const System& h, A) { return h->savedGroups(); })},
+    {"System", 5, "systemVersions(Config const & config)", sequenceOf("SystemVersion"),
+     {handle("Config", "config")},
+     on<System>([](const System& h, A a) { return h->systemVersions(a.handle<Config>(0)); })},
+    {"System", 6, "findFile(String const & name, FileType const & type)", handleOf("File"),
+     {text("name"), text("type")},
+     on<System>([](const System& h, A a) { return h->findFile(a.text(0), a.text(1)); })},
+    {"System", 7, "findFile(Item const & item, FileType const & type)", handleOf("File"),
+     {handle("Item", "item"), text("type")},
+     on<System>([](const System& h, A a) { return h->findFile(a.handle<Item>(0), a.text(1)); })},
+    {"System", 8,
+     "createFile(String const & name, ItemType const & itemType, int scopePhase, FileType const & type, "
+     "File::FileClass fileClass)",
+     handleOf("File"),
+     {text("name"), text("itemType"), number("scopePhase"), text("type"), number("fileClass")},
+     on<System>([](const System& h, A a) {
+         return h->createFile(a.text(0), a.text(1), a.number(2), a.text(3),
+                              static_cast<File::FileClass>(a.number(4)));
+     })},
+    {"System", 9,
+     "createFile(Item const & item, int scopePhase, FileType const & type, File::FileClass fileClass)",
+     handleOf("File"), {handle("Item", "item"), number("scopePhase"), text("type"), number("fileClass")},
+     on<System>([](const System& h, A a) {
+         return h->createFile(a.handle<Item>(0), a.number(1), a.text(2),
+                              static_cast<File::FileClass>(a.number(3)));
+     })},
+    {"System", 10, "selectedVersion(ConfigVersion const & context)", handleOf("SystemVersion"),
+     {handle("ConfigVersion", "context")},
+     on<System>([](const System& h, A a) { return h->selectedVersion(a.handle<ConfigVersion>(0)); })},
+    {"System", 11, "findGroup(String const & name)", handleOf("Group"), {text("name")},
+     on<System>([](const System& h, A a) { return h->findGroup(a.text(0)); })},
+    {"System", 12, "createGroup(String const & name)", handleOf("Group"), {text("name")},
+     on<System>([](const System& h, A a) { return h->createGroup(a.text(0)); })},
+    {"System", 13, "findSavedGroup(String const & name)", handleOf("SavedGroup"), {text("name")},
+     on<System>([](const System& h, A a) { return h->findSavedGroup(a.text(0)); })},
+    {"System", 14, "removeSavedGroup(SavedGroup const & savedGroup)", integer,
+     {handle("SavedGroup", "savedGroup")},
+     on<System>([](const System& h, A a) { return h->removeSavedGroup(a.handle<SavedGroup>(0)); })},
+
+    // SystemList
+    {"SystemList", 1, "find(String const & name, SystemType const & type)", handleOf("System"),
+     {text("name"), text("type")},
+     on<SystemList>([](const SystemList& h, A a) { return h->find(a.text(0), a.text(1)); })},
+    {"SystemList", 2, "find(Item const & item, SystemType const & type)", handleOf("System"),
+     {handle("Item", "item"), text("type")},
+     on<SystemList>([](const SystemList& h, A a) { return h->find(a.handle<Item>(0), a.text(1)); })},
+
+    // SystemVersionList
+    {"SystemVersionList", 1, "find(Config const & config, VersionNumber const & nr)", handleOf("SystemVersion"),
+     {handle("Config", "config"), version("nr")},
+     on<SystemVersionList>([](const SystemVersionList& h, A a) {
+         return h->find(a.handle<Config>(0), a.version(1));
+     })},
+
+    // PhaseSystemLinkList
+    {"PhaseSystemLinkList", 1, "systemVersions()", sequenceOf("SystemVersion"), {},
+     on<PhaseSystemLinkList>([](const PhaseSystemLinkList& h, A) { return h->systemVersions(); })},
+    {"PhaseSystemLinkList", 2, "find(SystemVersion const & version)", handleOf("PhaseSystemLink"),
+     {handle("SystemVersion", "version")},
+     on<PhaseSystemLinkList>([](const PhaseSystemLinkList& h, A a) {
+         return h->find(a.handle<SystemVersion>(0));
+     })},
+    {"PhaseSystemLinkList", 3, "find(System const & system)", handleOf("PhaseSystemLink"),
+     {handle("System", "system")},
+     on<PhaseSystemLinkList>([](const PhaseSystemLinkList& h, A a) { return h->find(a.handle<System>(0)); })},
+    {"PhaseSystemLinkList", 4, "find(String const & name, SystemType const & type)", handleOf("PhaseSystemLink"),
+     {text("name"), text("type")},
+     on<PhaseSystemLinkList>([](const PhaseSystemLinkList& h, A a) { return h->find(a.text(0), a.text(1)); })},
+    {"PhaseSystemLinkList", 5, "find(Item const & item, SystemType const & type)", handleOf("PhaseSystemLink"),
+     {handle("Item", "item"), text("type")},
+     on<PhaseSystemLinkList>([](const PhaseSystemLinkList& h, A a) {
+         return h->find(a.handle<Item>(0), a.text(1));
+     })},
 };
 
 // --- The test ----------------------------------------------------------------------
