@@ -31,6 +31,7 @@ public:
         float fontAscentNoLeading = 9;
         float fontAscent = 10;
         float fontDescent = 3;
+        float fontMaxDescent = 3;
         float maxCharWidth = 8;
         // textWidth is this times the number of characters.
         float charWidth = 6;
@@ -108,7 +109,7 @@ public:
     float fontAscentNoLeading(const FontSpec&) override { return metrics.fontAscentNoLeading; }
     float fontAscent(const FontSpec&) override { return metrics.fontAscent; }
     float fontDescent(const FontSpec&) override { return metrics.fontDescent; }
-    float fontMaxDescent(const FontSpec&) override { return metrics.fontDescent; }
+    float fontMaxDescent(const FontSpec&) override { return metrics.fontMaxDescent; }
     float maxCharWidth(const FontSpec&) override { return metrics.maxCharWidth; }
     float textWidth(const SubString& string, const FontSpec&) override {
         return metrics.charWidth * static_cast<float>(string.length());

@@ -1,0 +1,84 @@
+#include "graphics/GrPicture.h"
+
+#include "context/IdleTaskManager.h"
+#include "graphics/GrDevice.h"
+#include "graphics/GrObject.h"
+
+GrPicture::~GrPicture() {
+    for (int i = objects.count() - 1; i >= 0; --i)
+        objects[i]->picture = nullptr;
+    damage.deleteAll();
+    if (manager)
+        manager->remove(this);
+}
+
+int GrPicture::run() {
+    if (!device)
+        return 1;
+    for (int i = 0; i < damage.count(); ++i) {
+        const FRectangle rectangle = *damage[i];
+        device->clip(rectangle);
+        for (int j = 0; j < objects.count(); ++j)
+            objects[j]->drawIfIntersects(rectangle);
+        device->unclip();
+    }
+    damage.deleteAll();
+    return 1;
+}
+
+void GrPicture::relayoutAll() {
+    for (int i = 0; i < objects.count(); ++i)
+        objects[i]->relayout();
+}
+
+void GrPicture::add(GrObject* object) {
+    objects.append(object);
+    object->picture = this;
+}
+
+void GrPicture::remove(GrObject* object) {
+    objects.remove(object);
+    object->picture = nullptr;
+}
+
+void GrPicture::drawIn(const FRectangle& rectangle) {
+    for (int i = 0; i < objects.count(); ++i)
+        objects[i]->drawIfIntersects(rectangle);
+}
+
+void GrPicture::drawAll() {
+    for (int i = 0; i < objects.count(); ++i)
+        objects[i]->draw();
+}
+
+FRectangle GrPicture::boundingBox() const {
+    FRectangle box;
+    bool found = false;
+    for (int i = 0; i < objects.count(); ++i) {
+        const GrObject* object = objects[i];
+        if (!object->visible)
+            continue;
+        if (found) {
+            box.unite(object->boundingBox());
+        } else {
+            box = object->boundingBox();
+            found = true;
+        }
+    }
+    return box;
+}
+
+void GrPicture::addDamage(const FRectangle& rectangle) {
+    IdleTaskManager* idle = IdleTaskManager::instance();
+    if (!idle)
+        return;
+    if (damage.count() == 0)
+        idle->add(this);
+    for (int i = 0; i < damage.count(); ++i) {
+        if (damage[i]->intersects(rectangle)) {
+            damage[i]->unite(rectangle);
+            return;
+        }
+    }
+    damage.append(new FRectangle(rectangle));
+}

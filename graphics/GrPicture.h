@@ -1,0 +1,56 @@
+// `GrPicture`, the list of graphic objects that make one drawing, the device
+// they draw on, and the areas waiting to be repainted. It lists its objects
+// without owning them. Repainting damage is an idle task; with no idle-task
+// manager damage is not collected at all, and only `drawIn` draws.
+#pragma once
+
+#include "context/IdleTask.h"
+#include "foundation/CVList.h"
+#include "graphics/Color.h"
+#include "graphics/FRectangle.h"
+
+class GrDevice;
+class GrObject;
+class GrText;
+
+class GrPicture : public IdleTask {
+public:
+    GrPicture() = default;
+    // The objects still listed are left without a picture.
+    ~GrPicture() override;
+    // Repaints every damaged rectangle, clipped to it; answers 1. Without a
+    // device the damage is kept.
+    int run() override;
+    virtual void relayoutAll();
+
+    void setDevice(GrDevice* newDevice) { device = newDevice; }
+    void clearDevice() { device = nullptr; }
+
+    void add(GrObject* object);
+    void remove(GrObject* object);
+
+    // In list order, each object that meets the rectangle; no clipping.
+    void drawIn(const FRectangle& rectangle);
+    void drawAll();
+    // Of the visible objects; the empty rectangle at (0, 0) when none is.
+    FRectangle boundingBox() const;
+
+    // Merged into the first listed rectangle it meets, else listed.
+    void addDamage(const FRectangle& rectangle);
+    // Taken out of the list, not deleted.
+    void removeDamage(FRectangle* rectangle) { damage.remove(rectangle); }
+
+    void setSelectedText(GrText* text) { selectedText = text; }
+    void clearSelectedText() { selectedText = nullptr; }
+
+    Color color;
+    // Erasing paints in this colour.
+    Color backgroundColor;
+    // Owned.
+    CVList<FRectangle> damage;
+    GrDevice* device = nullptr;
+    // Drawing order.
+    CVList<GrObject> objects;
+    // The one text whose selected range is shown.
+    GrText* selectedText = nullptr;
+};
