@@ -1,14 +1,20 @@
 // The step a client half of a version takes, from the version's status.
 #include "repository/VersionClientHalf.h"
 
-ClientHalfStep clientHalfStep(Version_proxy& version) {
+bool imageLoaded(ORB_proxy& object) {
     ExceptionHandler& handler = currentExceptionHandler();
     const int before = handler.count();
-    version.guardAccess();
-    if (version.state() != ORB_proxy::loaded)
-        return ClientHalfStep::none;
+    object.guardAccess();
+    if (object.state() != ORB_proxy::loaded)
+        return false;
     for (int i = before; i < handler.count(); ++i)
         if (handler[i]->severity() >= ERROR)
-            return ClientHalfStep::none;
+            return false;
+    return true;
+}
+
+ClientHalfStep clientHalfStep(Version_proxy& version) {
+    if (!imageLoaded(version))
+        return ClientHalfStep::none;
     return version.status == Version::working ? ClientHalfStep::local : ClientHalfStep::remote;
 }

@@ -19,17 +19,19 @@ enum class ClientHalfStep {
     local,
 };
 
-// Loads the version's image (one request when it is not there) and says how
-// a client half goes on; none when the load leaves the image unloaded or
-// posts an error.
+// Loads the object's image (one request when it is not there); false when
+// the load leaves the image unloaded or posts an error.
+bool imageLoaded(ORB_proxy& object);
+
+// Loads the version's image and says how a client half goes on; none when
+// the image could not be had.
 ClientHalfStep clientHalfStep(Version_proxy& version);
 
-// A client half: remote() when the version is not working, else local()
-// and the failure result; the failure result alone when the status could
-// not be learnt.
+// Takes the step: remote(), or local() and the failure result, or the
+// failure result alone.
 template <class R, class Remote, class Local>
-R clientHalf(Version_proxy& version, R failure, Remote remote, Local local) {
-    switch (clientHalfStep(version)) {
+R takeClientHalfStep(ClientHalfStep step, R failure, Remote remote, Local local) {
+    switch (step) {
     case ClientHalfStep::remote:
         return remote();
     case ClientHalfStep::local:
@@ -41,12 +43,22 @@ R clientHalf(Version_proxy& version, R failure, Remote remote, Local local) {
     return failure;
 }
 
+// A client half: remote() when the version is not working, else local()
+// and the failure result; the failure result alone when the status could
+// not be learnt.
+template <class R, class Remote, class Local>
+R clientHalf(Version_proxy& version, R failure, Remote remote, Local local) {
+    return takeClientHalfStep(clientHalfStep(version), failure, remote, local);
+}
+
 // Refuses a nil handle as the remote half would (120039 naming the
-// parameter), so that nothing is read through it; true when refused.
-template <class H> bool refusedAsNil(const H& handle, const char* parameter) {
+// parameter, unless the half has a number of its own), so that nothing is
+// read through it; true when refused.
+template <class H>
+bool refusedAsNil(const H& handle, const char* parameter, int number = 120039) {
     if (!handle.isNil())
         return false;
-    currentExceptionHandler().add(ERROR, 120039) << parameter;
+    currentExceptionHandler().add(ERROR, number) << parameter;
     return true;
 }
 

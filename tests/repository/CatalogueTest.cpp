@@ -119,7 +119,7 @@ const Entry catalogue[] = {
     {"System", "CustomLevel, Versionable", 14, 8},
     {"ConfigVersion", "CustomLevelVersion, Version", 26, 16},
     {"PhaseVersion", "CustomLevelVersion, ItemFinder, Version", 29, 17},
-    {"SystemVersion", "CustomLevelVersion, ItemKeeper, Version", 0, 0},
+    {"SystemVersion", "CustomLevelVersion, ItemKeeper, Version", 70, 38},
     {"SavedGroupVersion", "ControlledObject, ItemKeeper", 0, 0},
     {"Model", "virtual ControlledObject", 0, 0},
     {"ProjectList", "ControlledList", 1, 1},

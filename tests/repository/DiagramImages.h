@@ -17,6 +17,7 @@
 #include "repository/Node.h"
 #include "repository/PropertyValue.h"
 #include "repository/Segment.h"
+#include "repository/Version.h"
 #include "tests/repository/RepositoryTestSupport.h"
 
 namespace diagramImages {
@@ -109,6 +110,23 @@ inline Bytes itemRefImage(const std::string& text, const OBID& diagram, uint32_t
 inline Bytes propertyValueImage(const std::string& name, const std::string& value, const OBID& object) {
     return section("RepositoryObject", xdrString(name) + nilId) +
            section("PropertyValue", xdrString(name) + xdrString(value) + xdrId(object));
+}
+
+// A sequence of bare references: the count, then each identifier.
+inline Bytes ids(const std::vector<OBID>& list) {
+    Bytes b = words({static_cast<uint32_t>(list.size())});
+    for (const OBID& id : list)
+        b = b + xdrId(id);
+    return b;
+}
+
+// A version whose image is loaded, its text and status set by hand.
+template <class H> inline H loadedVersion(const OBID& id, const char* text, Version::Status status) {
+    H version(id);
+    version.proxy()->text = text;
+    version.proxy()->status = status;
+    version.proxy()->setState(ORB_proxy::loaded);
+    return version;
 }
 
 // The sections of a controlled object up to its own tag: no actions, no

@@ -97,13 +97,6 @@ Bytes listSections(const std::string& text) {
     return controlledObjectSections(text) + section("ControlledList", words({0}) + nilId + words({0}));
 }
 
-Bytes ids(const std::vector<OBID>& list) {
-    Bytes b = words({static_cast<uint32_t>(list.size())});
-    for (const OBID& id : list)
-        b = b + xdrId(id);
-    return b;
-}
-
 const OBID corporateId = makeId("Corporate", 1);
 const OBID projectId = makeId("Project", 2);
 const OBID configId = makeId("Config", 3);

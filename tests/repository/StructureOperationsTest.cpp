@@ -8,7 +8,10 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
+
+#include "foundation/PathName.h"
 
 #include "orb/BindingDef.h"
 #include "repository/Config.h"
@@ -21,9 +24,15 @@
 #include "repository/CorporateGroup.h"
 #include "repository/CorporateGroupVersion.h"
 #include "repository/CustomFileVersion.h"
+#include "repository/ExternalLink.h"
 #include "repository/File.h"
+#include "repository/FilePropertyReference.h"
+#include "repository/FileVersion.h"
 #include "repository/Group.h"
+#include "repository/GroupFilter.h"
+#include "repository/GroupVersion.h"
 #include "repository/Item.h"
+#include "repository/ItemPropertyReference.h"
 #include "repository/LinkObject.h"
 #include "repository/Model.h"
 #include "repository/Phase.h"
@@ -34,20 +43,33 @@
 #include "repository/PhaseVersionList.h"
 #include "repository/Project.h"
 #include "repository/ProjectList.h"
+#include "repository/PropertyReference.h"
+#include "repository/RepositoryObject.h"
 #include "repository/Role.h"
 #include "repository/SavedGroup.h"
+#include "repository/SavedGroupVersion.h"
 #include "repository/SecurityLevel.h"
 #include "repository/System.h"
+#include "repository/SystemCorporateLink.h"
+#include "repository/SystemFileLink.h"
+#include "repository/SystemFileReference.h"
+#include "repository/SystemGroupLink.h"
 #include "repository/SystemList.h"
 #include "repository/SystemVersion.h"
 #include "repository/SystemVersionList.h"
 #include "repository/User.h"
+#include "repository/Versionable.h"
+#include "repository/WorkItem.h"
 
 namespace {
 
-// How an argument travels: a string (names and type names alike), an int, a
-// version number as its text, a handle as its object identifier.
-enum class Kind { text, number, version, handle };
+// How an argument travels: a string (names and type names alike), an int (an
+// enumeration too), a version number as its text, a handle as its object
+// identifier, a path name as three strings (directory, base name, extension),
+// a sequence of strings or of handles as its count and its elements. A
+// sequence of handles the call fills (direction out) sends nothing; the
+// reply brings it after the result.
+enum class Kind { text, number, version, handle, path, texts, handles, outHandles };
 
 struct Param {
     Kind kind;
@@ -64,8 +86,14 @@ Param number(const char* name) { return {Kind::number, name}; }
 Param version(const char* name) { return {Kind::version, name}; }
 Param handle(const char* type, const char* name) { return {Kind::handle, name, type}; }
 Param nilOk(const char* type, const char* name) { return {Kind::handle, name, type, true}; }
+Param path(const char* name) { return {Kind::path, name}; }
+Param texts(const char* name) { return {Kind::texts, name}; }
+Param handles(const char* type, const char* name) { return {Kind::handles, name, type}; }
+Param outHandles(const char* type, const char* name) { return {Kind::outHandles, name, type}; }
 
-enum class Returns { integer, handle, sequence, location, identifier, nothing };
+// `scope` is an item scope read as an XDR long; its stub sets no initial
+// value, the table expects noScope (0) after a failed call.
+enum class Returns { integer, handle, sequence, location, identifier, scope, nothing };
 
 struct Result {
     Returns kind;
@@ -76,6 +104,7 @@ struct Result {
 const Result integer{Returns::integer};
 const Result location{Returns::location};
 const Result identifier{Returns::identifier};
+const Result scope{Returns::scope};
 const Result nothing{Returns::nothing};
 Result handleOf(const char* type) { return {Returns::handle, type}; }
 Result sequenceOf(const char* type) { return {Returns::sequence, type}; }
@@ -84,11 +113,17 @@ Result sequenceOf(const char* type) { return {Returns::sequence, type}; }
 
 // Each string argument is its parameter's name, each int 100 plus its
 // position, each version number this text, each handle an object of its class
-// numbered 100 plus its position.
+// numbered 100 plus its position, each path name this text, each sequence of
+// strings the parameter's name and an empty string, each sequence of handles
+// two objects of its class numbered 100 and 200 plus its position (a sequence
+// the call fills holds these two before the call).
 const char* const versionText = "2.1";
+const char* const pathText = "doc/spec.txt";
+const char* const pathParts[] = {"doc", "spec", "txt"};
 
 uint32_t numberAt(size_t position) { return static_cast<uint32_t>(100 + position); }
 OBID argumentId(const Param& p, size_t position) { return makeId(p.type, numberAt(position)); }
+OBID secondId(const Param& p, size_t position) { return makeId(p.type, numberAt(position) + 100); }
 
 // The arguments of one call; the handle at `nilAt` (if any) is nil.
 class Args {
@@ -102,15 +137,35 @@ public:
     H handle(size_t i) const {
         return is(i, Kind::handle) && i != nilAt_ ? H(argumentId(params_[i], i)) : H();
     }
+    PathName path(size_t i) const { return is(i, Kind::path) ? PathName(pathText) : PathName(); }
+    ORB_Sequence<String> texts(size_t i) const {
+        ORB_Sequence<String> s;
+        if (is(i, Kind::texts)) {
+            const String all[] = {params_[i].name, ""};
+            s.assign(all, 2);
+        }
+        return s;
+    }
+    // A sequence sent, or the contents of one the call fills.
+    template <class H>
+    ORB_Sequence<H> handles(size_t i) const {
+        ORB_Sequence<H> s;
+        if (is(i, Kind::handles, Kind::outHandles)) {
+            const H all[] = {H(argumentId(params_[i], i)), H(secondId(params_[i], i))};
+            s.assign(all, 2);
+        }
+        return s;
+    }
 
 private:
     // Catches a call that takes an argument from the wrong position.
-    bool is(size_t i, Kind kind) const {
-        if (i < params_.size() && params_[i].kind == kind)
+    bool is(size_t i, Kind kind, Kind other) const {
+        if (i < params_.size() && (params_[i].kind == kind || params_[i].kind == other))
             return true;
         ADD_FAILURE() << "no parameter of that kind at position " << i;
         return false;
     }
+    bool is(size_t i, Kind kind) const { return is(i, kind, kind); }
 
     const std::vector<Param>& params_;
     size_t nilAt_;
@@ -133,6 +188,18 @@ Bytes argumentBytes(const std::vector<Param>& params, size_t nilAt) {
             break;
         case Kind::handle:
             b = b + (i == nilAt ? nilId : xdrId(argumentId(p, i)));
+            break;
+        case Kind::path:
+            for (const char* part : pathParts)
+                b = b + xdrString(part);
+            break;
+        case Kind::texts:
+            b = b + words({2}) + xdrString(p.name) + xdrString("");
+            break;
+        case Kind::handles:
+            b = b + words({2}) + xdrId(argumentId(p, i)) + xdrId(secondId(p, i));
+            break;
+        case Kind::outHandles:
             break;
         }
     }
@@ -164,8 +231,15 @@ std::string shown(const ORB_Sequence<T>& s) {
     return all + "]";
 }
 
+// A result and what the call filled in.
+template <class R, class S>
+std::string shown(const std::pair<R, S>& both) {
+    return shown(both.first) + " " + shown(both.second);
+}
+
 // What the server answers for a result of the kind: one object numbered 77.
-OBID answerId(const Result& r) { return makeId(r.type ? r.type : "Object", 77); }
+OBID answerId(const char* type) { return makeId(type ? type : "Object", 77); }
+OBID answerId(const Result& r) { return answerId(r.type); }
 
 Bytes answerBytes(const Result& r) {
     switch (r.kind) {
@@ -179,6 +253,8 @@ Bytes answerBytes(const Result& r) {
         return xdrString("/repo/data");
     case Returns::identifier:
         return xdrId(answerId(r));
+    case Returns::scope:
+        return words({3});
     case Returns::nothing:
         break;
     }
@@ -196,6 +272,8 @@ std::string answered(const Result& r) {
         return "[" + named(answerId(r)) + "]";
     case Returns::location:
         return "/repo/data";
+    case Returns::scope:
+        return "3";
     case Returns::nothing:
         break;
     }
@@ -213,6 +291,8 @@ std::string preset(const Result& r) {
         return "[]";
     case Returns::location:
         return ".";
+    case Returns::scope:
+        return "0";
     case Returns::nothing:
         break;
     }
@@ -245,6 +325,33 @@ struct Row {
     std::vector<Param> params;
     Call call;
 };
+
+// The reply, and what the call shows: the result, then each sequence the
+// call fills, from the reply (one object numbered 77) or, when the call
+// failed, as it was.
+Bytes replyBytes(const Row& row) {
+    Bytes b = answerBytes(row.result);
+    for (const Param& p : row.params)
+        if (p.kind == Kind::outHandles)
+            b = b + words({1}) + xdrId(answerId(p.type)) + xdrOpaque(Bytes{});
+    return b;
+}
+
+std::string answeredBy(const Row& row) {
+    std::string all = answered(row.result);
+    for (const Param& p : row.params)
+        if (p.kind == Kind::outHandles)
+            all += " [" + named(answerId(p.type)) + "]";
+    return all;
+}
+
+std::string presetOf(const Row& row) {
+    std::string all = preset(row.result);
+    for (size_t i = 0; i < row.params.size(); ++i)
+        if (row.params[i].kind == Kind::outHandles)
+            all += " [" + named(argumentId(row.params[i], i)) + " " + named(secondId(row.params[i], i)) + "]";
+    return all;
+}
 
 // How a failing row is named in the test's output.
 void PrintTo(const Row& row, std::ostream* out) {
@@ -735,6 +842,282 @@ const std::vector<Row> rows = {
      on<PhaseSystemLinkList>([](const PhaseSystemLinkList& h, A a) {
          return h->find(a.handle<Item>(0), a.text(1));
      })},
+
+    // SystemVersion
+    {"SystemVersion", 1, "phaseVersions()", sequenceOf("PhaseVersion"), {},
+     on<SystemVersion>([](const SystemVersion& h, A) { return h->phaseVersions(); })},
+    {"SystemVersion", 2, "phaseVersionLinks()", sequenceOf("PhaseSystemLink"), {},
+     on<SystemVersion>([](const SystemVersion& h, A) { return h->phaseVersionLinks(); })},
+    {"SystemVersion", 3, "localFileVersions()", sequenceOf("FileVersion"), {},
+     on<SystemVersion>([](const SystemVersion& h, A) { return h->localFileVersions(); })},
+    {"SystemVersion", 4, "fileVersionLinks()", sequenceOf("SystemFileLink"), {},
+     on<SystemVersion>([](const SystemVersion& h, A) { return h->fileVersionLinks(); })},
+    {"SystemVersion", 5, "fileVersionReferences()", sequenceOf("SystemFileReference"), {},
+     on<SystemVersion>([](const SystemVersion& h, A) { return h->fileVersionReferences(); })},
+    {"SystemVersion", 6, "externalLinks()", sequenceOf("ExternalLink"), {},
+     on<SystemVersion>([](const SystemVersion& h, A) { return h->externalLinks(); })},
+    {"SystemVersion", 7, "groupVersions()", sequenceOf("GroupVersion"), {},
+     on<SystemVersion>([](const SystemVersion& h, A) { return h->groupVersions(); })},
+    {"SystemVersion", 8, "groupVersionLinks()", sequenceOf("SystemGroupLink"), {},
+     on<SystemVersion>([](const SystemVersion& h, A) { return h->groupVersionLinks(); })},
+    {"SystemVersion", 9, "corporateGroupVersionLinks()", sequenceOf("SystemCorporateLink"), {},
+     on<SystemVersion>([](const SystemVersion& h, A) { return h->corporateGroupVersionLinks(); })},
+    {"SystemVersion", 10, "propertyReferences()", sequenceOf("PropertyReference"), {},
+     on<SystemVersion>([](const SystemVersion& h, A) { return h->propertyReferences(); })},
+    {"SystemVersion", 11, "derivedSystemVersions()", sequenceOf("SystemVersion"), {},
+     on<SystemVersion>([](const SystemVersion& h, A) { return h->derivedSystemVersions(); })},
+    {"SystemVersion", 12, "copyStub(SystemVersion const & other, ConfigVersion const & configTo)", integer,
+     {handle("SystemVersion", "other"), handle("ConfigVersion", "configTo")},
+     on<SystemVersion>([](const SystemVersion& h, A a) {
+         return h->copyStub(a.handle<SystemVersion>(0), a.handle<ConfigVersion>(1));
+     })},
+    {"SystemVersion", 13, "freezeStub(String const & comments)", integer, {text("comments")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->freezeStub(a.text(0)); })},
+    {"SystemVersion", 14, "findFileVersion(File const & file)", handleOf("FileVersion"), {handle("File", "file")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->findFileVersion(a.handle<File>(0)); })},
+    {"SystemVersion", 15, "findFileVersion(String const & name, FileType const & type)", handleOf("FileVersion"),
+     {text("name"), text("type")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->findFileVersion(a.text(0), a.text(1)); })},
+    {"SystemVersion", 16, "findFileVersion(Item const & item, FileType const & type)", handleOf("FileVersion"),
+     {handle("Item", "item"), text("type")},
+     on<SystemVersion>([](const SystemVersion& h, A a) {
+         return h->findFileVersion(a.handle<Item>(0), a.text(1));
+     })},
+    {"SystemVersion", 17, "findFileVersionLink(FileVersion const & version)", handleOf("SystemFileLink"),
+     {handle("FileVersion", "version")},
+     on<SystemVersion>([](const SystemVersion& h, A a) {
+         return h->findFileVersionLink(a.handle<FileVersion>(0));
+     })},
+    {"SystemVersion", 18, "findFileVersionLink(File const & file)", handleOf("SystemFileLink"),
+     {handle("File", "file")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->findFileVersionLink(a.handle<File>(0)); })},
+    {"SystemVersion", 19, "findFileVersionLink(String const & name, FileType const & type)",
+     handleOf("SystemFileLink"), {text("name"), text("type")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->findFileVersionLink(a.text(0), a.text(1)); })},
+    {"SystemVersion", 20, "findFileVersionLink(Item const & item, FileType const & type)",
+     handleOf("SystemFileLink"), {handle("Item", "item"), text("type")},
+     on<SystemVersion>([](const SystemVersion& h, A a) {
+         return h->findFileVersionLink(a.handle<Item>(0), a.text(1));
+     })},
+    {"SystemVersion", 21,
+     "createFileVersion(String const & name, ItemType const & itemType, int scopePhase, FileType const & type, "
+     "File::FileClass fileClass, ConfigVersion const & configVersion)",
+     handleOf("FileVersion"),
+     {text("name"), text("itemType"), number("scopePhase"), text("type"), number("fileClass"),
+      handle("ConfigVersion", "configVersion")},
+     on<SystemVersion>([](const SystemVersion& h, A a) {
+         return h->createFileVersion(a.text(0), a.text(1), a.number(2), a.text(3),
+                                     static_cast<File::FileClass>(a.number(4)), a.handle<ConfigVersion>(5));
+     })},
+    {"SystemVersion", 22,
+     "createFileVersion(Item const & item, int scopePhase, FileType const & type, File::FileClass fileClass, "
+     "ConfigVersion const & configVersion)",
+     handleOf("FileVersion"),
+     {handle("Item", "item"), number("scopePhase"), text("type"), number("fileClass"),
+      handle("ConfigVersion", "configVersion")},
+     on<SystemVersion>([](const SystemVersion& h, A a) {
+         return h->createFileVersion(a.handle<Item>(0), a.number(1), a.text(2),
+                                     static_cast<File::FileClass>(a.number(3)), a.handle<ConfigVersion>(4));
+     })},
+    {"SystemVersion", 23, "deriveStub(FileVersion const & version, ConfigVersion const & configVersion)",
+     handleOf("FileVersion"), {handle("FileVersion", "version"), handle("ConfigVersion", "configVersion")},
+     on<SystemVersion>([](const SystemVersion& h, A a) {
+         return h->deriveStub(a.handle<FileVersion>(0), a.handle<ConfigVersion>(1));
+     })},
+    {"SystemVersion", 24, "copyStub(FileVersion const & version, ConfigVersion const & configVersion)",
+     handleOf("FileVersion"), {handle("FileVersion", "version"), handle("ConfigVersion", "configVersion")},
+     on<SystemVersion>([](const SystemVersion& h, A a) {
+         return h->copyStub(a.handle<FileVersion>(0), a.handle<ConfigVersion>(1));
+     })},
+    {"SystemVersion", 25, "selectStub(FileVersion const & version, LinkObject::LinkStatus status)", integer,
+     {handle("FileVersion", "version"), number("status")},
+     on<SystemVersion>([](const SystemVersion& h, A a) {
+         return h->selectStub(a.handle<FileVersion>(0), static_cast<LinkObject::LinkStatus>(a.number(1)));
+     })},
+    {"SystemVersion", 26, "deselectStub(FileVersion const & version)", integer,
+     {handle("FileVersion", "version")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->deselectStub(a.handle<FileVersion>(0)); })},
+    {"SystemVersion", 27, "removeStub(FileVersion const & version)", integer, {handle("FileVersion", "version")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->removeStub(a.handle<FileVersion>(0)); })},
+    {"SystemVersion", 28, "referredFileVersions()", sequenceOf("FileVersion"), {},
+     on<SystemVersion>([](const SystemVersion& h, A) { return h->referredFileVersions(); })},
+    {"SystemVersion", 29, "allFileVersions()", sequenceOf("FileVersion"), {},
+     on<SystemVersion>([](const SystemVersion& h, A) { return h->allFileVersions(); })},
+    {"SystemVersion", 30,
+     "createSelectedFileReference(String const & name, String const & type, File const & refFile, "
+     "ConfigVersion const & refConfigVersion)",
+     handleOf("SystemFileReference"),
+     {text("name"), text("type"), handle("File", "refFile"), handle("ConfigVersion", "refConfigVersion")},
+     on<SystemVersion>([](const SystemVersion& h, A a) {
+         return h->createSelectedFileReference(a.text(0), a.text(1), a.handle<File>(2), a.handle<ConfigVersion>(3));
+     })},
+    {"SystemVersion", 31,
+     "createFixedFileReference(String const & name, String const & type, FileVersion const & refFileVersion, "
+     "ConfigVersion const & refConfigVersion)",
+     handleOf("SystemFileReference"),
+     {text("name"), text("type"), handle("FileVersion", "refFileVersion"),
+      handle("ConfigVersion", "refConfigVersion")},
+     on<SystemVersion>([](const SystemVersion& h, A a) {
+         return h->createFixedFileReference(a.text(0), a.text(1), a.handle<FileVersion>(2),
+                                            a.handle<ConfigVersion>(3));
+     })},
+    {"SystemVersion", 32, "copy(SystemFileReference const & reference)", handleOf("SystemFileReference"),
+     {handle("SystemFileReference", "reference")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->copy(a.handle<SystemFileReference>(0)); })},
+    {"SystemVersion", 33, "findFileReference(String const & name, String const & type)",
+     handleOf("SystemFileReference"), {text("name"), text("type")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->findFileReference(a.text(0), a.text(1)); })},
+    {"SystemVersion", 34, "remove(SystemFileReference const & reference)", integer,
+     {handle("SystemFileReference", "reference")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->remove(a.handle<SystemFileReference>(0)); })},
+    {"SystemVersion", 35, "createExternalLink(String const & name, String const & type, PathName const & path)",
+     handleOf("ExternalLink"), {text("name"), text("type"), path("path")},
+     on<SystemVersion>([](const SystemVersion& h, A a) {
+         return h->createExternalLink(a.text(0), a.text(1), a.path(2));
+     })},
+    {"SystemVersion", 36, "copy(ExternalLink const & link)", handleOf("ExternalLink"),
+     {handle("ExternalLink", "link")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->copy(a.handle<ExternalLink>(0)); })},
+    {"SystemVersion", 37, "findExternalLink(String const & name, String const & type)", handleOf("ExternalLink"),
+     {text("name"), text("type")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->findExternalLink(a.text(0), a.text(1)); })},
+    {"SystemVersion", 38, "remove(ExternalLink const & link)", integer, {handle("ExternalLink", "link")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->remove(a.handle<ExternalLink>(0)); })},
+    {"SystemVersion", 39,
+     "moveDefinition(WorkItem const & def, ConfigVersion const & context, SystemVersion const & newKeeper)",
+     integer,
+     {handle("WorkItem", "def"), handle("ConfigVersion", "context"), handle("SystemVersion", "newKeeper")},
+     on<SystemVersion>([](const SystemVersion& h, A a) {
+         return h->moveDefinition(a.handle<WorkItem>(0), a.handle<ConfigVersion>(1), a.handle<SystemVersion>(2));
+     })},
+    {"SystemVersion", 40, "copy(CustomFileVersion const & version)", handleOf("CustomFileVersion"),
+     {handle("CustomFileVersion", "version")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->copy(a.handle<CustomFileVersion>(0)); })},
+    {"SystemVersion", 41, "derive(CustomFileVersion const & version)", handleOf("CustomFileVersion"),
+     {handle("CustomFileVersion", "version")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->derive(a.handle<CustomFileVersion>(0)); })},
+    {"SystemVersion", 42, "select(CustomFileVersion const & version)", integer,
+     {handle("CustomFileVersion", "version")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->select(a.handle<CustomFileVersion>(0)); })},
+    {"SystemVersion", 43, "deselect(CustomFileVersion const & version)", integer,
+     {handle("CustomFileVersion", "version")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->deselect(a.handle<CustomFileVersion>(0)); })},
+    {"SystemVersion", 44, "remove(CustomFileVersion const & version)", integer,
+     {handle("CustomFileVersion", "version")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->remove(a.handle<CustomFileVersion>(0)); })},
+    {"SystemVersion", 45, "createCustomFileVersion(String const & name, FileType const & type)",
+     handleOf("CustomFileVersion"), {text("name"), text("type")},
+     on<SystemVersion>([](const SystemVersion& h, A a) {
+         return h->createCustomFileVersion(a.text(0), a.text(1));
+     })},
+    {"SystemVersion", 46, "findGroupVersion(Group const & group)", handleOf("GroupVersion"),
+     {handle("Group", "group")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->findGroupVersion(a.handle<Group>(0)); })},
+    {"SystemVersion", 47, "findGroupVersion(String const & name)", handleOf("GroupVersion"), {text("name")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->findGroupVersion(a.text(0)); })},
+    {"SystemVersion", 48, "findGroupVersionLink(String const & name)", handleOf("SystemGroupLink"),
+     {text("name")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->findGroupVersionLink(a.text(0)); })},
+    {"SystemVersion", 49, "findGroupVersionLink(GroupVersion const & version)", handleOf("SystemGroupLink"),
+     {handle("GroupVersion", "version")},
+     on<SystemVersion>([](const SystemVersion& h, A a) {
+         return h->findGroupVersionLink(a.handle<GroupVersion>(0));
+     })},
+    {"SystemVersion", 50, "findGroupVersionLink(Group const & group)", handleOf("SystemGroupLink"),
+     {handle("Group", "group")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->findGroupVersionLink(a.handle<Group>(0)); })},
+    {"SystemVersion", 51, "createGroupVersion(String const & name)", handleOf("GroupVersion"), {text("name")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->createGroupVersion(a.text(0)); })},
+    {"SystemVersion", 52, "derive(GroupVersion const & version, ConfigVersion const & configVersion)",
+     handleOf("GroupVersion"), {handle("GroupVersion", "version"), handle("ConfigVersion", "configVersion")},
+     on<SystemVersion>([](const SystemVersion& h, A a) {
+         return h->derive(a.handle<GroupVersion>(0), a.handle<ConfigVersion>(1));
+     })},
+    {"SystemVersion", 53, "remove(GroupVersion const & version)", integer, {handle("GroupVersion", "version")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->remove(a.handle<GroupVersion>(0)); })},
+    {"SystemVersion", 54, "restore(SavedGroupVersion const & version)", integer,
+     {handle("SavedGroupVersion", "version")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->restore(a.handle<SavedGroupVersion>(0)); })},
+    {"SystemVersion", 55, "deselect(GroupVersion const & groupVersion)", integer,
+     {handle("GroupVersion", "groupVersion")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->deselect(a.handle<GroupVersion>(0)); })},
+    {"SystemVersion", 56, "select(GroupVersion const & version, LinkObject::LinkStatus status)", integer,
+     {handle("GroupVersion", "version"), number("status")},
+     on<SystemVersion>([](const SystemVersion& h, A a) {
+         return h->select(a.handle<GroupVersion>(0), static_cast<LinkObject::LinkStatus>(a.number(1)));
+     })},
+    {"SystemVersion", 57,
+     "copy(GroupVersion const & version, SystemVersion const & fromSv, ConfigVersion const & fromCtx, "
+     "ConfigVersion const & toCtx, SystemVersion::GroupVersionCopyMode mode)",
+     integer,
+     {handle("GroupVersion", "version"), handle("SystemVersion", "fromSv"), handle("ConfigVersion", "fromCtx"),
+      handle("ConfigVersion", "toCtx"), number("mode")},
+     on<SystemVersion>([](const SystemVersion& h, A a) {
+         return h->copy(a.handle<GroupVersion>(0), a.handle<SystemVersion>(1), a.handle<ConfigVersion>(2),
+                        a.handle<ConfigVersion>(3), static_cast<SystemVersion::GroupVersionCopyMode>(a.number(4)));
+     })},
+    {"SystemVersion", 58, "filterResult(GroupFilter const & filter)", sequenceOf("RepositoryObject"),
+     {handle("GroupFilter", "filter")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->filterResult(a.handle<GroupFilter>(0)); })},
+    {"SystemVersion", 59, "copy(SavedGroupVersion const & version, ConfigVersion const & ctx)", integer,
+     {handle("SavedGroupVersion", "version"), handle("ConfigVersion", "ctx")},
+     on<SystemVersion>([](const SystemVersion& h, A a) {
+         return h->copy(a.handle<SavedGroupVersion>(0), a.handle<ConfigVersion>(1));
+     })},
+    {"SystemVersion", 60, "reuse(CorporateGroupVersion const & version, ConfigVersion const & context)", integer,
+     {handle("CorporateGroupVersion", "version"), handle("ConfigVersion", "context")},
+     on<SystemVersion>([](const SystemVersion& h, A a) {
+         return h->reuse(a.handle<CorporateGroupVersion>(0), a.handle<ConfigVersion>(1));
+     })},
+    {"SystemVersion", 61, "unuse(CorporateGroupVersion const & version)", integer,
+     {handle("CorporateGroupVersion", "version")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->unuse(a.handle<CorporateGroupVersion>(0)); })},
+    {"SystemVersion", 62, "reused()", sequenceOf("CorporateGroupVersion"), {},
+     on<SystemVersion>([](const SystemVersion& h, A) { return h->reused(); })},
+    {"SystemVersion", 63, "reusedIn(FileVersion const & version)", sequenceOf("CorporateGroupVersion"),
+     {handle("FileVersion", "version")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->reusedIn(a.handle<FileVersion>(0)); })},
+    {"SystemVersion", 64, "initialScope()", scope, {},
+     on<SystemVersion>([](const SystemVersion& h, A) { return static_cast<int>(h->initialScope()); })},
+    {"SystemVersion", 65,
+     "createItemPropRef(String const & name, String const & type, Versionable const & object, Item const & item)",
+     handleOf("ItemPropertyReference"),
+     {text("name"), text("type"), handle("Versionable", "object"), handle("Item", "item")},
+     on<SystemVersion>([](const SystemVersion& h, A a) {
+         return h->createItemPropRef(a.text(0), a.text(1), a.handle<Versionable>(2), a.handle<Item>(3));
+     })},
+    {"SystemVersion", 66, "createFilePropRef(String const & name, String const & type, File const & file)",
+     handleOf("FilePropertyReference"), {text("name"), text("type"), handle("File", "file")},
+     on<SystemVersion>([](const SystemVersion& h, A a) {
+         return h->createFilePropRef(a.text(0), a.text(1), a.handle<File>(2));
+     })},
+    {"SystemVersion", 67, "remove(PropertyReference const & obj)", integer, {handle("PropertyReference", "obj")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->remove(a.handle<PropertyReference>(0)); })},
+    {"SystemVersion", 68, "copy(PropertyReference const & obj)", handleOf("PropertyReference"),
+     {handle("PropertyReference", "obj")},
+     on<SystemVersion>([](const SystemVersion& h, A a) { return h->copy(a.handle<PropertyReference>(0)); })},
+    {"SystemVersion", 69, "findPropertyReference(String const & name, String const & type)",
+     handleOf("PropertyReference"), {text("name"), text("type")},
+     on<SystemVersion>([](const SystemVersion& h, A a) {
+         return h->findPropertyReference(a.text(0), a.text(1));
+     })},
+    // `copied` is filled from the reply: the row shows the result and then
+    // `copied` (the reply's element, or its two elements as they were before
+    // a failed or refused call).
+    {"SystemVersion", 70,
+     "copyStub(ORB_Sequence<FileVersion> const & fileVers, ORB_Sequence<String> const & confSpecs, "
+     "SystemVersion::Conflict atConflict, ORB_Sequence<FileVersion> & copied, "
+     "ConfigVersion const & configVersion)",
+     integer,
+     {handles("FileVersion", "fileVers"), texts("confSpecs"), number("atConflict"),
+      outHandles("FileVersion", "copied"), handle("ConfigVersion", "configVersion")},
+     on<SystemVersion>([](const SystemVersion& h, A a) {
+         ORB_Sequence<FileVersion> copied = a.handles<FileVersion>(3);
+         const int result = h->copyStub(a.handles<FileVersion>(0), a.texts(1),
+                                        static_cast<SystemVersion::Conflict>(a.number(2)), copied,
+                                        a.handle<ConfigVersion>(4));
+         return std::pair(result, copied);
+     })},
 };
 
 // --- The test ----------------------------------------------------------------------
@@ -757,10 +1140,10 @@ TEST_P(StructureOperations, GoOutAsTheTableSaysAndAnswerTheirPresetsWhenTheyFail
     TestImplementation* imp = serve(server);
     const OBID self = makeId(row.interface, 1);
     const size_t noNil = row.params.size();
-    const Bytes answer = resultBytes(answerBytes(row.result));
+    const Bytes answer = resultBytes(replyBytes(row));
 
     server.then(answerOk(answer));
-    EXPECT_EQ(row.call(self, Args(row.params, noNil)), answered(row.result));
+    EXPECT_EQ(row.call(self, Args(row.params, noNil)), answeredBy(row));
     ASSERT_EQ(server.calls.size(), 1u);
     EXPECT_TRUE(endsWith(recordBody(server.calls[0]),
                          callTail(row.index, row.interface, argumentBytes(row.params, noNil))));
@@ -775,13 +1158,13 @@ TEST_P(StructureOperations, GoOutAsTheTableSaysAndAnswerTheirPresetsWhenTheyFail
         const size_t sent = server.calls.size();
         if (p.nilAllowed) {
             server.then(answerOk(answer));
-            EXPECT_EQ(row.call(self, Args(row.params, i)), answered(row.result));
+            EXPECT_EQ(row.call(self, Args(row.params, i)), answeredBy(row));
             ASSERT_EQ(server.calls.size(), sent + 1);
             EXPECT_TRUE(endsWith(recordBody(server.calls.back()),
                                  callTail(row.index, row.interface, argumentBytes(row.params, i))));
             EXPECT_EQ(numbers(), std::vector<int>{});
         } else {
-            expectRefused({p.name, [&] { return row.call(self, Args(row.params, i)) == preset(row.result); },
+            expectRefused({p.name, [&] { return row.call(self, Args(row.params, i)) == presetOf(row); },
                            p.name});
             EXPECT_EQ(server.calls.size(), sent);
         }
@@ -791,7 +1174,7 @@ TEST_P(StructureOperations, GoOutAsTheTableSaysAndAnswerTheirPresetsWhenTheyFail
     handler.clear();
     imp->refuseConnections = true;
     const size_t sent = server.calls.size();
-    EXPECT_EQ(row.call(self, Args(row.params, noNil)), preset(row.result));
+    EXPECT_EQ(row.call(self, Args(row.params, noNil)), presetOf(row));
     EXPECT_EQ(server.calls.size(), sent);
     EXPECT_FALSE(numbers().empty());
 }

@@ -97,13 +97,6 @@ Bytes linkSections(const std::string& text, uint32_t status) {
     return controlledObjectSections(text) + section("LinkObject", words({status}));
 }
 
-Bytes ids(const std::vector<OBID>& list) {
-    Bytes b = words({static_cast<uint32_t>(list.size())});
-    for (const OBID& id : list)
-        b = b + xdrId(id);
-    return b;
-}
-
 Bytes phaseSystemLinkListImage(const Bytes& links) {
     return listSectionsOf("links", section("LinkList")) +
            section("PhaseSystemLinkList", xdrId(phaseVersionId) + links + xdrId(projectId));
@@ -650,15 +643,6 @@ TEST_F(VersionLevels, TheCustomFileOperationsGoOutUnderTheLevelsOwnInterface) {
 }
 
 // --- The client halves -------------------------------------------------------------
-
-// A version whose image is loaded, its text and status set by hand.
-template <class H> H loadedVersion(const OBID& id, const char* text, Version::Status status) {
-    H version(id);
-    version.proxy()->text = text;
-    version.proxy()->status = status;
-    version.proxy()->setState(ORB_proxy::loaded);
-    return version;
-}
 
 TEST_F(VersionLevels, FreezingThroughAVersionHandleRunsTheLevelsOwnFreeze) {
     struct FreezeCase {
