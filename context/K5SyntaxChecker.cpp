@@ -12,7 +12,7 @@ constexpr char defaultSpec[] = "0:[][]";
 constexpr char defaultSpecials[] = ",/";
 
 // Characters that have a meaning of their own in the texts of each syntax,
-// so no spec can allow them in a word.
+// so no pattern can allow them in a word.
 const char* specialsOf(const String& syntaxName) {
     if (syntaxName == K5_class_syntax)
         return ",/$:=(){}";
@@ -49,11 +49,11 @@ LabSyntaxChecker* K5SyntaxChecker::checkerFor(const String& syntaxName) {
     Dictionary<String, LabSyntaxChecker>& checkers = cache().checkers;
     if (LabSyntaxChecker* cached = checkers.find(syntaxName))
         return cached;
-    String spec = defaultSpec;
+    String pattern = defaultSpec;
     if (const K5Var* variable = globalEnvironment().find(syntaxName))
         if (variable->value.length() > 0)
-            spec = variable->value;
-    auto* checker = new LabSyntaxChecker(spec, maximumLength, specialsOf(syntaxName));
+            pattern = variable->value;
+    auto* checker = new LabSyntaxChecker(pattern, maximumLength, specialsOf(syntaxName));
     checkers.put(syntaxName, checker);
     return checker;
 }
@@ -74,6 +74,6 @@ void K5SyntaxChecker::clearCache() {
     cache().checkers.clear(2);
 }
 
-int K5SyntaxChecker::validateSpec(const String& spec) {
-    return LabSyntaxChecker(spec, maximumLength, defaultSpecials).isBad() ? -1 : 0;
+int K5SyntaxChecker::validateSpec(const String& pattern) {
+    return LabSyntaxChecker(pattern, maximumLength, defaultSpecials).isBad() ? -1 : 0;
 }

@@ -29,6 +29,6 @@ public:
     static int checkChar(const String& syntaxName, unsigned char c, int position);
     // Deletes every cached checker; the next use reads the variables again.
     static void clearCache();
-    // -1 when `spec` cannot be read, else 0.
-    static int validateSpec(const String& spec);
+    // -1 when `pattern` cannot be read, else 0.
+    static int validateSpec(const String& pattern);
 };

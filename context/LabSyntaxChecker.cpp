@@ -1,4 +1,4 @@
-// Reading a label syntax spec and checking words against it.
+// Reading a label syntax pattern and checking words against it.
 #include "context/LabSyntaxChecker.h"
 
 #include "foundation/CharacterClass.h"
@@ -7,23 +7,23 @@
 
 namespace {
 
-// A count text longer than this makes the spec bad.
+// A count text longer than this makes the pattern bad.
 constexpr int longestCount = 20;
 
 // The count the way the C library's atoi reads it (leading blanks, a sign,
 // digits up to the first other character), held at the int limits instead of
 // overflowing.
-int32_t readCount(const String& spec, unsigned end) {
+int32_t readCount(const String& pattern, unsigned end) {
     unsigned at = 0;
-    while (at < end && isLocaleSpace(spec[at]))
+    while (at < end && isLocaleSpace(pattern[at]))
         ++at;
     bool negative = false;
-    if (at < end && (spec[at] == '+' || spec[at] == '-'))
-        negative = spec[at++] == '-';
+    if (at < end && (pattern[at] == '+' || pattern[at] == '-'))
+        negative = pattern[at++] == '-';
     int64_t count = 0;
-    for (; at < end && spec[at] >= '0' && spec[at] <= '9'; ++at)
+    for (; at < end && pattern[at] >= '0' && pattern[at] <= '9'; ++at)
         if (count <= INT_MAX)
-            count = count * 10 + (spec[at] - '0');
+            count = count * 10 + (pattern[at] - '0');
     if (negative)
         return count > INT_MAX ? INT_MIN : static_cast<int32_t>(-count);
     return count > INT_MAX ? INT_MAX : static_cast<int32_t>(count);
@@ -31,18 +31,18 @@ int32_t readCount(const String& spec, unsigned end) {
 
 } // namespace
 
-LabSyntaxChecker::LabSyntaxChecker(const String& spec, int maximumLength, const char* specials) {
-    const int colon = spec.indexOf(':');
+LabSyntaxChecker::LabSyntaxChecker(const String& pattern, int maximumLength, const char* specials) {
+    const int colon = pattern.indexOf(':');
     if (colon >= 0 && colon <= longestCount) {
-        lengthLimit = readCount(spec, static_cast<unsigned>(colon));
+        lengthLimit = readCount(pattern, static_cast<unsigned>(colon));
         maxLength = lengthLimit == 0 ? maximumLength - 1 : lengthLimit;
         if (maxLength > maximumLength - 1)
             maxLength = maximumLength - 1;
     }
     if (colon >= 0) {
-        unsigned at = readSet(spec, static_cast<unsigned>(colon) + 1, firstChars);
-        at = readSet(spec, at, otherChars);
-        if (at < spec.length()) {
+        unsigned at = readSet(pattern, static_cast<unsigned>(colon) + 1, firstChars);
+        at = readSet(pattern, at, otherChars);
+        if (at < pattern.length()) {
             maxLength = 0;
             lengthLimit = -1;
         }
@@ -56,31 +56,31 @@ LabSyntaxChecker::LabSyntaxChecker(const String& spec, int maximumLength, const 
 // The opening character is taken for "[" without looking at it. "\" makes
 // the next character literal; "x-y" is a range of byte values (nothing when
 // y is below x), and reading goes on after y, so a "]" ending a range does
-// not close the set. A spec that ends inside a set, even after a "\" or a
+// not close the set. A pattern that ends inside a set, even after a "\" or a
 // "-", closes it there.
-unsigned LabSyntaxChecker::readSet(const String& spec, unsigned at, BitSet& set) {
-    const unsigned end = spec.length();
+unsigned LabSyntaxChecker::readSet(const String& pattern, unsigned at, BitSet& set) {
+    const unsigned end = pattern.length();
     if (at >= end) {
         maxLength = 0;
         return end;
     }
     ++at;
-    if (at < end && spec[at] == ']') {
+    if (at < end && pattern[at] == ']') {
         for (unsigned c = 0; c < 256; ++c)
             set.set(c);
         return at + 1;
     }
-    while (at < end && spec[at] != ']') {
-        if (spec[at] == '\\' && ++at == end)
+    while (at < end && pattern[at] != ']') {
+        if (pattern[at] == '\\' && ++at == end)
             break;
-        const auto lower = static_cast<unsigned char>(spec[at++]);
-        if (at < end && spec[at] == '-') {
+        const auto lower = static_cast<unsigned char>(pattern[at++]);
+        if (at < end && pattern[at] == '-') {
             ++at;
-            if (at < end && spec[at] == '\\')
+            if (at < end && pattern[at] == '\\')
                 ++at;
             if (at >= end)
                 break;
-            const auto upper = static_cast<unsigned char>(spec[at++]);
+            const auto upper = static_cast<unsigned char>(pattern[at++]);
             for (unsigned c = lower; c <= upper; ++c)
                 set.set(c);
         } else {

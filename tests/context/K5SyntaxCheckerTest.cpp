@@ -1,4 +1,4 @@
-// The syntax checks by variable name: where the spec comes from, the
+// The syntax checks by variable name: where the pattern comes from, the
 // characters each syntax excludes, and the cache that keeps a checker for
 // the rest of the run.
 #include "context/K5SyntaxChecker.h"
@@ -75,7 +75,7 @@ TEST_F(K5SyntaxCheckerTest, TheSpecComesFromTheProcessConfiguration) {
     EXPECT_EQ(K5SyntaxChecker::checkText("K5_state_syntax", "any#Text", true), 0);
     EXPECT_EQ(K5SyntaxChecker::checkerFor("K5_state_syntax")->lengthLimit, 0);
     EXPECT_EQ(K5SyntaxChecker::checkerFor("")->maxLength, 79);
-    // A bad spec is cached like any other.
+    // A bad pattern is cached like any other.
     put("K5_module_syntax", "[a-z]");
     LabSyntaxChecker* bad = K5SyntaxChecker::checkerFor("K5_module_syntax");
     EXPECT_TRUE(bad->isBad());

@@ -1,4 +1,4 @@
-// Label syntax specs: reading the count and the two sets, bad specs, and
+// Label syntax patterns: reading the count and the two sets, bad patterns, and
 // checking words with blanks, separators and the enforced maximum.
 #include "context/LabSyntaxChecker.h"
 #include "context/K5SyntaxChecker.h"
@@ -16,7 +16,7 @@ constexpr bool unenforced = false;
 
 TEST(LabSyntaxChecker, ReadsTheCount) {
     struct {
-        const char* spec;
+        const char* pattern;
         int maxLength;
         int lengthLimit;
     } cases[] = {
@@ -40,11 +40,11 @@ TEST(LabSyntaxChecker, ReadsTheCount) {
         {"0:", 0, 0},
     };
     for (const auto& c : cases) {
-        LabSyntaxChecker checker(c.spec, 80, specials);
-        EXPECT_EQ(checker.maxLength, c.maxLength) << c.spec;
-        EXPECT_EQ(checker.lengthLimit, c.lengthLimit) << c.spec;
-        EXPECT_EQ(checker.isBad(), c.maxLength == 0) << c.spec;
-        EXPECT_EQ(K5SyntaxChecker::validateSpec(c.spec), c.maxLength == 0 ? -1 : 0) << c.spec;
+        LabSyntaxChecker checker(c.pattern, 80, specials);
+        EXPECT_EQ(checker.maxLength, c.maxLength) << c.pattern;
+        EXPECT_EQ(checker.lengthLimit, c.lengthLimit) << c.pattern;
+        EXPECT_EQ(checker.isBad(), c.maxLength == 0) << c.pattern;
+        EXPECT_EQ(K5SyntaxChecker::validateSpec(c.pattern), c.maxLength == 0 ? -1 : 0) << c.pattern;
     }
 }
 
@@ -80,17 +80,17 @@ TEST(LabSyntaxChecker, ReadsTheSets) {
 TEST(LabSyntaxChecker, ASpecEndingInsideASetReadsNoFurther) {
     // A range without its upper end adds nothing.
     struct {
-        const char* spec;
+        const char* pattern;
         bool allowsA;
     } cases[] = {
         {"0:[a\\", true}, {"0:[ab", true}, {"0:[a-", false}, {"0:[a-\\", false}, {"0:[", false},
     };
     for (const auto& c : cases) {
-        LabSyntaxChecker checker(c.spec, 80, specials);
-        EXPECT_TRUE(checker.isBad()) << c.spec;
-        EXPECT_EQ(checker.checkChar('a', 0, unenforced), c.allowsA ? 0 : -1) << c.spec;
-        EXPECT_EQ(checker.checkChar('\0', 0, unenforced), -1) << c.spec;
-        EXPECT_EQ(checker.checkChar('a', 1, unenforced), -1) << c.spec;
+        LabSyntaxChecker checker(c.pattern, 80, specials);
+        EXPECT_TRUE(checker.isBad()) << c.pattern;
+        EXPECT_EQ(checker.checkChar('a', 0, unenforced), c.allowsA ? 0 : -1) << c.pattern;
+        EXPECT_EQ(checker.checkChar('\0', 0, unenforced), -1) << c.pattern;
+        EXPECT_EQ(checker.checkChar('a', 1, unenforced), -1) << c.pattern;
     }
 }
 
@@ -98,7 +98,7 @@ TEST(LabSyntaxChecker, ChecksWords) {
     const std::string letters79(79, 'q');
     const std::string letters80(80, 'q');
     struct {
-        const char* spec;
+        const char* pattern;
         const char* specials;
         std::string text;
         char separator; // 0: the whole text is one word
@@ -127,7 +127,7 @@ TEST(LabSyntaxChecker, ChecksWords) {
         {"5:[][]", specials, "abcdef", 0, enforced, -1},
         {"99999999999999999999:[][]", specials, letters80, 0, unenforced, 0},
         {"99999999999999999999:[][]", specials, letters80, 0, enforced, -1},
-        // Bad specs reject every non-blank character but pass blank texts.
+        // Bad patterns reject every non-blank character but pass blank texts.
         {"[a-z][a-z]", specials, "a", 0, unenforced, -1},
         {"[a-z][a-z]", specials, "", 0, unenforced, 0},
         {"[a-z][a-z]", specials, " \t", 0, unenforced, 0},
@@ -145,10 +145,10 @@ TEST(LabSyntaxChecker, ChecksWords) {
         {"0:[][]", specials, "a/b", 0, unenforced, -1},
     };
     for (const auto& c : cases) {
-        LabSyntaxChecker checker(c.spec, 80, c.specials);
+        LabSyntaxChecker checker(c.pattern, 80, c.specials);
         const int result = c.separator ? checker.check(c.text.c_str(), c.separator, c.enforce)
                                        : checker.check(c.text.c_str(), c.enforce);
-        EXPECT_EQ(result, c.expected) << c.spec << " \"" << c.text << "\"";
+        EXPECT_EQ(result, c.expected) << c.pattern << " \"" << c.text << "\"";
     }
     EXPECT_FALSE(LabSyntaxChecker("-2:[][]", 80, specials).isBad());
 }

@@ -1058,25 +1058,21 @@ def find_project(request):
 @handles("ProjectList", 1)
 def find_listed_project(request):
     """"find(String const & name)": the project of that name, or nil."""
-    projects = listed(request.repo, request.obj, "ProjectList", "projects")
-    return request.results().ref(named(projects, request.args.string()))
+    return find_listed(request, "ProjectList", "projects", typed=False)
 
 
 @handles("ConfigList", 1)
 def find_listed_config(request):
     """"find(String const & name)": the configuration of that name, or
     nil."""
-    configs = listed(request.repo, request.obj, "ConfigList", "configs")
-    return request.results().ref(named(configs, request.args.string()))
+    return find_listed(request, "ConfigList", "configs", typed=False)
 
 
 @handles("PhaseList", 1)
 def find_listed_phase(request):
     """"find(String const & name, PhaseType const & type)": the phase of
     that name and type, or nil."""
-    name, kind = request.args.string(), request.args.string()
-    phases = listed(request.repo, request.obj, "PhaseList", "phases")
-    return request.results().ref(named(phases, name, kind))
+    return find_listed(request, "PhaseList", "phases", typed=True)
 
 
 @handles("PhaseList", 2)
