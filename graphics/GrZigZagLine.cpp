@@ -163,22 +163,24 @@ void GrLabeledLine::relayout() {
 
 void GrLabeledLine::show() {
     GrZigZagLine::show();
-    if (label)
-        label->show();
-    if (startSymbol)
-        startSymbol->show();
-    if (endSymbol)
-        endSymbol->show();
+    showEach({label, startSymbol, endSymbol});
 }
 
 void GrLabeledLine::hide() {
     GrZigZagLine::hide();
-    if (label)
-        label->hide();
-    if (startSymbol)
-        startSymbol->hide();
-    if (endSymbol)
-        endSymbol->hide();
+    hideEach({label, startSymbol, endSymbol});
+}
+
+void GrLabeledLine::showEach(std::initializer_list<GrObject*> objects) {
+    for (GrObject* object : objects)
+        if (object)
+            object->show();
+}
+
+void GrLabeledLine::hideEach(std::initializer_list<GrObject*> objects) {
+    for (GrObject* object : objects)
+        if (object)
+            object->hide();
 }
 
 FPoint* GrLabeledLine::insertPoint(const FPoint& at, int index) {

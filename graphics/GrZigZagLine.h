@@ -7,6 +7,8 @@
 #include "graphics/FPoint.h"
 #include "graphics/GrObject.h"
 
+#include <initializer_list>
+
 class GrLineSelection;
 class GrLineSymbol;
 class GrText;
@@ -86,4 +88,9 @@ public:
     GrLineSymbol* endSymbol = nullptr;
     GrLineSymbol* startSymbol = nullptr;
     GrText* label = nullptr;
+
+protected:
+    // Each of the objects that is set, in order.
+    static void showEach(std::initializer_list<GrObject*> objects);
+    static void hideEach(std::initializer_list<GrObject*> objects);
 };

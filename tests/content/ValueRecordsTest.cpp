@@ -23,6 +23,7 @@
 #include "repository/Row.h"
 #include "repository/Cell.h"
 #include "repository/WorkItem.h"
+#include "tests/content/RecordBytes.h"
 #include "tests/repository/DiagramImages.h"
 
 namespace {
@@ -41,19 +42,6 @@ protected:
         EXPECT_NE(textOf(0).find(argument), std::string::npos);
     }
 };
-
-template <class T> Bytes written(const T& value) {
-    DatagramStream out(4096, XdrEngine::Encode);
-    out << value;
-    EXPECT_FALSE(out.failed());
-    return out.written();
-}
-
-template <class T> bool readFrom(const Bytes& bytes, T& value) {
-    DatagramStream in(bytes);
-    in >> value;
-    return !in.failed();
-}
 
 Bytes itemImage(const std::string& name) {
     return section("RepositoryObject", xdrString(name) + nilId) +

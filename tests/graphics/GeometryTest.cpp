@@ -5,6 +5,7 @@
 #include "graphics/FLineSegment.h"
 #include "graphics/FPoint.h"
 #include "graphics/FRectangle.h"
+#include "tests/support/PointAssertions.h"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +23,6 @@ constexpr double pi = std::numbers::pi;
 
 FRectangle rect(float x, float y, float width, float height) {
     return FRectangle(FPoint(x, y), width, height);
-}
-
-// Equal to the float precision of the computations; noPoint only to itself.
-::testing::AssertionResult samePoint(const FPoint& actual, const FPoint& expected) {
-    if (expected == FPoint::noPoint || actual == FPoint::noPoint) {
-        if (actual == expected)
-            return ::testing::AssertionSuccess();
-    } else if (std::fabs(actual.x - expected.x) < 1e-4 && std::fabs(actual.y - expected.y) < 1e-4) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not (" << expected.x
-                                         << ", " << expected.y << ")";
 }
 
 void expectRectangle(const FRectangle& r, float x, float y, float width, float height) {

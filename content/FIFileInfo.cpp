@@ -1,0 +1,127 @@
+// The content container: unloading, leaving edit mode, the finds by handle,
+// and the clean-up of the change lists after a save or without one.
+#include "content/FIFileInfo.h"
+
+#include "content/FICompItemRef.h"
+#include "content/FIComponent.h"
+#include "content/FILabel.h"
+#include "content/FIProperty.h"
+#include "foundation/ValueSet.h"
+#include "repository/Component.h"
+#include "repository/Diagram.h"
+#include "repository/DiagramPart.h"
+#include "repository/PropertyObject.h"
+#include "repository/PropertyValue.h"
+
+namespace {
+
+// Takes every element out of the list, from the last, and hands it to `each`
+// once it is out, so that destroying it cannot disturb the walk.
+template <class T, class F> void drainFromLast(CVList<T>& list, F each) {
+    while (!list.isEmpty()) {
+        T* element = list.last();
+        list.removeLast();
+        each(element);
+    }
+}
+
+template <class T> void dropRecords(CVList<T>& list) {
+    drainFromLast(list, [](T* element) {
+        if (element->state == 2)
+            delete element;
+    });
+}
+
+// Deletion records go; the others are unchanged again.
+template <class T> void settle(CVList<T>& list) {
+    drainFromLast(list, [](T* element) {
+        if (element->state == 2)
+            delete element;
+        else
+            element->setState(0);
+    });
+}
+
+} // namespace
+
+FIFileInfo::~FIFileInfo() {
+    FIFileInfo::unload();
+}
+
+void FIFileInfo::unload() {
+    editing = 0;
+    unloading = 1;
+    dropChanges();
+    while (!components.isEmpty())
+        components.deleteAt(0);
+    unattached.deleteAll();
+    unloading = 0;
+}
+
+int FIFileInfo::quit() {
+    if (editing != 1)
+        return 0;
+    const Diagram held = diagram();
+    // Without a diagram there is no server to end the edit: a failure too.
+    if (held.isNil() || held.proxy()->quit() != 0)
+        return -1;
+    editing = 0;
+    return 0;
+}
+
+FIComponent* FIFileInfo::findComponent(const Component& handle) {
+    return findNamed(components, identifierOf(handle));
+}
+
+FIProperty* FIFileInfo::findProperty(const PropertyValue& handle) {
+    PropertyValue_proxy* image = handle.proxy();
+    if (!image)
+        return nullptr;
+    image->guardAccess();
+    FIPart* part = findPartOf(image->object);
+    return part ? findNamed(part->properties, image->obid()) : nullptr;
+}
+
+FIPart* FIFileInfo::findPartOf(const PropertyObject& owner) {
+    if (owner.isNil())
+        return nullptr;
+    const DiagramPart part(rttiCast<DiagramPart_proxy>(owner.proxy()));
+    return part.isNil() ? nullptr : findPart(part);
+}
+
+void FIFileInfo::dropChanges() {
+    dropRecords(changedLabels);
+    dropRecords(changedItemRefs);
+    dropRecords(changedProperties);
+}
+
+void FIFileInfo::afterSave() {
+    settle(changedProperties);
+    ValueSet<OBID> removedLabels(hashOBID);
+    drainFromLast(changedLabels, [&removedLabels](FILabel* label) {
+        if (label->state == 2) {
+            removedLabels.add(label->id);
+            delete label;
+        } else {
+            label->setState(0);
+            label->stored = 1;
+        }
+    });
+    settle(changedItemRefs);
+    if (removedLabels.count() == 0)
+        return;
+    // A label whose text was emptied left a record under its own identifier;
+    // once that record is saved the label is gone from the repository.
+    for (int c = 0; c < components.count(); ++c) {
+        const CVList<FILabel>& labels = components[c]->labels;
+        for (int l = 0; l < labels.count(); ++l) {
+            FILabel* label = labels[l];
+            if (label->stored == 1 && label->state == 0 && removedLabels.contains(label->id))
+                label->stored = 0;
+        }
+    }
+}
+
+FIProperty* FIFileInfo::makeProperty(const PropertyValue& handle, int copy) {
+    return new FIProperty(this, handle, copy);
+}
