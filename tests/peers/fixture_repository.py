@@ -32,8 +32,11 @@ the corporate none; access control governs every action, and only the
 corporate and the project have rights set. Every version is number 1,
 working, created at CREATED and updated at UPDATED, and a level's version
 names its level; a link is fixed (status 1 too). Main's version 1 and its
-version of Analysis are frozen; Main's version 2 and its version of
-Analysis, both number 2, are working.
+versions of Analysis and Billing are frozen; Main's version 2 and its
+version of Analysis, both number 2, are working, and so is Billing's
+version 2 below that (no link selects it), with a graph and an external
+text file. A system version's file versions are the file versions directly
+below it.
 
 No image names its own object. Two images that name each other, or a
 longer ring of them, keep each other's proxies alive for good once a client
@@ -45,7 +48,8 @@ corporate, the project as their project); the item property reference
 Customer and its store; a level and the lists and link lists it names
 (Main and its version list, Analysis and its version and system lists,
 Billing and its version list, a configuration or phase version and its
-link list, whose links name it too). Billing names no group list, so that
+link list, whose links name it too, Billing's frozen version and its four
+lists, the corporate group CG1 and the saved group SG1). Billing names no group list, so that
 the group tests meet no ring. Only a test that means to meet such a ring holds
 all of it loaded, and breaks it at its end.
 
@@ -53,11 +57,12 @@ The external file version Notes has contents, which a download of it
 receives (filedata.py), and so has the one version of the corporate's custom
 file k5env (under "customFiles/").
 
-The corporate is the upper security level of the project. At the project
-the user ann takes the role Designer through one user-role link (in use by
-default), and the role has a right of its own on the project; the roles,
-the users and the links sit under "roles/", "users/" and "roleLinks/", the
-rights under "rights/".
+The corporate is the upper security level of the project. The user u1 is
+the corporate's current user. At the project u1 takes the role Designer
+through one user-role link (in use by default), and the role has a right of
+its own on the project; at the corporate u1 takes the role Admin, off by
+default. The roles, the users and the links sit under "roles/", "users/" and
+"roleLinks/", the rights under "rights/".
 
 The system Billing's groups sit under "groups/" (its group list), a group's
 versions below it by number beside its version list ("versions"), and a
@@ -65,6 +70,14 @@ group version's filters, selectors and file links below it under
 "filters/", "fileSelectors/", "itemSelectors/" and "fileLinks/". The
 property references of the system version sit under "propertyReferences/"
 (its list), the store of an item reference below the reference.
+
+The frozen system version's links to file, group and corporate group
+versions and its file references sit in its lists "fileLinks",
+"groupLinks", "corporateLinks" and "fileReferences" and below them by
+name. The corporate's corporate groups sit under "corporateGroups/", its
+models under "models/", Billing's saved groups under "savedGroups/"; a
+group's versions below it by number, a saved group version's file links
+under "fileLinks/".
 """
 
 SYSTEM_VERSION = "Corp/Proj/Main/1/Analysis/Billing"
@@ -85,8 +98,15 @@ WORKING_PHASE_VERSION = WORKING_CONFIG_VERSION + "/Analysis"
 FROZEN = 2
 EVERY_ACTION = 0x3FF
 ROLE = "Corp/roles/Designer"
-USER = "Corp/users/ann"
+USER = "Corp/users/u1"
+ADMIN = "Corp/roles/Admin"
 CUSTOM_FILE = "Corp/customFiles/k5env"
+# The working system version of Billing, in the working version of Analysis
+# (which links no system version).
+WORKING_SYSTEM_VERSION = WORKING_PHASE_VERSION + "/Billing"
+MODEL = "Corp/models/M1"
+CORPORATE_GROUP = "Corp/corporateGroups/CG1"
+SAVED_GROUP = SYSTEM + "/savedGroups/SG1"
 CREATED = 1200000000
 UPDATED = 1200003600
 
@@ -108,6 +128,9 @@ FILE_TABLE = [
     ("Plain", "dat", 0),
 ]
 FILE_NAMES = {name for name, _, _ in FILE_TABLE}
+# The file of the ccd diagram is named by the item Flow qualified by Sales:
+# the server knows it as "Sales/Flow", a level path as "Sales:Flow.ccd".
+FLOW_FILE = FILES + "/Flow"
 
 # The diagrams of the system version: name, class, type.
 DIAGRAMS = [
@@ -121,6 +144,8 @@ DIAGRAMS = [
     ("Lifecycle", "Graph", "std"),
     ("Usage", "Graph", "ucd"),
 ]
+# The file of each diagram that has one.
+DIAGRAM_FILES = dict({name: FILES + "/" + name for name in FILE_NAMES}, Accounts=FLOW_FILE)
 
 GROUPS = SYSTEM + "/groups"
 GROUP = GROUPS + "/Invoices"
@@ -178,10 +203,14 @@ ENTRIES = [
     entry("Corp/Proj/Billing", "System", name="Billing", type="system", project=PROJECT,
           phase=PHASE, systemVersionList=SYSTEM + "/versions"),
     entry(SYSTEM_VERSION, "SystemVersion", name="Billing", type="system",
-          object="Corp/Proj/Billing"),
+          object="Corp/Proj/Billing", status=FROZEN, project=PROJECT, system=SYSTEM,
+          config=PROJECT + "/Main", phase=PHASE, fileVersionLinkList=SYSTEM_VERSION + "/fileLinks",
+          fileVersionReferenceList=SYSTEM_VERSION + "/fileReferences",
+          groupVersionLinkList=SYSTEM_VERSION + "/groupLinks",
+          corporateGroupVersionLinkList=SYSTEM_VERSION + "/corporateLinks"),
 ] + [
     entry(SYSTEM_VERSION + "/" + name, cls, name=name, type=kind, project=PROJECT,
-          system=SYSTEM, file=FILES + "/" + name if name in FILE_NAMES else None)
+          system=SYSTEM, file=DIAGRAM_FILES.get(name))
     for name, cls, kind in DIAGRAMS
 ] + [
     entry(ORDERS + "/Segment1", "Segment", name="Segment1", project=PROJECT, system=SYSTEM,
@@ -305,8 +334,8 @@ ENTRIES = [
 ] + [
     # Security: the levels are the corporate and the project.
     entry(ROLE, "Role", name="Designer"),
-    entry(USER, "User", name="ann", defaultRole=ROLE),
-    entry(PROJECT + "/roleLinks/ann", "UserRoleLink", use=2, user=USER, role=ROLE, level=PROJECT),
+    entry(USER, "User", name="u1", defaultRole=ROLE),
+    entry(PROJECT + "/roleLinks/u1", "UserRoleLink", use=2, user=USER, role=ROLE, level=PROJECT),
     # Read and modify allowed, destroy prohibited.
     entry(PROJECT + "/rights/Designer", "RoleRight", type=1, allowedActions=0x18,
           prohibitedActions=0x04, object=PROJECT, role=ROLE),
@@ -319,7 +348,7 @@ ENTRIES = [
     # The lists of the first levels, and the levels beside Proj, Main and
     # Analysis that they hold.
     entry("Corp/projects", "ProjectList", projects=[PROJECT, "Corp/Other Project"]),
-    entry("Corp/models", "ModelList"),
+    entry("Corp/models", "ModelList", models=[MODEL]),
     entry("Corp/Other Project", "Project", name="Other Project"),
     entry(PROJECT + "/configs", "ConfigList", project=PROJECT,
           configs=[PROJECT + "/Main", PROJECT + "/Base Line"]),
@@ -358,4 +387,69 @@ ENTRIES = [
           system=SYSTEM, systemVersion=SYSTEM_VERSION, project=PROJECT),
     entry(SYSTEM + "/versions", "SystemVersionList", project=PROJECT, system=SYSTEM,
           systemVersions=[SYSTEM_VERSION]),
+] + [
+    # Billing's working version: a graph and an external text file, both
+    # working.
+    entry(WORKING_SYSTEM_VERSION, "SystemVersion", name="Billing", type="system", object=SYSTEM,
+          versionNumber="2", project=PROJECT, system=SYSTEM, config=PROJECT + "/Main",
+          phase=PHASE, baseSystemVersion=SYSTEM_VERSION),
+    entry(WORKING_SYSTEM_VERSION + "/Orders", "Graph", name="Orders", type="cad",
+          versionNumber="2", project=PROJECT, system=SYSTEM, file=FILES + "/Orders"),
+    entry(WORKING_SYSTEM_VERSION + "/Notes", "ExternalFileVersion", versionNumber="2",
+          project=PROJECT, system=SYSTEM, file=FILES + "/Notes"),
+] + [
+    # What the frozen version of Billing holds through its four lists: the
+    # link to Orders, to the group version of Invoices, to the version of
+    # the corporate group CG1, and a fixed reference to Orders of Main 1.
+    entry(SYSTEM_VERSION + "/fileLinks", "SystemFileLinkList", system=SYSTEM,
+          systemVersion=SYSTEM_VERSION, fileVersionLinks=[SYSTEM_VERSION + "/fileLinks/Orders"],
+          project=PROJECT),
+    entry(SYSTEM_VERSION + "/fileLinks/Orders", "SystemFileLink", file=FILES + "/Orders",
+          fileVersion=ORDERS, systemVersion=SYSTEM_VERSION, system=SYSTEM, project=PROJECT),
+    entry(SYSTEM_VERSION + "/groupLinks", "SystemGroupLinkList",
+          groupVersionLinks=[SYSTEM_VERSION + "/groupLinks/Invoices"],
+          systemVersion=SYSTEM_VERSION, system=SYSTEM, project=PROJECT),
+    entry(SYSTEM_VERSION + "/groupLinks/Invoices", "SystemGroupLink", group=GROUP,
+          groupVersion=GROUP_VERSION, systemVersion=SYSTEM_VERSION, system=SYSTEM,
+          project=PROJECT),
+    entry(SYSTEM_VERSION + "/corporateLinks", "SystemCorporateLinkList",
+          corporateGroupVersionLinks=[SYSTEM_VERSION + "/corporateLinks/CG1"],
+          systemVersion=SYSTEM_VERSION, system=SYSTEM, project=PROJECT),
+    entry(SYSTEM_VERSION + "/corporateLinks/CG1", "SystemCorporateLink",
+          corporateGroup=CORPORATE_GROUP, corporateGroupVersion=CORPORATE_GROUP + "/1",
+          systemVersion=SYSTEM_VERSION, system=SYSTEM, project=PROJECT),
+    entry(SYSTEM_VERSION + "/fileReferences", "SystemFileReferenceList",
+          fileReferences=[SYSTEM_VERSION + "/fileReferences/Ledger"],
+          systemVersion=SYSTEM_VERSION, system=SYSTEM, project=PROJECT),
+    entry(SYSTEM_VERSION + "/fileReferences/Ledger", "SystemFileReference", status=2,
+          name="Ledger", type="cad", referredFile=FILES + "/Orders", referredSystem=SYSTEM,
+          referredConfigVersion=CONFIG_VERSION, systemVersion=SYSTEM_VERSION, system=SYSTEM,
+          project=PROJECT),
+    # The corporate group CG1 that Proj defines, whose version records
+    # version 1 of Billing's saved group SG1.
+    entry(CORPORATE_GROUP, "CorporateGroup", name="CG1", savedGroup=SAVED_GROUP,
+          project=PROJECT),
+    entry(CORPORATE_GROUP + "/1", "CorporateGroupVersion", versionNumber=1,
+          comments="promoted", savedGroupVersion=SAVED_GROUP + "/1", fileVersions=[ORDERS],
+          corporateGroup=CORPORATE_GROUP),
+    entry(SAVED_GROUP, "SavedGroup", name="SG1", corporateGroup=CORPORATE_GROUP, group=GROUP,
+          system=SYSTEM, project=PROJECT),
+    entry(SAVED_GROUP + "/1", "SavedGroupVersion", versionNumber=1, comments="saved",
+          creator="ann", savedGroup=SAVED_GROUP, system=SYSTEM, project=PROJECT),
+    entry(SAVED_GROUP + "/1/fileLinks/Orders", "SavedGroupFileLink", fileVersion=ORDERS,
+          savedGroupVersion=SAVED_GROUP + "/1", system=SYSTEM, project=PROJECT),
+    # The corporate's model, reserved by bob.
+    entry(MODEL, "Model", name="M1", type="uml", creator="ann", reserved=1,
+          reserveTime=UPDATED, reserveUser="bob", reserveComments="reviewing"),
+] + [
+    # The user's role at the corporate, and the file of the ccd diagram.
+    entry(ADMIN, "Role", name="Admin"),
+    entry(CORPORATE + "/roleLinks/u1", "UserRoleLink", use=1, user=USER, role=ADMIN,
+          level=CORPORATE),
+    entry(ITEMS + "/Sales/Flow", "Item", name="Flow", type="process", project=PROJECT,
+          qualifier=ITEMS + "/Sales"),
+    entry(FLOW_FILE, "File", name="Sales/Flow", type="ccd", fileClass=2, project=PROJECT,
+          system=SYSTEM, item=ITEMS + "/Sales/Flow"),
+    # A configuration version of no configuration.
+    entry("images/ConfigVersion", "ConfigVersion"),
 ]

@@ -19,7 +19,9 @@ operations answer from the scenario's tables:
     "broker_proxy":    the OBID that Broker "proxy()" answers (nil when absent)
 
 Calls on the objects of the fixture repository (repository.py) are answered
-by it, after the scripted answers below and before the handlers here.
+by it, after the scripted answers below and before the handlers here. The
+one name a name-service request finds is "Corporate": the fixture's
+corporate (see name_service).
 
 The broker services (the name server, the broker's administration proxy, its
 implementations and their servers and clients) answer from the scenario's
@@ -45,8 +47,9 @@ a pair of a kind and a value:
 import socket
 import struct
 
+import fixture_repository
 import repository
-from orbwire import Packer, Unpacker, mark_record, pack_obid, unpack_obid
+from orbwire import Packer, Unpacker, mark_record, obid_text, pack_obid, unpack_obid
 
 
 def add_one(args, context):
@@ -223,6 +226,16 @@ def answer(call, context):
         return results
     handler = HANDLERS.get((call["interface"], call["op"]))
     return handler(call["args"], context) if handler else b""
+
+
+def name_service(call, context):
+    """A name-service request (its arguments the name asked for): for
+    "Corporate" 0 and the identifier text of the fixture's corporate, else -1
+    and the empty text."""
+    if Unpacker(call["args"]).string() != "Corporate":
+        return Packer().int(-1).string("").bytes()
+    corporate = repository.for_context(context).resolve(fixture_repository.CORPORATE)
+    return Packer().int(0).string(obid_text(corporate.obid())).bytes()
 
 
 def scripted_messages(call, context):

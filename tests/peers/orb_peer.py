@@ -43,7 +43,7 @@ Methods are answered by the fixture handlers of fixtures.py, chosen by
 interface name and operation index, and calls on the objects of the fixture
 repository by repository.py (its scenario part, "repository", is described
 there); file transfers by the data port of filedata.py, as the scenario's
-"file" object says.
+"file" object says; name-service requests by fixtures.py.
 
     orb_peer.py --list-repository [--scenario FILE]
 
@@ -120,6 +120,8 @@ class Peer:
             return fixtures.answer(call, self.context)
         if call["kind"] == orbwire.KIND_FILE:
             return filedata.answer(call, self.scenario.get("file", {}), self.journal)
+        if call["kind"] == orbwire.KIND_NAME_SERVICE:
+            return fixtures.name_service(call, self.context)
         return b""
 
     def answer_for(self, call, behaviour):

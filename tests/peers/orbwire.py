@@ -178,6 +178,39 @@ def unpack_obid(reader):
     }
 
 
+# The printable text form: the class name, ":", then the radix-64 form of the
+# five numbers (host, time, counter, first and second user word, each four
+# bytes big-endian; not the XDR order).
+RADIX64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_."
+
+
+def radix64_count(n):
+    """A count: one character up to 62, else "." and the count of n // 63
+    and of n % 63."""
+    if n <= 62:
+        return RADIX64[n]
+    return "." + radix64_count(n // 63) + radix64_count(n % 63)
+
+
+def radix64_text(data):
+    """The count of bytes, then four characters for each three bytes, the last
+    group padded with zero bytes."""
+    data = bytes(data)
+    out = [radix64_count(len(data))]
+    for start in range(0, len(data), 3):
+        b0, b1, b2 = (data[start:start + 3] + b"\0\0")[:3]
+        for value in (b0 >> 2, ((b0 << 4) & 0x3F) | (b1 >> 4), ((b1 << 2) & 0x3F) | (b2 >> 6),
+                      b2 & 0x3F):
+            out.append(RADIX64[value])
+    return "".join(out)
+
+
+def obid_text(obid):
+    numbers = struct.pack(">IiIIi", obid.get("host", 0), obid.get("time", 0),
+                          obid.get("counter", 0), obid.get("user1", 0), obid.get("user2", 0))
+    return obid.get("class", "") + ":" + radix64_text(numbers)
+
+
 def pack_deltas(packer, deltas):
     packer.int(len(deltas))
     for obid, kind in deltas:

@@ -319,6 +319,45 @@ FIELDS = {
                         ("ref", "project")],
     "PhaseSystemLinkList": [("ref", "phaseVersion"), ("ref[]", "systemVersionLinks"),
                             ("ref", "project")],
+    # What a system version holds through its lists; the file link list puts
+    # its sequence third, the other three first.
+    "SystemFileLink": [("ref", "file"), ("ref", "fileVersion"), ("ref", "systemVersion"),
+                       ("ref", "system"), ("ref", "project")],
+    "SystemFileLinkList": [("ref", "system"), ("ref", "systemVersion"),
+                           ("ref[]", "fileVersionLinks"), ("ref", "project")],
+    "SystemGroupLink": [("ref", "group"), ("ref", "groupVersion"), ("ref", "systemVersion"),
+                        ("ref", "system"), ("ref", "project")],
+    "SystemGroupLinkList": [("ref[]", "groupVersionLinks"), ("ref", "systemVersion"),
+                            ("ref", "system"), ("ref", "project")],
+    "SystemCorporateLink": [("ref", "corporateGroup"), ("ref", "corporateGroupVersion"),
+                            ("ref", "systemVersion"), ("ref", "system"), ("ref", "project")],
+    "SystemCorporateLinkList": [("ref[]", "corporateGroupVersionLinks"), ("ref", "systemVersion"),
+                                ("ref", "system"), ("ref", "project")],
+    "SystemFileReference": [("long", "status"), ("string", "name"), ("string", "type"),
+                            ("ref", "referredFile"), ("ref", "referredSystem"),
+                            ("ref", "referredConfigVersion"), ("ref", "systemVersion"),
+                            ("ref", "system"), ("ref", "project")],
+    "SystemFileReferenceList": [("ref[]", "fileReferences"), ("ref", "systemVersion"),
+                                ("ref", "system"), ("ref", "project")],
+    # Corporate groups, models and saved groups; their version numbers are
+    # plain ints.
+    "CorporateGroup": [("string", "name"), ("ref", "savedGroup"), ("ref", "project"),
+                       ("ref", "corporate")],
+    "CorporateGroupVersion": [("int", "versionNumber"), ("string", "comments"),
+                              ("date", "createTime"), ("ref", "savedGroupVersion"),
+                              ("ref[]", "fileVersions"), ("ref", "corporateGroup"),
+                              ("ref", "corporate")],
+    "Model": [("string", "name"), ("string", "type"), ("string", "creator"),
+              ("date", "createTime"), ("int", "reserved"), ("date", "reserveTime"),
+              ("string", "reserveUser"), ("string", "reserveComments")],
+    "ModelList": [("ref[]", "models")],
+    "SavedGroup": [("string", "name"), ("ref", "corporateGroup"), ("ref", "group"),
+                   ("ref", "system"), ("ref", "project")],
+    "SavedGroupVersion": [("int", "versionNumber"), ("string", "comments"),
+                          ("date", "createTime"), ("string", "creator"), ("ref", "savedGroup"),
+                          ("ref", "system"), ("ref", "project")],
+    "SavedGroupFileLink": [("ref", "fileVersion"), ("ref", "savedGroupVersion"),
+                           ("ref", "system"), ("ref", "project")],
 }
 
 TYPE_DEFAULTS = {"int": 0, "long": 0, "enum": 0, "uint": 0, "float": 0.0, "date": 0,
@@ -851,12 +890,18 @@ def selected_group_version(request):
     return request.results().ref(versions[0] if versions else None)
 
 
+def answer_named(request, members, typed):
+    """The first of the members with the name the call gives (and the type,
+    when typed), or nil."""
+    name = request.args.string()
+    kind = request.args.string() if typed else None
+    return request.results().ref(named(members, name, kind))
+
+
 def find_listed(request, section, field, typed):
     """The object of the list's sequence field with the name the call gives
     (and the type, when typed), or nil."""
-    name = request.args.string()
-    kind = request.args.string() if typed else None
-    return request.results().ref(named(listed(request.repo, request.obj, section, field), name, kind))
+    return answer_named(request, listed(request.repo, request.obj, section, field), typed)
 
 
 @handles("GroupList", 1)
@@ -985,6 +1030,41 @@ register_link_ends("Role", "role", "user")
 register_link_ends("User", "user", "role")
 
 
+@handles("Corporate", 9)
+def current_user(request):
+    """"currentUser()": the fixture's user."""
+    return request.results().ref(fixture_repository.USER)
+
+
+@handles("SecurityLevel", 7)
+def effective_roles(request):
+    """"effectiveRoles()": the roles of the links in use (by default or
+    always) at this level and the levels above it, in that order."""
+    found, level = [], request.obj
+    while level is not None and level not in found:
+        found.append(level)
+        upper = level.value("SecurityLevel", "upperLevel", None)
+        level = request.repo.resolve(upper) if upper is not None else None
+    return request.results().refs([
+        link.value("UserRoleLink", "role", None)
+        for at in found for link in role_links(request, at)
+        if link.value("UserRoleLink", "use", 0) in (2, 3)])
+
+
+@handles("SecurityLevel", 8)
+@handles("SecurityLevel", 9)
+def role_choice(request):
+    """"activateStub(String const & role)" and "deactivateStub(...)": 0; a
+    test refuses one through a scripted answer."""
+    return request.results().int(0)
+
+
+@handles("Corporate", 21)
+def client_security_level(request):
+    """"clientSecurityLevel(SecurityLevel const & newLevel)": no result."""
+    return b""
+
+
 # Customization levels -------------------------------------------------------
 
 
@@ -1043,16 +1123,34 @@ def named(objects, name, kind=None):
     return None
 
 
+def find_in_list(request, section, list_field, list_section, field, typed):
+    """The member with the name the call gives (and the type, when typed) of
+    the list that the object's reference field names, or nil."""
+    found = followed(request.repo, request.obj, section, list_field)
+    members = listed(request.repo, found, list_section, field) if found is not None else []
+    return answer_named(request, members, typed)
+
+
 @handles("Corporate", 14)
 def find_project(request):
     """"findProject(String const & name)": the project of that name in the
     corporate's project list, or nil."""
-    name = request.args.string()
-    projects = request.obj.value("Corporate", "projectList", None)
-    found = []
-    if projects is not None:
-        found = listed(request.repo, request.repo.resolve(projects), "ProjectList", "projects")
-    return request.results().ref(named(found, name))
+    return find_in_list(request, "Corporate", "projectList", "ProjectList", "projects",
+                        typed=False)
+
+
+@handles("Corporate", 16)
+def find_model(request):
+    """"findModel(String const & name, String const & type)": the model of
+    that name and type in the corporate's model list, or nil."""
+    return find_in_list(request, "Corporate", "modelList", "ModelList", "models", typed=True)
+
+
+@handles("ModelList", 1)
+def find_listed_model(request):
+    """"find(String const & name, String const & type)": the model of that
+    name and type, or nil."""
+    return find_listed(request, "ModelList", "models", typed=True)
 
 
 @handles("ProjectList", 1)
@@ -1259,6 +1357,50 @@ def find_listed_system_version(request):
 
     versions = listed(repo, request.obj, "SystemVersionList", "systemVersions")
     return request.results().ref(numbered([v for v in versions if in_config(v)], number))
+
+
+# System versions --------------------------------------------------------------
+
+
+def local_file_versions(repo, system_version):
+    """The file versions directly below the system version, in table
+    order."""
+    below = system_version.path + "/"
+    return [obj for obj in repo.objects
+            if obj.path.startswith(below) and "/" not in obj.path[len(below):]
+            and "FileVersion" in section_order(obj.cls, repo.bases)]
+
+
+def file_named(repo, version):
+    """A file version's name and type: its file's, or its own without one."""
+    file = followed(repo, version, "FileVersion", "file")
+    return (file or version).data.get("name"), (file or version).data.get("type")
+
+
+@handles("SystemVersion", 3)
+def system_local_file_versions(request):
+    """"localFileVersions()"."""
+    return request.results().refs(local_file_versions(request.repo, request.obj))
+
+
+@handles("SystemVersion", 15)
+def find_file_version(request):
+    """"findFileVersion(String const & name, FileType const & type)": the
+    local file version whose file has that name and type, or nil."""
+    wanted = request.args.string(), request.args.string()
+    for version in local_file_versions(request.repo, request.obj):
+        if file_named(request.repo, version) == wanted:
+            return request.results().ref(version)
+    return request.results().ref(None)
+
+
+@handles("SystemVersion", 33)
+def find_file_reference(request):
+    """"findFileReference(String const & name, String const & type)": the
+    reference of that name and type in the version's reference list, or
+    nil."""
+    return find_in_list(request, "SystemVersion", "fileVersionReferenceList",
+                        "SystemFileReferenceList", "fileReferences", typed=True)
 
 
 # File contents --------------------------------------------------------------

@@ -423,6 +423,31 @@ class RepositoryCalls(unittest.TestCase):
                 "args": args}
         return fixtures.answer(call, self.context)
 
+    def id_hex(self, path):
+        found = self.repo.resolve(path)
+        return obid_hex(found.cls, found.counter)
+
+    def args(self, *values):
+        """Strings as XDR strings, anything else as the identifier of the
+        fixture object at that path (None: nil)."""
+        packer = orbwire.Packer()
+        for value in values:
+            if isinstance(value, str):
+                packer.string(value)
+            else:
+                orbwire.pack_obid(packer, self.repo.obid_of(value[0]))
+        return packer.bytes()
+
+    def answered_path(self, answer):
+        """The path of the one reference an answer holds (None for nil),
+        which must be followed by its object's whole image."""
+        reader = orbwire.Unpacker(answer)
+        found = self.repo.find(orbwire.unpack_obid(reader))
+        if found is not None:
+            self.assertEqual(reader.opaque(), self.repo.image(found))
+        self.assertTrue(reader.done())
+        return found.path if found is not None else None
+
     def read_refs(self, reader):
         """A sequence of references with their images, as paths."""
         paths = []
@@ -574,10 +599,6 @@ class DiagramContents(RepositoryCalls):
 
 
 class StructureLevels(RepositoryCalls):
-    def id_hex(self, path):
-        found = self.repo.resolve(path)
-        return obid_hex(found.cls, found.counter)
-
     def test_images_of_the_first_levels(self):
         nil = "00000000" * 6
         proj = fixture_repository.PROJECT
@@ -649,17 +670,6 @@ class StructureLevels(RepositoryCalls):
 
 
 class VersionLevels(RepositoryCalls):
-    def args(self, *values):
-        """Strings as XDR strings, anything else as the identifier of the
-        fixture object at that path (None: nil)."""
-        packer = orbwire.Packer()
-        for value in values:
-            if isinstance(value, str):
-                packer.string(value)
-            else:
-                orbwire.pack_obid(packer, self.repo.obid_of(value[0]))
-        return packer.bytes()
-
     def test_finds_by_name_number_and_handle(self):
         proj = fixture_repository.PROJECT
         main, phase = proj + "/Main", fixture_repository.PHASE
@@ -704,16 +714,6 @@ class VersionLevels(RepositoryCalls):
                 answer = self.ask(path, interface, op, self.args(*args))
                 self.assertEqual(self.answered_path(answer), expected)
 
-    def answered_path(self, answer):
-        """The path of the one reference an answer holds (None for nil),
-        which must be followed by its object's whole image."""
-        reader = orbwire.Unpacker(answer)
-        found = self.repo.find(orbwire.unpack_obid(reader))
-        if found is not None:
-            self.assertEqual(reader.opaque(), self.repo.image(found))
-        self.assertTrue(reader.done())
-        return found.path if found is not None else None
-
     def test_each_level_names_its_neighbours(self):
         cv1 = fixture_repository.CONFIG_VERSION
         link = self.repo.resolve(fixture_repository.PHASE_VERSION + "/links/Billing")
@@ -729,6 +729,158 @@ class VersionLevels(RepositoryCalls):
         version = records_of(self.repo.image(self.repo.resolve(cv1)))
         self.assertEqual([orbwire.Unpacker(r).string() for r in version][-3:],
                          ["CustomLevelVersion", "Version", "ConfigVersion"])
+
+
+class SystemVersions(RepositoryCalls):
+    SV = fixture_repository.SYSTEM_VERSION
+    WORKING = fixture_repository.WORKING_SYSTEM_VERSION
+
+    def test_images_of_the_system_version_and_what_it_holds(self):
+        nil = "00000000" * 6
+        sv, files = self.SV, fixture_repository.FILES
+        proj, system = fixture_repository.PROJECT, fixture_repository.SYSTEM
+        cg, sg = fixture_repository.CORPORATE_GROUP, fixture_repository.SAVED_GROUP
+        ids = self.id_hex
+        owners = (ids(sv), ids(system), ids(proj))
+        created, updated = "47868C00", "47869A10"
+        cases = {
+            sv: section_hex("SystemVersion", ids(proj), ids(system), ids(proj + "/Main"),
+                            ids(fixture_repository.PHASE), ids(sv + "/fileLinks"),
+                            ids(sv + "/fileReferences"), nil, ids(sv + "/groupLinks"),
+                            ids(sv + "/corporateLinks"), nil, nil),
+            sv + "/fileLinks": section_hex("SystemFileLinkList", ids(system), ids(sv),
+                                           "00000001", ids(sv + "/fileLinks/Orders"), ids(proj)),
+            sv + "/fileLinks/Orders": section_hex("SystemFileLink", ids(files + "/Orders"),
+                                                  ids(ORDERS), *owners),
+            sv + "/groupLinks": section_hex("SystemGroupLinkList", "00000001",
+                                            ids(sv + "/groupLinks/Invoices"), *owners),
+            sv + "/groupLinks/Invoices": section_hex(
+                "SystemGroupLink", ids(fixture_repository.GROUP),
+                ids(fixture_repository.GROUP_VERSION), *owners),
+            sv + "/corporateLinks": section_hex("SystemCorporateLinkList", "00000001",
+                                                ids(sv + "/corporateLinks/CG1"), *owners),
+            sv + "/corporateLinks/CG1": section_hex("SystemCorporateLink", ids(cg),
+                                                    ids(cg + "/1"), *owners),
+            sv + "/fileReferences": section_hex("SystemFileReferenceList", "00000001",
+                                                ids(sv + "/fileReferences/Ledger"), *owners),
+            sv + "/fileReferences/Ledger": section_hex(
+                "SystemFileReference", "00000002", xdr_hex("Ledger"), xdr_hex("cad"),
+                ids(files + "/Orders"), ids(system), ids(fixture_repository.CONFIG_VERSION),
+                *owners),
+            cg: section_hex("CorporateGroup", xdr_hex("CG1"), ids(sg), ids(proj), ids("Corp")),
+            cg + "/1": section_hex("CorporateGroupVersion", "00000001", xdr_hex("promoted"),
+                                   created, ids(sg + "/1"), "00000001", ids(ORDERS), ids(cg),
+                                   ids("Corp")),
+            sg: section_hex("SavedGroup", xdr_hex("SG1"), ids(cg), ids(fixture_repository.GROUP),
+                            ids(system), ids(proj)),
+            sg + "/1": section_hex("SavedGroupVersion", "00000001", xdr_hex("saved"), created,
+                                   xdr_hex("ann"), ids(sg), ids(system), ids(proj)),
+            sg + "/1/fileLinks/Orders": section_hex("SavedGroupFileLink", ids(ORDERS),
+                                                    ids(sg + "/1"), ids(system), ids(proj)),
+            fixture_repository.MODEL: section_hex(
+                "Model", xdr_hex("M1"), xdr_hex("uml"), xdr_hex("ann"), created, "00000001",
+                updated, xdr_hex("bob"), xdr_hex("reviewing")),
+            "Corp/models": section_hex("ModelList", "00000001", ids(fixture_repository.MODEL)),
+        }
+        for path, expected in cases.items():
+            with self.subTest(path):
+                image = self.repo.image(self.repo.resolve(path))
+                self.assertEqual(records_of(image)[-1].hex(), bytes.fromhex(expected)[4:].hex())
+        self.assertEqual(tags_of(self.repo.image(self.repo.resolve(sg + "/1")))[3:],
+                         ["ControlledObject", "ItemFinder", "ItemKeeper", "SavedGroupVersion"])
+
+    def test_finds_from_the_hierarchy(self):
+        sv, working = self.SV, self.WORKING
+        ledger, model = sv + "/fileReferences/Ledger", fixture_repository.MODEL
+        cases = [
+            (sv, "SystemVersion", 15, ("Orders", "cad"), ORDERS),
+            (sv, "SystemVersion", 15, ("Stock", "cdm"), fixture_repository.STOCK),
+            (sv, "SystemVersion", 15, ("Notes", "txt"), sv + "/Notes"),
+            # Found by its file's name, which its item chain qualifies.
+            (sv, "SystemVersion", 15, ("Sales/Flow", "ccd"), sv + "/Accounts"),
+            (sv, "SystemVersion", 15, ("Accounts", "ccd"), None),
+            (sv, "SystemVersion", 15, ("Orders", "cdm"), None),
+            (sv, "SystemVersion", 15, ("", ""), None),
+            (working, "SystemVersion", 15, ("Orders", "cad"), working + "/Orders"),
+            (working, "SystemVersion", 15, ("Stock", "cdm"), None),
+            (sv, "SystemVersion", 33, ("Ledger", "cad"), ledger),
+            (sv, "SystemVersion", 33, ("Orders", "cad"), None),
+            (working, "SystemVersion", 33, ("Ledger", "cad"), None),
+            ("Corp", "Corporate", 16, ("M1", "uml"), model),
+            ("Corp", "Corporate", 16, ("M1", "cad"), None),
+            ("Corp/models", "ModelList", 1, ("M1", "uml"), model),
+            ("Corp/models", "ModelList", 1, ("uml", "M1"), None),
+        ]
+        for path, interface, op, args, expected in cases:
+            with self.subTest(path=path, op=op, args=args):
+                answer = self.ask(path, interface, op, self.args(*args))
+                self.assertEqual(self.answered_path(answer), expected)
+
+    def test_local_file_versions(self):
+        diagrams = [self.SV + "/" + name for name, _, _ in fixture_repository.DIAGRAMS]
+        cases = [
+            (self.SV, diagrams + [self.SV + "/Notes"]),
+            (self.WORKING, [self.WORKING + "/Orders", self.WORKING + "/Notes"]),
+        ]
+        for path, expected in cases:
+            with self.subTest(path):
+                reader = orbwire.Unpacker(self.ask(path, "SystemVersion", 3))
+                self.assertEqual(self.read_refs(reader), expected)
+                self.assertTrue(reader.done())
+
+
+class SecurityLevels(RepositoryCalls):
+    def test_the_user_and_its_roles(self):
+        user, corp, proj = fixture_repository.USER, "Corp", "Corp/Proj"
+        self.assertEqual(self.answered_path(self.ask(corp, "Corporate", 9)), user)
+        cases = [
+            (user, "User", 1, self.args([proj]), [fixture_repository.ROLE]),
+            (user, "User", 1, self.args([corp]), [fixture_repository.ADMIN]),
+            # The project's in use, and none of the corporate's, which is off.
+            (proj, "SecurityLevel", 7, b"", [fixture_repository.ROLE]),
+            (corp, "SecurityLevel", 7, b"", []),
+        ]
+        for path, interface, op, args, expected in cases:
+            with self.subTest(path=path, interface=interface):
+                reader = orbwire.Unpacker(self.ask(path, interface, op, args))
+                self.assertEqual(self.read_refs(reader), expected)
+                self.assertTrue(reader.done())
+
+    def test_role_choices_succeed_unless_scripted(self):
+        for op in (8, 9):
+            with self.subTest(op):
+                answer = self.ask("Corp", "SecurityLevel", op, self.args("Admin"))
+                self.assertEqual(answer, orbwire.Packer().int(0).bytes())
+        self.assertEqual(self.ask("Corp", "Corporate", 21, self.args([None])), b"")
+
+
+class ObjectIdentifierText(unittest.TestCase):
+    def test_radix64_forms(self):
+        cases = [(b"abc", "DYWJj"), (b"ab", "CYWIA"), (b"a", "BYQAA"), (b"", "A")]
+        for data, text in cases:
+            with self.subTest(data):
+                self.assertEqual(orbwire.radix64_text(data), text)
+        for count, text in [(62, "_"), (63, ".BA"), (100, ".Bl"), (4000, "..BAf")]:
+            with self.subTest(count):
+                self.assertEqual(orbwire.radix64_count(count), text)
+
+    def test_identifier_texts(self):
+        broker = {"counter": 0, "host": 0x57218670, "time": 0x2E81AD5F, "class": "Broker",
+                  "user1": 0x00010001, "user2": 0}
+        self.assertEqual(orbwire.obid_text(broker), "Broker:UVyGGcC6BrV8AAAAAAAEAAQAAAAAA")
+        self.assertEqual(orbwire.obid_text(repository.NIL_OBID), ":U" + "A" * 28)
+
+    def test_the_name_service_knows_the_corporate(self):
+        # The corporate: host 0A000007, time 47868C00, counter 1, the
+        # implementation 00070001, second user word 1001.
+        corporate = "Corporate:UCgAAB0eGjAAAAAABAAcAAQAAA_kA"
+        cases = [("Corporate", 0, corporate), ("Corp", -1, ""), ("", -1, "")]
+        for name, result, text in cases:
+            with self.subTest(name):
+                call = {"kind": orbwire.KIND_NAME_SERVICE,
+                        "args": orbwire.Packer().string(name).bytes()}
+                answer = fixtures.name_service(call, {"scenario": {}})
+                self.assertEqual(answer, orbwire.Packer().int(result).string(text).bytes())
 
 
 def call_record(request_id, target, op, interface, args=b"", released=()):

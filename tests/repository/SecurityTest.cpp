@@ -286,8 +286,9 @@ using SecurityAtThePeer = FixtureRepositoryPeer;
 
 const std::string project = "Corp/Proj";
 const std::string designer = "Corp/roles/Designer";
-const std::string ann = "Corp/users/ann";
-const std::string annsLink = "Corp/Proj/roleLinks/ann";
+const std::string u1 = "Corp/users/u1";
+const std::string u1sLink = "Corp/Proj/roleLinks/u1";
+const std::string u1sCorporateLink = "Corp/roleLinks/u1";
 
 using fixtureRepository::pathsOf;
 
@@ -301,29 +302,34 @@ TEST_F(SecurityAtThePeer, UsersAndRolesMeetAtTheProject) {
     start();
     const SecurityLevel proj{ORB_object(fixtureRepository::id(project))};
     const SecurityLevel corp{ORB_object(fixtureRepository::id("Corp"))};
-    const User user(fixtureRepository::id(ann));
+    const User user(fixtureRepository::id(u1));
     const Role role(fixtureRepository::id(designer));
     ASSERT_FALSE(proj.isNil());
     ASSERT_FALSE(corp.isNil());
     const PeerCase cases[] = {
         {"the roles of a user", [&] { return pathsOf(user->roles(proj)); }, {designer}},
-        {"the links of a user", [&] { return pathsOf(user->roleLinks(proj)); }, {annsLink}},
+        {"the links of a user", [&] { return pathsOf(user->roleLinks(proj)); }, {u1sLink}},
         {"a user's link by role",
          [&] { return pathsOf(user->findRoleLink(proj, "Designer")); },
-         {annsLink}},
+         {u1sLink}},
         {"a role the user does not take",
          [&] { return pathsOf(user->findRoleLink(proj, "Reviewer")); },
          {}},
-        {"the users of a role", [&] { return pathsOf(role->users(proj)); }, {ann}},
-        {"the links of a role", [&] { return pathsOf(role->userLinks(proj)); }, {annsLink}},
+        {"the users of a role", [&] { return pathsOf(role->users(proj)); }, {u1}},
+        {"the links of a role", [&] { return pathsOf(role->userLinks(proj)); }, {u1sLink}},
         {"a role's link by user",
-         [&] { return pathsOf(role->findUserLink(proj, "ann")); },
-         {annsLink}},
-        {"a level's links of a user", [&] { return pathsOf(proj->roleLinks(user)); }, {annsLink}},
+         [&] { return pathsOf(role->findUserLink(proj, "u1")); },
+         {u1sLink}},
+        {"a level's links of a user", [&] { return pathsOf(proj->roleLinks(user)); }, {u1sLink}},
         {"a level's link of a user and a role",
          [&] { return pathsOf(proj->findUserRoleLink(user, role)); },
-         {annsLink}},
-        {"nothing at the corporate", [&] { return pathsOf(user->roleLinks(corp)); }, {}},
+         {u1sLink}},
+        {"the links at the corporate",
+         [&] { return pathsOf(user->roleLinks(corp)); },
+         {u1sCorporateLink}},
+        {"the role at the corporate is not the project's",
+         [&] { return pathsOf(corp->findUserRoleLink(user, role)); },
+         {}},
     };
     for (const PeerCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -337,7 +343,7 @@ TEST_F(SecurityAtThePeer, UsersAndRolesMeetAtTheProject) {
     ASSERT_FALSE(link.isNil());
     ASSERT_EQ(link.proxy()->state(), ORB_proxy::loaded);
     EXPECT_EQ(link->use_, UserRoleLink::defaultOn);
-    EXPECT_EQ(pathsOf(link->user), std::vector<std::string>{ann});
+    EXPECT_EQ(pathsOf(link->user), std::vector<std::string>{u1});
     EXPECT_EQ(pathsOf(link->level), std::vector<std::string>{project});
     EXPECT_EQ(repositoryCalls().size(), calls);
 }

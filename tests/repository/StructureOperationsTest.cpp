@@ -6,6 +6,7 @@
 #include "tests/repository/CaseTables.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -35,6 +36,7 @@
 #include "repository/ItemPropertyReference.h"
 #include "repository/LinkObject.h"
 #include "repository/Model.h"
+#include "repository/ModelList.h"
 #include "repository/Phase.h"
 #include "repository/PhaseList.h"
 #include "repository/PhaseSystemLink.h"
@@ -47,13 +49,18 @@
 #include "repository/RepositoryObject.h"
 #include "repository/Role.h"
 #include "repository/SavedGroup.h"
+#include "repository/SavedGroupFileLink.h"
 #include "repository/SavedGroupVersion.h"
 #include "repository/SecurityLevel.h"
 #include "repository/System.h"
 #include "repository/SystemCorporateLink.h"
+#include "repository/SystemCorporateLinkList.h"
 #include "repository/SystemFileLink.h"
+#include "repository/SystemFileLinkList.h"
 #include "repository/SystemFileReference.h"
+#include "repository/SystemFileReferenceList.h"
 #include "repository/SystemGroupLink.h"
+#include "repository/SystemGroupLinkList.h"
 #include "repository/SystemList.h"
 #include "repository/SystemVersion.h"
 #include "repository/SystemVersionList.h"
@@ -79,6 +86,8 @@ struct Param {
     // A handle that may be nil goes out as the nil identifier; every other
     // handle refuses nil before anything is sent.
     bool nilAllowed = false;
+    // An int that must be one enumerator, where the numbering matters.
+    std::optional<uint32_t> value = std::nullopt;
 };
 
 Param text(const char* name) { return {Kind::text, name}; }
@@ -90,6 +99,7 @@ Param path(const char* name) { return {Kind::path, name}; }
 Param texts(const char* name) { return {Kind::texts, name}; }
 Param handles(const char* type, const char* name) { return {Kind::handles, name, type}; }
 Param outHandles(const char* type, const char* name) { return {Kind::outHandles, name, type}; }
+Param enumerator(const char* name, uint32_t value) { return {Kind::number, name, nullptr, false, value}; }
 
 // `scope` is an item scope read as an XDR long; its stub sets no initial
 // value, the table expects noScope (0) after a failed call.
@@ -122,6 +132,7 @@ const char* const pathText = "doc/spec.txt";
 const char* const pathParts[] = {"doc", "spec", "txt"};
 
 uint32_t numberAt(size_t position) { return static_cast<uint32_t>(100 + position); }
+uint32_t numberOf(const Param& p, size_t position) { return p.value.value_or(numberAt(position)); }
 OBID argumentId(const Param& p, size_t position) { return makeId(p.type, numberAt(position)); }
 OBID secondId(const Param& p, size_t position) { return makeId(p.type, numberAt(position) + 100); }
 
@@ -131,7 +142,7 @@ public:
     Args(const std::vector<Param>& params, size_t nilAt) : params_(params), nilAt_(nilAt) {}
 
     String text(size_t i) const { return is(i, Kind::text) ? params_[i].name : ""; }
-    int number(size_t i) const { return is(i, Kind::number) ? static_cast<int>(numberAt(i)) : 0; }
+    int number(size_t i) const { return is(i, Kind::number) ? static_cast<int>(numberOf(params_[i], i)) : 0; }
     VersionNumber version(size_t i) const { return is(i, Kind::version) ? versionText : ""; }
     template <class H>
     H handle(size_t i) const {
@@ -181,7 +192,7 @@ Bytes argumentBytes(const std::vector<Param>& params, size_t nilAt) {
             b = b + xdrString(p.name);
             break;
         case Kind::number:
-            b = b + words({numberAt(i)});
+            b = b + words({numberOf(p, i)});
             break;
         case Kind::version:
             b = b + xdrString(versionText);
@@ -324,6 +335,8 @@ struct Row {
     Result result;
     std::vector<Param> params;
     Call call;
+    // The class of the object called, when it inherits the operation.
+    const char* objectClass = nullptr;
 };
 
 // The reply, and what the call shows: the result, then each sequence the
@@ -1118,6 +1131,143 @@ const std::vector<Row> rows = {
                                         a.handle<ConfigVersion>(4));
          return std::pair(result, copied);
      })},
+
+    // A link inherits its status operation: sent under the base's name, and
+    // `fixed` keeps the link's numbering (the file reference's is 2).
+    {"LinkObject", 1, "status(LinkObject::LinkStatus newStatus)", integer, {enumerator("newStatus", 1)},
+     on<SystemFileLink>([](const SystemFileLink& h, A) { return h->status(LinkObject::fixed); }),
+     "SystemFileLink"},
+
+    // SystemFileLinkList
+    {"SystemFileLinkList", 1, "fileVersions()", sequenceOf("FileVersion"), {},
+     on<SystemFileLinkList>([](const SystemFileLinkList& h, A) { return h->fileVersions(); })},
+    {"SystemFileLinkList", 2, "find(FileVersion const & version)", handleOf("SystemFileLink"),
+     {handle("FileVersion", "version")},
+     on<SystemFileLinkList>([](const SystemFileLinkList& h, A a) { return h->find(a.handle<FileVersion>(0)); })},
+    {"SystemFileLinkList", 3, "find(File const & file)", handleOf("SystemFileLink"), {handle("File", "file")},
+     on<SystemFileLinkList>([](const SystemFileLinkList& h, A a) { return h->find(a.handle<File>(0)); })},
+    {"SystemFileLinkList", 4, "find(String const & name, FileType const & type)", handleOf("SystemFileLink"),
+     {text("name"), text("type")},
+     on<SystemFileLinkList>([](const SystemFileLinkList& h, A a) { return h->find(a.text(0), a.text(1)); })},
+    {"SystemFileLinkList", 5, "find(Item const & item, FileType const & type)", handleOf("SystemFileLink"),
+     {handle("Item", "item"), text("type")},
+     on<SystemFileLinkList>([](const SystemFileLinkList& h, A a) {
+         return h->find(a.handle<Item>(0), a.text(1));
+     })},
+
+    // SystemGroupLinkList
+    {"SystemGroupLinkList", 1, "groupVersions()", sequenceOf("GroupVersion"), {},
+     on<SystemGroupLinkList>([](const SystemGroupLinkList& h, A) { return h->groupVersions(); })},
+    {"SystemGroupLinkList", 2, "find(GroupVersion const & version)", handleOf("SystemGroupLink"),
+     {handle("GroupVersion", "version")},
+     on<SystemGroupLinkList>([](const SystemGroupLinkList& h, A a) {
+         return h->find(a.handle<GroupVersion>(0));
+     })},
+    {"SystemGroupLinkList", 3, "find(Group const & group)", handleOf("SystemGroupLink"),
+     {handle("Group", "group")},
+     on<SystemGroupLinkList>([](const SystemGroupLinkList& h, A a) { return h->find(a.handle<Group>(0)); })},
+    {"SystemGroupLinkList", 4, "find(String const & name)", handleOf("SystemGroupLink"), {text("name")},
+     on<SystemGroupLinkList>([](const SystemGroupLinkList& h, A a) { return h->find(a.text(0)); })},
+
+    // SystemCorporateLinkList
+    {"SystemCorporateLinkList", 1, "corporateGroupVersions()", sequenceOf("CorporateGroupVersion"), {},
+     on<SystemCorporateLinkList>([](const SystemCorporateLinkList& h, A) { return h->corporateGroupVersions(); })},
+    {"SystemCorporateLinkList", 2, "find(CorporateGroupVersion const & object)", handleOf("SystemCorporateLink"),
+     {handle("CorporateGroupVersion", "object")},
+     on<SystemCorporateLinkList>([](const SystemCorporateLinkList& h, A a) {
+         return h->find(a.handle<CorporateGroupVersion>(0));
+     })},
+    {"SystemCorporateLinkList", 3, "find(CorporateGroup const & object)", handleOf("SystemCorporateLink"),
+     {handle("CorporateGroup", "object")},
+     on<SystemCorporateLinkList>([](const SystemCorporateLinkList& h, A a) {
+         return h->find(a.handle<CorporateGroup>(0));
+     })},
+    {"SystemCorporateLinkList", 4, "find(String const & name)", handleOf("SystemCorporateLink"), {text("name")},
+     on<SystemCorporateLinkList>([](const SystemCorporateLinkList& h, A a) { return h->find(a.text(0)); })},
+
+    // SystemFileReference
+    {"SystemFileReference", 1, "referredFileVersion()", handleOf("FileVersion"), {},
+     on<SystemFileReference>([](const SystemFileReference& h, A) { return h->referredFileVersion(); })},
+    {"SystemFileReference", 2, "makeFixed()", integer, {},
+     on<SystemFileReference>([](const SystemFileReference& h, A) { return h->makeFixed(); })},
+    {"SystemFileReference", 3, "makeFixed(FileVersion const & version)", integer,
+     {handle("FileVersion", "version")},
+     on<SystemFileReference>([](const SystemFileReference& h, A a) {
+         return h->makeFixed(a.handle<FileVersion>(0));
+     })},
+    {"SystemFileReference", 4, "makeSelected()", integer, {},
+     on<SystemFileReference>([](const SystemFileReference& h, A) { return h->makeSelected(); })},
+
+    // SystemFileReferenceList
+    {"SystemFileReferenceList", 1, "fileVersions()", sequenceOf("FileVersion"), {},
+     on<SystemFileReferenceList>([](const SystemFileReferenceList& h, A) { return h->fileVersions(); })},
+    {"SystemFileReferenceList", 2, "find(String name, String type)", handleOf("SystemFileReference"),
+     {text("name"), text("type")},
+     on<SystemFileReferenceList>([](const SystemFileReferenceList& h, A a) {
+         return h->find(a.text(0), a.text(1));
+     })},
+
+    // CorporateGroup
+    {"CorporateGroup", 1, "corporateGroupVersions()", sequenceOf("CorporateGroupVersion"), {},
+     on<CorporateGroup>([](const CorporateGroup& h, A) { return h->corporateGroupVersions(); })},
+    {"CorporateGroup", 2, "removeVersion(CorporateGroupVersion const & cgv)", integer,
+     {handle("CorporateGroupVersion", "cgv")},
+     on<CorporateGroup>([](const CorporateGroup& h, A a) {
+         return h->removeVersion(a.handle<CorporateGroupVersion>(0));
+     })},
+    {"CorporateGroup", 3, "ownerId()", integer, {},
+     on<CorporateGroup>([](const CorporateGroup& h, A) { return h->ownerId(); })},
+
+    // CorporateGroupVersion
+    {"CorporateGroupVersion", 1, "reusedIn()", sequenceOf("SystemVersion"), {},
+     on<CorporateGroupVersion>([](const CorporateGroupVersion& h, A) { return h->reusedIn(); })},
+    {"CorporateGroupVersion", 2, "project()", handleOf("Project"), {},
+     on<CorporateGroupVersion>([](const CorporateGroupVersion& h, A) { return h->project(); })},
+    {"CorporateGroupVersion", 3, "isOperable()", integer, {},
+     on<CorporateGroupVersion>([](const CorporateGroupVersion& h, A) { return h->isOperable(); })},
+    {"CorporateGroupVersion", 4, "ownerId()", integer, {},
+     on<CorporateGroupVersion>([](const CorporateGroupVersion& h, A) { return h->ownerId(); })},
+
+    // Model
+    {"Model", 1, "currentUsers()", sequenceOf("User"), {},
+     on<Model>([](const Model& h, A) { return h->currentUsers(); })},
+    {"Model", 2, "name(String const & newName)", integer, {text("newName")},
+     on<Model>([](const Model& h, A a) { return h->name(a.text(0)); })},
+    {"Model", 3, "reserve(String const & comments)", integer, {text("comments")},
+     on<Model>([](const Model& h, A a) { return h->reserve(a.text(0)); })},
+    {"Model", 4, "unreserve()", integer, {}, on<Model>([](const Model& h, A) { return h->unreserve(); })},
+    {"Model", 5, "destroy()", integer, {}, on<Model>([](const Model& h, A) { return h->destroy(); })},
+    {"Model", 6, "repositoryDirectory()", location, {},
+     on<Model>([](const Model& h, A) { return h->repositoryDirectory(); })},
+    {"Model", 7, "ownerId()", integer, {}, on<Model>([](const Model& h, A) { return h->ownerId(); })},
+
+    // ModelList
+    {"ModelList", 1, "find(String const & name, String const & type)", handleOf("Model"),
+     {text("name"), text("type")},
+     on<ModelList>([](const ModelList& h, A a) { return h->find(a.text(0), a.text(1)); })},
+
+    // SavedGroup
+    {"SavedGroup", 1, "savedGroupVersions()", sequenceOf("SavedGroupVersion"), {},
+     on<SavedGroup>([](const SavedGroup& h, A) { return h->savedGroupVersions(); })},
+    {"SavedGroup", 2, "removeVersion(SavedGroupVersion const & sgv)", integer,
+     {handle("SavedGroupVersion", "sgv")},
+     on<SavedGroup>([](const SavedGroup& h, A a) { return h->removeVersion(a.handle<SavedGroupVersion>(0)); })},
+
+    // SavedGroupVersion
+    {"SavedGroupVersion", 1, "corporateGroupVersion()", handleOf("CorporateGroupVersion"), {},
+     on<SavedGroupVersion>([](const SavedGroupVersion& h, A) { return h->corporateGroupVersion(); })},
+    {"SavedGroupVersion", 2, "fileLinks()", sequenceOf("SavedGroupFileLink"), {},
+     on<SavedGroupVersion>([](const SavedGroupVersion& h, A) { return h->fileLinks(); })},
+    {"SavedGroupVersion", 3, "fileVersions()", sequenceOf("FileVersion"), {},
+     on<SavedGroupVersion>([](const SavedGroupVersion& h, A) { return h->fileVersions(); })},
+    {"SavedGroupVersion", 4, "toCorporateStub(String const & comment)", handleOf("CorporateGroupVersion"),
+     {text("comment")},
+     on<SavedGroupVersion>([](const SavedGroupVersion& h, A a) { return h->toCorporateStub(a.text(0)); })},
+    {"SavedGroupVersion", 5, "toCorporateStub(String const & comment, String const & name)",
+     handleOf("CorporateGroupVersion"), {text("comment"), text("name")},
+     on<SavedGroupVersion>([](const SavedGroupVersion& h, A a) {
+         return h->toCorporateStub(a.text(0), a.text(1));
+     })},
 };
 
 // --- The test ----------------------------------------------------------------------
@@ -1138,7 +1288,7 @@ TEST_P(StructureOperations, GoOutAsTheTableSaysAndAnswerTheirPresetsWhenTheyFail
 
     ScriptedServer server;
     TestImplementation* imp = serve(server);
-    const OBID self = makeId(row.interface, 1);
+    const OBID self = makeId(row.objectClass ? row.objectClass : row.interface, 1);
     const size_t noNil = row.params.size();
     const Bytes answer = resultBytes(replyBytes(row));
 
@@ -1181,7 +1331,9 @@ TEST_P(StructureOperations, GoOutAsTheTableSaysAndAnswerTheirPresetsWhenTheyFail
 
 INSTANTIATE_TEST_SUITE_P(Table, StructureOperations, testing::ValuesIn(rows),
                          [](const testing::TestParamInfo<Row>& info) {
-                             return std::string(info.param.interface) + "_" + std::to_string(info.param.index);
+                             const Row& row = info.param;
+                             return std::string(row.interface) + "_" + std::to_string(row.index) +
+                                    (row.objectClass ? std::string("_on") + row.objectClass : "");
                          });
 
 } // namespace

@@ -4,6 +4,7 @@
 // finds, and the client halves of a frozen and a working configuration
 // version.
 #include "tests/repository/FixtureRepositoryPeer.h"
+#include "tests/repository/FixtureLevelNames.h"
 
 #include <functional>
 
@@ -84,20 +85,8 @@ TEST_F(VersionLevelsAtThePeer, TheLevelNamesComeFromTheImagesAtOneRequestALevel)
     // Twice: the second reading costs nothing.
     for (int reading = 0; reading < 2; ++reading) {
         SCOPED_TRACE(reading);
-        configVersion->guardAccess();
-        EXPECT_STREQ(configVersion->versionNumber.text().chars(), "1");
-        const Config config = configVersion->config;
-        config->guardAccess();
-        EXPECT_STREQ(config->name_.chars(), "Main");
-        const Phase phase = phaseVersion->phase;
-        phase->guardAccess();
-        EXPECT_STREQ(phase->name.chars(), "Analysis");
-        EXPECT_STREQ(phase->type.chars(), "Analysis");
         link->guardAccess();
-        const System system = link->system;
-        system->guardAccess();
-        EXPECT_STREQ(system->name.chars(), "Billing");
-        EXPECT_STREQ(system->type.chars(), "system");
+        expectMain1AnalysisBilling(configVersion, phaseVersion->phase, link->system);
     }
     const std::vector<OrbPeer::Entry> all = repositoryCalls();
     EXPECT_EQ(imageRequests({all.begin() + static_cast<long>(before), all.end()}),

@@ -123,13 +123,13 @@ inline std::string faults(const std::vector<std::string>& list) {
 
 // A peer scenario under which a client reaches the fixture repository: the
 // peer, as broker (a test points "K5_brokerport" at its UDP port), knows the
-// implementation of the fixture objects and gives the peer's TCP port as its
-// address. `more` holds further members of the scenario, such as faults(...)
+// implementation of the fixture objects, named after the corporate as the
+// client context asks for it, and gives the peer's TCP port as its address. `more` holds further members of the scenario, such as faults(...)
 // or scripted "answers".
 inline std::string scenario(const std::string& more = "") {
     const std::string id = std::to_string(implementation);
     return R"({"implementations": [{"id": )" + id +
-           R"(, "name": "repository", "host": "127.0.0.1", "protocol": "tcp", "policy": 0}],)"
+           R"(, "name": "Corp", "host": "127.0.0.1", "protocol": "tcp", "policy": 0}],)"
            R"( "addresses": [{"implementation": )" +
            id + R"(, "address": "127.0.0.1", "port": "tcp"}])" + (more.empty() ? "" : ", " + more) +
            "}";
