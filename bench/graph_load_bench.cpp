@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/InProcessReply.h"
 #include "repository/CompItemRef.h"
 #include "repository/CompLabel.h"
 #include "repository/ConnectedNode.h"
@@ -72,30 +73,10 @@ Bytes replyResults(bool images) {
            references(labels) + words({0}) + words({0});
 }
 
-// One broker administration for the run, with the test's credential.
-struct Broker {
-    Broker() {
-        if (RepositoryInterfaces() <= 0)
-            std::abort();
-        setExceptionHandler(&handler);
-        setCredentialSource(fixedCredential);
-        ORB_admin::instance().bindFactories();
-    }
-    ExceptionHandler handler;
-};
-
 void loadGraph(benchmark::State& state, bool images) {
-    static Broker broker;
+    static BenchBroker broker;
     // The reply made once; each call only takes the request id.
-    const Bytes reply = record(acceptedReply(0, 1, resultBytes(replyResults(images)))) + record(messageList());
-    auto* imp = new TestImplementation([&](const Bytes& call) {
-        Bytes answer = reply;
-        const uint32_t id = callId(call);
-        for (int i = 0; i < 4; ++i)
-            answer[4 + i] = static_cast<uint8_t>(id >> (24 - 8 * i));
-        return answer;
-    });
-    ORB_admin::instance().enterImplementation(imp);
+    serveReply(replyResults(images));
     long allocated = 0;
     {
         Graph graph(graphId);

@@ -80,6 +80,7 @@ FICompItemRef::FICompItemRef(FIFileInfo* fileInfo, const CompItemRef& handle, in
     : FIPart(fileInfo, identifierOf(handle), copy) {
     if (!fileInfo)
         return;
+    fileInfo->itemRefIndex.add(this);
     FILabel* found = nullptr;
     if (CompItemRef_proxy* image = loaded(handle)) {
         qualifyingRefId = identifierOf(image->qualifyingRef);
@@ -138,8 +139,10 @@ void FICompItemRef::joinLabel(FILabel* newLabel) {
     labelId = newLabel->id;
     label = newLabel;
     newLabel->itemRefs.append(this);
-    if (fileInfo)
+    if (fileInfo) {
         fileInfo->changedItemRefs.append(this);
+        fileInfo->itemRefIndex.add(this);
+    }
     recomputeName();
 }
 
@@ -153,6 +156,7 @@ FICompItemRef::~FICompItemRef() {
         label->itemRefs.remove(this);
     if (!fileInfo)
         return;
+    fileInfo->itemRefIndex.remove(this);
     if (state != 0)
         fileInfo->changedItemRefs.remove(this);
     if (fileInfo->unloading)

@@ -26,21 +26,27 @@ FIComponent::FIComponent(FIFileInfo* fileInfo, const Component& handle, int copy
         image->guardAccess();
         type = image->type;
     }
-    if (fileInfo)
+    if (fileInfo) {
         fileInfo->components.append(this);
+        fileInfo->componentIndex.add(this);
+    }
 }
 
 FIComponent::FIComponent(FIFileInfo* fileInfo, const String& className, const String& type)
     : FIPart(fileInfo, className), type(type) {
-    if (fileInfo)
+    if (fileInfo) {
         fileInfo->components.append(this);
+        fileInfo->componentIndex.add(this);
+    }
 }
 
 FIComponent::~FIComponent() {
     while (!labels.isEmpty())
         labels.deleteAt(0);
-    if (fileInfo)
+    if (fileInfo) {
         fileInfo->components.remove(this);
+        fileInfo->componentIndex.remove(this);
+    }
 }
 
 const std::type_info& FIComponent::typeInfo() const {

@@ -2,6 +2,7 @@
 // and the clean-up of the change lists after a save or without one.
 #include "content/FIFileInfo.h"
 
+#include "content/ChangeLists.h"
 #include "content/FICompItemRef.h"
 #include "content/FIComponent.h"
 #include "content/FILabel.h"
@@ -13,37 +14,6 @@
 #include "repository/PropertyObject.h"
 #include "repository/PropertyValue.h"
 
-namespace {
-
-// Takes every element out of the list, from the last, and hands it to `each`
-// once it is out, so that destroying it cannot disturb the walk.
-template <class T, class F> void drainFromLast(CVList<T>& list, F each) {
-    while (!list.isEmpty()) {
-        T* element = list.last();
-        list.removeLast();
-        each(element);
-    }
-}
-
-template <class T> void dropRecords(CVList<T>& list) {
-    drainFromLast(list, [](T* element) {
-        if (element->state == 2)
-            delete element;
-    });
-}
-
-// Deletion records go; the others are unchanged again.
-template <class T> void settle(CVList<T>& list) {
-    drainFromLast(list, [](T* element) {
-        if (element->state == 2)
-            delete element;
-        else
-            element->setState(0);
-    });
-}
-
-} // namespace
-
 FIFileInfo::~FIFileInfo() {
     FIFileInfo::unload();
 }
@@ -54,7 +24,9 @@ void FIFileInfo::unload() {
     dropChanges();
     while (!components.isEmpty())
         components.deleteAt(0);
+    componentIndex.clear();
     unattached.deleteAll();
+    itemRefIndex.clear();
     unloading = 0;
 }
 
@@ -70,7 +42,7 @@ int FIFileInfo::quit() {
 }
 
 FIComponent* FIFileInfo::findComponent(const Component& handle) {
-    return findNamed(components, identifierOf(handle));
+    return componentIndex.find(components, identifierOf(handle));
 }
 
 FIProperty* FIFileInfo::findProperty(const PropertyValue& handle) {

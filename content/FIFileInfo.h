@@ -5,6 +5,7 @@
 // or matrix and add the component kinds, the load and the save.
 #pragma once
 
+#include "content/ObjectIndex.h"
 #include "foundation/CVList.h"
 #include "foundation/String.h"
 #include "orb/ORB_Sequence.h"
@@ -78,6 +79,11 @@ public:
     int unloading = 0;
     // Owned, in creation order.
     CVList<FIComponent> components;
+    // The components by identifier, in step with them.
+    ObjectIndex<FIComponent> componentIndex;
+    // Every item reference made in this content by identifier, wherever it
+    // sits; findItemRef checks that a candidate is where its walk would meet it.
+    ObjectIndex<FICompItemRef> itemRefIndex;
     // The change lists, deletion records included (which they own).
     CVList<FIProperty> changedProperties;
     CVList<FILabel> changedLabels;

@@ -24,6 +24,17 @@ FICompItemRef* FIFileInfo::findItemRef(const CompItemRef& handle) {
     const OBID& id = identifierOf(handle);
     if (id.isNil())
         return nullptr;
+    // The walk below is what a load would repeat for every qualified
+    // reference; a reference that the index names alone and that sits in a
+    // label of a component of this content is what the walk would find.
+    if (const std::vector<FICompItemRef*>* named = itemRefIndex.candidates(id); named && named->size() == 1) {
+        FICompItemRef* only = named->front();
+        const FILabel* label = only->label;
+        const FIComponent* component = label ? label->component : nullptr;
+        if (component && component->fileInfo == this && label->itemRefs.contains(only) &&
+            component->labels.contains(label))
+            return only;
+    }
     for (int c = components.count() - 1; c >= 0; --c) {
         const CVList<FILabel>& labels = components[c]->labels;
         for (int l = labels.count() - 1; l >= 0; --l)

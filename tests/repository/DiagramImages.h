@@ -98,13 +98,14 @@ inline Bytes labelImage(const std::string& text, const OBID& diagram, const std:
 }
 
 // nameBegin 0, the spaced name's length, initial type "class"; no
-// qualifying item or reference.
+// qualifying item, and the qualifying reference given (none by default).
 inline Bytes itemRefImage(const std::string& text, const OBID& diagram, uint32_t scope,
-                          const OBID& component, const OBID& label, const OBID& item) {
+                          const OBID& component, const OBID& label, const OBID& item,
+                          const OBID& qualifyingRef = OBID()) {
     return partSections(text, diagram) +
            section("CompItemRef", words({0, static_cast<uint32_t>(text.size())}) + xdrString(text) +
                                       words({scope}) + xdrString("class") + xdrId(component) +
-                                      xdrId(label) + xdrId(item) + nilId + nilId);
+                                      xdrId(label) + xdrId(item) + nilId + xdrId(qualifyingRef));
 }
 
 inline Bytes propertyValueImage(const std::string& name, const std::string& value, const OBID& object) {

@@ -1,0 +1,130 @@
+// An EPS print of a large class diagram: N class boxes (name, one
+// attribute, one operation, three compartments) on a 100-column grid and
+// N - 1 association lines (node i > 0 joined to a random earlier node,
+// fixed seed), drawn once on the preview device and once on the PostScript
+// device into a file. The anchor, when neato is installed, is the same
+// graph written as DOT with fixed positions and rendered by neato -n2
+// -Teps. Run by hand from the build tree with K5_HOME at the source tree.
+#include "foundation/ConfigurationNames.h"
+#include "foundation/K5UBEnvironment.h"
+#include "foundation/SubString.h"
+#include "graphics/Brush.h"
+#include "graphics/FontSpec.h"
+#include "graphics/Pen.h"
+#include "print/EPSIDevice.h"
+#include "print/GrPSDevice.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float columnStep = 180;
+constexpr float rowStep = 120;
+constexpr float boxWidth = 140;
+constexpr float boxHeight = 80;
+
+struct Graph {
+    std::vector<FPoint> origins;
+    std::vector<int> parent;
+    std::vector<String> names;
+};
+
+Graph makeGraph(int n) {
+    Graph g;
+    std::mt19937 random(61);
+    for (int i = 0; i < n; ++i) {
+        g.origins.emplace_back((i % 100) * columnStep, (i / 100) * rowStep);
+        g.parent.push_back(i == 0 ? -1 : static_cast<int>(random() % static_cast<unsigned>(i)));
+        g.names.emplace_back(("Class" + std::to_string(i)).c_str());
+    }
+    return g;
+}
+
+void drawGraph(const Graph& g, GrDevice& device) {
+    const FontSpec font("Arial", 0, 15, 0);
+    const Pen pen;
+    const Color black(0, 0, 0), white(255, 255, 255);
+    String attribute("count : int"), operation("run() : void");
+    for (std::size_t i = 0; i < g.origins.size(); ++i) {
+        const FPoint o = g.origins[i];
+        device.drawRectangle(FRectangle(o, boxWidth, boxHeight), pen);
+        device.drawLine(FPoint(o.x, o.y + 26), FPoint(o.x + boxWidth, o.y + 26), pen);
+        device.drawLine(FPoint(o.x, o.y + 53), FPoint(o.x + boxWidth, o.y + 53), pen);
+        String& name = const_cast<String&>(g.names[i]);
+        device.drawString(FPoint(o.x + 4, o.y + 18),
+                          SubString(name, Range(0, static_cast<int>(name.length()))), font, black,
+                          white);
+        device.drawString(FPoint(o.x + 4, o.y + 45), SubString(attribute, Range(0, 11)), font,
+                          black, white);
+        device.drawString(FPoint(o.x + 4, o.y + 72), SubString(operation, Range(0, 12)), font,
+                          black, white);
+        if (g.parent[i] >= 0) {
+            const FPoint p = g.origins[static_cast<std::size_t>(g.parent[i])];
+            device.drawLine(FPoint(o.x + boxWidth / 2, o.y),
+                            FPoint(p.x + boxWidth / 2, p.y + boxHeight), pen);
+        }
+    }
+}
+
+void printGraph(const Graph& g, const char* path) {
+    const FRectangle box(FPoint(0, 0), 99 * columnStep + boxWidth,
+                         static_cast<float>((g.origins.size() - 1) / 100) * rowStep + boxHeight);
+    EPSIDevice preview;
+    preview.setSize(box.width, box.height);
+    drawGraph(g, preview);
+    std::FILE* file = std::fopen(path, "w");
+    GrPSDevice ps;
+    ps.setSize(595, 842);
+    ps.beginDocument("bench", file, &preview);
+    ps.beginPage();
+    ps.setPageRectangle(box);
+    ps.setZoom(595 / box.width);
+    ps.clip(box);
+    drawGraph(g, ps);
+    ps.unclip();
+    ps.endPage();
+    ps.endDocument(nullptr);
+    std::fclose(file);
+}
+
+void BM_EpsPrint(benchmark::State& state) {
+    if (!globalEnvironment().find(K5_home))
+        globalEnvironment().set(K5_home, ZIDIRID_SOURCE_DIR, K5_RW);
+    const Graph g = makeGraph(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        printGraph(g, "print_bench.eps");
+}
+BENCHMARK(BM_EpsPrint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_NeatoAnchor(benchmark::State& state) {
+    if (std::system("neato -V > /dev/null 2>&1") != 0) {
+        state.SkipWithError("neato is not installed (graphviz)");
+        return;
+    }
+    const Graph g = makeGraph(static_cast<int>(state.range(0)));
+    std::string dot = "digraph G {\nnode [shape=record, fontname=Arial, fontsize=15];\n";
+    for (std::size_t i = 0; i < g.origins.size(); ++i) {
+        dot += "n" + std::to_string(i) + " [label=\"{" + g.names[i].chars() +
+               "|count : int|run() : void}\", pos=\"" + std::to_string(g.origins[i].x) + "," +
+               std::to_string(-g.origins[i].y) + "!\"];\n";
+        if (g.parent[i] >= 0)
+            dot += "n" + std::to_string(i) + " -> n" + std::to_string(g.parent[i]) + ";\n";
+    }
+    dot += "}\n";
+    std::FILE* file = std::fopen("print_bench.dot", "w");
+    std::fwrite(dot.data(), 1, dot.size(), file);
+    std::fclose(file);
+    for (auto _ : state)
+        if (std::system("neato -n2 -Teps print_bench.dot -o print_bench_neato.eps") != 0)
+            state.SkipWithError("neato failed");
+}
+BENCHMARK(BM_NeatoAnchor)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,127 @@
+// Widths are matched by glyph name, not by the code an AFM line gives,
+// because AFM files list their fonts' own encoding. Accents that the
+// encoding holds twice take the higher code's entry; the lower one keeps
+// the default width, as documents printed so far have it.
+#include "print/AfmInfo.h"
+
+#include "foundation/ConfigurationNames.h"
+#include "foundation/ExceptionHandler.h"
+#include "foundation/K5UBEnvironment.h"
+#include "foundation/PathName.h"
+#include "foundation/SubString.h"
+#include "print/IsoLatin1.h"
+
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+// A font name becomes a file name: one that could leave etc/ps is no font.
+bool isPlainFileName(const String& name) {
+    const char* text = name.chars();
+    if (std::strcmp(text, ".") == 0 || std::strcmp(text, "..") == 0)
+        return false;
+    return std::strpbrk(text, "/\\") == nullptr;
+}
+
+bool startsWith(const char* line, const char* word) {
+    return std::strncmp(line, word, std::strlen(word)) == 0;
+}
+
+} // namespace
+
+int AfmInfo::load(const String& fontName) {
+    const K5Var* home = globalEnvironment().find(K5_home);
+    const String root = home ? home->value : String();
+    const PathName path(root.chars(), "etc", "ps", fontName, "afm");
+    ExceptionHandler& handler = currentExceptionHandler();
+    if (!isPlainFileName(fontName)) {
+        handler.add(ERROR, 260001) << path;
+        return -1;
+    }
+    std::FILE* file = std::fopen(path.fullName(), "r");
+    if (file == nullptr) {
+        handler.add(systemErrorMessage());
+        handler.add(ERROR, 260001) << path;
+        return -1;
+    }
+    name = fontName;
+    ascender = -1;
+    descender = -1;
+    std::unordered_map<std::string, AfmCharInfo*> glyphIndex;
+    for (int code = 0; code < 256; ++code) {
+        glyphs[code] = AfmCharInfo{String(ISOLATIN1[code]), -1};
+        if (ISOLATIN1[code][0] != '\0')
+            glyphIndex[ISOLATIN1[code]] = &glyphs[code];
+    }
+
+    char line[512];
+    bool inMetrics = false;
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+        if (startsWith(line, "Descender")) {
+            std::sscanf(line, "Descender %d", &descender);
+            descender = -descender;
+        } else if (startsWith(line, "Ascender")) {
+            std::sscanf(line, "Ascender %d", &ascender);
+        } else if (!inMetrics && startsWith(line, "StartCharMetrics")) {
+            inMetrics = true;
+        } else if (inMetrics) {
+            int code = 0;
+            int width = 0;
+            char glyph[sizeof line];
+            if (std::sscanf(line, "C %d ; WX %d ; N %511s", &code, &width, glyph) == 3) {
+                const auto entry = glyphIndex.find(glyph);
+                if (entry != glyphIndex.end())
+                    entry->second->width = width;
+            }
+        }
+    }
+    std::fclose(file);
+    height = ascender + descender;
+
+    // A font without height would scale by infinity or mirror its text.
+    if (height <= 0) {
+        handler.add(ERROR, 260015) << fontName;
+        return -1;
+    }
+    for (const char* range : {"az", "AZ", "09"})
+        for (int code = range[0]; code <= range[1]; ++code)
+            if (glyphs[code].width == -1) {
+                handler.add(ERROR, 260002) << fontName;
+                return -1;
+            }
+    const int defaultWidth = glyphs[' '].width != -1 ? glyphs[' '].width : 400;
+    for (AfmCharInfo& glyph : glyphs)
+        if (glyph.width == -1)
+            glyph.width = defaultWidth;
+    return 0;
+}
+
+int AfmInfo::textWidth(const SubString& text) const {
+    int sum = 0;
+    const char* chars = text.chars();
+    for (unsigned i = 0; i < text.length(); ++i)
+        sum += glyphs[static_cast<unsigned char>(chars[i])].width;
+    return sum;
+}
+
+int AfmInfo::writeEncodingVector(std::FILE* output) {
+    std::string text =
+        "\n/ISOLATIN1 256 array def\n0 1 255 {ISOLATIN1 exch /.notdef put} for\nISOLATIN1\n";
+    static const char digits[] = "0123456789abcdef";
+    for (int code = 0; code < 256; ++code) {
+        if (ISOLATIN1[code][0] == '\0')
+            continue;
+        text += "dup 16#";
+        text += digits[code >> 8];
+        text += digits[(code >> 4) & 15];
+        text += digits[code & 15];
+        text += " /";
+        text += ISOLATIN1[code];
+        text += " put\n";
+    }
+    text += "pop\n";
+    std::fwrite(text.data(), 1, text.size(), output);
+    return 0;
+}

@@ -1,0 +1,522 @@
+// The prolog defines the procedures; this file only decides what to call.
+// Lines are built in a string and written with one fwrite each: numbers go
+// through std::to_chars, which ignores the locale, and text through the
+// escaping below without a formatting call per byte.
+#include "print/GrPSDevice.h"
+
+#include "foundation/CharacterClass.h"
+#include "foundation/Date.h"
+#include "foundation/ExceptionHandler.h"
+#include "foundation/K5_PathName.h"
+#include "foundation/SubString.h"
+#include "foundation/UserInformation.h"
+#include "graphics/Brush.h"
+#include "graphics/FAngle.h"
+#include "graphics/FBezier.h"
+#include "graphics/FLineSegment.h"
+#include "graphics/Pen.h"
+#include "graphics/PreviewDevice.h"
+
+#include <charconv>
+#include <ctime>
+
+namespace {
+
+// "%.1f", "%g" and "%d" of printf, in the C locale.
+struct Line {
+    std::string text;
+
+    Line& fixed(double v) {
+        char buffer[64];
+        const auto end =
+            std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 1).ptr;
+        text.append(buffer, end);
+        text += ' ';
+        return *this;
+    }
+    Line& general(double v) {
+        char buffer[64];
+        const auto end =
+            std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 6).ptr;
+        text.append(buffer, end);
+        text += ' ';
+        return *this;
+    }
+    Line& integer(int v) {
+        char buffer[16];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+        text.append(buffer, end);
+        text += ' ';
+        return *this;
+    }
+    Line& rectangle(const FRectangle& r) {
+        return fixed(r.x()).fixed(r.y()).fixed(r.width).fixed(r.height);
+    }
+    Line& word(const char* w) {
+        text += w;
+        text += ' ';
+        return *this;
+    }
+    // The last word ends the line.
+    std::string& end(const char* w) {
+        text += w;
+        text += '\n';
+        return text;
+    }
+};
+
+bool isControl(unsigned char c) {
+    return c < 32 || c == 127;
+}
+
+// A PostScript string body: delimiters escaped, bytes the system's
+// character table does not class as printable in octal.
+void appendEscaped(std::string& out, const char* text, unsigned length) {
+    static const char octal[] = "01234567";
+    for (unsigned i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '(' || c == ')' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (isLocalePrint(c) && !isControl(c)) {
+            out += static_cast<char>(c);
+        } else {
+            out += '\\';
+            out += octal[c >> 6];
+            out += octal[(c >> 3) & 7];
+            out += octal[c & 7];
+        }
+    }
+}
+
+// A comment line carries its text on that line alone.
+std::string commentText(const String& text) {
+    std::string out(text.chars(), text.length());
+    for (char& c : out)
+        if (isControl(static_cast<unsigned char>(c)))
+            c = ' ';
+    return out;
+}
+
+// A name with a blank or a delimiter cannot be written as a literal name.
+bool needsNameString(const String& name) {
+    for (unsigned i = 0; i < name.length(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name.chars()[i]);
+        if (c <= ' ' || c >= 127 ||
+            std::string_view("()<>[]{}/%").find(static_cast<char>(c)) != std::string_view::npos)
+            return true;
+    }
+    return name.length() == 0;
+}
+
+// The start and end of an arc in degrees; a full turn ends at 360.
+struct ArcDegrees {
+    ArcDegrees(float start, float sweep)
+        : start(FAngle(start).degrees()), end(FAngle(start + sweep).degrees()) {}
+    double start;
+    double end;
+};
+
+// The prolog is there but cannot be read.
+int postUnreadable(const PathName& path) {
+    ExceptionHandler& handler = currentExceptionHandler();
+    handler.add(systemErrorMessage());
+    handler.add(FATAL, 10201) << path;
+    return -1;
+}
+
+bool isWhite(const Color& color) {
+    return color == Color(255, 255, 255);
+}
+
+} // namespace
+
+GrPSDevice::GrPSDevice() = default;
+GrPSDevice::~GrPSDevice() = default;
+
+void GrPSDevice::write(const std::string& text) const {
+    if (output != nullptr)
+        std::fwrite(text.data(), 1, text.size(), output);
+}
+
+int GrPSDevice::beginDocument(const String& title, std::FILE* stream, PreviewDevice* preview) {
+    output = stream;
+    pageCount = 0;
+    if (preview != nullptr) {
+        preview->writeHeader(output);
+    } else {
+        write("%!\n");
+    }
+    std::string header = "%%BoundingBox: (atend)\n%%Creator: ";
+    header += commentText(currentRealName());
+    header += "\n%%Title: ";
+    header += commentText(title);
+    header += "\n%%CreationDate: ";
+    header += commentText(Date(currentTime()).asString());
+    header += "\n%%Pages: (atend)\n%%EndComments\n";
+    write(header);
+    if (preview != nullptr) {
+        preview->writePreview(output);
+    }
+    write("%%BeginProlog\n");
+    if (copyProlog() != 0)
+        return -1;
+    AfmInfo::writeEncodingVector(output);
+    write("%%EndProlog\n");
+    return 0;
+}
+
+int GrPSDevice::copyProlog() {
+    const K5_EtcName path("prolog", "ps");
+    if (!path.found) {
+        currentExceptionHandler().add(FATAL, 10200) << path;
+        return -1;
+    }
+    std::FILE* file = std::fopen(path.fullName(), "r");
+    if (file == nullptr)
+        return postUnreadable(path);
+    char block[4096];
+    std::size_t n;
+    while ((n = std::fread(block, 1, sizeof block, file)) > 0)
+        std::fwrite(block, 1, n, output);
+    // A read that fails (a directory in the file's place) must not pass for
+    // an empty prolog: the document would stop at its first procedure.
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return failed ? postUnreadable(path) : 0;
+}
+
+void GrPSDevice::endDocument(PreviewDevice* preview) {
+    std::string text = "%%Trailer\n";
+    if (pageCount == 1) {
+        const FRectangle& r = pageRectangle;
+        const double z = zoom;
+        double llx, lly, urx, ury;
+        if (landscape) {
+            llx = r.y() * z - originY;
+            lly = r.x() * z - originX;
+            urx = (r.y() + r.height) * z - originY;
+            ury = (r.x() + r.width) * z - originX;
+        } else {
+            llx = r.x() * z - originX;
+            lly = height + originY - z * (r.y() + r.height);
+            urx = (r.x() + r.width) * z - originX;
+            ury = height + originY - z * r.y();
+        }
+        Line line{"%%BoundingBox: "};
+        line.integer(roundToDevice(llx)).integer(roundToDevice(lly)).integer(roundToDevice(urx));
+        text += line.end(std::to_string(roundToDevice(ury)).c_str());
+    }
+    text += "%%Pages: " + std::to_string(pageCount) + "\n%%EOF\n";
+    write(text);
+    if (preview != nullptr) {
+        preview->finishDocument(output);
+    }
+}
+
+void GrPSDevice::beginPage() {
+    lineWidth = -1;
+    dashStyle = -1;
+    grayLevel = -1;
+    currentFontSpec.family = "-- none --";
+    ++pageCount;
+    const std::string number = std::to_string(pageCount);
+    write("%%Page: " + number + " " + number +
+          "\n%%PageOrientation: " + (landscape ? "Landscape" : "Portrait") +
+          "\n%%BeginPageSetup\n/ostrelSaveObj save def\n/startMatrix matrix currentmatrix "
+          "def\n%%EndPageSetup\n");
+}
+
+void GrPSDevice::endPage() {
+    write("ostrelSaveObj restore\nshowpage\n");
+}
+
+void GrPSDevice::setLandscape(int value) {
+    PrintDevice::setLandscape(value);
+    transformPending = 1;
+}
+
+void GrPSDevice::setZoom(float value) {
+    GrDevice::setZoom(value);
+    transformPending = 1;
+}
+
+void GrPSDevice::setSize(float w, float h) {
+    GrDevice::setSize(w, h);
+    transformPending = 1;
+}
+
+void GrPSDevice::setOriginX(float x) {
+    GrDevice::setOriginX(x);
+    transformPending = 1;
+}
+
+void GrPSDevice::setOriginY(float y) {
+    GrDevice::setOriginY(y);
+    transformPending = 1;
+}
+
+void GrPSDevice::writeTransformation() {
+    if (!transformPending)
+        return;
+    transformPending = 0;
+    Line line{"startMatrix setmatrix\n[ "};
+    if (landscape)
+        line.word("0").general(zoom).general(zoom).word("0").fixed(-originY).fixed(-originX);
+    else
+        line.general(zoom).word("0 0").general(-zoom).fixed(-originX).fixed(
+            static_cast<double>(height) + originY);
+    write(line.end("] concat"));
+}
+
+void GrPSDevice::applyGray(const Color& color) {
+    const int gray = isWhite(color) ? 1 : 0;
+    if (gray != grayLevel) {
+        grayLevel = gray;
+        write(gray ? "1 setgray\n" : "0 setgray\n");
+    }
+}
+
+void GrPSDevice::applyPen(const Pen& pen) {
+    const int w = pen.width != 0 ? pen.width : 1;
+    if (w != lineWidth) {
+        lineWidth = w;
+        write(Line{}.integer(w).end("setlinewidth"));
+    }
+    if (pen.style != dashStyle) {
+        dashStyle = pen.style;
+        if (pen.style == 0)
+            write("[] 0 setdash\n");
+        else if (pen.style == 1)
+            write("[3] 0 setdash\n");
+    }
+    applyGray(pen.color);
+}
+
+bool GrPSDevice::startOutline(const Pen& pen) {
+    if (isHeld())
+        return false;
+    writeTransformation();
+    applyPen(pen);
+    return true;
+}
+
+bool GrPSDevice::startFill(const Brush& brush) {
+    if (isHeld())
+        return false;
+    writeTransformation();
+    applyGray(brush.color);
+    return true;
+}
+
+void GrPSDevice::selectFont(const FontSpec& fontSpec) {
+    if (fontSpec == currentFontSpec)
+        return;
+    currentFontSpec = fontSpec;
+    const auto cached = fonts.find(fontSpec);
+    if (cached != fonts.end()) {
+        currentFont = cached->second.get();
+    } else {
+        auto font = std::make_unique<CompPSFont>();
+        if (font->setFontSpec(fontSpec) != 0) {
+            currentFont = nullptr;
+            return;
+        }
+        currentFont = font.get();
+        fonts.emplace(fontSpec, std::move(font));
+    }
+    if (isHeld())
+        return;
+    Line line;
+    line.fixed(currentFont->xScale).fixed(currentFont->yScale);
+    const String& name = currentFont->name();
+    if (needsNameString(name)) {
+        line.text += '(';
+        appendEscaped(line.text, name.chars(), name.length());
+        line.text += ") cvn ";
+    } else {
+        line.text += '/';
+        line.word(name.chars());
+    }
+    write(line.end("selectEncodedScaledFont"));
+    if (grayLevel == 1) {
+        grayLevel = 0;
+        write("0 setgray\n");
+    }
+}
+
+void GrPSDevice::drawArc(const FRectangle& bounds, float start, float sweep, const Pen& pen) {
+    if (!startOutline(pen))
+        return;
+    const FPoint c = bounds.center();
+    const ArcDegrees arc(start, sweep);
+    Line line;
+    line.fixed(c.x).fixed(c.y).fixed(bounds.width * 0.5).fixed(bounds.height * 0.5);
+    line.fixed(360 - arc.end).fixed(360 - arc.start);
+    write(line.end("DrawArc"));
+}
+
+void GrPSDevice::drawBezier(const CVList<FPoint>& points, const Pen& pen) {
+    if (!startOutline(pen))
+        return;
+    const FBezier bezier(points, 5);
+    const CVList<FPoint>& control = bezier.controlPoints;
+    if (control.count() == 0)
+        return;
+    Line line;
+    line.fixed(control[0]->x).fixed(control[0]->y).end("moveto");
+    for (int i = 1; i + 2 < control.count(); i += 3) {
+        for (int k = i; k < i + 3; ++k)
+            line.fixed(control[k]->x).fixed(control[k]->y);
+        line.end("curveto");
+    }
+    write(line.end("stroke"));
+}
+
+void GrPSDevice::drawLine(const FPoint& from, const FPoint& to, const Pen& pen) {
+    if (!startOutline(pen))
+        return;
+    write(Line{}.fixed(from.x).fixed(from.y).fixed(to.x).fixed(to.y).end("DrawLine"));
+}
+
+void GrPSDevice::writePoints(const CVList<FPoint>& points, const char* procedure) {
+    Line line{"[\n"};
+    for (int i = 0; i < points.count(); ++i) {
+        line.fixed(points[i]->x).fixed(points[i]->y);
+        line.text.back() = '\n';
+    }
+    line.word("]").integer(points.count());
+    write(line.end(procedure));
+}
+
+void GrPSDevice::drawLines(const CVList<FPoint>& points, const Pen& pen) {
+    if (!startOutline(pen))
+        return;
+    writePoints(points, "DrawLines");
+}
+
+void GrPSDevice::drawPoint(const FPoint& point, const Pen& pen) {
+    if (!startOutline(pen))
+        return;
+    write(Line{}.fixed(point.x).fixed(point.y).end("DrawPoint"));
+}
+
+void GrPSDevice::drawPoints(const CVList<FPoint>& points, const Pen& pen) {
+    if (!startOutline(pen))
+        return;
+    writePoints(points, "DrawPoints");
+}
+
+void GrPSDevice::drawRectangle(const FRectangle& r, const Pen& pen) {
+    if (!startOutline(pen))
+        return;
+    write(Line{}.rectangle(r).end("DrawRectangle"));
+}
+
+void GrPSDevice::drawSegments(const CVList<FLineSegment>& segments, const Pen& pen) {
+    if (!startOutline(pen))
+        return;
+    Line line{"[\n"};
+    for (int i = 0; i < segments.count(); ++i) {
+        const FLineSegment& s = *segments[i];
+        line.fixed(s.start.x).fixed(s.start.y).fixed(s.end.x).fixed(s.end.y);
+        line.text.back() = '\n';
+    }
+    line.word("]").integer(segments.count());
+    write(line.end("DrawSegments"));
+}
+
+void GrPSDevice::drawString(const FPoint& at, const SubString& text, const FontSpec& font,
+                            const Color& foreground, const Color& background) {
+    if (isHeld())
+        return;
+    writeTransformation();
+    const float h = fontHeight(font);
+    const float w = textWidth(text, font);
+    const float a = fontAscentNoLeading(font);
+    fillRectangle(FRectangle(FPoint(at.x, at.y - a), w, h), Brush(0, background));
+    applyGray(foreground);
+    selectFont(font);
+    Line line;
+    line.fixed(at.x).fixed(at.y).text += '(';
+    appendEscaped(line.text, text.chars(), text.length());
+    write(line.end(") DrawString"));
+    if (font.underline) {
+        const float y = at.y + roundToDevice(fontDescent(font) * 0.5);
+        const float x2 = static_cast<float>(static_cast<int>(at.x + roundToDevice(w)));
+        drawLine(FPoint(at.x, y), FPoint(x2, y), Pen(0, font.size / 25 + 1, foreground));
+    }
+}
+
+void GrPSDevice::fillArc(const FRectangle& bounds, float start, float sweep, const Brush& brush) {
+    if (!startFill(brush))
+        return;
+    const FPoint c = bounds.center();
+    const ArcDegrees arc(start, sweep);
+    write(Line{}
+              .fixed(c.x)
+              .fixed(c.y)
+              .fixed(bounds.width * 0.5)
+              .fixed(arc.start)
+              .fixed(arc.end)
+              .end("FillArc"));
+}
+
+void GrPSDevice::fillPolygon(const CVList<FPoint>& points, const Brush& brush) {
+    if (!startFill(brush))
+        return;
+    writePoints(points, "FillPolygon");
+}
+
+void GrPSDevice::fillRectangle(const FRectangle& r, const Brush& brush) {
+    if (!startFill(brush))
+        return;
+    write(Line{}.rectangle(r).end("FillRectangle"));
+}
+
+void GrPSDevice::fillRectangles(const CVList<FRectangle>& rectangles, const Brush& brush) {
+    for (int i = 0; i < rectangles.count(); ++i)
+        fillRectangle(*rectangles[i], brush);
+}
+
+float GrPSDevice::fontHeight(const FontSpec& font) {
+    selectFont(font);
+    return currentFont ? currentFont->height() : 0;
+}
+
+float GrPSDevice::fontAscentNoLeading(const FontSpec& font) {
+    selectFont(font);
+    return currentFont ? currentFont->ascent() : 0;
+}
+
+float GrPSDevice::fontAscent(const FontSpec& font) {
+    return fontAscentNoLeading(font);
+}
+
+float GrPSDevice::fontDescent(const FontSpec& font) {
+    selectFont(font);
+    return currentFont ? currentFont->descent() : 0;
+}
+
+float GrPSDevice::fontMaxDescent(const FontSpec& font) {
+    return fontDescent(font);
+}
+
+float GrPSDevice::maxCharWidth(const FontSpec& font) {
+    selectFont(font);
+    return currentFont ? currentFont->charWidth('W') : 0;
+}
+
+float GrPSDevice::textWidth(const SubString& text, const FontSpec& font) {
+    selectFont(font);
+    return currentFont ? currentFont->textWidth(text) : 0;
+}
+
+void GrPSDevice::clip(const FRectangle& r) {
+    writeTransformation();
+    write(Line{}.rectangle(r).end("ClipRectangle"));
+}
+
+void GrPSDevice::unclip() {
+    write("undo_clip\n");
+}

@@ -1,0 +1,101 @@
+// `GrPSDevice`, the print device that writes a PostScript (or, with a
+// preview device, an Encapsulated PostScript) document with structuring
+// comments. Every drawing call becomes one call of a procedure of the
+// installation's prolog (etc/prolog.ps); line width, dash, gray and font
+// are written only when they change on the page. Text is measured with
+// `CompPSFont`, so it prints as large as it shows on the screen.
+//
+// Numbers are written in the C convention whatever the process locale.
+// The device never opens or closes its stream.
+#pragma once
+
+#include "graphics/FontSpec.h"
+#include "graphics/PrintDevice.h"
+#include "print/CompPSFont.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+class Brush;
+class Color;
+class Pen;
+
+class GrPSDevice : public PrintDevice {
+public:
+    GrPSDevice();
+    ~GrPSDevice() override;
+
+    // 0, or -1 after a FATAL message when the prolog is missing or
+    // unreadable; what was written before stays in the stream.
+    int beginDocument(const String& title, std::FILE* output, PreviewDevice* preview) override;
+    void endDocument(PreviewDevice* preview) override;
+    void beginPage() override;
+    void endPage() override;
+    void setLandscape(int value) override;
+
+    void drawArc(const FRectangle& bounds, float start, float sweep, const Pen& pen) override;
+    void drawBezier(const CVList<FPoint>& points, const Pen& pen) override;
+    void drawLine(const FPoint& from, const FPoint& to, const Pen& pen) override;
+    void drawLines(const CVList<FPoint>& points, const Pen& pen) override;
+    void drawPoint(const FPoint& point, const Pen& pen) override;
+    void drawPoints(const CVList<FPoint>& points, const Pen& pen) override;
+    void drawRectangle(const FRectangle& rectangle, const Pen& pen) override;
+    void drawSegments(const CVList<FLineSegment>& segments, const Pen& pen) override;
+    void drawString(const FPoint& at, const SubString& text, const FontSpec& font,
+                    const Color& foreground, const Color& background) override;
+    void fillArc(const FRectangle& bounds, float start, float sweep, const Brush& brush) override;
+    void fillPolygon(const CVList<FPoint>& points, const Brush& brush) override;
+    void fillRectangle(const FRectangle& rectangle, const Brush& brush) override;
+    void fillRectangles(const CVList<FRectangle>& rectangles, const Brush& brush) override;
+
+    // 0 when no font could be made for the font.
+    float fontHeight(const FontSpec& font) override;
+    float fontAscentNoLeading(const FontSpec& font) override;
+    float fontAscent(const FontSpec& font) override;
+    float fontDescent(const FontSpec& font) override;
+    float fontMaxDescent(const FontSpec& font) override;
+    float maxCharWidth(const FontSpec& font) override;
+    float textWidth(const SubString& text, const FontSpec& font) override;
+    // Not held: the clip is written even while drawing is suppressed.
+    void clip(const FRectangle& rectangle) override;
+    void unclip() override;
+
+    void setZoom(float zoom) override;
+    void setSize(float width, float height) override;
+    void setOriginX(float x) override;
+    void setOriginY(float y) override;
+
+    // Makes `fontSpec` the current font, writing its selection unless held.
+    void selectFont(const FontSpec& fontSpec);
+
+    int pageCount = 0;
+    int lineWidth = -1;
+    int dashStyle = -1;
+    int grayLevel = -1;
+    FontSpec currentFontSpec;
+    int transformPending = 0;
+    std::FILE* output = nullptr;
+    // Null when no font could be made for `currentFontSpec`.
+    CompPSFont* currentFont = nullptr;
+
+private:
+    struct FontSpecHash {
+        std::size_t operator()(const FontSpec& font) const {
+            return static_cast<std::size_t>(font.hash());
+        }
+    };
+    std::unordered_map<FontSpec, std::unique_ptr<CompPSFont>, FontSpecHash> fonts;
+
+    void write(const std::string& text) const;
+    // The transformation, when a size, origin, zoom or orientation changed.
+    void writeTransformation();
+    void applyPen(const Pen& pen);
+    // False while held; otherwise the transformation and the pen's or the
+    // brush's state are written.
+    bool startOutline(const Pen& pen);
+    bool startFill(const Brush& brush);
+    void applyGray(const Color& color);
+    void writePoints(const CVList<FPoint>& points, const char* procedure);
+    int copyProlog();
+};

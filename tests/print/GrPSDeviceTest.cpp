@@ -1,0 +1,351 @@
+// The PostScript device's text: header, prolog, pages, the state it writes
+// only on change, every drawing call and the trailer.
+#include "print/GrPSDevice.h"
+
+#include "foundation/SubString.h"
+#include "foundation/UserInformation.h"
+#include "graphics/Brush.h"
+#include "graphics/FAngle.h"
+#include "graphics/FBezier.h"
+#include "graphics/FLineSegment.h"
+#include "graphics/Pen.h"
+#include "print/EPSIDevice.h"
+#include "tests/print/PrintTestSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string format(const char* f, double a, double b, double c, double d) {
+    char buffer[200];
+    std::snprintf(buffer, sizeof buffer, f, a, b, c, d);
+    return buffer;
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct PSDeviceTest : ::testing::Test {
+    FixtureRoot root;
+    MemoryFile out;
+    GrPSDevice device;
+    const FontSpec helvetica{"helvetica", 0, 12, 0};
+
+    PSDeviceTest() {
+        root.writeAfm("Helvetica", AfmFixture().text());
+        root.writeAfm("Courier new", AfmFixture().text());
+        currentExceptionHandler().clear();
+        device.setSize(595, 842);
+    }
+    ~PSDeviceTest() override { currentExceptionHandler().clear(); }
+
+    // A document begun, with one page begun whose transformation was
+    // written before.
+    void beginPage() {
+        ASSERT_EQ(device.beginDocument("T", out.file, nullptr), 0);
+        device.beginPage();
+        device.transformPending = 0;
+    }
+    // The lines written after the page setup.
+    std::vector<std::string> pageLines() const {
+        const std::vector<std::string> all = out.lines();
+        auto at = std::find(all.rbegin(), all.rend(), "%%EndPageSetup");
+        return std::vector<std::string>(at.base(), all.end());
+    }
+};
+
+TEST_F(PSDeviceTest, HeaderPrologAndVectorComeInOrder) {
+    ASSERT_EQ(device.beginDocument("Main diagram", out.file, nullptr), 0);
+    const std::string text = out.text();
+    const std::string head =
+        "%!\n%%BoundingBox: (atend)\n%%Creator: " + std::string(currentRealName().chars()) +
+        "\n%%Title: Main diagram\n%%CreationDate: ";
+    EXPECT_EQ(text.substr(0, head.size()), head);
+    const std::string prolog = fileText(ZIDIRID_SOURCE_DIR "/etc/prolog.ps");
+    const auto body = text.find("%%Pages: (atend)\n%%EndComments\n%%BeginProlog\n" + prolog +
+                                "\n/ISOLATIN1 256 array def\n");
+    ASSERT_NE(body, std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 16), "pop\n%%EndProlog\n");
+}
+
+TEST_F(PSDeviceTest, APreviewDeviceGivesTheFirstLineAndItsSection) {
+    EPSIDevice preview;
+    preview.setSize(10, 2);
+    ASSERT_EQ(device.beginDocument("T", out.file, &preview), 0);
+    const std::vector<std::string> lines = out.lines();
+    EXPECT_EQ(lines[0], "%!PS-Adobe-3.0 EPSF-3.0");
+    EXPECT_EQ(lines[1], "%%BoundingBox: (atend)");
+    EXPECT_EQ(lines[6], "%%EndComments");
+    EXPECT_EQ(lines[7], "%%BeginPreview: 10 2 1 2");
+    EXPECT_EQ(lines[10], "%%EndImage");
+    EXPECT_EQ(lines[12], "%%BeginProlog");
+}
+
+TEST_F(PSDeviceTest, CommentTextsCannotAddLines) {
+    ASSERT_EQ(device.beginDocument("a\nshowpage\r%%EOF", out.file, nullptr), 0);
+    const std::vector<std::string> lines = out.lines();
+    EXPECT_EQ(lines[3], "%%Title: a showpage %%EOF");
+    EXPECT_EQ(lines[4].rfind("%%CreationDate: ", 0), 0u);
+    EXPECT_EQ(lines[5], "%%Pages: (atend)");
+}
+
+TEST_F(PSDeviceTest, PageSetupAndTheTransformationOnlyAfterAChange) {
+    struct Case {
+        int landscape;
+        const char* orientation;
+        const char* concat;
+    };
+    for (const Case& c : {Case{0, "Portrait", "[ 0.5 0 0 -0.5 -10.0 602.0 ] concat"},
+                          Case{1, "Landscape", "[ 0 0.5 0.5 0 -7.0 -10.0 ] concat"}}) {
+        MemoryFile file;
+        GrPSDevice ps;
+        ASSERT_EQ(ps.beginDocument("T", file.file, nullptr), 0);
+        ps.setLandscape(c.landscape);
+        ps.setSize(842, 595);
+        ps.setZoom(0.5f);
+        ps.setOriginX(10);
+        ps.setOriginY(7);
+        ps.beginPage();
+        ps.drawLine(FPoint(0, 0), FPoint(1, 1), Pen());
+        ps.endPage();
+        ps.beginPage();
+        ps.drawLine(FPoint(0, 0), FPoint(1, 1), Pen());
+        ps.endPage();
+        const std::string text = file.text();
+        const std::string page1 = std::string("%%Page: 1 1\n%%PageOrientation: ") + c.orientation +
+                                  "\n%%BeginPageSetup\n/ostrelSaveObj save def\n"
+                                  "/startMatrix matrix currentmatrix def\n%%EndPageSetup\n"
+                                  "startMatrix setmatrix\n" +
+                                  c.concat + "\n";
+        EXPECT_NE(text.find(page1), std::string::npos) << c.orientation;
+        const std::string rest = text.substr(text.find("%%Page: 2 2"));
+        EXPECT_EQ(rest.find("setmatrix"), std::string::npos) << c.orientation;
+        EXPECT_NE(text.find("ostrelSaveObj restore\nshowpage\n%%Page: 2 2"), std::string::npos);
+    }
+}
+
+TEST_F(PSDeviceTest, PenStateIsWrittenOnlyWhenItChanges) {
+    beginPage();
+    device.drawLine(FPoint(1, 2), FPoint(3, 4), Pen());
+    device.drawLine(FPoint(5, 6), FPoint(7, 8), Pen());
+    EXPECT_EQ(pageLines(),
+              (std::vector<std::string>{"1 setlinewidth", "[] 0 setdash", "0 setgray",
+                                        "1.0 2.0 3.0 4.0 DrawLine", "5.0 6.0 7.0 8.0 DrawLine"}));
+
+    device.beginPage();
+    device.drawLine(FPoint(0, 0), FPoint(1, 0), Pen(2, 3, Color()));
+    device.drawLine(FPoint(0, 0), FPoint(1, 0), Pen(1, 3, Color()));
+    device.drawLine(FPoint(0, 0), FPoint(1, 0), Pen(0, 3, Color()));
+    EXPECT_EQ(pageLines(),
+              (std::vector<std::string>{"3 setlinewidth", "0 setgray", "0.0 0.0 1.0 0.0 DrawLine",
+                                        "[3] 0 setdash", "0.0 0.0 1.0 0.0 DrawLine", "[] 0 setdash",
+                                        "0.0 0.0 1.0 0.0 DrawLine"}));
+}
+
+TEST_F(PSDeviceTest, OnlyAnUnnamedWhiteIsGrayOne) {
+    Color namedWhite(String("white"));
+    namedWhite.red = namedWhite.green = namedWhite.blue = 255;
+    struct Case {
+        Color color;
+        const char* gray;
+    };
+    for (const Case& c : {Case{namedWhite, "0 setgray"}, Case{Color(255, 255, 255), "1 setgray"},
+                          Case{Color(254, 255, 255), "0 setgray"}}) {
+        MemoryFile file;
+        GrPSDevice ps;
+        ASSERT_EQ(ps.beginDocument("T", file.file, nullptr), 0);
+        ps.beginPage();
+        ps.fillRectangle(FRectangle(FPoint(0, 0), 1, 1), Brush(0, c.color));
+        const std::vector<std::string> lines = file.lines();
+        EXPECT_EQ(lines[lines.size() - 2], c.gray) << c.color.text().chars();
+    }
+}
+
+TEST_F(PSDeviceTest, AFontIsSelectedOncePerPage) {
+    beginPage();
+    device.fontHeight(helvetica);
+    String text("abc");
+    device.textWidth(SubString(text, Range(0, 3)), helvetica);
+    const auto selections = [&] {
+        int n = 0;
+        for (const std::string& line : out.lines())
+            n += line.find("/Helvetica selectEncodedScaledFont") != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(selections(), 1);
+    device.beginPage();
+    device.fontHeight(helvetica);
+    EXPECT_EQ(selections(), 2);
+}
+
+TEST_F(PSDeviceTest, ANameWithABlankIsWrittenAsAString) {
+    beginPage();
+    device.fontHeight(FontSpec("Courier New", 0, 12, 0));
+    const std::string line = pageLines().back();
+    EXPECT_EQ(line.substr(line.find('(')), "(Courier new) cvn selectEncodedScaledFont");
+}
+
+TEST_F(PSDeviceTest, DrawStringFillsItsBackgroundThenShowsTheEscapedText) {
+    beginPage();
+    String text("a(b)c\\d\te\xE9\xAB\xA0");
+    const SubString whole(text, Range(0, static_cast<int>(text.length())));
+    device.drawString(FPoint(10, 20), whole, helvetica, Color(0, 0, 0), Color(255, 255, 255));
+    const CompPSFont& font = *device.currentFont;
+    const std::vector<std::string> lines = pageLines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], format("%.1f %.1f /Helvetica selectEncodedScaledFont", font.xScale,
+                               font.yScale, 0, 0));
+    EXPECT_EQ(lines[1], "1 setgray");
+    EXPECT_EQ(lines[2], format("%.1f %.1f %.1f %.1f FillRectangle", 10, 20 - font.ascent(),
+                               font.textWidth(whole), font.height()));
+    EXPECT_EQ(lines[3], "0 setgray");
+    EXPECT_EQ(lines[4], "10.0 20.0 (a\\(b\\)c\\\\d\\011e\xE9\xAB\xA0) DrawString");
+}
+
+TEST_F(PSDeviceTest, AnUnderlinedTextGetsALineBelowItsBaseline) {
+    beginPage();
+    const FontSpec underlined("helvetica", 0, 50, 1);
+    String text("ab");
+    const SubString whole(text, Range(0, 2));
+    device.drawString(FPoint(10.3f, 20), whole, underlined, Color(0, 0, 0), Color(255, 255, 255));
+    const CompPSFont& font = *device.currentFont;
+    const std::vector<std::string> lines = pageLines();
+    const double y = 20 + GrDevice::roundToDevice(font.descent() * 0.5);
+    const double x2 = static_cast<int>(10.3f + GrDevice::roundToDevice(font.textWidth(whole)));
+    EXPECT_EQ(lines[lines.size() - 3], "3 setlinewidth");
+    EXPECT_EQ(lines.back(), format("%.1f %.1f %.1f %.1f DrawLine", 10.3f, y, x2, y));
+}
+
+TEST_F(PSDeviceTest, ArcAnglesAreMirroredForDrawArcOnly) {
+    struct Case {
+        float start, sweep;
+        const char* draw;
+        const char* fill;
+    };
+    beginPage();
+    const FRectangle box(FPoint(100, 100), 100, 60);
+    for (const Case& c :
+         {Case{0, FAngle::fullTurn, "150.0 130.0 50.0 30.0 0.0 360.0 DrawArc",
+               "150.0 130.0 50.0 0.0 360.0 FillArc"},
+          Case{0, static_cast<float>(M_PI / 2), "150.0 130.0 50.0 30.0 270.0 360.0 DrawArc",
+               "150.0 130.0 50.0 0.0 90.0 FillArc"}}) {
+        device.drawArc(box, c.start, c.sweep, Pen());
+        EXPECT_EQ(pageLines().back(), c.draw);
+        device.fillArc(box, c.start, c.sweep, Brush());
+        EXPECT_EQ(pageLines().back(), c.fill);
+    }
+}
+
+TEST_F(PSDeviceTest, PointListsAndBezierCurves) {
+    beginPage();
+    CVList<FPoint> points;
+    FPoint a(1, 2), b(3, 4), c(5, 6), d(7, 8);
+    for (FPoint* p : {&a, &b, &c, &d})
+        points.append(p);
+    device.drawLines(points, Pen());
+    const std::vector<std::string> lines = pageLines();
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 6, lines.end()),
+              (std::vector<std::string>{"[", "1.0 2.0", "3.0 4.0", "5.0 6.0", "7.0 8.0",
+                                        "] 4 DrawLines"}));
+    FLineSegment s(a, b);
+    CVList<FLineSegment> segments;
+    segments.append(&s);
+    device.drawSegments(segments, Pen());
+    EXPECT_EQ(pageLines().back(), "] 1 DrawSegments");
+    EXPECT_EQ(pageLines()[pageLines().size() - 2], "1.0 2.0 3.0 4.0");
+
+    device.beginPage();
+    device.drawBezier(points, Pen());
+    const FBezier bezier(points, 5);
+    const int pieces = (bezier.controlPoints.count() - 1) / 3;
+    ASSERT_GE(pieces, 1);
+    const std::vector<std::string> curve = pageLines();
+    ASSERT_EQ(static_cast<int>(curve.size()), 3 + 1 + pieces + 1);
+    EXPECT_EQ(curve[3], "1.0 2.0 moveto");
+    for (int i = 0; i < pieces; ++i)
+        EXPECT_EQ(curve[4 + i].substr(curve[4 + i].size() - 8), " curveto");
+    EXPECT_EQ(curve.back(), "stroke");
+}
+
+TEST_F(PSDeviceTest, TheTrailerHasABoxForExactlyOnePage) {
+    struct Case {
+        int pages;
+        int landscape;
+        std::vector<std::string> trailer;
+    };
+    for (const Case& c :
+         {Case{1, 0, {"%%Trailer", "%%BoundingBox: 100 692 300 792", "%%Pages: 1", "%%EOF"}},
+          Case{1, 1, {"%%Trailer", "%%BoundingBox: 50 100 150 300", "%%Pages: 1", "%%EOF"}},
+          Case{2, 0, {"%%Trailer", "%%Pages: 2", "%%EOF"}},
+          Case{0, 0, {"%%Trailer", "%%Pages: 0", "%%EOF"}}}) {
+        MemoryFile file;
+        GrPSDevice ps;
+        ps.setSize(595, 842);
+        ASSERT_EQ(ps.beginDocument("T", file.file, nullptr), 0);
+        ps.setLandscape(c.landscape);
+        ps.setPageRectangle(FRectangle(FPoint(100, 50), 200, 100));
+        for (int i = 0; i < c.pages; ++i) {
+            ps.beginPage();
+            ps.endPage();
+        }
+        ps.endDocument(nullptr);
+        const std::vector<std::string> lines = file.lines();
+        EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(c.trailer.size()),
+                                           lines.end()),
+                  c.trailer)
+            << c.pages << " " << c.landscape;
+    }
+}
+
+TEST_F(PSDeviceTest, AHeldDeviceDrawsNothingButClips) {
+    beginPage();
+    device.setZoom(2);
+    device.hold();
+    device.drawLine(FPoint(0, 0), FPoint(1, 1), Pen());
+    device.fillRectangle(FRectangle(FPoint(0, 0), 1, 1), Brush());
+    String text("x");
+    device.drawString(FPoint(0, 0), SubString(text, Range(0, 1)), helvetica, Color(),
+                      Color(255, 255, 255));
+    EXPECT_GT(device.fontHeight(helvetica), 0);
+    device.clip(FRectangle(FPoint(1, 2), 3, 4));
+    device.unclip();
+    EXPECT_EQ(pageLines(),
+              (std::vector<std::string>{"startMatrix setmatrix", "[ 2 0 0 -2 -0.0 842.0 ] concat",
+                                        "1.0 2.0 3.0 4.0 ClipRectangle", "undo_clip"}));
+}
+
+TEST_F(PSDeviceTest, WithoutAReadablePrologTheDocumentFails) {
+    struct Case {
+        const char* name;
+        bool directory;
+        int number;
+        int count;
+    };
+    for (const Case& c : {Case{"missing", false, 10200, 1}, Case{"directory", true, 10201, 2}}) {
+        FixtureRoot bare(false);
+        if (c.directory) {
+            bare.tree.makeDirectory("etc/prolog.ps");
+            flushInstallationDirCache();
+        }
+        currentExceptionHandler().clear();
+        MemoryFile file;
+        GrPSDevice ps;
+        EXPECT_EQ(ps.beginDocument("T", file.file, nullptr), -1) << c.name;
+        const std::string text = file.text();
+        EXPECT_EQ(text.substr(text.size() - 14), "%%BeginProlog\n") << c.name;
+        ExceptionHandler& handler = currentExceptionHandler();
+        ASSERT_EQ(handler.count(), c.count) << c.name;
+        EXPECT_EQ(handler.last()->number(), c.number);
+        EXPECT_EQ(handler.last()->severity(), FATAL);
+        EXPECT_EQ(handler.first()->severity(), c.directory ? SYSERR : FATAL);
+        EXPECT_NE(std::string(handler.last()->text().chars()).find("prolog"), std::string::npos);
+        currentExceptionHandler().clear();
+    }
+}
+
+} // namespace

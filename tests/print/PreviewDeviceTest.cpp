@@ -1,0 +1,158 @@
+// The bitmap device and the EPS preview section read from it.
+#include "print/EPSIDevice.h"
+
+#include "graphics/FRectangle.h"
+#include "graphics/Pen.h"
+#include "tests/print/PrintTestSupport.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+struct Preview {
+    std::vector<std::string> lines;
+    // The rows of hexadecimal digits, continuation lines joined.
+    std::vector<std::string> rows;
+};
+
+Preview previewOf(EPSIDevice& device, int linesPerRow) {
+    MemoryFile out;
+    device.writePreview(out.file);
+    Preview p;
+    p.lines = out.lines();
+    for (std::size_t i = 1; i + linesPerRow + 1 < p.lines.size(); i += linesPerRow) {
+        std::string row;
+        for (int k = 0; k < linesPerRow; ++k)
+            row += p.lines[i + k].substr(1);
+        p.rows.push_back(row);
+    }
+    return p;
+}
+
+TEST(PreviewDeviceTest, TheSectionDeclaresItsSizeAndLineCount) {
+    struct Case {
+        float width, height;
+        int landscape;
+        const char* begin;
+        int linesPerRow;
+        std::size_t lastLineLength;
+    };
+    for (const Case& c : {Case{100.4f, 50.6f, 0, "%%BeginPreview: 100 51 1 51", 1, 1 + 26},
+                          Case{320, 3, 0, "%%BeginPreview: 320 3 1 6", 2, 1 + 2},
+                          Case{312, 3, 0, "%%BeginPreview: 312 3 1 6", 2, 1},
+                          Case{10, 4, 0, "%%BeginPreview: 10 4 1 4", 1, 1 + 4},
+                          Case{10, 320, 1, "%%BeginPreview: 320 10 1 20", 2, 1 + 2}}) {
+        EPSIDevice device;
+        device.PreviewDevice::setLandscape(c.landscape);
+        device.setSize(c.width, c.height);
+        const Preview p = previewOf(device, c.linesPerRow);
+        EXPECT_EQ(p.lines.front(), c.begin);
+        int declared = 0;
+        std::sscanf(c.begin, "%%%%BeginPreview: %*d %*d 1 %d", &declared);
+        ASSERT_EQ(p.lines.size(), static_cast<std::size_t>(declared) + 3) << c.begin;
+        EXPECT_EQ(p.lines[p.lines.size() - 2], "%%EndImage");
+        EXPECT_EQ(p.lines.back(), "%%EndPreview");
+        for (std::size_t i = 1; i + 2 < p.lines.size(); ++i) {
+            EXPECT_EQ(p.lines[i][0], '%');
+            EXPECT_LE(p.lines[i].size(), 1u + 78);
+            // Each row's last line; the others carry 39 bytes.
+            if (i % c.linesPerRow == 0)
+                EXPECT_EQ(p.lines[i].size(), c.lastLineLength) << c.begin;
+            else
+                EXPECT_EQ(p.lines[i].size(), 1u + 78) << c.begin;
+        }
+        // Nothing drawn.
+        for (const std::string& row : p.rows)
+            EXPECT_EQ(row.find_first_not_of('0'), std::string::npos);
+    }
+}
+
+TEST(PreviewDeviceTest, PartialBytesKeepTheirLowBitsClear) {
+    EPSIDevice device;
+    device.setSize(10, 3);
+    device.drawLine(FPoint(0, 1), FPoint(10, 1), Pen());
+    const Preview p = previewOf(device, 1);
+    ASSERT_EQ(p.rows.size(), 3u);
+    EXPECT_EQ(p.rows[0], "0000");
+    EXPECT_EQ(p.rows[1], "FFC0");
+}
+
+TEST(PreviewDeviceTest, LandscapeTurnsTheRightmostColumnIntoTheFirstRow) {
+    EPSIDevice device;
+    device.PreviewDevice::setLandscape(1);
+    device.setSize(16, 8);
+    // The rightmost column inked in its top two pixels, the leftmost in
+    // its bottom one.
+    device.drawLine(FPoint(15, 0), FPoint(15, 2), Pen());
+    device.drawLine(FPoint(0, 7), FPoint(0, 8), Pen());
+    ASSERT_TRUE(device.isInk(15, 1));
+    const Preview p = previewOf(device, 1);
+    EXPECT_EQ(p.lines.front(), "%%BeginPreview: 8 16 1 16");
+    ASSERT_EQ(p.rows.size(), 16u);
+    EXPECT_EQ(p.rows.front(), "C0");
+    EXPECT_EQ(p.rows.back(), "01");
+    for (std::size_t r = 1; r + 1 < p.rows.size(); ++r)
+        EXPECT_EQ(p.rows[r], "00") << r;
+}
+
+TEST(PreviewDeviceTest, ARectangleInksItsBorderOnly) {
+    EPSIDevice device;
+    device.setSize(60, 40);
+    device.setOriginX(100);
+    device.setOriginY(200);
+    device.drawRectangle(FRectangle(FPoint(110, 210), 40, 20), Pen());
+    struct Region {
+        int x0, y0, x1, y1;
+        bool ink;
+    };
+    for (const Region& r :
+         {Region{10, 10, 49, 10, true}, Region{10, 10, 10, 29, true}, Region{12, 12, 47, 27, false},
+          Region{0, 0, 59, 8, false}, Region{52, 0, 59, 39, false}}) {
+        bool all = true, none = true;
+        for (int y = r.y0; y <= r.y1; ++y)
+            for (int x = r.x0; x <= r.x1; ++x) {
+                all = all && device.isInk(x, y);
+                none = none && !device.isInk(x, y);
+            }
+        EXPECT_TRUE(r.ink ? all : none) << r.x0 << "," << r.y0 << " " << r.ink;
+    }
+}
+
+TEST(PreviewDeviceTest, SizesFromStrayCoordinatesAreBounded) {
+    struct Case {
+        float width, height;
+        int pixelsW, pixelsH;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Case& c : {Case{100000, 5000, 8192, 410}, Case{inf, 10, 0, 0}, Case{-5, 10, 0, 0},
+                          Case{std::nanf(""), 10, 0, 0}, Case{20000, 0.2f, 8192, 0}}) {
+        currentExceptionHandler().clear();
+        EPSIDevice device;
+        device.setSize(c.width, c.height);
+        EXPECT_EQ(device.pixelWidth, c.pixelsW) << c.width;
+        EXPECT_EQ(device.pixelHeight, c.pixelsH) << c.width;
+        EXPECT_EQ(currentExceptionHandler().count(), 0);
+        const Preview p = previewOf(device, c.pixelsW / 312 + 1);
+        for (const std::string& row : p.rows)
+            EXPECT_EQ(row.find_first_not_of('0'), std::string::npos);
+    }
+    // The whole drawing is reduced alike: a line at the far right lands on
+    // the last column.
+    EPSIDevice device;
+    device.setSize(16384, 100);
+    device.setOriginX(1000);
+    device.drawLine(FPoint(1000 + 16382, 0), FPoint(1000 + 16382, 100), Pen());
+    EXPECT_TRUE(device.isInk(8191, 20));
+    EXPECT_FALSE(device.isInk(8000, 20));
+}
+
+TEST(PreviewDeviceTest, TheHeaderIsTheEpsFirstLineAndTheTrailerIsEmpty) {
+    EPSIDevice device;
+    MemoryFile out;
+    device.writeHeader(out.file);
+    device.finishDocument(out.file);
+    EXPECT_EQ(out.text(), "%!PS-Adobe-3.0 EPSF-3.0\n");
+}
+
+} // namespace

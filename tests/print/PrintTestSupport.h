@@ -1,0 +1,151 @@
+// What the print tests share: an installation root of their own (K5_home
+// and the installation roots pointed at a scratch tree, with the source
+// tree's etc/ behind it for the prolog), tiny AFM files, a document written
+// into memory, and Ghostscript as the real reader of what was written.
+#pragma once
+
+#include "foundation/ConfigurationNames.h"
+#include "foundation/ExceptionHandler.h"
+#include "foundation/K5UBEnvironment.h"
+#include "foundation/K5_PathName.h"
+#include "foundation/Location.h"
+#include "tests/support/TestTree.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Points K5_home and the installation roots at `root` (the source tree's
+// etc/ behind it when asked), forgetting the directories read so far.
+inline void useInstallation(const std::string& root, bool withSourceEtc) {
+    globalEnvironment().set(K5_home, root.c_str(), K5_RW);
+    CVList<Location> roots;
+    roots.append(new Location(root.c_str()));
+    if (withSourceEtc)
+        roots.append(new Location(ZIDIRID_SOURCE_DIR));
+    setInstallationRoots(roots);
+    flushInstallationDirCache();
+}
+
+// A K5_home of the test's own, restored to the source tree afterwards.
+class FixtureRoot {
+public:
+    explicit FixtureRoot(bool withSourceEtc = true) {
+        tree.makeDirectory("etc/ps");
+        useInstallation(tree.path(), withSourceEtc);
+    }
+    ~FixtureRoot() { useInstallation(ZIDIRID_SOURCE_DIR, false); }
+
+    // An AFM file in etc/ps.
+    void writeAfm(const std::string& fontName, const std::string& text) const {
+        tree.write("etc/ps/" + fontName + ".afm", text);
+        flushInstallationDirCache();
+    }
+
+    TestTree tree;
+};
+
+// The parts a synthetic AFM file is made of; each test leaves out or
+// changes one.
+struct AfmFixture {
+    int spaceWidth = 250;
+    bool withSpace = true;
+    bool withZ = true;
+    bool withLongLine = false;
+    int ascender = 718;
+    int descender = -207;
+    // Letters and digits are 500 wide, eacute 556, the accents 333.
+    std::string text() const {
+        std::ostringstream out;
+        out << "StartFontMetrics 4.1\nFontName Fixture\n";
+        out << "Ascender " << ascender << "\nDescender " << descender << "\n";
+        out << "StartCharMetrics 70\n";
+        // A glyph name longer than a line piece: read as pieces, matching
+        // no glyph.
+        if (withLongLine)
+            out << "C 65 ; WX 9999 ; N " << std::string(700, 'A') << " ; B 0 0 0 0 ;\n";
+        if (withSpace)
+            out << "C 32 ; WX " << spaceWidth << " ; N space ; B 0 0 0 0 ;\n";
+        auto glyph = [&](int code, int width, const std::string& name) {
+            out << "C " << code << " ; WX " << width << " ; N " << name << " ; B 0 0 10 10 ;\n";
+        };
+        for (char c = 'a'; c <= 'z'; ++c)
+            if (c != 'z' || withZ)
+                glyph(c, 500, std::string(1, c));
+        for (char c = 'A'; c <= 'Z'; ++c)
+            glyph(c, c == 'W' ? 900 : 600, std::string(1, c));
+        static const char* const digits[] = {"zero", "one", "two",   "three", "four",
+                                             "five", "six", "seven", "eight", "nine"};
+        for (int d = 0; d < 10; ++d)
+            glyph('0' + d, 556, digits[d]);
+        for (const char* accent : {"acute", "macron", "dieresis", "cedilla"})
+            glyph(-1, 333, accent);
+        glyph(-1, 556, "eacute");
+        out << "EndCharMetrics\nStartKernData\nKPX A y -40\nEndKernData\nEndFontMetrics\n";
+        return out.str();
+    }
+};
+
+// A stream whose text can be read back.
+class MemoryFile {
+public:
+    MemoryFile() : file(std::tmpfile()) {}
+    ~MemoryFile() { std::fclose(file); }
+    std::string text() const {
+        std::fflush(file);
+        const long end = std::ftell(file);
+        std::string out(static_cast<std::size_t>(end), '\0');
+        std::rewind(file);
+        std::fread(out.data(), 1, out.size(), file);
+        std::fseek(file, end, SEEK_SET);
+        return out;
+    }
+    std::vector<std::string> lines() const {
+        std::vector<std::string> out;
+        std::istringstream in(text());
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line);
+        return out;
+    }
+    std::FILE* file;
+};
+
+// What Ghostscript made of a file.
+struct GhostscriptRun {
+    bool ok = false;
+    std::string output;
+    // From the bbox device: llx lly urx ury.
+    double box[4] = {0, 0, 0, 0};
+    bool hasBox = false;
+};
+
+inline bool ghostscriptAvailable() {
+    return std::system("gs --version > /dev/null 2>&1") == 0;
+}
+
+// device: "bbox", "nullpage", ...; a run fails on a non-zero exit or
+// "Error:" in what gs printed.
+inline GhostscriptRun runGhostscript(const std::string& path, const std::string& device = "bbox",
+                                     const std::string& extra = "") {
+    GhostscriptRun run;
+    const std::string command =
+        "gs -q -dSAFER -dNOPAUSE -dBATCH " + extra + " -sDEVICE=" + device + " '" + path + "' 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.ok = status == 0 && run.output.find("Error:") == std::string::npos;
+    const auto at = run.output.find("%%HiResBoundingBox:");
+    if (at != std::string::npos) {
+        std::istringstream in(run.output.substr(at + 19));
+        run.hasBox = static_cast<bool>(in >> run.box[0] >> run.box[1] >> run.box[2] >> run.box[3]);
+    }
+    return run;
+}
