@@ -3,6 +3,7 @@
 #include "context/ClientContext.h"
 
 #include "context/ClContextSubscriber.h"
+#include "context/K5CCEnvironment.h"
 #include "foundation/ExceptionHandler.h"
 #include "foundation/K5UBEnvironment.h"
 #include "foundation/VersionNumber.h"
@@ -199,8 +200,16 @@ ClientContext* ClientContext::global() {
     // among them) asks for the global context again.
     instance_ = contextFactory != nullptr ? contextFactory() : new ClientContext;
     instance_->initialize();
-    // The customization-dependent configuration store takes the process
-    // store's place here; it comes with the client context's scripting classes.
+    // From now on the configuration depends on the position. The old store
+    // goes at once: nobody may hold a variable of it across this call.
+    K5Environment& previous = globalEnvironment();
+    auto* store = new K5CCEnvironment;
+    if (const auto* running = dynamic_cast<const K5UBEnvironment*>(&previous))
+        *store = *running;
+    else
+        static_cast<K5Environment&>(*store) = previous;
+    delete setGlobalEnvironment(store);
+    store->refresh();
     return instance_;
 }
 

@@ -32,6 +32,7 @@
 #include "repository/ConfigVersion_handle.h"
 #include "repository/ControlledObject_handle.h"
 #include "repository/Corporate_handle.h"
+#include "repository/CustomFileVersion_handle.h"
 #include "repository/CustomLevelVersion_handle.h"
 #include "repository/FileVersion_handle.h"
 #include "repository/PhaseVersion_handle.h"
@@ -41,6 +42,7 @@
 
 class ClContextSubscriber;
 class ORB_object;
+class PathName;
 class User;
 
 // Security levels are one when they are one object: handles of an object
@@ -67,7 +69,8 @@ public:
 
     // The process-wide context, made on first use (through the installed
     // factory, else a plain one) and then restored from the configuration;
-    // never destroyed.
+    // never destroyed. The first use also replaces (and destroys) the process
+    // configuration store by a K5CCEnvironment copied from it.
     static ClientContext* global();
     // Installed by the scripting classes; null for the plain classes.
     static ContextFactory contextFactory;
@@ -147,6 +150,40 @@ public:
     int publish();
     // Restores the position saved in the configuration; run once by global.
     int initialize();
+
+    // --- Custom files (ClientContextCustomFiles.cpp) ---------------------------
+    //
+    // A custom file is named by a name and a file type. Levels 2 to 5 keep
+    // theirs in the repository; level 1 and below stand for the installation,
+    // where the location word ("bin", "bitmaps", "etc", "reports", "tcl",
+    // "templates", exactly) picks the directory under each root and the type
+    // is the extension. Level 6 and above have none. A file merely absent
+    // posts nothing.
+
+    // The server's search from the current depth (the system version's at
+    // depth 6); nil at depth 0 and 1, or when nothing is found.
+    CustomFileVersion findCustomFileVersion(const String& name, const String& type) const;
+    // Found from the current depth, else from the installation: 0, or -1
+    // (115022 when found but not brought, 115020 when found nowhere).
+    int downLoadCustomFile(const String& name, const String& type, const String& location,
+                           const PathName& path) const;
+    // The file of that one level brought to path: 0, or -1 (115021 for a
+    // location word outside the table, 115022 for a failed transfer). An
+    // existing file at path survives a failure.
+    int downLoadCustomFileAt(int level, const String& name, const String& type,
+                             const String& location, const PathName& path) const;
+    // The text of the file, by way of a temporary file that is removed
+    // whatever happens.
+    int getCustomFileContents(const String& name, const String& type, const String& location,
+                              String& text) const;
+    int getCustomFileContentsAt(int level, const String& name, const String& type,
+                                const String& location, String& text) const;
+    // 1 when found from the current depth, or, with withInstallation, in the
+    // installation; else 0.
+    int customFileExists(const String& name, const String& type, const String& location,
+                         int withInstallation) const;
+    int customFileExistsAt(int level, const String& name, const String& type,
+                           const String& location) const;
 
     // --- Subscribers ------------------------------------------------------------
 

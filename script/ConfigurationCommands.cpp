@@ -180,14 +180,17 @@ int k5VarGet(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     K5Environment& environment = globalEnvironment();
     K5Var* var = context >= 0 ? environment.findForTool(name, word(objv[context + 1]))
                               : environment.find(name);
+    // Read before the access variable is set: its traces may replace the
+    // store, and the variable with it.
+    const String value = var != nullptr ? var->value : String();
+    const char* access = var != nullptr ? accessKindText(var->access) : "RW";
     if (accessIndex < objc) {
-        const char* access = var != nullptr ? accessKindText(var->access) : "RW";
         if (Tcl_ObjSetVar2(interp, objv[accessIndex], nullptr, Tcl_NewStringObj(access, -1),
                            TCL_LEAVE_ERR_MSG) == nullptr) {
             return TCL_ERROR;
         }
     }
-    return answer(interp, var != nullptr ? var->value : String());
+    return answer(interp, value);
 }
 
 // k5_var foreach variable ?file? script

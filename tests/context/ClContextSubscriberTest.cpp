@@ -179,8 +179,8 @@ TEST(GlobalClientContext, IsMadeOnceAndNotForASubscriber) {
         std::string faults;
         ExceptionHandler handler;
         ExceptionHandler* previousHandler = setExceptionHandler(&handler);
-        QuietConfiguration fresh;
-        K5Environment* previousConfiguration = setGlobalEnvironment(&fresh);
+        // The global context destroys the store it replaces.
+        K5Environment* previousConfiguration = setGlobalEnvironment(new QuietConfiguration);
         ClientContext::contextFactory = makeContext;
         {
             std::string log;

@@ -541,6 +541,8 @@ TEST_F(ClientContextMoves, TheGlobalContextIsKnownWhileItIsRestored) {
         std::string faults;
         start();
         configuration.set("K5_levelpath", "/Corp", K5_PW);
+        // The global context destroys the store it replaces.
+        setGlobalEnvironment(new FixtureConfiguration(configuration));
         ClientContext::contextFactory = makeWatchedContext;
         ClientContext* context = ClientContext::global();
         noteUnless(faults, "contexts made", madeGlobally, 1);

@@ -12,7 +12,8 @@ upload (the peer receives).
 
 The scenario's "file" object says how the transfer goes:
     "status":      the status of the reply (0 ready, the default; any other
-                   value answers without an address)
+                   value answers without an address; a download of a
+                   fixture object whose server refuses it answers 1)
     "refuse":      answer an address at which nobody listens
     "content_hex": what a download sends (by default the contents of the
                    fixture repository object the request names, else
@@ -145,6 +146,8 @@ def answer(call, plan, journal):
         if contents is not None:
             plan = dict(plan, content_hex=contents.hex())
     status = plan.get("status", 0)
+    if call["transfer"] == DOWNLOAD and repository.download_refused(call["target"]):
+        status = 1
     if status != 0:
         return Packer().int(status).int(0).opaque(b"").bytes()
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)

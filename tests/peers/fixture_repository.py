@@ -55,7 +55,9 @@ all of it loaded, and breaks it at its end.
 
 The external file version Notes has contents, which a download of it
 receives (filedata.py), and so has the one version of the corporate's custom
-file k5env (under "customFiles/").
+file k5env (under "customFiles/"), and so have the versions of the custom
+files of the project, Main 1, Analysis and Billing (LEVEL_CUSTOM_FILES, under
+each level's "customFiles/"); one of them the server refuses to send.
 
 The corporate is the upper security level of the project. The user u1 is
 the corporate's current user. At the project u1 takes the role Designer
@@ -107,6 +109,22 @@ WORKING_SYSTEM_VERSION = WORKING_PHASE_VERSION + "/Billing"
 MODEL = "Corp/models/M1"
 CORPORATE_GROUP = "Corp/corporateGroups/CG1"
 SAVED_GROUP = SYSTEM + "/savedGroups/SG1"
+# The custom files of the levels below the corporate, each named by its
+# level version as its level: path, name, type, the version's data. Every
+# level's "k5env" sets K5_layer (RW) to the level's name; the project's
+# pins K5_pinned (PW), which the deeper levels set RW; all of them try
+# K5_locked. The server refuses to send the phase version's "broken".
+LEVEL_CUSTOM_FILES = [
+    (PROJECT, "k5env", "k5env",
+     {"contents": "K5_layer=project;\nK5_pinned=project;PW\nK5_locked=project;\n"}),
+    (CONFIG_VERSION, "k5env", "k5env",
+     {"contents": "K5_layer=configuration;\nK5_pinned=configuration;\n"}),
+    (PHASE_VERSION, "k5env", "k5env",
+     {"contents": "K5_layer=phase;\nK5_pinned=phase;\n"}),
+    (PHASE_VERSION, "broken", "k5env", {"contents": "K5_layer=broken;\n", "download": "refused"}),
+    (SYSTEM_VERSION, "k5env", "k5env",
+     {"contents": "K5_layer=system;\nK5_pinned=system;\nK5_billing=on;\n"}),
+]
 CREATED = 1200000000
 UPDATED = 1200003600
 
@@ -452,4 +470,13 @@ ENTRIES = [
           system=SYSTEM, item=ITEMS + "/Sales/Flow"),
     # A configuration version of no configuration.
     entry("images/ConfigVersion", "ConfigVersion"),
+] + [
+    entry(path + "/customFiles/" + name, "CustomFile", name=name, type=kind, customLevel=path,
+          customFileVersionList=None)
+    for path, name, kind, _ in LEVEL_CUSTOM_FILES
+] + [
+    entry(path + "/customFiles/" + name + "/1", "CustomFileVersion",
+          object=path + "/customFiles/" + name, customFile=path + "/customFiles/" + name,
+          baseCustomFileVersion=None, **data)
+    for path, name, _, data in LEVEL_CUSTOM_FILES
 ]

@@ -1408,16 +1408,27 @@ def find_file_reference(request):
 _plain = []
 
 
-def contents_of(obid):
-    """The bytes a download of the fixture object that obid names sends, or
-    None for an object without contents or one not of the fixture. The data
-    port knows no scenario, so the first user word takes no part: under any
-    implementation the fixture's object has the same contents."""
+def _file_object(obid):
+    """The fixture object that obid names under any implementation, or None:
+    the data port knows no scenario, so the first user word takes no part."""
     with _making:
         if not _plain:
             _plain.append(Repository(fixture_repository.ENTRIES))
     repo = _plain[0]
-    found = repo.find(dict(obid, user1=repo.objects[0].implementation))
+    return repo.find(dict(obid, user1=repo.objects[0].implementation))
+
+
+def contents_of(obid):
+    """The bytes a download of the fixture object that obid names sends, or
+    None for an object without contents or one not of the fixture."""
+    found = _file_object(obid)
     if found is None or "contents" not in found.data:
         return None
     return found.data["contents"].encode()
+
+
+def download_refused(obid):
+    """Whether the server refuses to send the fixture object's contents (its
+    data "download" is "refused")."""
+    found = _file_object(obid)
+    return found is not None and found.data.get("download") == "refused"

@@ -179,6 +179,21 @@ TEST_F(ConfigurationCommandTest, ReadOnlyVariableIsNamedAndKept) {
     EXPECT_EQ(globalEnvironment().find("K5_fixed")->value, "old");
 }
 
+// A trace command that takes the variables out of the process store, as a
+// store that is replaced and destroyed does.
+int emptyStore(ClientData, Tcl_Interp*, int, Tcl_Obj* const[]) {
+    globalEnvironment().clear(1);
+    return TCL_OK;
+}
+
+TEST_F(ConfigurationCommandTest, GetAnswersTheValueReadBeforeTheAccessVariableIsSet) {
+    Tcl_CreateObjCommand(interp, "emptyStore", emptyStore, nullptr, nullptr);
+    EXPECT_EQ(ok("k5_var set K5_x old; trace add variable kind write emptyStore; "
+                 "list [k5_var get K5_x kind] $kind"),
+              "old PW");
+    EXPECT_EQ(globalEnvironment().find("K5_x"), nullptr);
+}
+
 TEST_F(ConfigurationCommandTest, PathNameFoundMessageNamesItsParts) {
     EXPECT_EQ(failure("k5_path_name etc prolog.ps"), 210040);
     EXPECT_EQ(errorTexts().front(), "No installed file \"prolog.ps\" was found in \"etc\".");
