@@ -68,31 +68,35 @@ inline std::vector<const FISegment*> chainOf(const FIConnector* connector) {
 // The images of a connector's segments name each other, and a connector may
 // end on a segment, so their proxies hold each other and would outlive the
 // cache. The tests of loads clear those links before the cache goes.
+inline void clearGraphLinks() {
+    ObjectCache& cache = ORB_admin::instance().objectCache();
+    CVList<ORB_proxy> proxies(static_cast<int>(cache.count()));
+    HashTableIter it(cache);
+    for (void* entry = it.first(); entry != nullptr; entry = it.next()) {
+        auto* proxy = static_cast<ORB_proxy*>(entry);
+        proxy->reference();
+        proxies.append(proxy);
+    }
+    for (int i = 0; i < proxies.count(); ++i) {
+        if (auto* segment = rttiCast<Segment_proxy>(proxies[i])) {
+            segment->previous = Segment();
+            segment->next = Segment();
+            segment->connector = Connector();
+        } else if (auto* connector = rttiCast<Connector_proxy>(proxies[i])) {
+            connector->from = GraphComponent();
+            connector->to = GraphComponent();
+        } else if (auto* connected = rttiCast<ConnectedNode_proxy>(proxies[i])) {
+            connected->from = GraphComponent();
+        }
+    }
+    for (int i = 0; i < proxies.count(); ++i)
+        proxies[i]->release();
+}
+
 class GraphTest : public RepositoryTest {
 protected:
     void TearDown() override {
-        ObjectCache& cache = ORB_admin::instance().objectCache();
-        CVList<ORB_proxy> proxies(static_cast<int>(cache.count()));
-        HashTableIter it(cache);
-        for (void* entry = it.first(); entry != nullptr; entry = it.next()) {
-            auto* proxy = static_cast<ORB_proxy*>(entry);
-            proxy->reference();
-            proxies.append(proxy);
-        }
-        for (int i = 0; i < proxies.count(); ++i) {
-            if (auto* segment = rttiCast<Segment_proxy>(proxies[i])) {
-                segment->previous = Segment();
-                segment->next = Segment();
-                segment->connector = Connector();
-            } else if (auto* connector = rttiCast<Connector_proxy>(proxies[i])) {
-                connector->from = GraphComponent();
-                connector->to = GraphComponent();
-            } else if (auto* connected = rttiCast<ConnectedNode_proxy>(proxies[i])) {
-                connected->from = GraphComponent();
-            }
-        }
-        for (int i = 0; i < proxies.count(); ++i)
-            proxies[i]->release();
+        clearGraphLinks();
         RepositoryTest::TearDown();
     }
 };

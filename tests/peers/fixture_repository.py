@@ -14,7 +14,8 @@ system version, a diagram's properties and item references below it under
 "properties/" and "itemRefs/", its declarations under "workItems/", the
 parts drawn in it under "nodes/", "connectors/", "connectedNodes/",
 "labels/", "compItemRefs/", "rows/" and "cells/" (the segments of Orders
-directly below it); the files of the system version under "files/", the
+directly below it), a part's properties below the part under "properties/";
+the files of the system version under "files/", the
 items below the phase version under "items/", a configuration version's
 links to its phase versions and a phase version's links to its system
 versions in its list "links" and below it, the lists of the corporate and
@@ -479,4 +480,25 @@ ENTRIES = [
           object=path + "/customFiles/" + name, customFile=path + "/customFiles/" + name,
           baseCustomFileVersion=None, **data)
     for path, name, _, data in LEVEL_CUSTOM_FILES
+] + [
+    # The rest of Orders: a connected node on the first segment, a label on
+    # N2, a reference on it and one on the connector's label that it
+    # qualifies, and properties of a node and of a label.
+    part(ORDERS, ORDERS + "/connectedNodes/CN2", "ConnectedNode", x=130.0, y=40.0, sizeX=6.0,
+         sizeY=6.0, **{"from": ORDERS + "/Segment1"}),
+    part(ORDERS, ORDERS + "/labels/L3", "CompLabel", type="name", value="Orders",
+         component=ORDERS + "/nodes/N2"),
+    part(ORDERS, ORDERS + "/compItemRefs/R2", "CompItemRef", nameBegin=0, nameLength=6,
+         spacedName="Orders", initialScope=3, initialType="package",
+         component=ORDERS + "/nodes/N2", label=ORDERS + "/labels/L3",
+         item=ITEMS + "/Sales/Orders", qualItem=None, qualifyingRef=None),
+    part(ORDERS, ORDERS + "/compItemRefs/R3", "CompItemRef", nameBegin=0, nameLength=5,
+         spacedName="buyer", initialScope=3, initialType="class",
+         component=ORDERS + "/connectors/C1", label=ORDERS + "/labels/L2",
+         item=ITEMS + "/Sales/Orders/Customer", qualItem=None,
+         qualifyingRef=ORDERS + "/compItemRefs/R2"),
+    entry(ORDERS + "/nodes/N1/properties/colour", "PropertyValue", name="colour", value="blue",
+          object=ORDERS + "/nodes/N1"),
+    entry(ORDERS + "/labels/L1/properties/font", "PropertyValue", name="font", value="bold",
+          object=ORDERS + "/labels/L1"),
 ]

@@ -46,8 +46,8 @@ referenced objects' images. The properties of a property object are the
 PropertyValue objects whose "object" is it, its item references the
 PropertyItemRef objects whose "object" is it, both in table order. The
 parts of a graph or matrix that loadGraph and loadMatrix answer are the
-objects of each part class whose DiagramPart "diagram" is it, its properties
-as above. What a download of an object's contents sends, when the scenario's
+objects of each part class whose DiagramPart "diagram" is it, then the
+properties of those parts (the diagram's own come with loadProperties). What a download of an object's contents sends, when the scenario's
 "file" object does not say, is the "contents" of the fixture object that the
 file request names (see contents_of).
 """
@@ -784,13 +784,17 @@ def item_refs(request):
 
 
 def diagram_parts(request, classes):
-    """1, then per part class the parts of the diagram, then its
-    properties."""
+    """1, then per part class the parts of the diagram, then the properties
+    of each of those parts in turn."""
     repo, obj = request.repo, request.obj
     results = request.results().int(1)
+    parts = []
     for cls in classes:
-        results.refs(repo.referring(cls, "diagram", obj, section="DiagramPart"))
-    return results.refs(repo.referring("PropertyValue", "object", obj))
+        found = repo.referring(cls, "diagram", obj, section="DiagramPart")
+        parts.extend(found)
+        results.refs(found)
+    return results.refs([value for part in parts
+                         for value in repo.referring("PropertyValue", "object", part)])
 
 
 @handles("Graph", 4)
@@ -802,6 +806,13 @@ def load_graph(request):
     properties)"."""
     return diagram_parts(request, ("Node", "Connector", "ConnectedNode", "Segment",
                                    "CompLabel", "CompItemRef"))
+
+
+@handles("Graph", 5)
+def save_graph(request):
+    """"saveGraph(...)": 0 and no item deltas, whatever the changes; a test
+    scripts deltas or -1 through the scenario's "answers"."""
+    return request.results().int(0).int(0)
 
 
 @handles("Matrix", 2)
@@ -819,6 +830,13 @@ def load_matrix(request):
 @handles("ItemProperties", 3)
 def lock_for_write(request):
     """"lockForWrite(String const & reason)": 0, whatever the reason."""
+    return request.results().int(0)
+
+
+@handles("RepositoryObject", 4)
+@handles("RepositoryObject", 5)
+def edit_or_quit(request):
+    """"edit()" and "quit()": 0."""
     return request.results().int(0)
 
 

@@ -546,12 +546,15 @@ class DiagramContents(RepositoryCalls):
 
     def test_loads(self):
         graph, stock = ORDERS + "/", fixture_repository.STOCK + "/"
-        properties = [graph + "properties/author", graph + "properties/status"]
+        # The parts' properties, not the diagram's own.
+        properties = [graph + "nodes/N1/properties/colour", graph + "labels/L1/properties/font"]
         cases = [
             (ORDERS, "Graph", 4, [
                 [graph + "nodes/N1", graph + "nodes/N2"], [graph + "connectors/C1"],
-                [graph + "connectedNodes/CN1"], [graph + "Segment1", graph + "Segment2"],
-                [graph + "labels/L1", graph + "labels/L2"], [graph + "compItemRefs/R1"],
+                [graph + "connectedNodes/CN1", graph + "connectedNodes/CN2"],
+                [graph + "Segment1", graph + "Segment2"],
+                [graph + "labels/L1", graph + "labels/L2", graph + "labels/L3"],
+                [graph + "compItemRefs/R1", graph + "compItemRefs/R2", graph + "compItemRefs/R3"],
                 properties]),
             (fixture_repository.SYSTEM_VERSION + "/Accounts", "Graph", 4, [[]] * 7),
             (fixture_repository.STOCK, "Matrix", 2, [

@@ -222,24 +222,29 @@ TEST_F(ContentsAtThePeer, TheMainRoadLoadsAWholeGraphInOneCall) {
     }
     EXPECT_EQ(nodes.count, 2);
     EXPECT_EQ(connectors.count, 1);
-    EXPECT_EQ(connectedNodes.count, 1);
+    EXPECT_EQ(connectedNodes.count, 2);
     EXPECT_EQ(segments.count, 2);
-    EXPECT_EQ(labels.count, 2);
-    EXPECT_EQ(itemRefs.count, 1);
+    EXPECT_EQ(labels.count, 3);
+    EXPECT_EQ(itemRefs.count, 3);
     EXPECT_EQ(properties.count, 2);
 
     Node_proxy* n1 = part(nodes, orders + "/nodes/N1");
     Node_proxy* n2 = part(nodes, orders + "/nodes/N2");
     Connector_proxy* c1 = part(connectors, orders + "/connectors/C1");
     ConnectedNode_proxy* cn1 = part(connectedNodes, orders + "/connectedNodes/CN1");
+    ConnectedNode_proxy* cn2 = part(connectedNodes, orders + "/connectedNodes/CN2");
     Segment_proxy* s1 = part(segments, orders + "/Segment1");
     Segment_proxy* s2 = part(segments, orders + "/Segment2");
     CompLabel_proxy* l1 = part(labels, orders + "/labels/L1");
     CompLabel_proxy* l2 = part(labels, orders + "/labels/L2");
+    CompLabel_proxy* l3 = part(labels, orders + "/labels/L3");
     CompItemRef_proxy* r1 = part(itemRefs, orders + "/compItemRefs/R1");
-    PropertyValue_proxy* author = part(properties, orders + "/properties/author");
-    PropertyValue_proxy* status = part(properties, orders + "/properties/status");
-    ASSERT_TRUE(n1 && n2 && c1 && cn1 && s1 && s2 && l1 && l2 && r1 && author && status);
+    CompItemRef_proxy* r2 = part(itemRefs, orders + "/compItemRefs/R2");
+    CompItemRef_proxy* r3 = part(itemRefs, orders + "/compItemRefs/R3");
+    PropertyValue_proxy* colour = part(properties, orders + "/nodes/N1/properties/colour");
+    PropertyValue_proxy* font = part(properties, orders + "/labels/L1/properties/font");
+    ASSERT_TRUE(n1 && n2 && c1 && cn1 && cn2 && s1 && s2 && l1 && l2 && l3 && r1 && r2 && r3 && colour &&
+                font);
 
     EXPECT_EQ(n1->x, 10.5f);
     EXPECT_EQ(n1->y, 20.25f);
@@ -253,6 +258,7 @@ TEST_F(ContentsAtThePeer, TheMainRoadLoadsAWholeGraphInOneCall) {
     EXPECT_EQ(c1->from.proxy(), static_cast<GraphComponent_proxy*>(n1));
     EXPECT_EQ(c1->to.proxy(), static_cast<GraphComponent_proxy*>(n2));
     EXPECT_EQ(cn1->from.proxy(), static_cast<GraphComponent_proxy*>(n1));
+    EXPECT_EQ(cn2->from.proxy(), static_cast<GraphComponent_proxy*>(s1));
     EXPECT_EQ(s1->next.proxy(), s2);
     EXPECT_EQ(s2->previous.proxy(), s1);
     EXPECT_TRUE(s1->previous.isNil());
@@ -262,13 +268,19 @@ TEST_F(ContentsAtThePeer, TheMainRoadLoadsAWholeGraphInOneCall) {
     EXPECT_STREQ(l1->value.chars(), "Customer");
     EXPECT_EQ(l1->component.proxy(), static_cast<Component_proxy*>(n1));
     EXPECT_EQ(l2->component.proxy(), static_cast<Component_proxy*>(c1));
+    EXPECT_EQ(l3->component.proxy(), static_cast<Component_proxy*>(n2));
     EXPECT_EQ(r1->label.proxy(), l1);
+    EXPECT_EQ(r2->label.proxy(), l3);
+    EXPECT_EQ(r3->label.proxy(), l2);
+    EXPECT_EQ(r3->qualifyingRef.proxy(), r2);
+    EXPECT_TRUE(r1->qualifyingRef.isNil());
     ASSERT_FALSE(r1->item.isNil());
     EXPECT_EQ(r1->item.proxy()->obid(),
               fixtureRepository::id("Corp/Proj/Main/1/Analysis/items/Sales/Orders/Customer"));
-    EXPECT_STREQ(author->value.chars(), "ann");
-    EXPECT_STREQ(status->value.chars(), "draft");
-    EXPECT_EQ(author->object.proxy(), static_cast<PropertyObject_proxy*>(graph.proxy()));
+    EXPECT_STREQ(colour->value.chars(), "blue");
+    EXPECT_STREQ(font->value.chars(), "bold");
+    EXPECT_EQ(colour->object.proxy(), static_cast<PropertyObject_proxy*>(n1));
+    EXPECT_EQ(font->object.proxy(), static_cast<PropertyObject_proxy*>(l1));
 
     EXPECT_EQ(repositoryCalls().size(), 1u);
     EXPECT_TRUE(posted().empty());

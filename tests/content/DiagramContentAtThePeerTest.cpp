@@ -1,0 +1,183 @@
+// The diagram content from the peer's fixture repository: the whole of Orders
+// in one call, linked as the fixture draws it; an image the reply left out
+// costs one request for it alone; a refused save keeps every change.
+#include <string>
+#include <vector>
+
+#include "content/FICompItemRef.h"
+#include "content/FILabel.h"
+#include "content/FIProperty.h"
+#include "repository/Graph.h"
+#include "repository/Item.h"
+#include "tests/content/TestGraph.h"
+#include "tests/repository/FixtureRepositoryPeer.h"
+
+namespace {
+
+const std::string orders = "Corp/Proj/Main/1/Analysis/Billing/Orders";
+const std::string items = "Corp/Proj/Main/1/Analysis/items";
+
+// The object of the content whose identifier is the fixture object's below
+// Orders.
+template <class T> T* at(const CVList<T>& list, const std::string& path) {
+    const OBID id = fixtureRepository::id(orders + "/" + path);
+    for (int i = 0; i < list.count(); ++i)
+        if (list[i]->id == id)
+            return list[i];
+    ADD_FAILURE() << path << " is not in the content";
+    return nullptr;
+}
+
+class GraphAtThePeer : public FixtureRepositoryPeer {
+protected:
+    void TearDown() override {
+        clearGraphLinks();
+        FixtureRepositoryPeer::TearDown();
+    }
+
+    std::vector<OrbPeer::Entry> callsOf(const std::string& interface, long op) const {
+        std::vector<OrbPeer::Entry> found;
+        for (auto& call : repositoryCalls())
+            if (call.text("interface") == interface && call.number("op") == op)
+                found.push_back(call);
+        return found;
+    }
+};
+
+struct LoadCase {
+    const char* name;
+    std::string scenario;
+    size_t calls;
+};
+
+class OrdersLoad : public GraphAtThePeer, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(OrdersLoad, OneCallLinksEveryPartAsTheFixtureDrawsIt) {
+    start(GetParam().scenario);
+    FIGraph graph;
+    ASSERT_EQ(graph.load(Graph(fixtureRepository::id(orders))), 0);
+    const auto calls = repositoryCalls();
+    ASSERT_EQ(calls.size(), GetParam().calls);
+    EXPECT_EQ(calls[0].text("interface"), "Graph");
+    EXPECT_EQ(calls[0].number("op"), 4);
+    // The argument opaque holds the empty record alone.
+    EXPECT_EQ(calls[0].text("args_hex"), "");
+    EXPECT_EQ(calls[0].text("args_fragments"), "0*");
+    if (calls.size() > 1) {
+        EXPECT_EQ(calls[1].number("op"), 0);
+        EXPECT_EQ(calls[1].text("target_path"), orders + "/labels/L2");
+    }
+    EXPECT_TRUE(posted().empty());
+
+    FINode* n1 = at(graph.nodes, "nodes/N1");
+    FINode* n2 = at(graph.nodes, "nodes/N2");
+    FIConnector* c1 = at(graph.connectors, "connectors/C1");
+    FISegment* s1 = at(graph.segments, "Segment1");
+    FISegment* s2 = at(graph.segments, "Segment2");
+    FIConnectedNode* cn1 = at(graph.connectedNodes, "connectedNodes/CN1");
+    FIConnectedNode* cn2 = at(graph.connectedNodes, "connectedNodes/CN2");
+    ASSERT_TRUE(n1 && n2 && c1 && s1 && s2 && cn1 && cn2);
+    EXPECT_EQ(c1->from, n1);
+    EXPECT_EQ(c1->to, n2);
+    EXPECT_EQ(chainOf(c1), (std::vector<const FISegment*>{s1, s2}));
+    EXPECT_EQ(cn1->from, n1);
+    EXPECT_EQ(cn2->from, s1);
+    EXPECT_EQ(graph.components.count(), 7);
+    expectLinksAgree(graph);
+
+    struct Labelled {
+        FIComponent* component;
+        const char* label;
+        const char* ref;
+        std::string item;
+    };
+    const Labelled labelled[] = {
+        {n1, "labels/L1", "compItemRefs/R1", items + "/Sales/Orders/Customer"},
+        {n2, "labels/L3", "compItemRefs/R2", items + "/Sales/Orders"},
+        {c1, "labels/L2", "compItemRefs/R3", items + "/Sales/Orders/Customer"},
+    };
+    std::vector<FICompItemRef*> refs;
+    for (const Labelled& l : labelled) {
+        SCOPED_TRACE(l.label);
+        ASSERT_EQ(l.component->labels.count(), 1);
+        FILabel* label = l.component->labels[0];
+        EXPECT_EQ(label->id, fixtureRepository::id(orders + "/" + l.label));
+        EXPECT_EQ(label->componentId, l.component->id);
+        ASSERT_EQ(label->itemRefs.count(), 1);
+        FICompItemRef* ref = label->itemRefs[0];
+        EXPECT_EQ(ref->id, fixtureRepository::id(orders + "/" + l.ref));
+        EXPECT_EQ(ref->labelId, label->id);
+        ASSERT_FALSE(ref->item.isNil());
+        EXPECT_EQ(ref->item.proxy()->obid(), fixtureRepository::id(l.item));
+        refs.push_back(ref);
+    }
+    ASSERT_EQ(refs.size(), 3u);
+    EXPECT_EQ(refs[0]->qualifyingRef, nullptr);
+    EXPECT_EQ(refs[1]->qualifyingRef, nullptr);
+    EXPECT_EQ(refs[2]->qualifyingRef, refs[1]);
+    EXPECT_EQ(refs[2]->qualifyingRefId, refs[1]->id);
+
+    struct Owned {
+        FIPart* part;
+        const char* property;
+        const char* value;
+    };
+    for (const Owned& o : {Owned{n1, "nodes/N1/properties/colour", "blue"},
+                           Owned{n1->labels[0], "labels/L1/properties/font", "bold"}}) {
+        SCOPED_TRACE(o.property);
+        ASSERT_EQ(o.part->properties.count(), 1);
+        const FIProperty* property = o.part->properties[0];
+        EXPECT_EQ(property->id, fixtureRepository::id(orders + "/" + o.property));
+        EXPECT_EQ(property->partId, o.part->id);
+        EXPECT_STREQ(property->value.chars(), o.value);
+    }
+    EXPECT_TRUE(n2->properties.isEmpty());
+    EXPECT_TRUE(c1->properties.isEmpty());
+    EXPECT_TRUE(graph.unattached.isEmpty());
+    EXPECT_TRUE(graph.changedNodes.isEmpty() && graph.changedConnectors.isEmpty() &&
+                graph.changedConnectedNodes.isEmpty() && graph.changedSegments.isEmpty() &&
+                graph.changedLabels.isEmpty() && graph.changedItemRefs.isEmpty() &&
+                graph.changedProperties.isEmpty());
+    EXPECT_EQ(repositoryCalls().size(), GetParam().calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, OrdersLoad,
+    ::testing::Values(LoadCase{"EveryImagePacked", "", 1},
+                      LoadCase{"OneLabelsImageLeftEmpty",
+                               fixtureRepository::faults({fixtureRepository::fault(
+                                   orders + "/labels/L2", "empty_image", R"("once": true)")}),
+                               2}),
+    [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GraphAtThePeer, ARefusedSaveKeepsEveryChangeForTheNext) {
+    start(R"("answers": [{"interface": "Graph", "op": 5, "results": [["int", -1], ["int", 0]]}])");
+    FIGraph graph;
+    ASSERT_EQ(graph.edit(Graph(fixtureRepository::id(orders))), 0);
+    EXPECT_EQ(callsOf("RepositoryObject", 4).size(), 1u);
+    FINode* n1 = at(graph.nodes, "nodes/N1");
+    FIConnectedNode* cn2 = at(graph.connectedNodes, "connectedNodes/CN2");
+    ASSERT_TRUE(n1 && cn2);
+    n1->setPosition(15, 25);
+    delete cn2;
+
+    EXPECT_EQ(graph.save(), -1);
+    EXPECT_EQ(graph.save(), -1);
+    const auto saves = callsOf("Graph", 5);
+    ASSERT_EQ(saves.size(), 2u);
+    EXPECT_FALSE(saves[0].text("args_hex").empty());
+    EXPECT_EQ(saves[1].text("args_hex"), saves[0].text("args_hex"));
+    ASSERT_EQ(graph.changedNodes.count(), 1);
+    EXPECT_EQ(graph.changedNodes[0], n1);
+    EXPECT_EQ(n1->state, 3);
+    EXPECT_EQ(n1->x, 15);
+    ASSERT_EQ(graph.changedConnectedNodes.count(), 1);
+    EXPECT_EQ(graph.changedConnectedNodes[0]->state, 2);
+    EXPECT_EQ(graph.changedConnectedNodes[0]->id, fixtureRepository::id(orders + "/connectedNodes/CN2"));
+    EXPECT_EQ(graph.connectedNodes.count(), 1);
+
+    graph.unload();
+    EXPECT_EQ(callsOf("RepositoryObject", 5).size(), 1u);
+}
+
+} // namespace
