@@ -11,6 +11,7 @@
 #include "orb/CommunicationStartup.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -37,6 +38,10 @@ protected:
         if (const char* named = std::getenv("KadmoUserEnv"))
             savedUserFile = named;
         setenv("KadmoUserEnv", userFile.c_str(), 1);
+        // The test runner names the source tree as the installation.
+        if (const char* home = std::getenv("K5_HOME"))
+            savedHome = home;
+        setenv("K5_HOME", installation.first().c_str(), 1);
         configuration.set(K5_home, installation.first().c_str(), K5_RW);
         installation.useRoots({installation.tree / "module", installation.first()});
     }
@@ -45,6 +50,10 @@ protected:
             unsetenv("KadmoUserEnv");
         else
             setenv("KadmoUserEnv", savedUserFile.c_str(), 1);
+        if (savedHome)
+            setenv("K5_HOME", savedHome->c_str(), 1);
+        else
+            unsetenv("K5_HOME");
         ContextAtThePeer::TearDown();
     }
     void writeUserFile(const std::string& more) const {
@@ -63,6 +72,7 @@ protected:
     InstallationTree installation;
     std::string userFile;
     std::string savedUserFile;
+    std::optional<std::string> savedHome;
 };
 
 TEST_F(Customization, OnlyRootsOtherThanTheInstallationGiveModuleLayers) {
