@@ -9,6 +9,11 @@
 # with the rest but not compiled into TARGET: zidirid_record_stubs(TARGET
 # STUBS X:INDEX...) compiles the named ones into another target, in any
 # directory configured after this call.
+#
+# The Tcl classes (X_tcl.cpp) are compiled into TARGET when their folder is
+# one the interfaces are generated into; the others wait for
+# zidirid_tcl_classes(TARGET FOLDER folder) in a directory configured later
+# (the repository's classes are compiled into repository/tcl's library).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(ZIDIRID_IFGEN ${CMAKE_CURRENT_LIST_DIR}/../tools/ifgen.py)
 cmake_path(NORMAL_PATH ZIDIRID_IFGEN)
@@ -55,6 +60,25 @@ function(zidirid_interfaces target)
   set(stubs ${sources})
   list(FILTER stubs INCLUDE REGEX "_op[0-9]+\\.cpp$")
   list(FILTER sources EXCLUDE REGEX "_op[0-9]+\\.cpp$")
+  set(classes ${sources})
+  list(FILTER classes INCLUDE REGEX "_tcl\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "_tcl\\.cpp$")
+  set(folders)
+  foreach(source ${sources})
+    get_filename_component(folder ${source} DIRECTORY)
+    list(APPEND folders ${folder})
+  endforeach()
+  foreach(class ${classes})
+    get_filename_component(folder ${class} DIRECTORY)
+    if(folder IN_LIST folders)
+      list(APPEND sources ${class})
+    else()
+      file(RELATIVE_PATH key ${out} ${folder})
+      string(REPLACE "/" "_" key ${key})
+      set_property(GLOBAL APPEND PROPERTY ZIDIRID_TCL_CLASSES_${key} ${class})
+      set_property(GLOBAL APPEND PROPERTY ZIDIRID_TCL_CLASSES_MAKERS_${key} ${maker})
+    endif()
+  endforeach()
   target_sources(${target} PRIVATE ${sources})
   foreach(stub ${stubs})
     string(REGEX MATCH "([^/]+)_op([0-9]+)\\.cpp$" name ${stub})
@@ -80,4 +104,19 @@ function(zidirid_record_stubs target)
     target_sources(${target} PRIVATE ${stub})
     add_dependencies(${target} ${maker})
   endforeach()
+endfunction()
+
+# zidirid_tcl_classes(TARGET FOLDER folder): compiles the generated Tcl classes
+# of that folder, whose interfaces another library holds, into TARGET.
+function(zidirid_tcl_classes target)
+  cmake_parse_arguments(ARG "" "FOLDER" "" ${ARGN})
+  string(REPLACE "/" "_" key ${ARG_FOLDER})
+  get_property(classes GLOBAL PROPERTY ZIDIRID_TCL_CLASSES_${key})
+  get_property(makers GLOBAL PROPERTY ZIDIRID_TCL_CLASSES_MAKERS_${key})
+  if(classes)
+    set_source_files_properties(${classes} PROPERTIES GENERATED TRUE)
+    target_sources(${target} PRIVATE ${classes})
+    list(REMOVE_DUPLICATES makers)
+    add_dependencies(${target} ${makers})
+  endif()
 endfunction()

@@ -8,6 +8,7 @@
 #include "content/FIFileInfo.h"
 #include "content/FILabel.h"
 #include "content/ItemChange.h"
+#include "content/NameStretch.h"
 #include "foundation/CharacterClass.h"
 #include "foundation/ExceptionHandler.h"
 #include "orb/ORB_streamOperators.h"
@@ -29,14 +30,6 @@ template <class H> auto* loaded(const H& handle) {
     if (proxy)
         proxy->guardAccess();
     return proxy;
-}
-
-String withoutSpace(const String& text) {
-    String result;
-    for (unsigned i = 0; i < text.length(); ++i)
-        if (!isLocaleSpace(text[i]))
-            result += text[i];
-    return result;
 }
 
 // The item of the file that the diagram is a version of; nil when unknown.
@@ -178,35 +171,16 @@ void FICompItemRef::setState(int newState) {
 }
 
 void FICompItemRef::setNameBegin(int position) {
-    if (position == nameBegin)
-        return;
-    nameBegin = position;
-    setState(3);
-    recomputeName();
+    moveStretch(*this, &FICompItemRef::nameBegin, position);
 }
 
 void FICompItemRef::setNameLength(int length) {
-    if (length == nameLength)
-        return;
-    nameLength = length;
-    setState(3);
-    recomputeName();
+    moveStretch(*this, &FICompItemRef::nameLength, length);
 }
 
 void FICompItemRef::recomputeName() {
     item = Item();
-    const String text = label ? label->value : String();
-    const int length = static_cast<int>(text.length());
-    const int begin = nameBegin == -1 ? 0 : nameBegin;
-    const int count = nameLength == -1 ? length - begin : nameLength;
-    // Positions below -1 come only from the server; they name no stretch.
-    if (nameBegin < -1 || nameLength < -1 || begin >= length || length - begin < count) {
-        spacedName = String();
-        name = String();
-        return;
-    }
-    spacedName = String(text.chars() + begin, count);
-    name = withoutSpace(spacedName);
+    cutNameStretch(label ? label->value : String(), nameBegin, nameLength, spacedName, name);
 }
 
 void FICompItemRef::setQualItem(const Item& qualifyingItem) {

@@ -36,6 +36,12 @@ public:
     CVList<FILabel> labels;
 };
 
+// Whether a coordinate or size setter would change the value: an unordered
+// comparison (a NaN on either side) counts as no change.
+inline bool floatChanged(float current, float given) {
+    return current < given || current > given;
+}
+
 // The object record, then type.
 ORB_ostream& operator<<(ORB_ostream& s, const FIComponent& r);
 ORB_istream& operator>>(ORB_istream& s, FIComponent& r);

@@ -1,6 +1,7 @@
 // Connectors: their ends, their segments, change state and record.
 #include "content/FIConnector.h"
 
+#include "content/Chain.h"
 #include "content/FIGraph.h"
 #include "content/FIGraphComponent.h"
 #include "content/FISegment.h"
@@ -9,22 +10,6 @@
 #include "repository/GraphComponent.h"
 
 namespace {
-
-// From the last segment to the first: among those whose `open` neighbour is
-// missing, the first met with a `preferred` neighbour, else the last met.
-FISegment* chainEnd(const CVList<FISegment>& segments, FISegment* FISegment::*open,
-                    FISegment* FISegment::*preferred) {
-    FISegment* candidate = nullptr;
-    for (int i = segments.count() - 1; i >= 0; --i) {
-        FISegment* s = segments[i];
-        if (s->*open)
-            continue;
-        if (s->*preferred)
-            return s;
-        candidate = s;
-    }
-    return candidate;
-}
 
 // Moves one end of the connector to `component`; whether it changed.
 bool moveEnd(FIConnector* connector, FIGraphComponent*& end, OBID& endId,

@@ -7,6 +7,7 @@
 #include "content/FIComponent.h"
 #include "content/FILabel.h"
 #include "content/FIProperty.h"
+#include "content/PIPropInfo.h"
 #include "foundation/ValueSet.h"
 #include "repository/Component.h"
 #include "repository/Diagram.h"
@@ -15,6 +16,8 @@
 #include "repository/PropertyValue.h"
 
 FIFileInfo::~FIFileInfo() {
+    if (propInfo)
+        propInfo->fileInfo = nullptr;
     FIFileInfo::unload();
 }
 
@@ -27,6 +30,8 @@ void FIFileInfo::unload() {
     componentIndex.clear();
     unattached.deleteAll();
     itemRefIndex.clear();
+    if (propInfo)
+        propInfo->quit();
     unloading = 0;
 }
 
@@ -52,6 +57,34 @@ FIProperty* FIFileInfo::findProperty(const PropertyValue& handle) {
     image->guardAccess();
     FIPart* part = findPartOf(image->object);
     return part ? findNamed(part->properties, image->obid()) : nullptr;
+}
+
+void FIFileInfo::rebindPropInfo() {
+    if (propInfo)
+        propInfo->object = PropertyObject(diagram().proxy());
+}
+
+void FIFileInfo::attachPropInfo(PIPropInfo* newPropInfo) {
+    if (newPropInfo == propInfo)
+        return;
+    if (propInfo) {
+        propInfo->fileInfo = nullptr;
+        propInfo->object = PropertyObject();
+    }
+    propInfo = newPropInfo;
+    if (!newPropInfo)
+        return;
+    // A context attached elsewhere leaves that content first, so that no
+    // content keeps a pointer to a context another one drives.
+    if (newPropInfo->fileInfo && newPropInfo->fileInfo != this)
+        newPropInfo->fileInfo->propInfo = nullptr;
+    if (!newPropInfo->object.isNil()) {
+        newPropInfo->fileInfo = nullptr;
+        newPropInfo->quit();
+    }
+    newPropInfo->fileInfo = this;
+    newPropInfo->editing = 0;
+    rebindPropInfo();
 }
 
 FIPart* FIFileInfo::findPartOf(const PropertyObject& owner) {

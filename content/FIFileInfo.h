@@ -33,11 +33,11 @@ public:
     FIFileInfo() = default;
     FIFileInfo(const FIFileInfo&) = delete;
     FIFileInfo& operator=(const FIFileInfo&) = delete;
-    // Runs this class's unload.
+    // Detaches the editing context, then runs this class's unload.
     virtual ~FIFileInfo();
 
     // Destroys the whole content without deletion records; the change lists
-    // end empty.
+    // end empty and an attached editing context is quit.
     virtual void unload();
     // Leaves edit mode through the diagram's remote quit: 0, or -1 with edit
     // mode kept when the server refuses. Not editing: 0 without a call.
@@ -71,6 +71,14 @@ public:
     // Hands an item rename to every item reference.
     void propagateToComponents(const Item& item, const String& newName, const ORB_Sequence<ItemChange>& changes);
 
+    // Points an attached editing context at the current diagram.
+    void rebindPropInfo();
+    // Replaces the attached editing context (null: none). The one detached
+    // forgets its object; the new one is quit when it holds an object, taken
+    // from any content it was attached to, and left on the current diagram,
+    // not editing.
+    void attachPropInfo(PIPropInfo* newPropInfo);
+
     // `findPart` of a repository owner seen as a diagram part; null when it
     // is nil or no diagram part.
     FIPart* findPartOf(const PropertyObject& owner);
@@ -91,5 +99,7 @@ public:
     // Objects a load could not attach to their part, component or label:
     // owned here, destroyed by unload.
     CVList<FIObject> unattached;
+    // The attached editing context of the diagram object's own properties;
+    // not owned, each side clears the other's pointer when it goes.
     PIPropInfo* propInfo = nullptr;
 };

@@ -5,7 +5,10 @@
 
 #include <vector>
 
+#include "content/Chain.h"
 #include "content/ChangeLists.h"
+#include "content/ContentProtocol.h"
+#include "content/ContentSteps.h"
 #include "content/FICompItemRef.h"
 #include "content/FIConnectedNode.h"
 #include "content/FIConnector.h"
@@ -13,9 +16,9 @@
 #include "content/FINode.h"
 #include "content/FIProperty.h"
 #include "content/FISegment.h"
+#include "content/PIPropInfo.h"
 #include "content/FileChange.h"
 #include "content/ItemDelta.h"
-#include "foundation/ExceptionHandler.h"
 #include "repository/CompItemRef.h"
 #include "repository/CompLabel.h"
 #include "repository/Component.h"
@@ -25,55 +28,12 @@
 #include "repository/Graph.h"
 #include "repository/GraphComponent.h"
 #include "repository/Node.h"
+#include "repository/PropertyObject.h"
 #include "repository/PropertyValue.h"
 #include "repository/Segment.h"
 
-namespace {
-
-// The message number of each refused operation, after the one that says why.
-constexpr int loadFailed = 112149;
-constexpr int editFailed = 112141;
-constexpr int saveFailed = 112162;
-constexpr int noObject = 112258;
-constexpr int notEditing = 112259;
-
-// The diagram's printable text, "?" without a diagram.
-String textOf(const Graph& diagram) {
-    Graph_proxy* image = diagram.proxy();
-    if (!image)
-        return "?";
-    image->guardAccess();
-    return image->text;
-}
-
-int refuse(int reason, int operation, const Graph& diagram) {
-    postMessage(ERROR, reason);
-    postMessage(ERROR, operation) << textOf(diagram);
-    return -1;
-}
-
-// The proxy of the handle as the narrower proxy class P, or null.
-template <class P, class H> P* narrowed(const H& handle) {
-    return rttiCast<P>(handle.proxy());
-}
-
-// Appends a value of each element of the change list, from the last.
-template <class T> void fillFromLast(ORB_Sequence<T>& values, const CVList<T>& changes) {
-    if (changes.isEmpty())
-        return;
-    values.reserve(changes.count());
-    for (int i = changes.count() - 1; i >= 0; --i)
-        values.at(values.count, 1) = *changes[i];
-}
-
-// The object a link's identifier names after a load, seen through the
-// finder: the pointer, and the identifier of the object found (nil for none).
-template <class T> void resolve(T*& pointer, OBID& id, T* found) {
-    pointer = found;
-    id = found ? found->id : OBID();
-}
-
-} // namespace
+using namespace contentProtocol;
+using namespace contentSteps;
 
 FIGraph::~FIGraph() {
     FIGraph::unload();
@@ -95,12 +55,8 @@ Diagram FIGraph::diagram() {
 }
 
 FIPart* FIGraph::findPart(const DiagramPart& handle) {
-    if (Component_proxy* component = narrowed<Component_proxy>(handle))
-        return findComponent(Component(component));
-    if (CompLabel_proxy* label = narrowed<CompLabel_proxy>(handle))
-        return findLabel(CompLabel(label));
-    if (CompItemRef_proxy* ref = narrowed<CompItemRef_proxy>(handle))
-        return findItemRef(CompItemRef(ref));
+    if (FIPart* part = findLabelledPart(*this, handle))
+        return part;
     if (Connector_proxy* connector = narrowed<Connector_proxy>(handle))
         return findConnector(Connector(connector));
     return nullptr;
@@ -149,39 +105,19 @@ FISegment* FIGraph::makeSegment(const Segment& handle, int copy) {
 }
 
 int FIGraph::load(const Graph& diagram) {
-    if (!graph.isNil())
-        unload();
-    graph = diagram;
-    if (diagram.isNil())
-        return refuse(noObject, loadFailed, diagram);
-    return loadContent(diagram, 0);
+    return loadHeld(*this, graph, diagram);
 }
 
 int FIGraph::loadCopy(const Graph& source) {
-    if (source.isNil() || graph.isNil())
-        return refuse(noObject, loadFailed, source);
-    return loadContent(source, 1);
+    return loadCopyHeld(*this, graph, source);
 }
 
 int FIGraph::edit(const Graph& diagram) {
-    if (diagram.isNil())
-        return refuse(noObject, editFailed, diagram);
-    if (load(diagram) == -1)
-        return -1;
-    if (diagram->edit() == -1)
-        return -1;
-    editing = 1;
-    return 0;
+    return editHeld(*this, diagram);
 }
 
 int FIGraph::editNew(const Graph& diagram) {
-    if (diagram.isNil())
-        return refuse(noObject, editFailed, diagram);
-    if (!graph.isNil())
-        unload();
-    graph = diagram;
-    editing = 1;
-    return 0;
+    return editNewHeld(*this, graph, diagram);
 }
 
 int FIGraph::loadContent(const Graph& diagram, int copy) {
@@ -208,17 +144,7 @@ int FIGraph::loadContent(const Graph& diagram, int copy) {
         makeConnectedNode(connectedRefs.at(i), copy);
     for (int i = segmentRefs.count - 1; i >= 0; --i)
         makeSegment(segmentRefs.at(i), copy);
-    for (int i = labelRefs.count - 1; i >= 0; --i)
-        makeLabel(labelRefs.at(i), copy);
-    std::vector<FICompItemRef*> made;
-    made.reserve(static_cast<size_t>(itemRefRefs.count));
-    for (int i = itemRefRefs.count - 1; i >= 0; --i)
-        made.push_back(makeItemRef(itemRefRefs.at(i), copy));
-    for (auto ref = made.rbegin(); ref != made.rend(); ++ref)
-        if (*ref)
-            (*ref)->resolveQualifyingRef();
-    for (int i = propertyRefs.count - 1; i >= 0; --i)
-        makeProperty(propertyRefs.at(i), copy);
+    makeLabelledParts(*this, labelRefs, itemRefRefs, propertyRefs, copy);
 
     // The links, set without marking anything: the load changes nothing.
     for (int i = connectorRefs.count - 1; i >= 0; --i) {
@@ -247,35 +173,31 @@ int FIGraph::loadContent(const Graph& diagram, int copy) {
         resolve(s->previous, s->previousId, findSegment(Segment(s->previousId)));
         resolve(s->next, s->nextId, findSegment(Segment(s->nextId)));
     }
+    for (int i = segmentRefs.count - 1; i >= 0; --i)
+        if (FISegment* s = findSegment(segmentRefs.at(i)))
+            dropOneWayLinks(s);
     return 0;
 }
 
 int FIGraph::save() {
-    if (graph.isNil())
-        return refuse(noObject, saveFailed, graph);
-    if (editing != 1)
-        return refuse(notEditing, saveFailed, graph);
-    ORB_Sequence<FINode> nodeValues;
-    ORB_Sequence<FIConnector> connectorValues;
-    ORB_Sequence<FIConnectedNode> connectedValues;
-    ORB_Sequence<FISegment> segmentValues;
-    ORB_Sequence<FILabel> labelValues;
-    ORB_Sequence<FICompItemRef> itemRefValues;
-    ORB_Sequence<FIProperty> propertyValues;
-    fillFromLast(nodeValues, changedNodes);
-    fillFromLast(connectorValues, changedConnectors);
-    fillFromLast(connectedValues, changedConnectedNodes);
-    fillFromLast(segmentValues, changedSegments);
-    fillFromLast(labelValues, changedLabels);
-    fillFromLast(itemRefValues, changedItemRefs);
-    fillFromLast(propertyValues, changedProperties);
-    ORB_Sequence<ItemDelta> deltas;
-    if (graph->saveGraph(nodeValues, connectorValues, connectedValues, segmentValues, labelValues, itemRefValues,
-                         propertyValues, deltas) == -1)
-        return -1;
-    applyItemDeltas(deltas);
-    afterSave();
-    return 0;
+    return saveHeld(*this, graph, [this](ORB_Sequence<ItemDelta>& deltas) {
+        ORB_Sequence<FINode> nodeValues;
+        ORB_Sequence<FIConnector> connectorValues;
+        ORB_Sequence<FIConnectedNode> connectedValues;
+        ORB_Sequence<FISegment> segmentValues;
+        ORB_Sequence<FILabel> labelValues;
+        ORB_Sequence<FICompItemRef> itemRefValues;
+        ORB_Sequence<FIProperty> propertyValues;
+        fillFromLast(nodeValues, changedNodes);
+        fillFromLast(connectorValues, changedConnectors);
+        fillFromLast(connectedValues, changedConnectedNodes);
+        fillFromLast(segmentValues, changedSegments);
+        fillFromLast(labelValues, changedLabels);
+        fillFromLast(itemRefValues, changedItemRefs);
+        fillFromLast(propertyValues, changedProperties);
+        return graph->saveGraph(nodeValues, connectorValues, connectedValues, segmentValues, labelValues,
+                                itemRefValues, propertyValues, deltas);
+    });
 }
 
 void FIGraph::afterSave() {
@@ -305,14 +227,5 @@ void FIGraph::dropChanges() {
 void FIGraph::propagateItemChanges(const Item& item, const String& newName,
                                    const ORB_Sequence<ItemChange>& itemChanges,
                                    const ORB_Sequence<FileChange>& fileChanges) {
-    if (graph.isNil())
-        return;
-    const OBID held = identifierOf(graph);
-    for (int i = 0; i < fileChanges.count; ++i) {
-        if (fileChanges.at(i).oldVersion == held) {
-            graph = Graph(fileChanges.at(i).newVersion);
-            break;
-        }
-    }
-    propagateToComponents(item, newName, itemChanges);
+    propagateHeld(*this, graph, item, newName, itemChanges, fileChanges);
 }

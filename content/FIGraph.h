@@ -7,6 +7,7 @@
 
 #include "content/FIFileInfo.h"
 #include "content/FIObject.h"
+#include "content/KindLists.h"
 #include "content/ObjectIndex.h"
 #include "repository/Graph_handle.h"
 
@@ -101,39 +102,16 @@ public:
     ObjectIndex<FISegment> segmentIndex;
 };
 
-// The change list of the leaf's kind in its graph, or null outside a graph.
+// The kind lists of the leaves in their graph (content/KindLists.h).
 template <class T> CVList<T>* changeListOf(T* leaf) {
-    FIGraph* graph = FIGraph::of(leaf->fileInfo);
-    return graph ? &graph->changeList(leaf) : nullptr;
+    return changeListIn<FIGraph>(leaf);
 }
-
-// A leaf made by a load or as a new object joins its kind list, and its
-// change list unless it is unchanged.
 template <class T> void enterGraph(T* leaf) {
-    if (FIGraph* graph = FIGraph::of(leaf->fileInfo)) {
-        graph->kindList(leaf).append(leaf);
-        graph->kindIndex(leaf).add(leaf);
-        if (leaf->state != 0)
-            graph->changeList(leaf).append(leaf);
-    }
+    enterContent<FIGraph>(leaf);
 }
-
-// A destroyed leaf leaves both lists; a loaded one leaves its deletion
-// record, unless the content is unloading.
 template <class T> void leaveGraph(T* leaf) {
-    FIGraph* graph = FIGraph::of(leaf->fileInfo);
-    if (!graph)
-        return;
-    graph->kindList(leaf).remove(leaf);
-    graph->kindIndex(leaf).remove(leaf);
-    if (leaf->state != 0)
-        graph->changeList(leaf).remove(leaf);
-    if (!graph->unloading && leaf->state != 1)
-        new T(*leaf, FIObject::deletion);
+    leaveContent<FIGraph>(leaf);
 }
-
-// The deletion record enters the change list of the destroyed leaf's graph.
 template <class T> void enterAsRecord(T* record, const T& destroyed) {
-    if (FIGraph* graph = FIGraph::of(destroyed.fileInfo))
-        graph->changeList(record).append(record);
+    enterRecordIn<FIGraph>(record, destroyed);
 }

@@ -33,12 +33,6 @@ public:
     CVList<FIConnectedNode> connectedNodes;
 };
 
-// Whether a coordinate setter would change the value: an unordered
-// comparison (a NaN on either side) counts as no change.
-inline bool floatChanged(float current, float given) {
-    return current < given || current > given;
-}
-
 // Stores both values when either changes; whether it did.
 inline bool storeChangedPair(float& a, float& b, float newA, float newB) {
     if (!floatChanged(a, newA) && !floatChanged(b, newB))

@@ -6,6 +6,7 @@
 // the wire; a save sends every object of the change lists.
 #pragma once
 
+#include "content/ChangeLists.h"
 #include "foundation/CVList.h"
 #include "orb/OBID.h"
 
@@ -59,12 +60,7 @@ protected:
     // leaf and `changes` its change list in the file info (null when it has
     // none). Answers whether the state changed.
     template <class T> bool applyChangeRule(T* self, int newState, CVList<T>* changes) {
-        if (newState == state || (state == 1 && newState != 0))
-            return false;
-        if (state == 0 && changes)
-            changes->append(self);
-        state = newState;
-        return true;
+        return ::applyChangeRule(self, state, newState, changes);
     }
 };
 

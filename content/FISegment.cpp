@@ -2,6 +2,7 @@
 // change state and record.
 #include "content/FISegment.h"
 
+#include "content/Chain.h"
 #include "content/FIConnector.h"
 #include "content/FIGraph.h"
 #include "orb/ORB_streamOperators.h"
@@ -55,9 +56,9 @@ FISegment::FISegment(FIFileInfo* fileInfo, const String& type, FIConnector* conn
         this->connector = connector;
         connectorId = connector->id;
         if (follow && follow->connector == connector)
-            linkNextTo(follow, false);
+            linkNextTo(this, follow, false);
         else if (FISegment* first = connector->firstSegment())
-            linkNextTo(first, true);
+            linkNextTo(this, first, true);
         connector->segments.append(this);
     }
     enterGraph(this);
@@ -106,14 +107,7 @@ void FISegment::setStart(float newX, float newY) {
 }
 
 void FISegment::unlink() {
-    FISegment* before = previous;
-    FISegment* after = next;
-    if (before)
-        before->setNext(after);
-    if (after)
-        after->setPrevious(before);
-    setPrevious(nullptr);
-    setNext(nullptr);
+    unlinkFromChain(this);
 }
 
 void FISegment::moveBefore(FISegment* segment) {
@@ -125,19 +119,11 @@ void FISegment::moveBehind(FISegment* segment) {
 }
 
 void FISegment::setPrevious(FISegment* segment) {
-    if (segment == previous)
-        return;
-    previous = segment;
-    previousId = segment ? segment->id : OBID();
-    setState(3);
+    setLink(this, previous, previousId, segment);
 }
 
 void FISegment::setNext(FISegment* segment) {
-    if (segment == next)
-        return;
-    next = segment;
-    nextId = segment ? segment->id : OBID();
-    setState(3);
+    setLink(this, next, nextId, segment);
 }
 
 bool FISegment::movableNextTo(const FISegment* segment) const {
@@ -156,19 +142,7 @@ void FISegment::moveNextTo(FISegment* segment, bool before) {
             return;
         before = !before;
     }
-    linkNextTo(segment, before);
-}
-
-void FISegment::linkNextTo(FISegment* segment, bool before) {
-    FISegment* outer = before ? segment->previous : segment->next;
-    FISegment* front = before ? outer : segment;
-    FISegment* back = before ? segment : outer;
-    setPrevious(front);
-    setNext(back);
-    if (front)
-        front->setNext(this);
-    if (back)
-        back->setPrevious(this);
+    linkNextTo(this, segment, before);
 }
 
 ORB_ostream& operator<<(ORB_ostream& s, const FISegment& r) {

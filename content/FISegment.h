@@ -61,8 +61,6 @@ private:
     // Whether the segment may be moved next to `segment` (null allowed).
     bool movableNextTo(const FISegment* segment) const;
     void moveNextTo(FISegment* segment, bool before);
-    // Links this unchained segment in front of or behind `segment`.
-    void linkNextTo(FISegment* segment, bool before);
 };
 
 // The component record, then connectorId, previousId, nextId, startX, startY.

@@ -7,8 +7,6 @@
 #include "foundation/FileOperations.h"
 #include "foundation/K5_PathName.h"
 #include "foundation/TemporaryFiles.h"
-#include "platform/FileInfo.h"
-#include "platform/FileOperations.h"
 #include "repository/ConfigVersion.h"
 #include "repository/CustomFileVersion.h"
 #include "repository/CustomLevelVersion.h"
@@ -51,22 +49,6 @@ int notBrought(const String& name, const String& type) {
 int bring(const CustomFileVersion& version, const String& name, const String& type,
           const PathName& path) {
     return version->downLoad(path, 0, "w") == 0 ? 0 : notBrought(name, type);
-}
-
-// The copy goes to a file beside the target that takes its place only when
-// complete, so that a failed copy leaves an existing target as it was. It
-// gets the target's mode, or that of a new file (not the temporary's 0600).
-int copyInPlace(const PathName& from, const PathName& to) {
-    const PathName beside = temporaryFileName(to.dir(), "cpy");
-    platform::FileInfo info;
-    const bool exists = platform::readFileInfo(to.fullName(), info, false) == 0;
-    if (copyFile(from, beside) == 0 &&
-        platform::changeMode(beside.fullName(), exists ? info.mode : platform::newFileMode()) ==
-            0 &&
-        platform::replaceWithFinishedFile(beside.fullName(), to.fullName()) == 0)
-        return 0;
-    removeFile(beside, 1, 1);
-    return -1;
 }
 
 // Brings a file to a new temporary file and reads it; the temporary file is
@@ -127,7 +109,7 @@ int ClientContext::downLoadCustomFileAt(int level, const String& name, const Str
     }
     if (!installed->found)
         return -1;
-    return copyInPlace(*installed, path) == 0 ? 0 : notBrought(name, type);
+    return copyFileInPlace(*installed, path) == 0 ? 0 : notBrought(name, type);
 }
 
 int ClientContext::getCustomFileContents(const String& name, const String& type,

@@ -327,6 +327,23 @@ int copyFile(const PathName& from, const PathName& to) {
     return 0;
 }
 
+int copyFileInPlace(const PathName& from, const PathName& to) {
+    const PathName beside = temporaryFileName(to.dir(), "cpy");
+    platform::FileInfo info;
+    const bool exists = platform::readFileInfo(to.fullName(), info, false) == 0;
+    if (copyFile(from, beside) != 0) {
+        removeFile(beside, 1, 1);
+        return -1;
+    }
+    if (platform::changeMode(beside.fullName(), exists ? info.mode : platform::newFileMode()) != 0 ||
+        platform::replaceWithFinishedFile(beside.fullName(), to.fullName()) != 0) {
+        failWith(11029, from.fullName(), to.fullName());
+        removeFile(beside, 1, 1);
+        return -1;
+    }
+    return 0;
+}
+
 int copyFileToLocation(const PathName& from, const Location& dir) {
     return copyFile(from, PathName(dir, from.base(), from.ext()));
 }

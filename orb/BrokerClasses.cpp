@@ -25,18 +25,18 @@ void registerBrokerClasses() {
     if (interp == nullptr || Tcl_GetAssocData(interp, registeredKey, nullptr) != nullptr) {
         return;
     }
-    // The "ORB::" commands come first, then the classes, bases before the
-    // classes derived from them.
+    // The "ORB::" commands come first, then the classes (generated from the
+    // descriptions), bases before the classes derived from them.
     registerOrbCommands(interp);
     registerTclORB_ObjectClass();
-    registerRemoteFileClass();
-    registerORBProcessClass();
-    registerBrokerImplemClass();
-    registerHeartBeatReceiverClass();
-    registerBrokerImplemServerClass();
-    registerDbServerClass();
-    registerBrokerProxyClass();
-    registerNameServerClass();
-    registerORBClientClass();
+    RemoteFile_tcl::registerClass();
+    ORBProcess_tcl::registerClass();
+    BrokerImplem_tcl::registerClass();
+    HeartBeatReceiver_tcl::registerClass();
+    BrokerImplemServer_tcl::registerClass();
+    DbServer_tcl::registerClass();
+    BrokerProxy_tcl::registerClass();
+    NameServer_tcl::registerClass();
+    ORBClient_tcl::registerClass();
     Tcl_SetAssocData(interp, registeredKey, nullptr, const_cast<char*>(registeredKey));
 }

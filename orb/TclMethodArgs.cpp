@@ -100,6 +100,20 @@ int selectMethodVariant(TclObject* object, int& objc, Tcl_Obj* const*& objv,
     return index;
 }
 
+int selectMethodForm(TclObject* object, int& objc, Tcl_Obj* const*& objv,
+                     const TclMethodVariant* forms, int formCount,
+                     const InterfaceDescriptor* descriptor) {
+    const int n = objc - 2;
+    for (int i = 0; i < formCount; ++i) {
+        if (n >= forms[i].least && n <= forms[i].most) {
+            objc = n;
+            objv += 2;
+            return i;
+        }
+    }
+    return postWrongArgs(object, objv, descriptor, nullptr, 0);
+}
+
 String optionNameList(const TclMethodVariant* table) {
     String names;
     for (const TclMethodVariant* entry = table; entry->name != nullptr; ++entry) {

@@ -45,6 +45,15 @@ int selectMethodVariant(TclObject* object, int& objc, Tcl_Obj* const*& objv,
                         const TclMethodVariant* table, int defaultIndex,
                         const InterfaceDescriptor* descriptor);
 
+// Picks the form of a method that serves several operations of one name by
+// their word counts: the index of the first entry of the table (names
+// unused) whose least to most holds the number of argument words, with objc
+// and objv reduced to the arguments. A count that no form takes is a wrong
+// count: -1 after the usage listing and 210023.
+int selectMethodForm(TclObject* object, int& objc, Tcl_Obj* const*& objv,
+                     const TclMethodVariant* forms, int formCount,
+                     const InterfaceDescriptor* descriptor);
+
 // "-" and every option name in table order, separated by ", ".
 String optionNameList(const TclMethodVariant* table);
 

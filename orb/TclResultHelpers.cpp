@@ -2,10 +2,15 @@
 #include "orb/TclResultHelpers.h"
 
 #include "foundation/ExceptionHandler.h"
+#include "orb/TclListResults.h"
 #include "orb/TclORB_Object.h"
+#include "script/GarbageCollector.h"
 #include "script/TclHandlerSupport.h"
 #include "script/TclText.h"
 #include "script/TgTclGlobs.h"
+
+#include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -63,12 +68,84 @@ int returnDouble(double value) {
     return hasPendingMessages() ? 1 : setResult(Tcl_NewDoubleObj(value));
 }
 
+String floatText(float value) {
+    if (!std::isfinite(value)) {
+        char text[TCL_DOUBLE_SPACE];
+        Tcl_PrintDouble(nullptr, value, text);
+        return String(text);
+    }
+    // to_chars without a format gives the shortest text that reads back as
+    // the same float.
+    char text[48];
+    auto [end, fault] = std::to_chars(text, text + sizeof text - 3, value);
+    (void)fault;
+    *end = '\0';
+    bool integral = true;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c == '.' || *c == 'e') {
+            integral = false;
+        }
+    }
+    String result(text);
+    if (integral) {
+        result += ".0";
+    }
+    return result;
+}
+
+int returnFloat(float value) {
+    return hasPendingMessages() ? 1 : setResult(newTclString(floatText(value)));
+}
+
 int returnObject(const ORB_object& reference, TclClass* defaultClass) {
     if (hasPendingMessages()) {
         return 1;
     }
     setTclResult(getObjectWrapperName(reference, defaultClass));
+    // A constructor that refused the object has left its messages.
+    return hasPendingMessages();
+}
+
+int returnEnumName(int value, const char* (*nameOf)(int)) {
+    if (hasPendingMessages()) {
+        return 1;
+    }
+    const char* name = nameOf(value);
+    return name == nullptr ? 1 : returnText(name);
+}
+
+int returnNothing() {
+    if (hasPendingMessages()) {
+        return 1;
+    }
+    Tcl_ResetResult(TgTclGlobs::interp);
     return 0;
+}
+
+void beginListResult() {
+    Tcl_ResetResult(TgTclGlobs::interp);
+    GarbageCollector::instance.hold();
+}
+
+int endListResult() {
+    GarbageCollector::instance.release();
+    return hasPendingMessages();
+}
+
+int returnStringList(const ORB_Sequence<String>& strings) {
+    beginListResult();
+    for (int i = 0; i < strings.count; ++i) {
+        appendElement(newTclString(strings.at(i)));
+    }
+    return endListResult();
+}
+
+int returnIdentifierList(const ORB_Sequence<OBID>& ids) {
+    beginListResult();
+    for (int i = 0; i < ids.count; ++i) {
+        appendTextElement(ids.at(i).text().chars());
+    }
+    return endListResult();
 }
 
 void appendObjectElement(const ORB_object& reference, TclClass* defaultClass) {
@@ -89,4 +166,8 @@ void appendUnsignedLongElement(unsigned long value) {
 
 void appendDoubleElement(double value) {
     appendElement(Tcl_NewDoubleObj(value));
+}
+
+void appendFloatElement(float value) {
+    appendElement(newTclString(floatText(value)));
 }

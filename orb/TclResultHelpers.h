@@ -22,14 +22,27 @@ int returnLong(long value);
 int returnUnsignedLong(unsigned long value);
 // Tcl's own text of the double.
 int returnDouble(double value);
-// The name of the object's wrapper (getObjectWrapperName); the test for
-// pending messages comes before the wrapper is made, so a wrapper that
-// cannot be made gives the nil wrapper's name, code 0, and leaves the
-// constructor's messages for the next failing command.
+// A single-precision value (the float fields of the images): the shortest
+// text that reads back as the same float, whatever tcl_precision holds;
+// ".0" is added to an integral value, as Tcl writes doubles.
+int returnFloat(float value);
+// The text of a float as returnFloat gives it.
+String floatText(float value);
+// The name of the object's wrapper (getObjectWrapperName). The test for
+// pending messages comes before the wrapper is made and again after it: a
+// wrapper that cannot be made fails the method with the constructor's
+// messages (the result is then the nil wrapper's name, which the failure
+// replaces).
 int returnObject(const ORB_object& reference, TclClass* defaultClass);
+// The name of an enumeration value from a converter (null when the value has
+// none, after 113003): 1 with messages pending or without a name.
+int returnEnumName(int value, const char* (*nameOf)(int));
+// No result: the empty result, 1 with messages pending.
+int returnNothing();
 
 void appendObjectElement(const ORB_object& reference, TclClass* defaultClass);
 void appendTextElement(const char* text);
 void appendLongElement(long value);
 void appendUnsignedLongElement(unsigned long value);
 void appendDoubleElement(double value);
+void appendFloatElement(float value);

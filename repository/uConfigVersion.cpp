@@ -62,10 +62,3 @@ int ConfigVersion_proxy::remove(const PhaseVersion& version) {
     // A removal has no local work, whatever the status.
     return removeStub(version);
 }
-
-Location ConfigVersion_proxy::path() {
-    // A failed load leaves its own messages first.
-    guardAccess();
-    currentExceptionHandler().add(ERROR, 112201) << text;
-    return Location();
-}

@@ -68,10 +68,3 @@ int PhaseVersion_proxy::remove(const SystemVersion& version) {
     // A removal has no local work, whatever the status.
     return removeStub(version);
 }
-
-Location PhaseVersion_proxy::path(ConfigVersion) {
-    // A failed load leaves its own messages first.
-    guardAccess();
-    currentExceptionHandler().add(ERROR, 112201) << text;
-    return Location();
-}

@@ -113,10 +113,3 @@ int SystemVersion_proxy::remove(const FileVersion& version) {
             postFailed(112155, version, text);
         });
 }
-
-Location SystemVersion_proxy::path(ConfigVersion) {
-    // A failed load leaves its own messages first.
-    guardAccess();
-    currentExceptionHandler().add(ERROR, 112201) << text;
-    return Location();
-}

@@ -9,7 +9,7 @@ main, and one stub per remote operation. The facts that vary between
 interfaces are written once, in description files (format: README.md beside
 this script); this script reads them and writes X_handle.h, X.h and X.cpp per
 interface into the build tree. The same facts feed the Tcl classes over the
-repository interfaces, so the parser also reads their method tables.
+interfaces: an interface with a tcl block also gets X_tcl.h and X_tcl.cpp.
 
 Standard library only: the build runs it with the system's python3.
 
@@ -247,8 +247,9 @@ class TclMethod:
 
 
 class TclClass:
-    def __init__(self, superclasses, where):
+    def __init__(self, superclasses, folder, where):
         self.superclasses = superclasses
+        self.folder = folder  # the library folder the class is compiled into
         self.methods = []
         self.where = where
 
@@ -268,6 +269,9 @@ class Interface:
         self.enums = []
         self.aliases = []  # (name, type text, where)
         self.tcl = None
+        # The handle and proxy are written by hand: only the Tcl class is
+        # generated.
+        self.hand_written = False
         self.where = where
         # Set by resolve: the member functions in declaration order, those
         # that replace a base's virtual member, and the using-declarations
@@ -426,6 +430,10 @@ TYPE_ATTRS = {"cpp", "holder", "result-holder", "preset", "local", "include", "f
               "record"}
 OP_FLAGS = {"index", "oneway", "plain", "nostub", "handwritten", "preset", "nil", "records"}
 TCL_KINDS = {"string", "int", "unsigned", "char", "version", "path", "strings", "double", "date"}
+# Kinds that only results have: a Location as its text, a single-precision
+# field, an identifier's text.
+TCL_RESULT_KINDS = {"string", "int", "unsigned", "version", "path", "strings", "double", "date",
+                    "directory", "float", "identifier"}
 
 
 class Parser:
@@ -439,6 +447,7 @@ class Parser:
     def parse_text(self, text, source):
         self.source = source
         self.folder = None
+        self.tcl_folder = None
         self.lines = []
         for number, line in enumerate(text.splitlines(), 1):
             where = f"{source}:{number}"
@@ -452,6 +461,9 @@ class Parser:
             if head == "folder":
                 self.expect_count(where, words, 2)
                 self.folder = words[1]
+            elif head == "tcl-folder":
+                self.expect_count(where, words, 2)
+                self.tcl_folder = words[1]
             elif head == "type":
                 self.parse_type(where, words)
             elif head == "interface":
@@ -595,6 +607,9 @@ class Parser:
                 self.parse_enum(w, line, x)
             elif head == "alias":
                 self.parse_alias(w, line, x)
+            elif head == "hand-written":
+                self.expect_count(w, line, 1)
+                x.hand_written = True
             elif head == "tcl":
                 if x.tcl is not None:
                     raise DescriptionError(w, "a second 'tcl' block")
@@ -644,9 +659,9 @@ class Parser:
         x.slots.append(op)
 
     def parse_tcl(self, where, line, x):
-        attrs = split_attributes(line[1:], where, {"superclasses"})
+        attrs = split_attributes(line[1:], where, {"superclasses", "folder"})
         supers = [s for s in str(attrs.get("superclasses", "TclORB_Object")).split(",") if s]
-        tcl = TclClass(supers, where)
+        tcl = TclClass(supers, str(attrs.get("folder", self.tcl_folder or x.folder)), where)
         for w, words in self.block(where, f"tcl block of {x.name}"):
             if words[0] != "method" or len(words) < 2:
                 raise DescriptionError(w, "a tcl block holds 'method' lines")
@@ -937,23 +952,54 @@ def resolve(d):
     name_fields(d)
 
 
+def is_result_kind(d, kind):
+    m = re.match(r"^list<(.+)>$", kind)
+    if m:
+        return m.group(1) in d.interfaces or m.group(1) in ("identifier", "string")
+    return kind == "void" or kind in TCL_RESULT_KINDS or kind in d.enums or kind in d.interfaces
+
+
+def hand_member(d, x, target):
+    """The hand-written proxy member that `client "I_proxy::name"` names."""
+    m = re.match(r"^([A-Za-z_][A-Za-z_0-9]*)_proxy::([A-Za-z_][A-Za-z_0-9]*)$", target)
+    if not m:
+        return None
+    for i in [x] + ancestors(d, x):
+        if i.name == m.group(1):
+            for slot in i.slots:
+                if isinstance(slot, Member) and slot.name == m.group(2):
+                    return slot
+    return None
+
+
 def check_tcl(d, x):
     chain = [x] + ancestors(d, x)
     signatures = {op.signature: op for i in chain for op in i.operations}
     fields = {f.name for i in chain for f in i.fields}
     for method in x.tcl.methods:
+        hands = [f.effect == "hand" for f in method.forms]
+        if any(hands) and not all(hands):
+            raise DescriptionError(method.where, f"method '{method.name}' is written by hand "
+                                                 "in all its forms or in none")
         for form in method.forms:
             for a in form.args:
                 if a.kind not in TCL_KINDS and a.kind not in d.enums and a.kind not in d.interfaces:
                     raise DescriptionError(form.where, f"unknown argument kind '{a.kind}'")
+                if a.nil_ok and a.kind not in d.interfaces:
+                    raise DescriptionError(form.where, f"only an object argument may be nil ('{a.name}')")
+            if not is_result_kind(d, form.result):
+                raise DescriptionError(form.where, f"unknown result kind '{form.result}'")
             if form.effect == "cached" and form.target not in fields:
                 raise DescriptionError(form.where, f"no image field '{form.target}'")
+            if form.effect == "client" and hand_member(d, x, form.target) is not None:
+                continue
             if form.effect in ("remote", "client"):
                 op = signatures.get(form.target)
                 if op is None:
                     raise DescriptionError(form.where, f"no operation \"{form.target}\"")
                 if (form.effect == "client") != op.stub_suffix:
-                    raise DescriptionError(form.where, "'client' is for operations ending in 'Stub'")
+                    raise DescriptionError(form.where, "'client' is for operations ending in 'Stub' "
+                                                       "or a hand-written member X_proxy::name")
 
 
 def read_descriptions(paths):
@@ -1535,10 +1581,392 @@ def generate_registrations(d, folder, name, members, source):
     return h.text(), c.text()
 
 
+# ---------------------------------------------------------------------------
+# Tcl classes
+
+# The members of X_tcl and of its C++ bases (TclORB_Object, TclGCObject,
+# TclObject, RTTI): a handler named like one takes a trailing underscore,
+# since a static member of that name would hide it.
+TCL_CLASS_MEMBERS = frozenset("""
+    name nameObj objectClass setClass hasCommand command attributes attribute setAttribute
+    addAttribute removeAttribute find destroy runDestructor selfPromote factory listObjects
+    commandDeleted markReferences isCollectable generateName makeNameFrom typeInfo castTo
+    mergeBaseCasts mergeBaseCastList castThrough reference referenceOf referenceOfNamed
+    existingWrapper tclClass handleFromObject handleFromName registerClass class_
+""".split())
+
+HANDLER = "(TclObject* object, int objc, Tcl_Obj* const objv[])"
+
+KIND_INCLUDES = {"version": "foundation/VersionNumber.h", "path": "foundation/PathName.h",
+                 "date": "foundation/Date.h", "directory": "foundation/Location.h",
+                 "strings": "orb/ORB_Sequence.h", "identifier": "orb/OBID.h"}
+
+
+def tcl_header_path(x, ext):
+    return f"{x.tcl.folder}/{x.name}_tcl.{ext}"
+
+
+def enum_stem(enum):
+    """fileClass of File::FileClass: the converters' names begin with it."""
+    return enum.member[0].lower() + enum.member[1:]
+
+
+def handler_name(x, method):
+    taken = TCL_CLASS_MEMBERS | {enum_stem(e) + s for e in x.enums for s in ("Name", "FromName")}
+    name = method.name
+    return name + "_" if name in RESERVED_NAMES or name in taken else name
+
+
+def tcl_owner(d, enum_name, where):
+    """The interface whose Tcl class converts an enumeration."""
+    owner = d.enums[enum_name].owner
+    if owner is None or owner.tcl is None:
+        raise DescriptionError(where, f"'{enum_name}' is converted by the Tcl class of "
+                                      f"{owner.name if owner else '?'}, which has none")
+    return owner
+
+
+def default_class(d, name):
+    y = d.interfaces[name]
+    return f"{y.name}_tcl::tclClass()" if y.tcl is not None else "TclORB_Object::tclClass()"
+
+
+def form_call(d, x, form):
+    """The C++ callee of a remote or client form and its in-parameters (None
+    for a hand-written member, whose parameters are not read)."""
+    if form.effect == "client":
+        member = hand_member(d, x, form.target)
+        if member is not None:
+            return cpp_member_name(member.name), None
+    op = next(o for i in [x] + ancestors(d, x) for o in i.operations if o.signature == form.target)
+    if any(p.out for p in op.params):
+        raise DescriptionError(form.where, f"'{op.signature}' has out-parameters, which a "
+                                           "generated method cannot pass")
+    if len(op.params) != len(form.args):
+        raise DescriptionError(form.where, f"{len(form.args)} argument(s) for the "
+                                           f"{len(op.params)} parameter(s) of '{op.signature}'")
+    return (op.hand_name if form.effect == "client" else op.cpp_name), op
+
+
+def default_literal(d, a, where):
+    v = a.default
+    if a.kind in d.interfaces:
+        return None  # a nil handle
+    if a.kind in ("int", "unsigned", "double"):
+        if not re.match(r"^-?[0-9][0-9.xXa-fA-F]*$", v):
+            raise DescriptionError(where, f"default '{v}' of '{a.name}' is no number")
+        return v
+    if a.kind == "string":
+        return '"' + v.replace("\\", "\\\\").replace('"', '\\"') + '"'
+    if a.kind in d.enums:
+        enum = d.enums[a.kind]
+        if v not in [n for n, _ in enum.values]:
+            raise DescriptionError(where, f"default '{v}' is no name of {a.kind}")
+        return f"{enum.owner.name}::{v}"
+    raise DescriptionError(where, f"an argument of kind '{a.kind}' takes no default")
+
+
+def argument_lines(d, x, form, w, indent, incs):
+    """Declares a0, a1, ... and converts the words into them, in word order;
+    a left-out trailing argument keeps its default."""
+    pad = " " * indent
+    for i, a in enumerate(form.args):
+        v, word = f"a{i}", f"words[{i}]"
+        present = f"objc > {i} && " if a.default is not None else ""
+        init = default_literal(d, a, form.where) if a.default is not None else None
+        check = None
+        incs.add(KIND_INCLUDES.get(a.kind, "orb/TclArgumentHelpers.h"))
+        if a.kind == "string":
+            if present:
+                w(f"{pad}const String {v} = objc > {i} ? tclToString({word}) : String({init});")
+            else:
+                w(f"{pad}const String {v} = tclToString({word});")
+            continue
+        if a.kind in ("version", "path"):
+            cls = "VersionNumber" if a.kind == "version" else "PathName"
+            w(f"{pad}const {cls} {v}(tclToString({word}).chars());")
+            continue
+        if a.kind in ("int", "unsigned", "double", "char", "date", "strings"):
+            ctype = {"int": "int", "unsigned": "unsigned long", "double": "double", "char": "char",
+                     "date": "Date", "strings": "ORB_Sequence<String>"}[a.kind]
+            value = f" = {init}" if init else (" = 0" if a.kind not in ("date", "strings") else "")
+            w(f"{pad}{ctype} {v}{value};")
+            incs.add("orb/TclArgumentHelpers.h")
+            check = f"{a.kind}Argument({word}, {v}) != 0"
+        elif a.kind in d.enums:
+            owner = tcl_owner(d, a.kind, form.where)
+            incs.add(tcl_header_path(owner, "h"))
+            enum = d.enums[a.kind]
+            w(f"{pad}int {v} = {f'static_cast<int>({init})' if init else '0'};")
+            check = f"{owner.name}_tcl::{enum_stem(enum)}FromName(Tcl_GetString({word}), {v}) != 0"
+        else:
+            y = d.interfaces[a.kind]
+            incs.add(header_path(y, "h"))
+            w(f"{pad}{y.name} {v};")
+            if y.tcl is not None:
+                incs.add(tcl_header_path(y, "h"))
+                lookup = f"{y.name}_tcl::handleFromName(Tcl_GetString({word}), {v}) != 0"
+            else:
+                lookup = f'wrapperHandleNamed(Tcl_GetString({word}), {v}, "{y.name}") != 0'
+            nil = f"*Tcl_GetString({word}) != '\\0' && " if a.nil_ok else ""
+            check = nil + lookup
+        w(f"{pad}if ({present}{check})")
+        w(f"{pad}    return TCL_ERROR;")
+
+
+def call_arguments(d, form, op):
+    out = []
+    for i, a in enumerate(form.args):
+        v = f"a{i}"
+        if a.kind in d.enums:
+            enum = d.enums[a.kind]
+            v = f"static_cast<{enum.owner.name}::{enum.member}>({v})"
+        elif a.kind == "unsigned" and op is not None:
+            v = f"static_cast<{type_of(d, op.params[i].type_name, op.where).cpp}>({v})"
+        out.append(v)
+    return ", ".join(out)
+
+
+def result_line(d, kind, e, where, incs):
+    incs.add(KIND_INCLUDES.get(kind, "orb/TclResultHelpers.h"))
+    simple = {"int": f"returnLong({e})", "unsigned": f"returnUnsignedLong({e})",
+              "double": f"returnDouble({e})", "float": f"returnFloat({e})",
+              "string": f"returnString({e})", "directory": f"returnString({e})",
+              "version": f"returnString(({e}).text())", "path": f"returnText(({e}).fullName())",
+              "identifier": f"returnString(({e}).text())",
+              "date": f"returnLong(static_cast<long>(({e}).seconds()))",
+              "strings": f"returnStringList({e})", "list<string>": f"returnStringList({e})",
+              "list<identifier>": f"returnIdentifierList({e})"}
+    if kind in simple:
+        return f"return {simple[kind]};"
+    if kind == "void":
+        return f"{e};\n    return returnNothing();"
+    if kind in d.enums:
+        owner = tcl_owner(d, kind, where)
+        incs.add(tcl_header_path(owner, "h"))
+        return (f"return returnEnumName(static_cast<int>({e}), "
+                f"&{owner.name}_tcl::{enum_stem(d.enums[kind])}Name);")
+    m = re.match(r"^list<(.+)>$", kind)
+    name = m.group(1) if m else kind
+    y = d.interfaces[name]
+    incs.add(header_path(y, "h"))
+    if y.tcl is not None:
+        incs.add(tcl_header_path(y, "h"))
+    if m:
+        return f"return returnObjectList({e}, {default_class(d, name)});"
+    return f"return returnObject(objectReference({e}), {default_class(d, name)});"
+
+
+def form_lines(d, x, form, w, indent, incs):
+    pad = " " * indent
+    argument_lines(d, x, form, w, indent, incs)
+    if form.effect == "cached":
+        w(f"{pad}{x.proxy}* proxy = self.proxy();")
+        w(f"{pad}proxy->guardAccess();")
+        e = f"proxy->{field_cpp_name(d, x, form.target)}"
+        t = next(type_of(d, f.type_name, f.where) for i in [x] + ancestors(d, x)
+                 for f in i.fields if f.name == form.target)
+        includes_for(d, t, incs)
+    else:
+        callee, op = form_call(d, x, form)
+        if op is not None:
+            for t in op_types(d, op):
+                includes_for(d, t, incs)
+        else:
+            member = hand_member(d, x, form.target)
+            for n in re.findall(r"\b\w+\b", member.declaration):
+                if n in d.interfaces:
+                    incs.add(header_path(d.interfaces[n], "h"))
+        e = f"self->{callee}({call_arguments(d, form, op)})"
+    for line in result_line(d, form.result, e, form.where, incs).split("\n"):
+        w(f"{pad}{line.strip()}")
+
+
+def arg_range(form):
+    return len([a for a in form.args if a.default is None]), len(form.args)
+
+
+def handler_lines(d, x, method, w, incs):
+    h = handler_name(x, method)
+    w(f"int {x.name}_tcl::{h}{HANDLER} {{")
+    w(f"    {x.name} self;")
+    w(f'    if (selfHandle(object, self, "{x.name}") != 0)')
+    w("        return TCL_ERROR;")
+    w("    Tcl_Obj* const* words = objv;")
+    descriptor = f"&{x.proxy}::descriptor"
+    options = [f for f in method.forms if f.option is not None]
+    if len(method.forms) == 1 and not options:
+        least, most = arg_range(method.forms[0])
+        w(f"    if (checkMethodArgCount(object, objc, words, {least}, {most}, {descriptor}) != 0)")
+        w("        return TCL_ERROR;")
+        form_lines(d, x, method.forms[0], w, 4, incs)
+        w("}")
+        return
+    if options:
+        entries = ", ".join(f'{{"{f.option}", {arg_range(f)[0]}, {arg_range(f)[1]}}}'
+                            for f in method.forms)
+        default = ([f.option for f in method.forms].index(method.default)
+                   if method.default is not None else -1)
+        w(f"    static const TclMethodVariant options[] = {{{entries}, {{nullptr, 0, 0}}}};")
+        w(f"    switch (selectMethodVariant(object, objc, words, options, {default}, {descriptor})) {{")
+    else:
+        ranges = [arg_range(f) for f in method.forms]
+        for i, (l, m) in enumerate(ranges):
+            for j, (l2, m2) in enumerate(ranges[:i]):
+                if l <= m2 and l2 <= m:
+                    raise DescriptionError(method.where, f"forms of '{method.name}' take the same "
+                                                         "word counts")
+        entries = ", ".join(f'{{"", {l}, {m}}}' for l, m in ranges)
+        w(f"    static const TclMethodVariant forms[] = {{{entries}}};")
+        w(f"    switch (selectMethodForm(object, objc, words, forms, {len(ranges)}, {descriptor})) {{")
+    for i, form in enumerate(method.forms):
+        w(f"    case {i}: {{")
+        form_lines(d, x, form, w, 8, incs)
+        w("    }")
+    w("    default:")
+    w("        return TCL_ERROR;")
+    w("    }")
+    w("}")
+
+
+def tcl_companion(x):
+    return f"u{x.name}_tcl.cpp"
+
+
+def generate_tcl_header(d, x):
+    w = Writer()
+    note = GENERATED_NOTE.format(source=os.path.basename(x.source))
+    supers = ", ".join(f'"{s}"' for s in x.tcl.superclasses)
+    w(f"// {x.name}_tcl: the Tcl class \"{x.name}\" (superclasses {supers}) over the remote")
+    w(f"// interface {x.name}. {note}")
+    w("#pragma once")
+    w()
+    write_includes(w, {header_path(x, "h"), "orb/TclORB_Object.h"})
+    w()
+    n = x.name
+    w(f"class {n}_tcl : public TclORB_Object {{")
+    w("public:")
+    w(f"    {n}_tcl(TclClass* cls, const ORB_object& reference) : TclORB_Object(cls, reference) {{}}")
+    w("    // Runs the script destructor first.")
+    w(f"    ~{n}_tcl() override;")
+    w()
+    w(f'    // The constructor: {{class, "new", identifier text}} of an object of interface')
+    w(f"    // {n}; an object that has a wrapper already answers that wrapper.")
+    w("    static TclObject* factory(TclClass* cls, int objc, Tcl_Obj* const objv[]);")
+    w(f"    // The object's {n} handle: 0 (nil for the nil wrapper), or 1 after 210037.")
+    w(f"    static int handleFromObject(TclObject* object, {n}& out);")
+    w("    // The same for the object of that name (210036 and 1 when there is none).")
+    w(f"    static int handleFromName(const char* name, {n}& out);")
+    w(f'    // The class "{n}" of the current registration, or null.')
+    w("    static TclClass* tclClass() { return class_; }")
+    w(f'    // Registers the class "{n}"; its superclasses must be registered.')
+    w("    static void registerClass();")
+    for enum in x.enums:
+        stem = enum_stem(enum)
+        w()
+        w(f'    // {enum.name} as scripts write it: the name of a value (null after 113003),')
+        w("    // and the value of a name or of a list of names OR-ed (0, or 1 after 113002).")
+        w(f"    static const char* {stem}Name(int value);")
+        w(f"    static int {stem}FromName(const char* text, int& value);")
+    generated = [m for m in x.tcl.methods if m.forms[0].effect != "hand"]
+    hand = [m for m in x.tcl.methods if m.forms[0].effect == "hand"]
+    if generated:
+        w()
+        w("    // The method handlers: {object, method, arguments...}.")
+        for m in generated:
+            w(f"    static int {handler_name(x, m)}{HANDLER};")
+    for m in hand:
+        w()
+        w(f"    // Written by hand ({tcl_companion(x)}): {m.forms[0].target}.")
+        w(f"    static int {handler_name(x, m)}{HANDLER};")
+    w()
+    w("private:")
+    w("    static TclClass* class_;")
+    w("};")
+    return w.text()
+
+
+def generate_tcl_source(d, x):
+    body = Writer()
+    incs = {tcl_header_path(x, "h"), "orb/TclORB_Wrapper.h", "script/TclClass.h"}
+    n = x.name
+    body(f"TclClass* {n}_tcl::class_ = nullptr;")
+    body()
+    body(f"{n}_tcl::~{n}_tcl() {{")
+    body("    runDestructor(this);")
+    body("}")
+    body()
+    body(f"TclObject* {n}_tcl::factory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {{")
+    body(f"    return makeWrapper<{n}_tcl, {n}>(cls, objc, objv);")
+    body("}")
+    body()
+    body(f"int {n}_tcl::handleFromObject(TclObject* object, {n}& out) {{")
+    body(f'    return wrapperHandle(object, out, "{n}") == 0 ? 0 : 1;')
+    body("}")
+    body()
+    body(f"int {n}_tcl::handleFromName(const char* name, {n}& out) {{")
+    body(f'    return wrapperHandleNamed(name, out, "{n}") == 0 ? 0 : 1;')
+    body("}")
+    if x.enums:
+        incs.add("orb/TclAlternatives.h")
+        body()
+        body("namespace {")
+        for enum in x.enums:
+            entries = ", ".join(f'{{"{name}", {value}}}' for name, value in enum.values)
+            body()
+            body(f"const TclAlternative {enum_stem(enum)}Table[] = {{{entries}, {{nullptr, -1}}}};")
+        body()
+        body("} // namespace")
+        for enum in x.enums:
+            stem = enum_stem(enum)
+            body()
+            body(f"const char* {n}_tcl::{stem}Name(int value) {{")
+            body(f'    return lookupEnumValueName(value, {stem}Table, "{enum.name}");')
+            body("}")
+            body()
+            body(f"int {n}_tcl::{stem}FromName(const char* text, int& value) {{")
+            body(f'    return parseEnumValue(text, value, {stem}Table, "{enum.name}") == 0 ? 0 : 1;')
+            body("}")
+    for method in x.tcl.methods:
+        if method.forms[0].effect == "hand":
+            continue
+        body()
+        handler_lines(d, x, method, body, incs)
+        incs.update({"orb/TclListResults.h", "script/TclText.h"})
+    body()
+    body(f"void {n}_tcl::registerClass() {{")
+    supers = ", ".join(f'"{s}"' for s in x.tcl.superclasses)
+    body(f"    static const char* const supers[] = {{{supers}, nullptr}};")
+    entries = [f'{{"{m.name}", &{n}_tcl::{handler_name(x, m)}}}'
+               for m in sorted(x.tcl.methods, key=lambda m: m.name)]
+    body("    static const TclMethodEntry methods[] = {")
+    for e in entries + ["{nullptr, nullptr}"]:
+        body(f"        {e},")
+    body("    };")
+    body(f'    class_ = new TclClass("{n}", &{n}_tcl::factory, supers, methods);')
+    body("}")
+    w = Writer()
+    note = GENERATED_NOTE.format(source=os.path.basename(x.source))
+    w(f"// {n}_tcl: constructor, handle conversions, enumerations, method handlers and")
+    w(f"// registration of the Tcl class \"{n}\". {note}")
+    w(f'#include "{tcl_header_path(x, "h")}"')
+    w()
+    incs.discard(tcl_header_path(x, "h"))
+    write_includes(w, incs)
+    w()
+    w.lines.extend(body.lines)
+    return w.text()
+
+
 def outputs(d):
     """(path, text-maker) of every file the descriptions make."""
     out = []
     for x in d.order:
+        if x.tcl is not None:
+            out.append((tcl_header_path(x, "h"), lambda x=x: generate_tcl_header(d, x)))
+            out.append((tcl_header_path(x, "cpp"), lambda x=x: generate_tcl_source(d, x)))
+        if x.hand_written:
+            continue
         out.append((handle_header_path(x), lambda x=x: generate_handle_header(d, x)))
         out.append((header_path(x, "h"), lambda x=x: generate_header(d, x)))
         out.append((header_path(x, "cpp"), lambda x=x: generate_source(d, x)))

@@ -9,40 +9,19 @@
 #include "content/FIProperty.h"
 #include "repository/Graph.h"
 #include "repository/Item.h"
-#include "tests/content/TestGraph.h"
-#include "tests/repository/FixtureRepositoryPeer.h"
+#include "tests/content/ContentAtThePeer.h"
 
 namespace {
 
 const std::string orders = "Corp/Proj/Main/1/Analysis/Billing/Orders";
 const std::string items = "Corp/Proj/Main/1/Analysis/items";
 
-// The object of the content whose identifier is the fixture object's below
-// Orders.
+// The object of the content whose fixture object is below Orders.
 template <class T> T* at(const CVList<T>& list, const std::string& path) {
-    const OBID id = fixtureRepository::id(orders + "/" + path);
-    for (int i = 0; i < list.count(); ++i)
-        if (list[i]->id == id)
-            return list[i];
-    ADD_FAILURE() << path << " is not in the content";
-    return nullptr;
+    return fixtureObject(list, orders + "/" + path);
 }
 
-class GraphAtThePeer : public FixtureRepositoryPeer {
-protected:
-    void TearDown() override {
-        clearGraphLinks();
-        FixtureRepositoryPeer::TearDown();
-    }
-
-    std::vector<OrbPeer::Entry> callsOf(const std::string& interface, long op) const {
-        std::vector<OrbPeer::Entry> found;
-        for (auto& call : repositoryCalls())
-            if (call.text("interface") == interface && call.number("op") == op)
-                found.push_back(call);
-        return found;
-    }
-};
+using GraphAtThePeer = ContentAtThePeer;
 
 struct LoadCase {
     const char* name;
@@ -71,51 +50,59 @@ TEST_P(OrdersLoad, OneCallLinksEveryPartAsTheFixtureDrawsIt) {
 
     FINode* n1 = at(graph.nodes, "nodes/N1");
     FINode* n2 = at(graph.nodes, "nodes/N2");
+    FINode* linkBox = at(graph.nodes, "nodes/N7");
     FIConnector* c1 = at(graph.connectors, "connectors/C1");
     FISegment* s1 = at(graph.segments, "Segment1");
     FISegment* s2 = at(graph.segments, "Segment2");
     FIConnectedNode* cn1 = at(graph.connectedNodes, "connectedNodes/CN1");
     FIConnectedNode* cn2 = at(graph.connectedNodes, "connectedNodes/CN2");
-    ASSERT_TRUE(n1 && n2 && c1 && s1 && s2 && cn1 && cn2);
+    ASSERT_TRUE(n1 && n2 && linkBox && c1 && s1 && s2 && cn1 && cn2);
     EXPECT_EQ(c1->from, n1);
     EXPECT_EQ(c1->to, n2);
     EXPECT_EQ(chainOf(c1), (std::vector<const FISegment*>{s1, s2}));
-    EXPECT_EQ(cn1->from, n1);
+    EXPECT_EQ(cn1->from, linkBox);
     EXPECT_EQ(cn2->from, s1);
-    EXPECT_EQ(graph.components.count(), 7);
+    // Seven nodes, six connectors, three connected nodes, nine segments.
+    EXPECT_EQ(graph.components.count(), 25);
     expectLinksAgree(graph);
 
     struct Labelled {
         FIComponent* component;
+        int labels;
         const char* label;
         const char* ref;
+        // Empty: the reference names no item.
         std::string item;
     };
     const Labelled labelled[] = {
-        {n1, "labels/L1", "compItemRefs/R1", items + "/Sales/Orders/Customer"},
-        {n2, "labels/L3", "compItemRefs/R2", items + "/Sales/Orders"},
-        {c1, "labels/L2", "compItemRefs/R3", items + "/Sales/Orders/Customer"},
+        {n1, 3, "labels/L1", "compItemRefs/R1", ""},
+        {n2, 3, "labels/L3", "compItemRefs/R2", items + "/Sales/Orders/Customer"},
+        {c1, 4, "labels/L2", "compItemRefs/R3", ""},
     };
     std::vector<FICompItemRef*> refs;
     for (const Labelled& l : labelled) {
         SCOPED_TRACE(l.label);
-        ASSERT_EQ(l.component->labels.count(), 1);
-        FILabel* label = l.component->labels[0];
-        EXPECT_EQ(label->id, fixtureRepository::id(orders + "/" + l.label));
+        ASSERT_EQ(l.component->labels.count(), l.labels);
+        FILabel* label = at(l.component->labels, l.label);
+        ASSERT_TRUE(label);
         EXPECT_EQ(label->componentId, l.component->id);
         ASSERT_EQ(label->itemRefs.count(), 1);
         FICompItemRef* ref = label->itemRefs[0];
         EXPECT_EQ(ref->id, fixtureRepository::id(orders + "/" + l.ref));
         EXPECT_EQ(ref->labelId, label->id);
-        ASSERT_FALSE(ref->item.isNil());
-        EXPECT_EQ(ref->item.proxy()->obid(), fixtureRepository::id(l.item));
+        if (l.item.empty()) {
+            EXPECT_TRUE(ref->item.isNil());
+        } else {
+            ASSERT_FALSE(ref->item.isNil());
+            EXPECT_EQ(ref->item.proxy()->obid(), fixtureRepository::id(l.item));
+        }
         refs.push_back(ref);
     }
     ASSERT_EQ(refs.size(), 3u);
     EXPECT_EQ(refs[0]->qualifyingRef, nullptr);
     EXPECT_EQ(refs[1]->qualifyingRef, nullptr);
-    EXPECT_EQ(refs[2]->qualifyingRef, refs[1]);
-    EXPECT_EQ(refs[2]->qualifyingRefId, refs[1]->id);
+    EXPECT_EQ(refs[2]->qualifyingRef, refs[0]);
+    EXPECT_EQ(refs[2]->qualifyingRefId, refs[0]->id);
 
     struct Owned {
         FIPart* part;
@@ -123,7 +110,7 @@ TEST_P(OrdersLoad, OneCallLinksEveryPartAsTheFixtureDrawsIt) {
         const char* value;
     };
     for (const Owned& o : {Owned{n1, "nodes/N1/properties/colour", "blue"},
-                           Owned{n1->labels[0], "labels/L1/properties/font", "bold"}}) {
+                           Owned{at(n1->labels, "labels/L1"), "labels/L1/properties/font", "bold"}}) {
         SCOPED_TRACE(o.property);
         ASSERT_EQ(o.part->properties.count(), 1);
         const FIProperty* property = o.part->properties[0];
@@ -132,7 +119,7 @@ TEST_P(OrdersLoad, OneCallLinksEveryPartAsTheFixtureDrawsIt) {
         EXPECT_STREQ(property->value.chars(), o.value);
     }
     EXPECT_TRUE(n2->properties.isEmpty());
-    EXPECT_TRUE(c1->properties.isEmpty());
+    EXPECT_EQ(c1->properties.count(), 4);
     EXPECT_TRUE(graph.unattached.isEmpty());
     EXPECT_TRUE(graph.changedNodes.isEmpty() && graph.changedConnectors.isEmpty() &&
                 graph.changedConnectedNodes.isEmpty() && graph.changedSegments.isEmpty() &&
@@ -174,7 +161,7 @@ TEST_F(GraphAtThePeer, ARefusedSaveKeepsEveryChangeForTheNext) {
     ASSERT_EQ(graph.changedConnectedNodes.count(), 1);
     EXPECT_EQ(graph.changedConnectedNodes[0]->state, 2);
     EXPECT_EQ(graph.changedConnectedNodes[0]->id, fixtureRepository::id(orders + "/connectedNodes/CN2"));
-    EXPECT_EQ(graph.connectedNodes.count(), 1);
+    EXPECT_EQ(graph.connectedNodes.count(), 2);
 
     graph.unload();
     EXPECT_EQ(callsOf("RepositoryObject", 5).size(), 1u);

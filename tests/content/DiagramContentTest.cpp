@@ -13,11 +13,13 @@
 #include "content/FileChange.h"
 #include "content/ItemChange.h"
 #include "repository/Item.h"
+#include "tests/content/ContentCalls.h"
 #include "tests/content/TestGraph.h"
 #include "tests/repository/DiagramImages.h"
 
 namespace {
 
+using namespace contentCalls;
 using namespace diagramImages;
 using DiagramContent = GraphTest;
 
@@ -64,16 +66,6 @@ Reply smallGraph(const OBID& diagram = orders) {
     return r;
 }
 
-ScriptedServer::Answer answerResult(uint32_t result, const Bytes& more = {}) {
-    return answerOk(resultBytes(words({result}) + more));
-}
-
-// Whether the call was addressed to the object.
-bool sentTo(const Bytes& call, const OBID& id) {
-    const Bytes body = recordBody(call), wanted = xdrId(id);
-    return std::search(body.begin(), body.end(), wanted.begin(), wanted.end()) != body.end();
-}
-
 Graph loadedDiagram(const OBID& id, const char* text) {
     Graph graph(id);
     graph.proxy()->text = text;
@@ -83,14 +75,6 @@ Graph loadedDiagram(const OBID& id, const char* text) {
 
 template <class T> T* named(const CVList<T>& list, const OBID& id) {
     return findNamed(list, id);
-}
-
-// The loaded object itself, not a copy of it.
-template <class T> T* withId(const CVList<T>& list, const OBID& id) {
-    for (int i = 0; i < list.count(); ++i)
-        if (list[i]->id == id)
-            return list[i];
-    return nullptr;
 }
 
 bool unchanged(const FIGraph& g) {
@@ -251,6 +235,35 @@ TEST_F(DiagramContent, MissingObjectsAndFailedLoads) {
     }
 }
 
+// Links from the server need not agree with each other: a chain that runs in a
+// circle, or a neighbour that names another one back, must still unload.
+TEST_F(DiagramContent, SegmentLinksThatDisagreeStillUnload) {
+    const OBID s3 = makeId("Segment", 23);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<OBID, Bytes>> segments;
+    };
+    const Case cases[] = {
+        {"a circle", {{s1, segmentImage("", orders, 1, 1, c1, OBID(), s2)}, {s2, segmentImage("", orders, 2, 2, c1, OBID(), s1)}}},
+        {"a neighbour naming another back",
+         {{s1, segmentImage("", orders, 1, 1, c1, OBID(), s2)},
+          {s2, segmentImage("", orders, 2, 2, c1, s3, OBID())},
+          {s3, segmentImage("", orders, 3, 3, c1, OBID(), s2)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedServer server;
+        serve(server);
+        Reply reply = smallGraph();
+        reply.segments = c.segments;
+        server.then(answerOk(resultBytes(reply.bytes())));
+        FIGraph graph;
+        ASSERT_EQ(graph.load(Graph(orders)), 0);
+        graph.unload();
+        EXPECT_EQ(graph.components.count(), 0);
+    }
+}
+
 TEST_F(DiagramContent, EditModeAndUnloading) {
     const OBID other = diagramNamed(2);
     ScriptedServer server;
@@ -348,10 +361,6 @@ TEST_F(DiagramContent, RefusalsAndTheirMessages) {
 }
 
 // The wire forms of the records a save sends, spelt out from the layouts.
-Bytes componentRecord(const FIComponent* c, uint32_t state) {
-    return xdrId(c->id) + xdrId(c->sourceId) + words({state}) + xdrString(c->type.chars());
-}
-
 Bytes nodeRecord(const FINode* n, uint32_t state) {
     return componentRecord(n, state) + floats({n->x, n->y, n->sizeX, n->sizeY});
 }

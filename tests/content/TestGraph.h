@@ -13,9 +13,11 @@
 #include "content/FINode.h"
 #include "content/FISegment.h"
 #include "orb/ORB_admin.h"
+#include "repository/Cell.h"
 #include "repository/ConnectedNode.h"
 #include "repository/Connector.h"
 #include "repository/GraphComponent.h"
+#include "repository/Row.h"
 #include "repository/Segment.h"
 #include "tests/repository/RepositoryTestSupport.h"
 
@@ -67,7 +69,8 @@ inline std::vector<const FISegment*> chainOf(const FIConnector* connector) {
 
 // The images of a connector's segments name each other, and a connector may
 // end on a segment, so their proxies hold each other and would outlive the
-// cache. The tests of loads clear those links before the cache goes.
+// cache; so do the neighbouring rows and cells of a matrix. The tests of
+// loads clear those links before the cache goes.
 inline void clearGraphLinks() {
     ObjectCache& cache = ORB_admin::instance().objectCache();
     CVList<ORB_proxy> proxies(static_cast<int>(cache.count()));
@@ -87,6 +90,13 @@ inline void clearGraphLinks() {
             connector->to = GraphComponent();
         } else if (auto* connected = rttiCast<ConnectedNode_proxy>(proxies[i])) {
             connected->from = GraphComponent();
+        } else if (auto* row = rttiCast<Row_proxy>(proxies[i])) {
+            row->previous = Row();
+            row->next = Row();
+        } else if (auto* cell = rttiCast<Cell_proxy>(proxies[i])) {
+            cell->previous = Cell();
+            cell->next = Cell();
+            cell->row = Row();
         }
     }
     for (int i = 0; i < proxies.count(); ++i)

@@ -14,7 +14,26 @@ namespace {
 
 using namespace fixturePaths;
 using Log = std::vector<std::string>;
-using RoleChoices = ContextAtThePeer;
+// The choices that a context applies are reported to the process-wide
+// context as well. It is made once, before the first test, at no level and
+// with a store of its own, so that it neither replaces the test's
+// configuration nor adds requests of its own.
+class RoleChoices : public ContextAtThePeer {
+protected:
+    void SetUp() override {
+        ContextAtThePeer::SetUp();
+        static bool made = false;
+        if (made)
+            return;
+        auto* store = new FixtureConfiguration;
+        store->set("K5_levelpath", "", K5_PW);
+        setGlobalEnvironment(store);
+        ClientContext::global();
+        delete setGlobalEnvironment(&configuration);
+        made = true;
+        ASSERT_TRUE(messages().empty()) << testing::PrintToString(messages());
+    }
+};
 
 const std::string currentUser = call(corporate, "Corporate", 9, {});
 
@@ -47,17 +66,6 @@ std::set<std::string> entriesOf(const ClientContext::RoleTable& table) {
     for (auto* e = walk.first(); e != nullptr; e = walk.next())
         entries.insert(std::string(e->key.chars()) + "=" + std::to_string(e->value));
     return entries;
-}
-
-// The roles a record holds at the level.
-std::set<std::string> recorded(const ClientContext::RoleRecord& record, const SecurityLevel& level) {
-    std::set<std::string> roles;
-    if (const ValueSet<String>* set = record.find(level)) {
-        ValueSetIter<String> walk(*set);
-        for (String* role = walk.first(); role != nullptr; role = walk.next())
-            roles.insert(role->chars());
-    }
-    return roles;
 }
 
 SecurityLevel levelAt(const std::string& path) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,18 @@ public:
     int told = 0;
     std::function<void()> onNotify;
 };
+
+// The roles a record of a context holds at the level.
+inline std::set<std::string> recorded(const ClientContext::RoleRecord& record,
+                                      const SecurityLevel& level) {
+    std::set<std::string> roles;
+    if (const ValueSet<String>* set = record.find(level)) {
+        ValueSetIter<String> walk(*set);
+        for (String* role = walk.first(); role != nullptr; role = walk.next())
+            roles.insert(role->chars());
+    }
+    return roles;
+}
 
 namespace fixturePaths {
 inline const std::string corporate = "Corp";

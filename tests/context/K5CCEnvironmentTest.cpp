@@ -8,6 +8,7 @@
 #include "tests/context/InstallationTree.h"
 
 #include "foundation/ConfigurationNames.h"
+#include "foundation/ProcessEnvironment.h"
 #include "orb/CommunicationStartup.h"
 
 #include <cstdlib>
@@ -35,25 +36,27 @@ protected:
                                 "K5_layer=module;\nK5_module=read;\n");
         userFile = installation.tree / "user.txt";
         writeUserFile("");
-        if (const char* named = std::getenv("KadmoUserEnv"))
+        // Through the program's copy of the environment, which the store
+        // reads: an interpreter of an earlier test may have made it already.
+        if (const char* named = lookupProcessEnvironment("KadmoUserEnv"))
             savedUserFile = named;
-        setenv("KadmoUserEnv", userFile.c_str(), 1);
+        setProcessEnvironment("KadmoUserEnv", userFile.c_str());
         // The test runner names the source tree as the installation.
-        if (const char* home = std::getenv("K5_HOME"))
+        if (const char* home = lookupProcessEnvironment("K5_HOME"))
             savedHome = home;
-        setenv("K5_HOME", installation.first().c_str(), 1);
+        setProcessEnvironment("K5_HOME", installation.first().c_str());
         configuration.set(K5_home, installation.first().c_str(), K5_RW);
         installation.useRoots({installation.tree / "module", installation.first()});
     }
     void TearDown() override {
         if (savedUserFile.empty())
-            unsetenv("KadmoUserEnv");
+            unsetProcessEnvironment("KadmoUserEnv");
         else
-            setenv("KadmoUserEnv", savedUserFile.c_str(), 1);
+            setProcessEnvironment("KadmoUserEnv", savedUserFile.c_str());
         if (savedHome)
-            setenv("K5_HOME", savedHome->c_str(), 1);
+            setProcessEnvironment("K5_HOME", savedHome->c_str());
         else
-            unsetenv("K5_HOME");
+            unsetProcessEnvironment("K5_HOME");
         ContextAtThePeer::TearDown();
     }
     void writeUserFile(const std::string& more) const {

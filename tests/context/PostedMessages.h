@@ -45,6 +45,25 @@ inline std::vector<Seen> seen(const std::vector<Expected>& expected) {
     return out;
 }
 
+// A failed script's error, as the Tcl error triples carry it: number and
+// filled text, no severity.
+struct Raised {
+    int number;
+    std::string text;
+    bool operator==(const Raised&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Raised& r) {
+    return out << "{" << r.number << " \"" << r.text << "\"}";
+}
+
+inline std::vector<Raised> raised(const std::vector<Expected>& expected) {
+    std::vector<Raised> out;
+    for (const Expected& e : expected)
+        out.push_back({e.number, e.text()});
+    return out;
+}
+
 // The messages of the handler from index `from` on.
 inline std::vector<Seen> seen(const ExceptionHandler& handler, int from = 0) {
     std::vector<Seen> out;

@@ -9,6 +9,7 @@
 #include "orb/RemoteFile_tcl.h"
 #include "orb/TclORB_Object.h"
 #include "tests/orb/OrbTclFixture.h"
+#include "tests/support/JournalText.h"
 #include "tests/support/TestTree.h"
 
 namespace {
@@ -18,16 +19,6 @@ std::string bytesOf(size_t n) {
     for (size_t i = 0; i < n; ++i)
         bytes += char(i * 7 % 251);
     return bytes;
-}
-
-std::string hexOf(const std::string& bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char c : bytes) {
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
-    return hex;
 }
 
 class RemoteFileTest : public PeerTest {

@@ -102,13 +102,12 @@ TEST_F(TclORB_ObjectTest, TheWrapperClassFollowsTheObjectsOwnClassName) {
 TEST_F(TclORB_ObjectTest, WhatCannotBeWrappedGivesTheNilWrapper) {
     // A default class without constructor, and one whose constructor fails
     // (a Thing is no RemoteFile): the nil wrapper's name, the constructor's
-    // message left on the handler.
+    // message left on the handler; a method result fails with it.
     auto* noConstructor = new TclClass("NoConstructor", nullptr, nullptr, nullptr);
     EXPECT_EQ(wrapperOf(thing(), noConstructor), nilName);
     EXPECT_EQ(handler.count(), 0);
     EXPECT_FALSE(commandExists(nameOf(thing())));
-    EXPECT_EQ(returnObject(ORB_object(thing(4)), RemoteFile_tcl::tclClass()), 0);
-    EXPECT_EQ(result(), nilName);
+    EXPECT_EQ(returnObject(ORB_object(thing(4)), RemoteFile_tcl::tclClass()), 1);
     EXPECT_EQ(numbers(), (std::vector<int>{210037}));
     EXPECT_EQ(wrapperOf(OBID()), nilName);
 }

@@ -55,8 +55,10 @@ the group tests meet no ring. Only a test that means to meet such a ring holds
 all of it loaded, and breaks it at its end.
 
 The external file version Notes has contents, which a download of it
-receives (filedata.py), and so has the one version of the corporate's custom
-file k5env (under "customFiles/"), and so have the versions of the custom
+receives (filedata.py), and so have the external file versions of Billing's
+working version under its "externalFiles/" (EXTERNAL_VERSIONS), and so has
+the one version of the corporate's custom file k5env (under
+"customFiles/"), and so have the versions of the custom
 files of the project, Main 1, Analysis and Billing (LEVEL_CUSTOM_FILES, under
 each level's "customFiles/"); one of them the server refuses to send.
 
@@ -86,6 +88,8 @@ under "fileLinks/".
 SYSTEM_VERSION = "Corp/Proj/Main/1/Analysis/Billing"
 ORDERS = SYSTEM_VERSION + "/Orders"
 STOCK = SYSTEM_VERSION + "/Stock"
+# The document structure matrix of Billing, copied into Stock by the tests.
+STRUCTURE = SYSTEM_VERSION + "/Structure"
 FILES = SYSTEM_VERSION + "/files"
 SYSTEM = "Corp/Proj/Billing"
 CORPORATE = "Corp"
@@ -126,6 +130,9 @@ LEVEL_CUSTOM_FILES = [
     (SYSTEM_VERSION, "k5env", "k5env",
      {"contents": "K5_layer=system;\nK5_pinned=system;\nK5_billing=on;\n"}),
 ]
+# The configuration Base Line, whose versions the rename tests move.
+BASE_LINE = PROJECT + "/Base Line"
+BASE_LINE_VERSIONS = ["1.0", "1.1", "1.2"]
 CREATED = 1200000000
 UPDATED = 1200003600
 
@@ -233,7 +240,7 @@ ENTRIES = [
     for name, cls, kind in DIAGRAMS
 ] + [
     entry(ORDERS + "/Segment1", "Segment", name="Segment1", project=PROJECT, system=SYSTEM,
-          diagram=ORDERS, startX=110.5, startY=45.0, connector=ORDERS + "/connectors/C1",
+          diagram=ORDERS, startX=100.0, startY=100.0, connector=ORDERS + "/connectors/C1",
           previous=None, next=ORDERS + "/Segment2"),
     entry("images/Version", "Version", versionName="first", comments="as drawn",
           creator="ann", updator="bob", mergeLinkList="images/MergeLinkList"),
@@ -276,26 +283,30 @@ ENTRIES = [
           item=ITEMS + "/Sales/Orders/Customer" if name == "Orders" else None)
     for name, kind, fileClass in FILE_TABLE
 ] + [
-    part(ORDERS, ORDERS + "/nodes/N1", "Node", type="class", x=10.5, y=20.25, sizeX=100.0,
-         sizeY=50.0),
-    part(ORDERS, ORDERS + "/nodes/N2", "Node", type="class", x=200.0, y=20.25, sizeX=100.0,
-         sizeY=50.0),
+    # Orders is a class diagram: N1 is the class Stock and N2 the class
+    # Customer, C1 the association between them; CN1 is a line of the link
+    # attribute box (the rest of Orders, at the end of the table).
+    part(ORDERS, ORDERS + "/nodes/N1", "Node", type="cad_class", x=40.0, y=40.0, sizeX=120.0,
+         sizeY=120.0),
+    part(ORDERS, ORDERS + "/nodes/N2", "Node", type="cad_class", x=300.0, y=40.0, sizeX=120.0,
+         sizeY=120.0),
     part(ORDERS, ORDERS + "/connectors/C1", "Connector", type="association", width=1.5,
-         endX=200.0, endY=45.0, to=ORDERS + "/nodes/N2", **{"from": ORDERS + "/nodes/N1"}),
-    part(ORDERS, ORDERS + "/Segment2", "Segment", startX=150.0, startY=45.0,
+         endX=360.0, endY=100.0, to=ORDERS + "/nodes/N2", **{"from": ORDERS + "/nodes/N1"}),
+    part(ORDERS, ORDERS + "/Segment2", "Segment", startX=230.0, startY=20.0,
          connector=ORDERS + "/connectors/C1", previous=ORDERS + "/Segment1", next=None),
-    part(ORDERS, ORDERS + "/connectedNodes/CN1", "ConnectedNode", x=12.0, y=22.0, sizeX=8.0,
-         sizeY=8.0, **{"from": ORDERS + "/nodes/N1"}),
-    part(ORDERS, ORDERS + "/labels/L1", "CompLabel", type="name", value="Customer",
+    part(ORDERS, ORDERS + "/connectedNodes/CN1", "ConnectedNode", type="link_attrib", x=1.0,
+         y=0.0, sizeX=0.0, sizeY=0.0, **{"from": ORDERS + "/nodes/N7"}),
+    part(ORDERS, ORDERS + "/labels/L1", "CompLabel", type="name", value="Stock",
          component=ORDERS + "/nodes/N1"),
-    part(ORDERS, ORDERS + "/labels/L2", "CompLabel", type="role", value="buyer",
+    part(ORDERS, ORDERS + "/labels/L2", "CompLabel", type="role_start", value="items",
          component=ORDERS + "/connectors/C1"),
-    part(ORDERS, ORDERS + "/compItemRefs/R1", "CompItemRef", nameBegin=0, nameLength=8,
-         spacedName="Customer", initialScope=3, initialType="class",
+    part(ORDERS, ORDERS + "/compItemRefs/R1", "CompItemRef", nameBegin=-1, nameLength=-1,
+         spacedName="Stock", initialScope=0, initialType="cl",
          component=ORDERS + "/nodes/N1", label=ORDERS + "/labels/L1",
-         item=ITEMS + "/Sales/Orders/Customer", qualItem=None, qualifyingRef=None),
+         item=None, qualItem=None, qualifyingRef=None),
     part(STOCK, STOCK + "/rows/R1", "Row", height=12.5, previous=None, next=STOCK + "/rows/R2"),
-    part(STOCK, STOCK + "/rows/R2", "Row", height=12.5, previous=STOCK + "/rows/R1", next=None),
+    part(STOCK, STOCK + "/rows/R2", "Row", height=12.5, previous=STOCK + "/rows/R1",
+         next=STOCK + "/rows/R3"),
     part(STOCK, STOCK + "/cells/C1", "Cell", width=40.0, row=STOCK + "/rows/R1", previous=None,
          next=STOCK + "/cells/C2"),
     part(STOCK, STOCK + "/cells/C2", "Cell", width=40.0, row=STOCK + "/rows/R1",
@@ -371,7 +382,8 @@ ENTRIES = [
     entry("Corp/Other Project", "Project", name="Other Project"),
     entry(PROJECT + "/configs", "ConfigList", project=PROJECT,
           configs=[PROJECT + "/Main", PROJECT + "/Base Line"]),
-    entry(PROJECT + "/Base Line", "Config", name="Base Line", project=PROJECT),
+    entry(PROJECT + "/Base Line", "Config", name="Base Line", project=PROJECT,
+          configVersionList=BASE_LINE + "/versions"),
     entry(PROJECT + "/phases", "PhaseList", project=PROJECT,
           phases=[PROJECT + "/Analysis", PROJECT + "/Design"]),
     entry(PROJECT + "/Design", "Phase", name="Design", type="Design", project=PROJECT,
@@ -481,24 +493,231 @@ ENTRIES = [
           baseCustomFileVersion=None, **data)
     for path, name, _, data in LEVEL_CUSTOM_FILES
 ] + [
-    # The rest of Orders: a connected node on the first segment, a label on
-    # N2, a reference on it and one on the connector's label that it
-    # qualifies, and properties of a node and of a label.
-    part(ORDERS, ORDERS + "/connectedNodes/CN2", "ConnectedNode", x=130.0, y=40.0, sizeX=6.0,
-         sizeY=6.0, **{"from": ORDERS + "/Segment1"}),
-    part(ORDERS, ORDERS + "/labels/L3", "CompLabel", type="name", value="Orders",
+    # The rest of Orders: a propagation on the association's first segment,
+    # Customer's name label and its reference to the item Customer, and the
+    # reference of the association's start role, which Stock's name
+    # qualifies; properties of a node and of a label.
+    part(ORDERS, ORDERS + "/connectedNodes/CN2", "ConnectedNode", type="propagation", x=147.5,
+         y=65.0, sizeX=35.0, sizeY=10.0, **{"from": ORDERS + "/Segment1"}),
+    part(ORDERS, ORDERS + "/labels/L3", "CompLabel", type="name", value="Customer",
          component=ORDERS + "/nodes/N2"),
-    part(ORDERS, ORDERS + "/compItemRefs/R2", "CompItemRef", nameBegin=0, nameLength=6,
-         spacedName="Orders", initialScope=3, initialType="package",
+    part(ORDERS, ORDERS + "/compItemRefs/R2", "CompItemRef", nameBegin=-1, nameLength=-1,
+         spacedName="Customer", initialScope=0, initialType="cl",
          component=ORDERS + "/nodes/N2", label=ORDERS + "/labels/L3",
-         item=ITEMS + "/Sales/Orders", qualItem=None, qualifyingRef=None),
-    part(ORDERS, ORDERS + "/compItemRefs/R3", "CompItemRef", nameBegin=0, nameLength=5,
-         spacedName="buyer", initialScope=3, initialType="class",
-         component=ORDERS + "/connectors/C1", label=ORDERS + "/labels/L2",
-         item=ITEMS + "/Sales/Orders/Customer", qualItem=None,
-         qualifyingRef=ORDERS + "/compItemRefs/R2"),
+         item=ITEMS + "/Sales/Orders/Customer", qualItem=None, qualifyingRef=None),
+    part(ORDERS, ORDERS + "/compItemRefs/R3", "CompItemRef", nameBegin=-1, nameLength=-1,
+         spacedName="items", initialScope=3, initialType="de",
+         component=ORDERS + "/connectors/C1", label=ORDERS + "/labels/L2", item=None,
+         qualItem=None, qualifyingRef=ORDERS + "/compItemRefs/R1"),
     entry(ORDERS + "/nodes/N1/properties/colour", "PropertyValue", name="colour", value="blue",
           object=ORDERS + "/nodes/N1"),
     entry(ORDERS + "/labels/L1/properties/font", "PropertyValue", name="font", value="bold",
           object=ORDERS + "/labels/L1"),
+] + [
+    # The rest of Stock: a third row with two cells, a label on the first
+    # cell with a reference that the reference on the third row's label
+    # qualifies, and properties of a row and of a cell.
+    part(STOCK, STOCK + "/rows/R3", "Row", type="attribute", height=20.0,
+         previous=STOCK + "/rows/R2", next=None),
+    part(STOCK, STOCK + "/cells/C4", "Cell", width=30.0, row=STOCK + "/rows/R3", previous=None,
+         next=STOCK + "/cells/C5"),
+    part(STOCK, STOCK + "/cells/C5", "Cell", width=50.0, row=STOCK + "/rows/R3",
+         previous=STOCK + "/cells/C4", next=None),
+    part(STOCK, STOCK + "/labels/L2", "CompLabel", type="name", value="Customer",
+         component=STOCK + "/cells/C1"),
+    part(STOCK, STOCK + "/labels/L3", "CompLabel", type="name", value="Orders",
+         component=STOCK + "/rows/R3"),
+    part(STOCK, STOCK + "/compItemRefs/I1", "CompItemRef", nameBegin=0, nameLength=8,
+         spacedName="Customer", initialScope=3, initialType="class",
+         component=STOCK + "/cells/C1", label=STOCK + "/labels/L2",
+         item=ITEMS + "/Sales/Orders/Customer", qualItem=None,
+         qualifyingRef=STOCK + "/compItemRefs/I2"),
+    part(STOCK, STOCK + "/compItemRefs/I2", "CompItemRef", nameBegin=0, nameLength=6,
+         spacedName="Orders", initialScope=3, initialType="package",
+         component=STOCK + "/rows/R3", label=STOCK + "/labels/L3",
+         item=ITEMS + "/Sales/Orders", qualItem=None, qualifyingRef=None),
+    entry(STOCK + "/rows/R1/properties/unit", "PropertyValue", name="unit", value="piece",
+          object=STOCK + "/rows/R1"),
+    entry(STOCK + "/cells/C1/properties/format", "PropertyValue", name="format",
+          value="number", object=STOCK + "/cells/C1"),
+    # The document structure matrix Structure: two rows, a cell in the first.
+    entry(STRUCTURE, "Matrix", name="Structure", type="dsm", project=PROJECT, system=SYSTEM,
+          file=None),
+    part(STRUCTURE, STRUCTURE + "/rows/S1", "Row", type="section", height=10.0, previous=None,
+         next=STRUCTURE + "/rows/S2"),
+    part(STRUCTURE, STRUCTURE + "/rows/S2", "Row", type="section", height=15.0,
+         previous=STRUCTURE + "/rows/S1", next=None),
+    part(STRUCTURE, STRUCTURE + "/cells/D1", "Cell", width=25.0, row=STRUCTURE + "/rows/S1",
+         previous=None, next=None),
+]
+
+# External file versions of Billing's working version, under its
+# "externalFiles/" (not directly below it, so they are none of its local file
+# versions), each of a file of its own in Billing's files: the version's
+# name, the file's name, type and class, the version's status (1 working, 2
+# frozen, 3 backGround, 4 reused) and further data. Each has contents for
+# the data port and the fixture's update time; a working one has Main 2 as
+# its current context, except Loose, which has none. Held is in the
+# corporate; the file of Dots is named "..". Plain is a file version of no
+# external class whose file is external.
+EXTERNAL_FILES = WORKING_SYSTEM_VERSION + "/externalFiles"
+EXTERNAL_VERSIONS = [
+    ("Model", "Use Case Model", "txt", 3, 1, {}),
+    ("Drawing", "Drawing", "bin", 4, 1, {}),
+    ("Guide", "Guide", "txt", 3, FROZEN, {}),
+    ("Sketch", "Sketch", "bin", 4, FROZEN, {}),
+    ("Archive", "Archive", "txt", 3, 4, {}),
+    ("Backdrop", "Backdrop", "txt", 3, 3, {}),
+    ("Held", "Held", "txt", 3, FROZEN, {"inCorporate": 1}),
+    ("Loose", "Loose", "txt", 3, 1, {"context": None}),
+    ("Dots", "..", "", 3, 1, {}),
+]
+# Billing's working version is selected in Main 2 by no link; its system
+# answers it there all the same.
+UNLINKED_SELECTIONS = {(SYSTEM, WORKING_CONFIG_VERSION): WORKING_SYSTEM_VERSION}
+
+ENTRIES += [
+    entry(FILES + "/" + file_name, "File", name=file_name, type=kind, fileClass=file_class,
+          project=PROJECT, system=SYSTEM, item=None)
+    for _, file_name, kind, file_class, _, _ in EXTERNAL_VERSIONS
+] + [
+    entry(EXTERNAL_FILES + "/" + name, "ExternalFileVersion",
+          **dict({"versionNumber": "2", "status": status, "project": PROJECT, "system": SYSTEM,
+                  "file": FILES + "/" + file_name, "context": WORKING_CONFIG_VERSION,
+                  "contents": name + " as the repository keeps it\n"}, **more))
+    for name, file_name, _, _, status, more in EXTERNAL_VERSIONS
+] + [
+    entry(EXTERNAL_FILES + "/Plain", "FileVersion", versionNumber="2", project=PROJECT,
+          system=SYSTEM, file=FILES + "/Guide", context=WORKING_CONFIG_VERSION),
+]
+
+# The rest of the class diagram Orders, beside the records above (N1 Stock,
+# N2 Customer, C1 their association of Segment1 and Segment2, CN1 and CN2):
+# the classes Order (no lines; no "methods" label, which the layout makes)
+# and Invoice, a generalization rake, a note and a link attribute box; an
+# aggregation, the two generalization lines through the rake, a note line
+# and a loop of three segments on Stock; the second line of the link box.
+# Nodes: name, type, x, y, width, height.
+ORDERS_NODES = [
+    ("N3", "cad_class", 40.0, 400.0, 120.0, 120.0),
+    ("N4", "cad_class", 300.0, 300.0, 120.0, 120.0),
+    ("N5", "generalization", 360.0, 240.0, 20.0, 1.0),
+    ("N6", "note", 520.0, 40.0, 120.0, 40.0),
+    ("N7", "link_attr_box", 520.0, 200.0, 120.0, 40.0),
+]
+# Connectors: name, type, from, to, end point, then the start point of each
+# segment (named Segment3 on, in table order).
+ORDERS_CONNECTORS = [
+    ("C2", "aggregation", "N2", "N4", (400.0, 360.0), [(400.0, 100.0)]),
+    ("C3", "generalization_conn", "N2", "N5", (370.0, 240.0), [(340.0, 100.0)]),
+    ("C4", "generalization_conn", "N5", "N4", (340.0, 360.0), [(370.0, 241.0)]),
+    ("C5", "note_conn", "N6", "N1", (100.0, 60.0), [(580.0, 60.0)]),
+    ("C6", "loop", "N1", "N1", (100.0, 150.0), [(100.0, 130.0), (190.0, 130.0), (190.0, 150.0)]),
+]
+# Labels: name, type, value, owner (a path below Orders).
+ORDERS_LABELS = [
+    ("L4", "attributes", "stale : int\n", "nodes/N1"),
+    ("L5", "methods", "stale()\n", "nodes/N1"),
+    ("L6", "attributes", "stale : int\n", "nodes/N2"),
+    ("L7", "methods", "stale()\n", "nodes/N2"),
+    ("L8", "name", "Order", "nodes/N3"),
+    ("L9", "attributes", "", "nodes/N3"),
+    ("L10", "note_text", "Prices in EUR", "nodes/N6"),
+    ("L11", "attributes", "", "nodes/N7"),
+    ("L12", "name", "holds", "Segment2"),
+    ("L13", "constraint_start", "", "connectors/C1"),
+    ("L14", "role_end", "owner", "connectors/C1"),
+    ("L15", "constraint_end", "", "connectors/C1"),
+    ("L16", "name_type", "price : Money = 0\n", "connectedNodes/CN1"),
+    ("L17", "name_type", "qty : int\n", "connectedNodes/CN3"),
+]
+# Properties of the parts: owner (a path below Orders), name, value.
+ORDERS_PROPERTIES = [
+    ("connectors/C1", "mult_kind_start", "many"),
+    ("connectors/C1", "mult_kind_end", "optional"),
+    ("connectors/C1", "mult_spec_end", "0-1"),
+    ("connectors/C1", "is_derived", "1"),
+    ("connectors/C2", "mult_kind_start", "many"),
+    ("nodes/N4", "is_folded", ""),
+]
+
+
+def orders_segments():
+    """Per segment of ORDERS_CONNECTORS: path, connector, start, previous,
+    next."""
+    number, found = 3, []
+    for name, _, _, _, _, starts in ORDERS_CONNECTORS:
+        paths = [ORDERS + "/Segment%d" % (number + i) for i in range(len(starts))]
+        number += len(starts)
+        for i, start in enumerate(starts):
+            found.append((paths[i], name, start, paths[i - 1] if i else None,
+                          paths[i + 1] if i + 1 < len(paths) else None))
+    return found
+
+
+ENTRIES += [
+    part(ORDERS, ORDERS + "/nodes/" + name, "Node", type=kind, x=x, y=y, sizeX=width,
+         sizeY=height)
+    for name, kind, x, y, width, height in ORDERS_NODES
+] + [
+    part(ORDERS, ORDERS + "/connectors/" + name, "Connector", type=kind, width=1.0,
+         endX=end[0], endY=end[1], to=ORDERS + "/nodes/" + to,
+         **{"from": ORDERS + "/nodes/" + start})
+    for name, kind, start, to, end, _ in ORDERS_CONNECTORS
+] + [
+    part(ORDERS, path, "Segment", startX=start[0], startY=start[1],
+         connector=ORDERS + "/connectors/" + connector, previous=previous, next=following)
+    for path, connector, start, previous, following in orders_segments()
+] + [
+    part(ORDERS, ORDERS + "/connectedNodes/CN3", "ConnectedNode", type="link_attrib", x=0.0,
+         y=0.0, sizeX=0.0, sizeY=0.0, **{"from": ORDERS + "/nodes/N7"}),
+] + [
+    part(ORDERS, ORDERS + "/labels/" + name, "CompLabel", type=kind, value=value,
+         component=ORDERS + "/" + owner)
+    for name, kind, value, owner in ORDERS_LABELS
+] + [
+    entry(ORDERS + "/" + owner + "/properties/" + name, "PropertyValue", name=name, value=value,
+          object=ORDERS + "/" + owner)
+    for owner, name, value in ORDERS_PROPERTIES
+]
+
+# The properties of Orders that the property editing tests edit, beside
+# author and status: a note naming two items, the first qualified by the
+# package Orders; and item properties whose work item is Orders's
+# declaration of Customer, or none (their "workItem()" fails).
+ENTRIES += [
+    entry(ORDERS + "/properties/note", "PropertyValue", name="note",
+          value="see Customer or Order", object=ORDERS),
+    entry(ORDERS + "/itemRefs/Customer", "PropertyItemRef", nameBegin=4, nameLength=8,
+          spacedName="Customer", initialScope=3, initialType="class", object=ORDERS,
+          property=ORDERS + "/properties/note", item=None, qualItem=ITEMS + "/Sales/Orders"),
+    entry(ORDERS + "/itemRefs/OrderName", "PropertyItemRef", nameBegin=16, nameLength=-1,
+          spacedName="Order", initialScope=4, initialType="class", object=ORDERS,
+          property=ORDERS + "/properties/note", item=None),
+    entry("images/ItemProperties/Customer", "ItemProperties",
+          workItem=ORDERS + "/workItems/Customer"),
+    entry("images/ItemProperties/Broken", "ItemProperties"),
+]
+
+# The level directories: Base Line's versions; the system "a b", whose name
+# holds a blank, with a frozen version in Analysis of Main 1 (linked there by
+# nothing); the system Drafts of the phase Design, which Main 1 selects no
+# version of, with a frozen version of its own.
+ENTRIES += [
+    entry(BASE_LINE + "/versions", "ConfigVersionList", project=PROJECT, config=BASE_LINE,
+          configVersions=[BASE_LINE + "/" + number for number in BASE_LINE_VERSIONS]),
+] + [
+    entry(BASE_LINE + "/" + number, "ConfigVersion", name="Base Line", object=BASE_LINE,
+          versionNumber=number, status=FROZEN, project=PROJECT, config=BASE_LINE)
+    for number in BASE_LINE_VERSIONS
+] + [
+    entry(PROJECT + "/a b", "System", name="a b", type="system", project=PROJECT, phase=PHASE),
+    entry(PHASE_VERSION + "/a b", "SystemVersion", name="a b", type="system",
+          object=PROJECT + "/a b", status=FROZEN, project=PROJECT, system=PROJECT + "/a b",
+          config=PROJECT + "/Main", phase=PHASE),
+    entry(PROJECT + "/Drafts", "System", name="Drafts", type="system", project=PROJECT,
+          phase=PROJECT + "/Design"),
+    entry(PROJECT + "/Drafts/1", "SystemVersion", name="Drafts", type="system",
+          object=PROJECT + "/Drafts", status=FROZEN, project=PROJECT, system=PROJECT + "/Drafts",
+          config=PROJECT + "/Main", phase=PROJECT + "/Design"),
 ]

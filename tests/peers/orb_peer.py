@@ -129,9 +129,14 @@ class Peer:
             status, reason = behaviour["reject"]
             return orbwire.pack_rejected(call["id"], status, reason)
         verifier = behaviour.get("verifier", [0, ""])
+        status = behaviour.get("status", 1)
+        # The answer before the deltas: a handler that changes an object
+        # names it among them.
+        results = None
+        if status == 1 and "results_raw_hex" not in behaviour:
+            results = self.results_for(call, behaviour)
         deltas = [(obid, kind) for obid, kind in behaviour.get("deltas", [])]
         deltas += fixtures.reply_deltas(call, self.context)
-        status = behaviour.get("status", 1)
         if "results_raw_hex" in behaviour:
             head = orbwire.pack_accepted(call["id"], None, status=0,
                                          verifier=(verifier[0], bytes.fromhex(verifier[1])),
@@ -141,7 +146,7 @@ class Peer:
             return head + bytes.fromhex(behaviour["results_raw_hex"])
         return orbwire.pack_accepted(
             call["id"],
-            self.results_for(call, behaviour) if status == 1 else None,
+            results,
             status=status,
             verifier=(verifier[0], bytes.fromhex(verifier[1])),
             reset=behaviour.get("reset", 0),

@@ -13,7 +13,10 @@ FIELDS, their values from the object.
 The scenario may hold
     "repository": {"implementation": N,   (the first user word; 0x00070001)
                    "faults": [FAULT, ...]}
-A FAULT names an object ("object": its path or counter), a "kind", and, with
+and "properties": [[PATH, NAME, VALUE], ...], properties of fixture objects
+beyond the table's (a "fileSystemPath", say), and "data": [[PATH, FIELD,
+VALUE], ...], plain data of fixture objects replaced (a name, say). A FAULT
+names an object ("object": its path or counter), a "kind", and, with
 "once": true, applies to one use only. Kinds that change the object's image
 (wherever it is packed: as the answer of operation 0 or behind a reference):
     "extra_fields"     "fields" ([[type, value], ...]; an int and a string
@@ -639,9 +642,11 @@ def for_context(context):
         if "repository" not in context:
             settings = context["scenario"].get("repository", {})
             context["repository"] = Repository(
-                fixture_repository.ENTRIES,
+                fixture_repository.ENTRIES + property_entries(settings.get("properties", [])),
                 settings.get("implementation", DEFAULT_IMPLEMENTATION),
                 settings.get("faults", []))
+            for path, field, value in settings.get("data", []):
+                context["repository"].resolve(path).data[field] = value
         return context["repository"]
 
 
@@ -682,6 +687,11 @@ class Request:
 
     def results(self):
         return Results(self.repo)
+
+    def changed(self, obj):
+        """Names obj stale in the reply's deltas, as the repository does for an
+        object that the call changed, so that the client reads it again."""
+        self.call.setdefault("changed", []).append((obj.obid(), DELTA_KINDS["stale"]))
 
 
 class Results:
@@ -747,7 +757,8 @@ def reply_extras(call, context):
     """The repository's deltas and messages for the reply to a call, worked out
     once per call."""
     if "repository_extras" not in call:
-        call["repository_extras"] = for_context(context).reply_extras(target_of(call, context))
+        deltas, messages = for_context(context).reply_extras(target_of(call, context))
+        call["repository_extras"] = (deltas + call.get("changed", []), messages)
     return call["repository_extras"]
 
 
@@ -809,9 +820,11 @@ def load_graph(request):
 
 
 @handles("Graph", 5)
-def save_graph(request):
-    """"saveGraph(...)": 0 and no item deltas, whatever the changes; a test
-    scripts deltas or -1 through the scenario's "answers"."""
+@handles("Matrix", 3)
+def save_content(request):
+    """"saveGraph(...)" and "saveMatrix(...)": 0 and no item deltas, whatever
+    the changes; a test scripts deltas or -1 through the scenario's
+    "answers"."""
     return request.results().int(0).int(0)
 
 
@@ -1450,3 +1463,210 @@ def download_refused(obid):
     data "download" is "refused")."""
     found = _file_object(obid)
     return found is not None and found.data.get("download") == "refused"
+
+
+# Properties by name, versions' contexts and file versions' client halves ----
+
+
+def property_entries(properties):
+    """The entries of the scenario's properties: [path, name, value] each, a
+    PropertyValue below its object under "properties/"."""
+    return [fixture_repository.entry(path + "/properties/" + name, "PropertyValue", name=name,
+                                     value=value, object=path)
+            for path, name, value in properties]
+
+
+def property_named(repo, obj, name):
+    """The object's property of that name, or None."""
+    for found in repo.referring("PropertyValue", "object", obj):
+        if found.value("PropertyValue", "name", None) == name:
+            return found
+    return None
+
+
+def set_property_value(repo, obj, name, value):
+    """Gives the object's property of that name the value; a new property
+    object at the end of the table when it has none."""
+    found = property_named(repo, obj, name)
+    if found is not None:
+        found.data["value"] = value
+        return
+    with repo.lock:
+        counter = len(repo.objects) + 1
+        made = fixture_repository.entry(obj.path + "/properties/" + name, "PropertyValue",
+                                        name=name, value=value, object=obj.path)
+        new = FixtureObject(made["path"], made["class"], counter, 1000 + counter,
+                            obj.implementation, made["data"])
+        repo.objects.append(new)
+        repo.by_path[new.path] = new
+        repo.by_counter[counter] = new
+
+
+@handles("PropertyObject", 4)
+def find_property(request):
+    """"findProperty(String const & name)": the property of that name, or
+    nil."""
+    return request.results().ref(property_named(request.repo, request.obj, request.args.string()))
+
+
+@handles("PropertyObject", 5)
+def get_property_value(request):
+    """"getPropertyValue(String const & name)": the value of the property of
+    that name, the empty text when there is none."""
+    found = property_named(request.repo, request.obj, request.args.string())
+    return request.results().string(found.value("PropertyValue", "value", "") if found else "")
+
+
+@handles("PropertyObject", 6)
+def set_property(request):
+    """"setProperty(String const & name, String const & value)": 0, and the
+    property has the value from then on."""
+    name, value = request.args.string(), request.args.string()
+    set_property_value(request.repo, request.obj, name, value)
+    return request.results().int(0)
+
+
+@handles("Version", 1)
+def current_context(request):
+    """"currentContext()": the configuration version that the version's data
+    "context" names, or nil."""
+    return request.results().ref(request.obj.data.get("context"))
+
+
+@handles("Version", 6)
+@handles("Version", 7)
+@handles("RepositoryObject", 3)
+@handles("ExternalFileVersion", 3)
+def answered_with_zero(request):
+    """"activate()", "deactivate()", "unlock()" and "destroyStub()": 0."""
+    return request.results().int(0)
+
+
+@handles("System", 10)
+def selected_system_version(request):
+    """"selectedVersion(ConfigVersion const & context)": the system's version
+    that the phase versions the configuration version selects link, else
+    the one fixture_repository.UNLINKED_SELECTIONS gives, else nil."""
+    repo = request.repo
+    context = argument_object(request)
+    if context is None:
+        return request.results().ref(None)
+    for link in links_of(repo, followed(repo, context, "ConfigVersion", "phaseVersionLinkList")):
+        phase_version = followed(repo, link, "ConfigPhaseLink", "phaseVersion")
+        systems = followed(repo, phase_version, "PhaseVersion", "systemVersionLinkList")
+        found = link_where(repo, systems, "system", request.obj) if systems else None
+        if found is not None:
+            return request.results().ref(followed(repo, found, "PhaseSystemLink", "systemVersion"))
+    unlinked = fixture_repository.UNLINKED_SELECTIONS.get((request.obj.path, context.path))
+    return request.results().ref(unlinked)
+
+
+@handles("ExternalFileVersion", 1)
+@handles("ExternalFileVersion", 2)
+def freeze_or_unfreeze_stub(request):
+    """"freezeStub(String const & comments)" and "unfreezeStub()": 0; the
+    version is frozen (working) from then on, and the reply names it
+    stale."""
+    request.obj.data["status"] = fixture_repository.FROZEN if request.call["op"] == 1 else 1
+    request.changed(request.obj)
+    return request.results().int(0)
+
+
+@handles("ExternalFileVersion", 4)
+def copy_stub(request):
+    """"copyStub(FileVersion const & other)": 0; as in the repository, the
+    version takes the source's "fileSystemPath" along with its contents."""
+    source = argument_object(request)
+    brought = property_named(request.repo, source, "fileSystemPath") if source else None
+    if brought is not None:
+        set_property_value(request.repo, request.obj, "fileSystemPath",
+                           brought.value("PropertyValue", "value", ""))
+    return request.results().int(0)
+
+
+# The property editing context ------------------------------------------------
+
+
+@handles("PropertyObject", 3)
+def save_properties(request):
+    """"saveProperties(...)": 0 and no item deltas, whatever the changes; a
+    test scripts deltas or -1 through the scenario's "answers"."""
+    return request.results().int(0).int(0)
+
+
+@handles("PropertyObject", 8)
+def item_keeper(request):
+    """"itemKeeper()": the keeper the object's data names ("itemKeeper"), a
+    diagram itself, else nil."""
+    obj = request.obj
+    keeper = obj.data.get("itemKeeper")
+    if keeper is None and obj.cls in ("Graph", "Matrix"):
+        return request.results().ref(obj)
+    return request.results().ref(request.repo.resolve(keeper) if keeper else None)
+
+
+@handles("PropertyItemRef", 1)
+def qual_item(request):
+    """"qualItem()": the qualifying item of the reference's data, or nil."""
+    qualifier = request.obj.data.get("qualItem")
+    return request.results().ref(request.repo.resolve(qualifier) if qualifier else None)
+
+
+@handles("ItemProperties", 1)
+def work_item(request):
+    """"workItem()": the work item of the data; without one the reply carries
+    no result, which the client reads as a failed call."""
+    item = request.obj.data.get("workItem")
+    return request.results().ref(request.repo.resolve(item)) if item else None
+
+
+@handles("Project", 18)
+def find_create_item(request):
+    """"findCreateItem(String const & name, ItemType const & type, Item
+    qual)": the project's item of that name, type and qualifier, or nil."""
+    name, kind = request.args.string(), request.args.string()
+    qualifier = argument_object(request)
+    def qualifier_of(item):
+        path = item.data.get("qualifier")
+        return request.repo.resolve(path) if path else None
+
+    items = [item for item in request.repo.referring("Item", "project", request.obj)
+             if qualifier_of(item) is qualifier]
+    return request.results().ref(named(items, name, kind))
+
+
+# Level renames and the selected versions of phases ----------------------------
+
+
+@handles("Config", 1)
+def config_versions(request):
+    """"configVersions()": the versions of the configuration's version list,
+    in its order."""
+    versions = followed(request.repo, request.obj, "Config", "configVersionList")
+    return request.results().refs(
+        listed(request.repo, versions, "ConfigVersionList", "configVersions") if versions else [])
+
+
+@handles("Config", 2)
+@handles("Project", 21)
+def name_stub(request):
+    """"nameStub(String const & newName)": 0; the object has the new name
+    (and text) from then on, and the reply names it stale. A test refuses
+    a rename through a scripted answer."""
+    new_name = request.args.string()
+    request.obj.data["name"] = new_name
+    request.obj.data["text"] = new_name
+    request.changed(request.obj)
+    return request.results().int(0)
+
+
+@handles("Phase", 10)
+def selected_phase_version(request):
+    """"selectedVersion(ConfigVersion const & context)": the version of the
+    phase that the configuration version's link to it selects, or nil."""
+    repo = request.repo
+    context = argument_object(request)
+    links = followed(repo, context, "ConfigVersion", "phaseVersionLinkList") if context else None
+    link = link_where(repo, links, "phase", request.obj) if links else None
+    return request.results().ref(
+        followed(repo, link, "ConfigPhaseLink", "phaseVersion") if link else None)

@@ -461,14 +461,17 @@ class RepositoryCalls(unittest.TestCase):
 class Properties(RepositoryCalls):
     def test_answers(self):
         author, status = ORDERS + "/properties/author", ORDERS + "/properties/status"
+        note = ORDERS + "/properties/note"
         item = ORDERS + "/itemRefs/Order"
+        named = [ORDERS + "/itemRefs/Customer", ORDERS + "/itemRefs/OrderName"]
         cases = [
-            (ORDERS, "PropertyObject", 2, [1, [author, status], [item]]),
+            (ORDERS, "PropertyObject", 2, [1, [author, status, note], [item] + named]),
             ("images/Version", "PropertyObject", 2, [1, [], []]),
-            (ORDERS, "PropertyObject", 1, [[author, status]]),
+            (ORDERS, "PropertyObject", 1, [[author, status, note]]),
             ("Corp", "PropertyObject", 1, [[]]),
             (author, "PropertyValue", 1, [[item]]),
             (status, "PropertyValue", 1, [[]]),
+            (note, "PropertyValue", 1, [named]),
         ]
         for path, interface, op, expected in cases:
             with self.subTest(path=path, op=op):
@@ -488,8 +491,8 @@ class Properties(RepositoryCalls):
         cut = self.ask(ORDERS, "PropertyObject", 2)
         reader = orbwire.Unpacker(cut)
         self.assertEqual(reader.int(), 1)
-        self.assertEqual(len(self.read_refs(reader)), 2)
-        self.assertEqual(reader.int(), 1)
+        self.assertEqual(len(self.read_refs(reader)), 3)
+        self.assertEqual(reader.int(), 3)
         self.assertEqual(cut[reader.position:], bytes.fromhex(obid_hex("PropertyItemRef", 31))[:8])
         self.assertEqual(whole[:len(cut)], cut)
         self.assertEqual(self.ask(ORDERS, "PropertyObject", 2), whole)
@@ -512,20 +515,21 @@ class DiagramContents(RepositoryCalls):
 
         orders, stock = ("Graph", 9), ("Matrix", 10)
         cases = {
-            # 10.5, 20.25, 100, 50.
+            # 40, 40, 120, 120.
             ORDERS + "/nodes/N1": part(
-                "N1", orders, section_hex("Component", xdr_hex("class")),
+                "N1", orders, section_hex("Component", xdr_hex("cad_class")),
                 section_hex("GraphComponent"),
-                section_hex("Node", "41280000 41A20000 42C80000 42480000")),
-            # Width 1.5, end 200, 45; to before from.
+                section_hex("Node", "42200000 42200000 42F00000 42F00000")),
+            # Width 1.5, end 360, 100; to before from.
             ORDERS + "/connectors/C1": part(
                 "C1", orders, section_hex("Component", xdr_hex("association")),
-                section_hex("Connector", "3FC00000 43480000 42340000", n2, n1)),
-            # 12, 22, 8, 8, then from.
+                section_hex("Connector", "3FC00000 43B40000 42C80000", n2, n1)),
+            # 1, 0, 0, 0, then from: the link attribute box.
             ORDERS + "/connectedNodes/CN1": part(
-                "CN1", orders, section_hex("Component", xdr_hex("")),
+                "CN1", orders, section_hex("Component", xdr_hex("link_attrib")),
                 section_hex("GraphComponent"),
-                section_hex("ConnectedNode", "41400000 41B00000 41000000 41000000", n1)),
+                section_hex("ConnectedNode", "3F800000 00000000 00000000 00000000",
+                            obid_hex("Node", self.repo.resolve(ORDERS + "/nodes/N7").counter))),
             # Height 12.5, no previous row.
             fixture_repository.STOCK + "/rows/R1": part(
                 "R1", stock, section_hex("Component", xdr_hex("")),
@@ -546,21 +550,34 @@ class DiagramContents(RepositoryCalls):
 
     def test_loads(self):
         graph, stock = ORDERS + "/", fixture_repository.STOCK + "/"
+        structure = fixture_repository.STRUCTURE + "/"
         # The parts' properties, not the diagram's own.
-        properties = [graph + "nodes/N1/properties/colour", graph + "labels/L1/properties/font"]
+        # In the order of their parts.
+        c1 = graph + "connectors/C1/properties/"
+        properties = [graph + "nodes/N1/properties/colour", graph + "nodes/N4/properties/is_folded",
+                      c1 + "mult_kind_start", c1 + "mult_kind_end", c1 + "mult_spec_end",
+                      c1 + "is_derived", graph + "connectors/C2/properties/mult_kind_start",
+                      graph + "labels/L1/properties/font"]
         cases = [
             (ORDERS, "Graph", 4, [
-                [graph + "nodes/N1", graph + "nodes/N2"], [graph + "connectors/C1"],
-                [graph + "connectedNodes/CN1", graph + "connectedNodes/CN2"],
-                [graph + "Segment1", graph + "Segment2"],
-                [graph + "labels/L1", graph + "labels/L2", graph + "labels/L3"],
+                [graph + "nodes/N%d" % n for n in range(1, 8)],
+                [graph + "connectors/C%d" % n for n in range(1, 7)],
+                [graph + "connectedNodes/CN%d" % n for n in range(1, 4)],
+                [graph + "Segment%d" % n for n in range(1, 10)],
+                [graph + "labels/L%d" % n for n in range(1, 18)],
                 [graph + "compItemRefs/R1", graph + "compItemRefs/R2", graph + "compItemRefs/R3"],
                 properties]),
             (fixture_repository.SYSTEM_VERSION + "/Accounts", "Graph", 4, [[]] * 7),
             (fixture_repository.STOCK, "Matrix", 2, [
-                [stock + "rows/R1", stock + "rows/R2"],
-                [stock + "cells/C1", stock + "cells/C2", stock + "cells/C3"],
-                [stock + "labels/L1"], [], []]),
+                [stock + "rows/R1", stock + "rows/R2", stock + "rows/R3"],
+                [stock + "cells/C1", stock + "cells/C2", stock + "cells/C3", stock + "cells/C4",
+                 stock + "cells/C5"],
+                [stock + "labels/L1", stock + "labels/L2", stock + "labels/L3"],
+                [stock + "compItemRefs/I1", stock + "compItemRefs/I2"],
+                [stock + "rows/R1/properties/unit", stock + "cells/C1/properties/format"]]),
+            (fixture_repository.STRUCTURE, "Matrix", 2, [
+                [structure + "rows/S1", structure + "rows/S2"], [structure + "cells/D1"],
+                [], [], []]),
         ]
         for path, interface, op, expected in cases:
             with self.subTest(path):
@@ -616,7 +633,7 @@ class StructureLevels(RepositoryCalls):
             "Corp/projects": section_hex("ProjectList", "00000002", self.id_hex(proj),
                                          self.id_hex("Corp/Other Project")),
             proj + "/Base Line": section_hex("Config", xdr_hex("Base Line"), self.id_hex(proj),
-                                             nil),
+                                             self.id_hex(proj + "/Base Line/versions")),
             proj + "/configs": section_hex("ConfigList", self.id_hex(proj), "00000002",
                                            self.id_hex(proj + "/Main"),
                                            self.id_hex(proj + "/Base Line")),
@@ -711,11 +728,30 @@ class VersionLevels(RepositoryCalls):
             (pv1 + "/links", "PhaseSystemLinkList", 4, ("Billing", "system"),
              pv1 + "/links/Billing"),
             (pv1 + "/links", "PhaseSystemLinkList", 4, ("", ""), None),
+            (phase, "Phase", 10, ([cv1],), pv1),
+            (phase, "Phase", 10, ([cv2],), pv2),
+            (phase, "Phase", 10, ([None],), None),
+            (proj + "/Design", "Phase", 10, ([cv1],), None),
         ]
         for path, interface, op, args, expected in cases:
             with self.subTest(path=path, op=op, args=args):
                 answer = self.ask(path, interface, op, self.args(*args))
                 self.assertEqual(self.answered_path(answer), expected)
+
+    def test_renames_name_the_renamed_object_stale(self):
+        base = fixture_repository.BASE_LINE
+        self.assertEqual(self.read_refs(orbwire.Unpacker(self.ask(base, "Config", 1))),
+                         [base + "/" + n for n in fixture_repository.BASE_LINE_VERSIONS])
+        for path, interface, op in [(base, "Config", 2),
+                                    (fixture_repository.PROJECT, "Project", 21)]:
+            with self.subTest(interface=interface):
+                target = self.repo.resolve(path)
+                call = {"target": target.obid(), "op": op, "interface": interface,
+                        "args": self.args("Renamed")}
+                self.assertEqual(fixtures.answer(call, self.context),
+                                 orbwire.Packer().int(0).bytes())
+                self.assertEqual(fixtures.reply_deltas(call, self.context), [(target.obid(), 3)])
+                self.assertEqual((target.data["name"], target.data["text"]), ("Renamed", "Renamed"))
 
     def test_each_level_names_its_neighbours(self):
         cv1 = fixture_repository.CONFIG_VERSION
@@ -822,7 +858,7 @@ class SystemVersions(RepositoryCalls):
     def test_local_file_versions(self):
         diagrams = [self.SV + "/" + name for name, _, _ in fixture_repository.DIAGRAMS]
         cases = [
-            (self.SV, diagrams + [self.SV + "/Notes"]),
+            (self.SV, diagrams + [self.SV + "/Notes", fixture_repository.STRUCTURE]),
             (self.WORKING, [self.WORKING + "/Orders", self.WORKING + "/Notes"]),
         ]
         for path, expected in cases:
@@ -977,6 +1013,54 @@ class PeerProcess(unittest.TestCase):
             json.dump({"repository": {"implementation": 0x00090002}}, scenario)
             scenario.flush()
             self.assertEqual(listing("--scenario", scenario.name)["Corp"][4], str(0x00090002))
+
+
+class ExternalFileVersionCalls(RepositoryCalls):
+    """What the client halves of external file versions meet: a freeze or an
+    unfreeze changes the status and names the version stale, a copy brings
+    the source's "fileSystemPath", a property that setProperty makes is found
+    and read, and Billing answers its working version in Main 2."""
+
+    EXTERNAL = fixture_repository.EXTERNAL_FILES
+
+    def call_on(self, path, interface, op, args=b""):
+        call = {"target": self.repo.resolve(path).obid(), "op": op, "interface": interface,
+                "args": args}
+        answer = fixtures.answer(call, self.context)
+        return answer, fixtures.reply_deltas(call, self.context)
+
+    def test_freeze_and_unfreeze(self):
+        model = self.repo.resolve(self.EXTERNAL + "/Model")
+        for op, status in ((1, fixture_repository.FROZEN), (2, 1)):
+            with self.subTest(op=op):
+                answer, deltas = self.call_on(model.path, "ExternalFileVersion", op,
+                                              self.args("done") if op == 1 else b"")
+                self.assertEqual(orbwire.Unpacker(answer).int(), 0)
+                self.assertEqual(model.value("Version", "status", None), status)
+                self.assertEqual(deltas, [(model.obid(), 3)])
+
+    def test_properties_and_copies(self):
+        model, drawing = self.EXTERNAL + "/Model", self.EXTERNAL + "/Drawing"
+        self.call_on(drawing, "PropertyObject", 6, self.args("fileSystemPath", "other.txt"))
+        self.call_on(model, "ExternalFileVersion", 4, self.args([drawing]))
+        answer, _ = self.call_on(model, "PropertyObject", 5, self.args("fileSystemPath"))
+        self.assertEqual(orbwire.Unpacker(answer).string(), "other.txt")
+        answer, _ = self.call_on(model, "PropertyObject", 4, self.args("fileSystemPath"))
+        self.assertEqual(self.answered_path(answer), model + "/properties/fileSystemPath")
+        answer, _ = self.call_on(model, "PropertyObject", 5, self.args("absent"))
+        self.assertEqual(orbwire.Unpacker(answer).string(), "")
+
+    def test_selected_versions(self):
+        cases = [
+            (fixture_repository.CONFIG_VERSION, fixture_repository.SYSTEM_VERSION),
+            (fixture_repository.WORKING_CONFIG_VERSION, fixture_repository.WORKING_SYSTEM_VERSION),
+            ("images/ConfigVersion", None),
+        ]
+        for context, expected in cases:
+            with self.subTest(context):
+                answer, _ = self.call_on(fixture_repository.SYSTEM, "System", 10,
+                                         self.args([context]))
+                self.assertEqual(self.answered_path(answer), expected)
 
 
 if __name__ == "__main__":

@@ -1,8 +1,8 @@
 // Files, file versions, external file versions and links, selectors: the nil
 // handles their calls refuse, what a file answers from its own image, the
-// image of an external file version with its remote-file part, the client
-// halves that stand in for local work until it exists, and the bytes of a
-// link's new path.
+// image of an external file version with its remote-file part, what its
+// client halves refuse before anything is sent, and the bytes of a link's
+// new path.
 #include "tests/repository/CaseTables.h"
 #include "tests/repository/DiagramImages.h"
 #include "tests/repository/FixtureRepositoryPeer.h"
@@ -199,32 +199,35 @@ TEST_F(Files, TheClientHalvesAreReachedThroughTheBaseHandles) {
     EXPECT_EQ(asFileVersion->copy(FileVersion(other.proxy())), -1);
     EXPECT_EQ(asVersion->freeze("done"), -1);
     EXPECT_EQ(asVersion->unfreeze(), -1);
-    EXPECT_EQ(numbers(), (std::vector<int>{112132, 112145, 112166}));
+    EXPECT_EQ(numbers(), (std::vector<int>{112199, 112175, 112145, 112176, 112166}));
     EXPECT_TRUE(server.calls.empty());
 }
 
-struct InterimCase {
+struct RefusalCase {
     const char* name;
     std::function<int(ExternalFileVersion_proxy*, const FileVersion& other)> call;
-    int number;
+    std::vector<int> numbers;
     std::vector<std::string> texts;
 };
 
-TEST_F(Files, TheInterimClientHalvesReportAndSendNothing) {
+// A version of no status, whose system and file are nil: no half may work on
+// it, and none needs a request to know.
+TEST_F(Files, WhatTheStatusForbidsIsRefusedBeforeAnythingIsSent) {
     const ConfigVersion context(makeId("ConfigVersion", 3));
-    const InterimCase cases[] = {
-        {"freeze", [](auto* p, auto&) { return p->freeze("done"); }, 112145, {"Notes 1"}},
-        {"unfreeze", [](auto* p, auto&) { return p->unfreeze(); }, 112166, {"Notes 1"}},
-        {"unfreezeIn", [&](auto* p, auto&) { return p->unfreezeIn(context); }, 112166, {"Notes 1"}},
-        {"copy", [](auto* p, auto& other) { return p->copy(other); }, 112132, {"Other 1", "Notes 1"}},
-        {"synchWithFileSystem", [&](auto* p, auto&) { return p->synchWithFileSystem(context); }, 112142,
+    const RefusalCase cases[] = {
+        {"freeze", [](auto* p, auto&) { return p->freeze("done"); }, {112175, 112145}, {"Notes 1"}},
+        {"unfreeze", [](auto* p, auto&) { return p->unfreeze(); }, {112176, 112166}, {"Notes 1"}},
+        {"unfreezeIn", [&](auto* p, auto&) { return p->unfreezeIn(context); }, {112176, 112166},
          {"Notes 1"}},
+        {"copy from a version without a file", [](auto* p, auto& other) { return p->copy(other); },
+         {112199}, {"Other 1", "Notes 1"}},
+        {"synchWithFileSystem", [&](auto* p, auto&) { return p->synchWithFileSystem(context); },
+         {112201, 112142}, {"Notes 1"}},
         {"downLoadFrozenContents",
-         [](auto* p, auto&) { return p->downLoadFrozenContents(PathName("/tmp/notes.txt")); }, 112218,
-         {"Notes 1"}},
-        {"upLoadWorkingContents", [](auto* p, auto&) { return p->upLoadWorkingContents(); }, 112277,
-         {"Notes 1"}},
-        {"destroy", [](auto* p, auto&) { return p->destroy(); }, 112140, {"Notes 1"}},
+         [](auto* p, auto&) { return p->downLoadFrozenContents(PathName("/tmp/notes.txt")); },
+         {112176}, {"Notes 1"}},
+        {"upLoadWorkingContents", [](auto* p, auto&) { return p->upLoadWorkingContents(); },
+         {112175}, {"Notes 1"}},
         {"path",
          [&](auto* p, auto&) {
              const PathName got = p->path(context);
@@ -232,17 +235,17 @@ TEST_F(Files, TheInterimClientHalvesReportAndSendNothing) {
                                 got.ext().length() == 0;
              return empty ? -1 : 0;
          },
-         112201, {"Notes 1"}},
+         {112201}, {"Notes 1"}},
     };
     ScriptedServer server;
     serve(server);
     const ExternalFileVersion version = loadedExternal(1, "Notes 1");
     const FileVersion other(loadedExternal(2, "Other 1").proxy());
-    for (const InterimCase& c : cases) {
+    for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
         handler.clear();
         EXPECT_EQ(c.call(version.proxy(), other), -1);
-        ASSERT_EQ(posted(), (std::vector<Posted>{{ERROR, c.number}}));
+        EXPECT_EQ(numbers(), c.numbers);
         EXPECT_TRUE(holdsInOrder(textOf(0), c.texts)) << textOf(0);
     }
     handler.clear();
@@ -252,13 +255,14 @@ TEST_F(Files, TheInterimClientHalvesReportAndSendNothing) {
     EXPECT_TRUE(server.calls.empty());
 }
 
-TEST_F(Files, AnInterimHalfLoadsTheImageItsMessageNeeds) {
+TEST_F(Files, AHalfLoadsTheImageItsDecisionNeeds) {
     ScriptedServer server;
     TestImplementation* imp = serve(server);
     server.then(answerOk(resultBytes(xdrOpaque(externalImage()))));
     ExternalFileVersion version(makeId("ExternalFileVersion", 1));
-    EXPECT_EQ(version->upLoadWorkingContents(), -1);
-    ASSERT_EQ(numbers(), std::vector<int>{112277});
+    // The image tells that the version is working, not frozen.
+    EXPECT_EQ(version->downLoadFrozenContents(PathName("/tmp/notes.txt")), -1);
+    ASSERT_EQ(numbers(), std::vector<int>{112176});
     EXPECT_NE(textOf(0).find("Notes 1"), std::string::npos) << textOf(0);
     ASSERT_EQ(server.calls.size(), 1u);
     EXPECT_TRUE(endsWith(recordBody(server.calls[0]), callTail(0, "ExternalFileVersion", {})));

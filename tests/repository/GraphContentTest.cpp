@@ -220,16 +220,17 @@ TEST_F(ContentsAtThePeer, TheMainRoadLoadsAWholeGraphInOneCall) {
         EXPECT_EQ(calls[0].text("args_hex"), "");
         EXPECT_EQ(calls[0].text("args_fragments"), "0*");
     }
-    EXPECT_EQ(nodes.count, 2);
-    EXPECT_EQ(connectors.count, 1);
-    EXPECT_EQ(connectedNodes.count, 2);
-    EXPECT_EQ(segments.count, 2);
-    EXPECT_EQ(labels.count, 3);
+    EXPECT_EQ(nodes.count, 7);
+    EXPECT_EQ(connectors.count, 6);
+    EXPECT_EQ(connectedNodes.count, 3);
+    EXPECT_EQ(segments.count, 9);
+    EXPECT_EQ(labels.count, 17);
     EXPECT_EQ(itemRefs.count, 3);
-    EXPECT_EQ(properties.count, 2);
+    EXPECT_EQ(properties.count, 8);
 
     Node_proxy* n1 = part(nodes, orders + "/nodes/N1");
     Node_proxy* n2 = part(nodes, orders + "/nodes/N2");
+    Node_proxy* linkBox = part(nodes, orders + "/nodes/N7");
     Connector_proxy* c1 = part(connectors, orders + "/connectors/C1");
     ConnectedNode_proxy* cn1 = part(connectedNodes, orders + "/connectedNodes/CN1");
     ConnectedNode_proxy* cn2 = part(connectedNodes, orders + "/connectedNodes/CN2");
@@ -243,21 +244,21 @@ TEST_F(ContentsAtThePeer, TheMainRoadLoadsAWholeGraphInOneCall) {
     CompItemRef_proxy* r3 = part(itemRefs, orders + "/compItemRefs/R3");
     PropertyValue_proxy* colour = part(properties, orders + "/nodes/N1/properties/colour");
     PropertyValue_proxy* font = part(properties, orders + "/labels/L1/properties/font");
-    ASSERT_TRUE(n1 && n2 && c1 && cn1 && cn2 && s1 && s2 && l1 && l2 && l3 && r1 && r2 && r3 && colour &&
+    ASSERT_TRUE(n1 && n2 && linkBox && c1 && cn1 && cn2 && s1 && s2 && l1 && l2 && l3 && r1 && r2 && r3 && colour &&
                 font);
 
-    EXPECT_EQ(n1->x, 10.5f);
-    EXPECT_EQ(n1->y, 20.25f);
-    EXPECT_EQ(n1->sizeX, 100.0f);
-    EXPECT_EQ(n1->sizeY, 50.0f);
-    EXPECT_EQ(n2->x, 200.0f);
+    EXPECT_EQ(n1->x, 40.0f);
+    EXPECT_EQ(n1->y, 40.0f);
+    EXPECT_EQ(n1->sizeX, 120.0f);
+    EXPECT_EQ(n1->sizeY, 120.0f);
+    EXPECT_EQ(n2->x, 300.0f);
     EXPECT_EQ(n1->diagram.proxy(), static_cast<Diagram_proxy*>(graph.proxy()));
     EXPECT_EQ(c1->width, 1.5f);
-    EXPECT_EQ(c1->endX, 200.0f);
-    EXPECT_EQ(c1->endY, 45.0f);
+    EXPECT_EQ(c1->endX, 360.0f);
+    EXPECT_EQ(c1->endY, 100.0f);
     EXPECT_EQ(c1->from.proxy(), static_cast<GraphComponent_proxy*>(n1));
     EXPECT_EQ(c1->to.proxy(), static_cast<GraphComponent_proxy*>(n2));
-    EXPECT_EQ(cn1->from.proxy(), static_cast<GraphComponent_proxy*>(n1));
+    EXPECT_EQ(cn1->from.proxy(), static_cast<GraphComponent_proxy*>(linkBox));
     EXPECT_EQ(cn2->from.proxy(), static_cast<GraphComponent_proxy*>(s1));
     EXPECT_EQ(s1->next.proxy(), s2);
     EXPECT_EQ(s2->previous.proxy(), s1);
@@ -265,17 +266,18 @@ TEST_F(ContentsAtThePeer, TheMainRoadLoadsAWholeGraphInOneCall) {
     EXPECT_TRUE(s2->next.isNil());
     EXPECT_EQ(s1->connector.proxy(), c1);
     EXPECT_EQ(s2->connector.proxy(), c1);
-    EXPECT_STREQ(l1->value.chars(), "Customer");
+    EXPECT_STREQ(l1->value.chars(), "Stock");
     EXPECT_EQ(l1->component.proxy(), static_cast<Component_proxy*>(n1));
     EXPECT_EQ(l2->component.proxy(), static_cast<Component_proxy*>(c1));
     EXPECT_EQ(l3->component.proxy(), static_cast<Component_proxy*>(n2));
     EXPECT_EQ(r1->label.proxy(), l1);
     EXPECT_EQ(r2->label.proxy(), l3);
     EXPECT_EQ(r3->label.proxy(), l2);
-    EXPECT_EQ(r3->qualifyingRef.proxy(), r2);
+    EXPECT_EQ(r3->qualifyingRef.proxy(), r1);
     EXPECT_TRUE(r1->qualifyingRef.isNil());
-    ASSERT_FALSE(r1->item.isNil());
-    EXPECT_EQ(r1->item.proxy()->obid(),
+    EXPECT_TRUE(r1->item.isNil());
+    ASSERT_FALSE(r2->item.isNil());
+    EXPECT_EQ(r2->item.proxy()->obid(),
               fixtureRepository::id("Corp/Proj/Main/1/Analysis/items/Sales/Orders/Customer"));
     EXPECT_STREQ(colour->value.chars(), "blue");
     EXPECT_STREQ(font->value.chars(), "bold");
@@ -284,9 +286,11 @@ TEST_F(ContentsAtThePeer, TheMainRoadLoadsAWholeGraphInOneCall) {
 
     EXPECT_EQ(repositoryCalls().size(), 1u);
     EXPECT_TRUE(posted().empty());
-    // The two segments hold each other.
-    s1->next = Segment();
-    s2->previous = Segment();
+    // The neighbours in a chain hold each other.
+    for (int i = 0; i < segments.count; ++i) {
+        segments.at(i)->next = Segment();
+        segments.at(i)->previous = Segment();
+    }
 }
 
 TEST_F(ContentsAtThePeer, AGraphWithoutPartsAndAMatrix) {
@@ -310,12 +314,18 @@ TEST_F(ContentsAtThePeer, AGraphWithoutPartsAndAMatrix) {
     Cell_proxy* c1 = part(cells, stock + "/cells/C1");
     Cell_proxy* c2 = part(cells, stock + "/cells/C2");
     Cell_proxy* c3 = part(cells, stock + "/cells/C3");
+    Row_proxy* r3 = part(rows, stock + "/rows/R3");
+    Cell_proxy* c4 = part(cells, stock + "/cells/C4");
+    Cell_proxy* c5 = part(cells, stock + "/cells/C5");
     CompLabel_proxy* l1 = part(labels, stock + "/labels/L1");
-    ASSERT_TRUE(r1 && r2 && c1 && c2 && c3 && l1);
-    EXPECT_EQ(rows.count, 2);
-    EXPECT_EQ(cells.count, 3);
-    EXPECT_EQ(labels.count, 1);
+    ASSERT_TRUE(r1 && r2 && r3 && c1 && c2 && c3 && c4 && c5 && l1);
+    EXPECT_EQ(rows.count, 3);
+    EXPECT_EQ(cells.count, 5);
+    EXPECT_EQ(labels.count, 3);
+    EXPECT_EQ(itemRefs.count, 2);
+    EXPECT_EQ(properties.count, 2);
     EXPECT_EQ(r1->next.proxy(), r2);
+    EXPECT_EQ(r2->next.proxy(), r3);
     EXPECT_EQ(c1->next.proxy(), c2);
     EXPECT_EQ(c3->row.proxy(), r2);
     EXPECT_EQ(l1->component.proxy(), static_cast<Component_proxy*>(r1));
@@ -327,8 +337,12 @@ TEST_F(ContentsAtThePeer, AGraphWithoutPartsAndAMatrix) {
     EXPECT_TRUE(posted().empty());
     r1->next = Row();
     r2->previous = Row();
+    r2->next = Row();
+    r3->previous = Row();
     c1->next = Cell();
     c2->previous = Cell();
+    c4->next = Cell();
+    c5->previous = Cell();
 }
 
 } // namespace

@@ -168,8 +168,8 @@ TEST_F(PropertyObjectsAtThePeer, OneCallBringsEveryPropertyAndReferenceWithItsIm
     EXPECT_EQ(calls[0].number("op"), 2);
     EXPECT_EQ(calls[0].text("args_hex"), "");
 
-    ASSERT_EQ(properties.count, 2);
-    ASSERT_EQ(itemRefs.count, 1);
+    ASSERT_EQ(properties.count, 3);
+    ASSERT_EQ(itemRefs.count, 3);
     struct Expected {
         const char* name;
         const char* value;
@@ -229,7 +229,7 @@ TEST_F(PropertyObjectsAtThePeer, AReplyBrokenInsideTheReferences) {
     ORB_Sequence<PropertyItemRef> itemRefs(0);
     itemRefs.at(0, 1) = passed;
     EXPECT_EQ(diagram->loadProperties(properties, itemRefs), 1);
-    ASSERT_EQ(properties.count, 2);
+    ASSERT_EQ(properties.count, 3);
     EXPECT_STREQ(properties.at(1, 0)->name.chars(), "status");
     ASSERT_EQ(itemRefs.count, 1);
     EXPECT_EQ(itemRefs.at(0, 0).proxy(), passed.proxy());

@@ -145,21 +145,8 @@ TEST_F(Security, ADestroyedLinkStaysAsTheProxyHadIt) {
 // --- Client halves ---------------------------------------------------------------
 
 TEST_F(Security, TheClientHalvesStandInForTheClientContext) {
-    // Activation is its remote half alone: the server's int, or -1 with the
-    // broker's messages and none of its own.
-    const CallCase stubs[] = {
-        {"activate", "Project", [](const OBID& id) { return SecurityLevel(id)->activate("r"); },
-         words({3}), 3, -1, 8, "SecurityLevel", xdrString("r"),
-         "activateStub(String const & role)"},
-        {"deactivate", "Corporate",
-         [](const OBID& id) { return SecurityLevel(id)->deactivate("r"); }, words({0}), 0, -1, 9,
-         "SecurityLevel", xdrString("r"), "deactivateStub(String const & role)"},
-    };
-    expectEachCall(stubs);
-
     // A new use is not sent; only the image that the message's text needs
     // is asked for, and a link that has it asks nothing.
-    handler.clear();
     ScriptedServer server;
     TestImplementation* imp = serve(server);
     const Bytes linkImage =

@@ -544,68 +544,6 @@ TEST_F(Levels, AProjectAsksTheServerForItsOwnerTheOthersAnswerFromTheIdentifier)
     EXPECT_TRUE(posted().empty());
 }
 
-// --- The interim client halves -------------------------------------------------
-
-// A level whose image is loaded, its text set by hand.
-ORB_object loadedLevel(const OBID& id, const char* text) {
-    ORB_object level(id);
-    auto* object =
-        static_cast<RepositoryObject_proxy*>(level.castTo(typeid(RepositoryObject_proxy)));
-    object->text = text;
-    level.proxy()->setState(ORB_proxy::loaded);
-    return level;
-}
-
-struct HalfCase {
-    const char* name;
-    const OBID& target;
-    const char* text;
-    std::function<bool(const ORB_object&)> call;
-    int number;
-    std::vector<std::string> texts;
-};
-
-TEST_F(Levels, TheInterimClientHalvesReportAndSendNothing) {
-    const auto dot = [](const Location& l) { return std::string(l.chars()) == "."; };
-    const HalfCase cases[] = {
-        {"a corporate's path",
-         corporateId,
-         "Corp",
-         [&](const ORB_object& o) { return dot(Corporate(o)->path()); },
-         112201,
-         {"Corp"}},
-        {"a project's path",
-         projectId,
-         "Proj",
-         [&](const ORB_object& o) { return dot(Project(o)->path()); },
-         112201,
-         {"Proj"}},
-        {"a project's rename",
-         projectId,
-         "Proj",
-         [](const ORB_object& o) { return Project(o)->name("X") == -1; },
-         112276,
-         {"Proj", "\"X\""}},
-        {"a configuration's rename",
-         configId,
-         "Main",
-         [](const ORB_object& o) { return Config(o)->name("X") == -1; },
-         112276,
-         {"Main", "\"X\""}},
-    };
-    ScriptedServer server;
-    serve(server);
-    for (const HalfCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        handler.clear();
-        const ORB_object level = loadedLevel(c.target, c.text);
-        EXPECT_TRUE(c.call(level));
-        ASSERT_EQ(posted(), (std::vector<Posted>{{ERROR, c.number}}));
-        EXPECT_TRUE(holdsInOrder(textOf(0), c.texts)) << textOf(0);
-    }
-    EXPECT_TRUE(server.calls.empty());
-}
-
 // --- The fixture repository -------------------------------------------------------
 
 using LevelsAtThePeer = FixtureRepositoryPeer;

@@ -533,7 +533,7 @@ TEST_F(SystemVersionHalves, LocalWorkIsReportedAndNothingSentOtherwiseTheRemoteH
     }
 }
 
-TEST_F(SystemVersionHalves, TheCopyOfASystemVersionAndThePath) {
+TEST_F(SystemVersionHalves, TheCopyOfASystemVersion) {
     ScriptedServer server;
     serve(server);
     server.then(answerOk(resultBytes(words({0}))));
@@ -550,12 +550,6 @@ TEST_F(SystemVersionHalves, TheCopyOfASystemVersionAndThePath) {
     EXPECT_EQ(working->copy(other, context), -1);
     ASSERT_EQ(posted(), (std::vector<Posted>{{ERROR, 112132}}));
     EXPECT_TRUE(holdsInOrder(textOf(0), {"Billing 0", "Billing 1"})) << textOf(0);
-
-    handler.clear();
-    EXPECT_STREQ(working->path(ConfigVersion()).chars(), ".");
-    ASSERT_EQ(posted(), (std::vector<Posted>{{ERROR, 112201}}));
-    EXPECT_NE(textOf(0).find("Billing 1"), std::string::npos) << textOf(0);
-    EXPECT_TRUE(server.calls.empty());
 }
 
 TEST_F(SystemVersionHalves, ANilHandleIsRefusedWithTheHalfsOwnNumber) {

@@ -985,20 +985,6 @@ TEST_F(ClientHalves, RemoveGoesOutAtOnceWhateverTheStatus) {
     EXPECT_TRUE(posted().empty());
 }
 
-TEST_F(ClientHalves, ThePathReportsThatItCannotBeWorkedOutYet) {
-    ScriptedServer server;
-    serve(server);
-    const ORB_object config = version(true, Version::frozen);
-    EXPECT_STREQ(ConfigVersion(config)->path().chars(), ".");
-    // A nil configuration version is allowed.
-    const ORB_object phase = version(false, Version::working);
-    EXPECT_STREQ(PhaseVersion(phase)->path(ConfigVersion()).chars(), ".");
-    ASSERT_EQ(posted(), (std::vector<Posted>{{ERROR, 112201}, {ERROR, 112201}}));
-    EXPECT_NE(textOf(0).find("Main 1"), std::string::npos) << textOf(0);
-    EXPECT_NE(textOf(1).find("Analysis 1"), std::string::npos) << textOf(1);
-    EXPECT_TRUE(server.calls.empty());
-}
-
 TEST_F(ClientHalves, AVersionWhoseImageCannotBeHadSendsNothingMore) {
     // The image comes with an error: the status it carries is not taken.
     const auto withError = [](const Bytes& image) {

@@ -7,6 +7,7 @@ not copied from the generator's output.
 
 import io
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -970,6 +971,204 @@ class TclTableTest(unittest.TestCase):
                 text = CELL.replace("        method next -> Cell cached next", "        " + line)
                 with self.assertRaises(ifgen.DescriptionError) as caught:
                     describe(text)
+                self.assertIn(fault, str(caught.exception))
+
+
+LEVELS = """
+folder repository
+type float preset=0
+type Location include=foundation/Location.h
+interface Row
+end
+interface Level
+    enum FileClass
+        none 0
+        matrix 1
+    end
+    field float width
+    field Location place
+    field int count
+    field Row row
+    op "count(int a, int b)" -> int
+    op "export(String const & target)" -> int
+    op "name()" -> String
+    op "find(Row const & row)" -> Level
+    op "find(String const & name, String const & kind)" -> Level
+    op "pick()" -> int
+    op "pick(int a, int b)" -> int
+    op "renameStub(String const & name)" -> int handwritten
+    op "setClass(Level::FileClass c)" -> int
+    hand "String path()"
+    tcl folder=repository/tcl
+        method width -> float cached width
+        method place -> directory cached place
+        method row -> Row cached row
+        method count
+            form -> int cached count
+            form a:int b:int -> int remote "count(int a, int b)"
+        end
+        method export target:string -> int remote "export(String const & target)"
+        method name -> string remote "name()"
+        method find default=byName
+            option byRow row:Row? -> Level remote "find(Row const & row)"
+            option byName name:string kind:string=any -> Level remote "find(String const & name, String const & kind)"
+        end
+        method pick
+            form -> int remote "pick()"
+            form a:int b:int -> int remote "pick(int a, int b)"
+        end
+        method rename name:string -> int client "renameStub(String const & name)"
+        method path -> path client "Level_proxy::path"
+        method setClass c:Level::FileClass -> int remote "setClass(Level::FileClass c)"
+        method diffs -> strings hand "the differences as nested lists"
+    end
+end
+"""
+
+
+class TclClassTest(unittest.TestCase):
+    def setUp(self):
+        self.d = describe(LEVELS)
+        self.x = self.d.interfaces["Level"]
+        self.header = ifgen.generate_tcl_header(self.d, self.x)
+        self.source = ifgen.generate_tcl_source(self.d, self.x)
+
+    def test_the_members_every_class_has(self):
+        self.assertIn("\nclass Level_tcl : public TclORB_Object {\n", self.header)
+        for line in ["Level_tcl(TclClass* cls, const ORB_object& reference) : "
+                     "TclORB_Object(cls, reference) {}",
+                     "static TclObject* factory(TclClass* cls, int objc, Tcl_Obj* const objv[]);",
+                     "static int handleFromObject(TclObject* object, Level& out);",
+                     "static int handleFromName(const char* name, Level& out);",
+                     "static TclClass* tclClass() { return class_; }",
+                     "static void registerClass();",
+                     "static const char* fileClassName(int value);",
+                     "static int fileClassFromName(const char* text, int& value);"]:
+            with self.subTest(line=line):
+                self.assertIn("    " + line + "\n", self.header)
+        self.assertIn("return makeWrapper<Level_tcl, Level>(cls, objc, objv);", self.source)
+        self.assertIn('const TclAlternative fileClassTable[] = {{"none", 0}, {"matrix", 1}, '
+                      '{nullptr, -1}};', self.source)
+        self.assertIn('lookupEnumValueName(value, fileClassTable, "Level::FileClass")', self.source)
+
+    def test_handlers_named_like_a_keyword_or_a_member_take_an_underscore(self):
+        names = [n for n in re.findall(r"static int (\w+)\(TclObject\* object", self.header)]
+        self.assertIn("export_", names)
+        self.assertIn("name_", names)
+        self.assertIn("setClass_", names)
+        self.assertIn("diffs", names)
+        self.assertIn('{"export", &Level_tcl::export_},', self.source)
+        # The hand-written handler is declared, not defined.
+        self.assertNotIn("Level_tcl::diffs(TclObject", self.source)
+        self.assertIn("uLevel_tcl.cpp", self.header)
+
+    def test_the_method_table_is_in_name_order(self):
+        table = re.findall(r'^        \{"(\w+)", &Level_tcl::', self.source, re.M)
+        self.assertEqual(table, sorted(table))
+        self.assertIn('static const char* const supers[] = {"TclORB_Object", nullptr};', self.source)
+
+    def handler(self, name):
+        start = self.source.index(f"int Level_tcl::{name}(TclObject* object")
+        return self.source[start:self.source.index("\n}\n", start)]
+
+    def test_each_effect_and_result(self):
+        cases = [
+            ("width", ["proxy->guardAccess();", "return returnFloat(proxy->width);"]),
+            ("place", ["return returnString(proxy->place);"]),
+            ("row", ["return returnObject(objectReference(proxy->row), TclORB_Object::tclClass());"]),
+            ("export_", ["const String a0 = tclToString(words[0]);",
+                         "return returnLong(self->export_(a0));"]),
+            ("rename", ["return returnLong(self->rename(a0));"]),
+            ("path", ["return returnText((self->path()).fullName());"]),
+            ("setClass_", ["if (Level_tcl::fileClassFromName(Tcl_GetString(words[0]), a0) != 0)",
+                           "self->setClass(static_cast<Level::FileClass>(a0))"]),
+            # The getter reads the field by its C++ name, the setter calls.
+            ("count", ["static const TclMethodVariant forms[] = {{\"\", 0, 0}, {\"\", 2, 2}};",
+                       "return returnLong(proxy->count_);", "return returnLong(self->count(a0, a1));"]),
+        ]
+        for name, lines in cases:
+            with self.subTest(name=name):
+                text = self.handler(name)
+                for line in lines:
+                    self.assertIn(line, text)
+                self.assertIn('if (selfHandle(object, self, "Level") != 0)', text)
+
+    def test_options_defaults_and_nil_able_objects(self):
+        text = self.handler("find_")
+        self.assertIn('static const TclMethodVariant options[] = {{"byRow", 1, 1}, {"byName", 1, 2}, '
+                      '{nullptr, 0, 0}};', text)
+        self.assertIn("selectMethodVariant(object, objc, words, options, 1, &Level_proxy::descriptor)",
+                      text)
+        # An empty word is the nil handle, without a lookup.
+        self.assertIn("if (*Tcl_GetString(words[0]) != '\\0' && "
+                      'wrapperHandleNamed(Tcl_GetString(words[0]), a0, "Row") != 0)', text)
+        self.assertIn('const String a1 = objc > 1 ? tclToString(words[1]) : String("any");', text)
+
+    def test_the_class_is_written_into_its_folder(self):
+        paths = [p for p, _ in ifgen.outputs(self.d)]
+        self.assertIn("repository/tcl/Level_tcl.h", paths)
+        self.assertIn("repository/tcl/Level_tcl.cpp", paths)
+        self.assertIn('#include "repository/Level.h"', self.header)
+
+    def test_a_files_tcl_folder_is_the_default_of_its_blocks(self):
+        d = describe("""
+        folder repository
+        tcl-folder repository/tcl
+        interface Plain
+            tcl
+            end
+        end
+        interface Elsewhere
+            tcl folder=other
+            end
+        end
+        """)
+        paths = [p for p, _ in ifgen.outputs(d)]
+        self.assertIn("repository/tcl/Plain_tcl.cpp", paths)
+        self.assertIn("other/Elsewhere_tcl.cpp", paths)
+        self.assertIn("repository/Plain.cpp", paths)
+
+    def test_a_hand_written_proxy_gets_its_tcl_class_only(self):
+        d = describe("""
+        folder orb
+        interface Remote
+            hand-written
+            tcl
+                method fetch -> int hand "fetches"
+            end
+        end
+        """)
+        self.assertEqual([p for p, _ in ifgen.outputs(d)], ["orb/Remote_tcl.h", "orb/Remote_tcl.cpp"])
+
+    def test_faults(self):
+        cases = [
+            ('method x -> int hand "h"', 'method y\n            form -> int hand "h"\n'
+             '            form a:int -> int remote "name()"\n        end', "in all its forms or in none"),
+            ("method x a:int? -> int remote \"name()\"", None, "only an object argument may be nil"),
+            ("method x -> nothing remote \"name()\"", None, "unknown result kind 'nothing'"),
+            ('method x -> int client "Level_proxy::nothing"', None, 'no operation "Level_proxy::nothing"'),
+        ]
+        for line, more, fault in cases:
+            with self.subTest(fault=fault):
+                text = LEVELS.replace("        method width -> float cached width",
+                                      "        " + (more or line))
+                with self.assertRaises(ifgen.DescriptionError) as caught:
+                    describe(text)
+                self.assertIn(fault, str(caught.exception))
+
+    def test_faults_found_when_the_class_is_written(self):
+        cases = [
+            ('method x a:int -> int remote "name()"', "1 argument(s) for the 0 parameter(s)"),
+            ('method x\n            form -> int remote "pick()"\n'
+             '            form a:int=1 -> int remote "name()"\n        end', "take the same word counts"),
+            ('method x p:path=here -> int remote "name()"', "takes no default"),
+        ]
+        for line, fault in cases:
+            with self.subTest(fault=fault):
+                d = describe(LEVELS.replace("        method width -> float cached width",
+                                            "        " + line))
+                with self.assertRaises(ifgen.DescriptionError) as caught:
+                    ifgen.generate_tcl_source(d, d.interfaces["Level"])
                 self.assertIn(fault, str(caught.exception))
 
 

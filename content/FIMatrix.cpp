@@ -1,0 +1,191 @@
+// The matrix content: its load in one call and the chaining of the loaded
+// rows and cells by identifier, edit mode, the save in one call, copying
+// another matrix's content in behind the rows held, and following item
+// renames.
+#include "content/FIMatrix.h"
+
+#include <vector>
+
+#include "content/Chain.h"
+#include "content/ChangeLists.h"
+#include "content/ContentProtocol.h"
+#include "content/ContentSteps.h"
+#include "content/FICell.h"
+#include "content/FICompItemRef.h"
+#include "content/FILabel.h"
+#include "content/FIProperty.h"
+#include "content/FIRow.h"
+#include "content/KindLists.h"
+#include "orb/ORB_object.h"
+#include "repository/Cell.h"
+#include "repository/CompItemRef.h"
+#include "repository/CompLabel.h"
+#include "repository/Component.h"
+#include "repository/DiagramPart.h"
+#include "repository/Matrix.h"
+#include "repository/PropertyValue.h"
+#include "repository/Row.h"
+
+using namespace contentProtocol;
+using namespace contentSteps;
+
+FIMatrix::~FIMatrix() {
+    FIMatrix::unload();
+}
+
+FIMatrix* FIMatrix::of(FIFileInfo* fileInfo) {
+    return dynamic_cast<FIMatrix*>(fileInfo);
+}
+
+void FIMatrix::unload() {
+    if (!matrix.isNil() && editing == 1)
+        matrix->quit();
+    matrix = Matrix();
+    FIFileInfo::unload();
+}
+
+Diagram FIMatrix::diagram() {
+    return Diagram(matrix.proxy());
+}
+
+FIPart* FIMatrix::findPart(const DiagramPart& handle) {
+    return findLabelledPart(*this, handle);
+}
+
+FIMatrixComponent* FIMatrix::findMatrixComponent(const ORB_object& reference) {
+    if (const Row row(reference); !row.isNil())
+        return findRow(row);
+    if (const Cell cell(reference); !cell.isNil())
+        return findCell(cell);
+    return nullptr;
+}
+
+FIRow* FIMatrix::findRow(const Row& handle) {
+    return rowIndex.find(rows, identifierOf(handle));
+}
+
+FICell* FIMatrix::findCell(const Cell& handle) {
+    return cellIndex.find(cells, identifierOf(handle));
+}
+
+FIRow* FIMatrix::makeRow(const Row& handle, int copy) {
+    return new FIRow(this, handle, copy);
+}
+
+FICell* FIMatrix::makeCell(const Cell& handle, int copy) {
+    return new FICell(this, handle, copy);
+}
+
+FIRow* FIMatrix::firstRow() const {
+    return chainEnd(rows, &FIRow::previous, &FIRow::next);
+}
+
+FIRow* FIMatrix::lastRow() const {
+    return chainEnd(rows, &FIRow::next, &FIRow::previous);
+}
+
+int FIMatrix::load(const Matrix& given) {
+    return loadHeld(*this, matrix, given);
+}
+
+int FIMatrix::loadCopy(const Matrix& source) {
+    return loadCopyHeld(*this, matrix, source);
+}
+
+int FIMatrix::edit(const Matrix& given) {
+    return editHeld(*this, given);
+}
+
+int FIMatrix::editNew(const Matrix& given) {
+    return editNewHeld(*this, matrix, given);
+}
+
+int FIMatrix::loadContent(const Matrix& given, int copy) {
+    if (given.isNil())
+        return -1;
+    FIRow* const oldLast = lastRow();
+    FIRow* newFirst = nullptr;
+    ORB_Sequence<Row> rowRefs;
+    ORB_Sequence<Cell> cellRefs;
+    ORB_Sequence<CompLabel> labelRefs;
+    ORB_Sequence<CompItemRef> itemRefRefs;
+    ORB_Sequence<PropertyValue> propertyRefs;
+    if (given->loadMatrix(rowRefs, cellRefs, labelRefs, itemRefRefs, propertyRefs) == -1)
+        return -1;
+
+    // The rows before their cells, so that each cell finds its row as it is
+    // made.
+    for (int i = rowRefs.count - 1; i >= 0; --i)
+        makeRow(rowRefs.at(i), copy);
+    for (int i = cellRefs.count - 1; i >= 0; --i)
+        makeCell(cellRefs.at(i), copy);
+    makeLabelledParts(*this, labelRefs, itemRefRefs, propertyRefs, copy);
+
+    // The chains, set without marking anything: the load changes nothing.
+    for (int i = rowRefs.count - 1; i >= 0; --i) {
+        FIRow* r = findRow(rowRefs.at(i));
+        if (!r)
+            continue;
+        if (r->previousId.isNil())
+            newFirst = r;
+        resolve(r->previous, r->previousId, findRow(Row(r->previousId)));
+        resolve(r->next, r->nextId, findRow(Row(r->nextId)));
+    }
+    for (int i = cellRefs.count - 1; i >= 0; --i) {
+        FICell* c = findCell(cellRefs.at(i));
+        if (!c)
+            continue;
+        resolve(c->previous, c->previousId, findCell(Cell(c->previousId)));
+        resolve(c->next, c->nextId, findCell(Cell(c->nextId)));
+    }
+    for (int i = rowRefs.count - 1; i >= 0; --i)
+        if (FIRow* r = findRow(rowRefs.at(i)))
+            dropOneWayLinks(r);
+    for (int i = cellRefs.count - 1; i >= 0; --i)
+        if (FICell* c = findCell(cellRefs.at(i)))
+            dropOneWayLinks(c);
+    // What was loaded follows what was held, and both ends show the change.
+    if (oldLast && newFirst) {
+        oldLast->setNext(newFirst);
+        newFirst->setPrevious(oldLast);
+    }
+    return 0;
+}
+
+int FIMatrix::save() {
+    return saveHeld(*this, matrix, [this](ORB_Sequence<ItemDelta>& deltas) {
+        ORB_Sequence<FIRow> rowValues;
+        ORB_Sequence<FICell> cellValues;
+        ORB_Sequence<FILabel> labelValues;
+        ORB_Sequence<FICompItemRef> itemRefValues;
+        ORB_Sequence<FIProperty> propertyValues;
+        fillFromLast(rowValues, changedRows);
+        fillFromLast(cellValues, changedCells);
+        fillFromLast(labelValues, changedLabels);
+        fillFromLast(itemRefValues, changedItemRefs);
+        fillFromLast(propertyValues, changedProperties);
+        return matrix->saveMatrix(rowValues, cellValues, labelValues, itemRefValues, propertyValues, deltas);
+    });
+}
+
+void FIMatrix::afterSave() {
+    settle(changedRows);
+    settle(changedCells);
+    FIFileInfo::afterSave();
+}
+
+void FIMatrix::dropChanges() {
+    dropRecords(changedRows);
+    dropRecords(changedCells);
+    cells.clear();
+    rows.clear();
+    cellIndex.clear();
+    rowIndex.clear();
+    FIFileInfo::dropChanges();
+}
+
+void FIMatrix::propagateItemChanges(const Item& item, const String& newName,
+                                    const ORB_Sequence<ItemChange>& itemChanges,
+                                    const ORB_Sequence<FileChange>& fileChanges) {
+    propagateHeld(*this, matrix, item, newName, itemChanges, fileChanges);
+}

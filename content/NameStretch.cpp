@@ -1,0 +1,26 @@
+// The name stretch of an item reference: see NameStretch.h.
+#include "content/NameStretch.h"
+
+#include "foundation/CharacterClass.h"
+
+String withoutSpace(const String& text) {
+    String result;
+    for (unsigned i = 0; i < text.length(); ++i)
+        if (!isLocaleSpace(text[i]))
+            result += text[i];
+    return result;
+}
+
+void cutNameStretch(const String& text, int nameBegin, int nameLength, String& spacedName,
+                    String& name) {
+    const int length = static_cast<int>(text.length());
+    const int begin = nameBegin == -1 ? 0 : nameBegin;
+    const int count = nameLength == -1 ? length - begin : nameLength;
+    if (nameBegin < -1 || nameLength < -1 || begin >= length || length - begin < count) {
+        spacedName = String();
+        name = String();
+        return;
+    }
+    spacedName = String(text.chars() + begin, count);
+    name = withoutSpace(spacedName);
+}

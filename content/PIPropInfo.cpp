@@ -1,0 +1,221 @@
+// The property editing context: its loads in one call, the local changes,
+// the save in one call, and the attachment to a content.
+#include "content/PIPropInfo.h"
+
+#include "content/ChangeLists.h"
+#include "content/ContentMessages.h"
+#include "content/FIFileInfo.h"
+#include "content/FIObject.h"
+#include "content/ItemDelta.h"
+#include "content/PIPropItemRef.h"
+#include "content/PIProperty.h"
+#include "repository/Diagram.h"
+#include "repository/ItemProperties.h"
+#include "repository/PropertyItemRef.h"
+#include "repository/PropertyObject.h"
+#include "repository/PropertyValue.h"
+#include "repository/WorkItem.h"
+
+using namespace contentMessages;
+
+namespace {
+
+// The object the item properties belong to; nil for nil item properties
+// and when the server gives none.
+PropertyObject workItemOf(const ItemProperties& source) {
+    if (source.isNil())
+        return PropertyObject();
+    const WorkItem item = source->workItem();
+    return PropertyObject(item.proxy());
+}
+
+} // namespace
+
+PIPropInfo::~PIPropInfo() {
+    if (fileInfo)
+        fileInfo->propInfo = nullptr;
+    PIPropInfo::quit();
+}
+
+const std::type_info& PIPropInfo::typeInfo() const {
+    return typeid(PIPropInfo);
+}
+
+void* PIPropInfo::isA(const std::type_info& type) {
+    return castTo(type);
+}
+
+void* PIPropInfo::castTo(const std::type_info& type) {
+    return RTTI::castThrough<PIPropInfo, RTTI>(this, type);
+}
+
+bool PIPropInfo::refusedByAttachment(const PropertyObject& source) {
+    if (!fileInfo)
+        return false;
+    const Diagram diagram = fileInfo->diagram();
+    const ORB_proxy* held = diagram.proxy();
+    const ORB_proxy* given = source.proxy();
+    return given != held;
+}
+
+void PIPropInfo::quit() {
+    unloading = 1;
+    if (!fileInfo && !object.isNil() && editing == 1)
+        object->quit();
+    dropRecords(changedProperties);
+    dropRecords(changedItemRefs);
+    while (!properties.isEmpty())
+        delete properties.first();
+    while (!unattachedRefs.isEmpty())
+        delete unattachedRefs.first();
+    object = PropertyObject();
+    editing = 0;
+    unloading = 0;
+}
+
+int PIPropInfo::loadCopy(const PropertyObject& source) {
+    // A nil source names nothing to copy, whether or not an object is held.
+    if (source.isNil())
+        return refuse(noObject, loadFailed, source);
+    if (object.isNil())
+        return refuse(noObject, loadFailed, source);
+    return loadContent(source, 1);
+}
+
+int PIPropInfo::loadCopy(const ItemProperties& source) {
+    return loadCopy(workItemOf(source));
+}
+
+int PIPropInfo::load(const PropertyObject& source) {
+    if (refusedByAttachment(source))
+        return -1;
+    if (!object.isNil())
+        quit();
+    object = source;
+    if (source.isNil())
+        return refuse(noObject, loadFailed, source);
+    return loadContent(source, 0);
+}
+
+int PIPropInfo::load(const ItemProperties& source) {
+    return load(workItemOf(source));
+}
+
+int PIPropInfo::edit(const PropertyObject& source) {
+    if (refusedByAttachment(source))
+        return -1;
+    if (source.isNil())
+        return refuse(noObject, editFailed, source);
+    if (load(source) == -1 || source->edit() == -1)
+        return -1;
+    editing = 1;
+    return 0;
+}
+
+int PIPropInfo::edit(const ItemProperties& source) {
+    return edit(workItemOf(source));
+}
+
+int PIPropInfo::editNew(const PropertyObject& source) {
+    if (refusedByAttachment(source))
+        return -1;
+    if (source.isNil())
+        return refuse(noObject, editFailed, source);
+    if (!object.isNil())
+        quit();
+    object = source;
+    if (source->edit() == -1)
+        return -1;
+    editing = 1;
+    return 0;
+}
+
+int PIPropInfo::save() {
+    if (object.isNil())
+        return refuse(noObject, saveFailed, object);
+    if (editing != 1)
+        return refuse(notEditing, saveFailed, object);
+    ORB_Sequence<PIProperty> propertyValues;
+    ORB_Sequence<PIPropItemRef> itemRefValues;
+    fillFromLast(propertyValues, changedProperties);
+    fillFromLast(itemRefValues, changedItemRefs);
+    // The references take no items from the deltas: the next load gives them.
+    ORB_Sequence<ItemDelta> deltas;
+    if (object->saveProperties(propertyValues, itemRefValues, deltas) == -1)
+        return -1;
+    afterSave();
+    return 0;
+}
+
+PIProperty* PIPropInfo::findProperty(const PropertyValue& handle) {
+    return findNamed(properties, identifierOf(handle));
+}
+
+PIProperty* PIPropInfo::findProperty(const String& name) {
+    for (int i = properties.count() - 1; i >= 0; --i)
+        if (properties[i]->name == name)
+            return properties[i];
+    return nullptr;
+}
+
+PIProperty* PIPropInfo::makeProperty(const PropertyValue& handle, int copy) {
+    return new PIProperty(this, handle, copy);
+}
+
+PIProperty* PIPropInfo::newProperty(const String& name, const String& value) {
+    return new PIProperty(this, name, value);
+}
+
+String PIPropInfo::getProperty(const String& name) {
+    const PIProperty* found = findProperty(name);
+    return found ? found->value : String();
+}
+
+void PIPropInfo::changeProperty(const String& name, const String& value) {
+    if (value.length() == 0) {
+        removeProperty(name);
+    } else if (PIProperty* found = findProperty(name)) {
+        found->setValue(value);
+    } else {
+        newProperty(name, value);
+    }
+}
+
+void PIPropInfo::removeProperty(const String& name) {
+    delete findProperty(name);
+}
+
+PIPropItemRef* PIPropInfo::findItemRef(const PropertyItemRef& handle) {
+    const OBID& id = identifierOf(handle);
+    if (id.isNil())
+        return nullptr;
+    for (int p = properties.count() - 1; p >= 0; --p)
+        if (PIPropItemRef* found = findNamed(properties[p]->itemRefs, id))
+            return found;
+    return nullptr;
+}
+
+PIPropItemRef* PIPropInfo::makeItemRef(const PropertyItemRef& handle, int copy) {
+    return new PIPropItemRef(this, handle, copy);
+}
+
+int PIPropInfo::loadContent(const PropertyObject& source, int copy) {
+    if (source.isNil())
+        return -1;
+    ORB_Sequence<PropertyValue> values;
+    ORB_Sequence<PropertyItemRef> refs;
+    if (source->loadProperties(values, refs) == -1)
+        return -1;
+    // Every property before any reference, so that each reference finds
+    // its property as it is made.
+    for (int i = values.count - 1; i >= 0; --i)
+        makeProperty(values.at(i), copy);
+    for (int i = refs.count - 1; i >= 0; --i)
+        makeItemRef(refs.at(i), copy);
+    return 0;
+}
+
+void PIPropInfo::afterSave() {
+    settle(changedProperties);
+    settle(changedItemRefs);
+}

@@ -1,0 +1,78 @@
+#include "diagram/EditorCoNode.h"
+
+#include "context/CompFact.h"
+#include "diagram/CompCollection.h"
+#include "graphics/GrNode.h"
+
+EditorCoNode::EditorCoNode(FIGraph* content, CompFact* fact, GrNode* shape, FIGraphComponent* owner)
+    : FIConnectedNode(content, fact->type, owner), EGraphNode(fact, shape) {
+    FIConnectedNode::setSize(initialWidth, initialHeight);
+}
+
+EditorCoNode::EditorCoNode(FIGraph* content, const ConnectedNode& record, int copy, CompFact* fact, GrNode* shape)
+    : FIConnectedNode(content, record, copy), EGraphNode(fact, shape) {}
+
+EditorCoNode::~EditorCoNode() {
+    deselect();
+}
+
+const std::type_info& EditorCoNode::typeInfo() const {
+    return typeid(EditorCoNode);
+}
+
+void* EditorCoNode::castTo(const std::type_info& type) {
+    return RTTI::castThrough<EditorCoNode, FIConnectedNode, EGraphNode>(this, type);
+}
+
+void EditorCoNode::loadFromModel() {
+    EGraphNode::loadFromModel();
+    updateRelativePosition();
+}
+
+void EditorCoNode::enlistSelected() {
+    if (CompCollection* owner = collection())
+        owner->selectedConnectedNodes.append(this);
+}
+
+void EditorCoNode::delistSelected() {
+    if (CompCollection* owner = collection())
+        owner->selectedConnectedNodes.remove(this);
+}
+
+void EditorCoNode::setModelPosition(const FPoint& point) {
+    storeModelPosition<FIConnectedNode>(*this, point);
+}
+
+void EditorCoNode::setModelSize(float width, float height) {
+    storeModelSize<FIConnectedNode>(*this, width, height);
+}
+
+int EditorCoNode::copyGeometryFrom(EGraphNode* other) {
+    EGraphNode::copyGeometryFrom(other);
+    updateRelativePosition();
+    return 0;
+}
+
+void EditorCoNode::moveTo(const FPoint& point) {
+    EGraphNode::moveTo(point);
+    updateRelativePosition();
+}
+
+void EditorCoNode::setRect(const FRectangle& rectangle) {
+    EGraphNode::setRect(rectangle);
+    updateRelativePosition();
+}
+
+FRectangle EditorCoNode::ownerBounds() {
+    auto* owner = rttiCast<EGraphNode>(from);
+    return owner ? owner->rect() : FRectangle();
+}
+
+void EditorCoNode::raise() {
+    if (!visible)
+        return;
+    shape->raise();
+    for (int i = 0; i < connectedNodes.count(); ++i)
+        if (auto* node = rttiCast<EditorCoNode>(connectedNodes[i]))
+            node->raise();
+}

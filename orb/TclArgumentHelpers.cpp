@@ -1,0 +1,61 @@
+// Argument conversions of generated Tcl methods.
+#include "orb/TclArgumentHelpers.h"
+
+#include "foundation/Date.h"
+#include "script/TclConversions.h"
+#include "script/TclError.h"
+#include "script/TclHandlerSupport.h"
+#include "script/TclText.h"
+#include "script/TgTclGlobs.h"
+
+namespace {
+
+// The interpreter's error (the parser's text) as the message of the failure.
+int parserFailed() {
+    TclError().report();
+    return 1;
+}
+
+} // namespace
+
+int intArgument(Tcl_Obj* word, int& out) {
+    return Tcl_GetIntFromObj(TgTclGlobs::interp, word, &out) == TCL_OK ? 0 : parserFailed();
+}
+
+int unsignedArgument(Tcl_Obj* word, unsigned long& out) {
+    return getUnsigned(TgTclGlobs::interp, Tcl_GetString(word), out) == TCL_OK ? 0 : parserFailed();
+}
+
+int doubleArgument(Tcl_Obj* word, double& out) {
+    return Tcl_GetDoubleFromObj(TgTclGlobs::interp, word, &out) == TCL_OK ? 0 : parserFailed();
+}
+
+int dateArgument(Tcl_Obj* word, Date& out) {
+    long seconds = 0;
+    if (Tcl_GetLongFromObj(TgTclGlobs::interp, word, &seconds) != TCL_OK)
+        return parserFailed();
+    out.set(seconds);
+    return 0;
+}
+
+int charArgument(Tcl_Obj* word, char& out) {
+    const String text = tclToString(word);
+    if (text.length() != 1) {
+        notOneCharError(Tcl_GetString(word));
+        return 1;
+    }
+    out = text.chars()[0];
+    return 0;
+}
+
+int stringsArgument(Tcl_Obj* word, ORB_Sequence<String>& out) {
+    int n = 0;
+    Tcl_Obj** elements = nullptr;
+    if (Tcl_ListObjGetElements(TgTclGlobs::interp, word, &n, &elements) != TCL_OK)
+        return parserFailed();
+    ORB_Sequence<String> strings(n);
+    for (int i = 0; i < n; ++i)
+        strings.at(i, 0) = tclToString(elements[i]);
+    out = strings;
+    return 0;
+}

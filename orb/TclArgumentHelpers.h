@@ -1,0 +1,27 @@
+// The argument words of the generated Tcl methods over remote interfaces,
+// converted by their kinds. Each answers 0 with the value set, or 1 after
+// posting why the word does not convert; the method then fails with those
+// messages before anything is sent.
+#pragma once
+
+#include <tcl.h>
+
+#include "foundation/String.h"
+#include "orb/ORB_Sequence.h"
+
+class Date;
+
+// Tcl's integer parser; its error text becomes 210048.
+int intArgument(Tcl_Obj* word, int& out);
+// getUnsigned: blanks around the number, decimal, "0x" hexadecimal or
+// leading-"0" octal, no "-"; its error text becomes 210048.
+int unsignedArgument(Tcl_Obj* word, unsigned long& out);
+// Tcl's double parser; its error text becomes 210048.
+int doubleArgument(Tcl_Obj* word, double& out);
+// Seconds since 1970, through Tcl's integer parser.
+int dateArgument(Tcl_Obj* word, Date& out);
+// Exactly one character, else 210038 (the word).
+int charArgument(Tcl_Obj* word, char& out);
+// A Tcl list, one string per element; the empty word is the empty
+// sequence. A word that is no list gives Tcl's error as 210048.
+int stringsArgument(Tcl_Obj* word, ORB_Sequence<String>& out);

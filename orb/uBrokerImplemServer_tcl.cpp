@@ -1,0 +1,17 @@
+// The hand-written method of the Tcl class "BrokerImplemServer": "disconnect"
+// sends the client's identifier, not a reference.
+#include "orb/BrokerImplemServer_tcl.h"
+
+#include "orb/BrokerServiceMethods.h"
+#include "orb/ORBClient_tcl.h"
+#include "orb/TclResultHelpers.h"
+
+int BrokerImplemServer_tcl::disconnect(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+    BrokerImplemServer h;
+    if (!methodWords(object, objc, objv, h, "BrokerImplemServer", 0, 1))
+        return TCL_ERROR;
+    ORBClient client;
+    if (objc == 1 && ORBClient_tcl::handleFromName(Tcl_GetString(objv[0]), client) != 0)
+        return TCL_ERROR;
+    return returnLong(h->disconnect(client.isNil() ? OBID() : client.proxy()->obid()));
+}

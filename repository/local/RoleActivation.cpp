@@ -1,0 +1,53 @@
+// The activation and deactivation of a role at a security level: the
+// repository records the choice, and the client context records it too,
+// since it works out the effective roles from its own tables. When the
+// context cannot follow, the repository's change stays; the message says
+// which role, user and level are out of step.
+#include "context/ClientContext.h"
+#include "foundation/ExceptionHandler.h"
+#include "repository/Corporate.h"
+#include "repository/SecurityLevel.h"
+#include "repository/User.h"
+
+namespace {
+
+// ERROR `number`: the role's description, the current user's text, the
+// level's text; -1. A corporate asks itself for the user: it has no
+// corporate of its own.
+int refused(SecurityLevel_proxy& level, int number, const String& role) {
+    Message description(MESSAGE, 112053);
+    description << role;
+    level.guardAccess();
+    Corporate corporate = level.corporate;
+    if (corporate.isNil())
+        if (auto* self = dynamic_cast<Corporate_proxy*>(&level))
+            corporate = Corporate(self);
+    String userText;
+    if (!corporate.isNil()) {
+        const User user = corporate->currentUser();
+        if (!user.isNil()) {
+            user.proxy()->guardAccess();
+            userText = user.proxy()->text;
+        }
+    }
+    currentExceptionHandler().add(ERROR, number) << description.text() << userText << level.text;
+    return -1;
+}
+
+} // namespace
+
+int SecurityLevel_proxy::activate(const String& role) {
+    if (activateStub(role) == -1)
+        return -1;
+    if (ClientContext::global()->roleActivated(SecurityLevel(this), role) != -1)
+        return 0;
+    return refused(*this, 112120, role);
+}
+
+int SecurityLevel_proxy::deactivate(const String& role) {
+    if (deactivateStub(role) == -1)
+        return -1;
+    if (ClientContext::global()->roleDeactivated(SecurityLevel(this), role) != -1)
+        return 0;
+    return refused(*this, 112135, role);
+}
