@@ -44,7 +44,7 @@ FIComponent::~FIComponent() {
     while (!labels.isEmpty())
         labels.deleteAt(0);
     if (fileInfo) {
-        fileInfo->components.remove(this);
+        fileInfo->components.removeLastOf(this);
         fileInfo->componentIndex.remove(this);
     }
 }

@@ -25,8 +25,13 @@ void FIFileInfo::unload() {
     editing = 0;
     unloading = 1;
     dropChanges();
-    while (!components.isEmpty())
-        components.deleteAt(0);
+    // Newest first: each component then leaves its lists from their ends.
+    // Out of `components` before it goes, so no component can be met twice.
+    while (!components.isEmpty()) {
+        FIComponent* last = components.last();
+        components.removeLastOf(last);
+        delete last;
+    }
     componentIndex.clear();
     unattached.deleteAll();
     itemRefIndex.clear();

@@ -29,7 +29,7 @@ template <class Content, class T> void leaveContent(T* leaf) {
     Content* content = Content::of(leaf->fileInfo);
     if (!content)
         return;
-    content->kindList(leaf).remove(leaf);
+    content->kindList(leaf).removeLastOf(leaf);
     content->kindIndex(leaf).remove(leaf);
     if (leaf->state != 0)
         content->changeList(leaf).remove(leaf);

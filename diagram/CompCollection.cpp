@@ -25,6 +25,9 @@ CompCollection::CompCollection(FontColor* normalFont, FontColor* normalFocusFont
       hollowBrush(hollowBrush), handleBrush(handleBrush), solidPen(solidPen), dashedPen(dashedPen) {}
 
 CompCollection::~CompCollection() {
+    // The picture goes with the collection: taking its objects out one by
+    // one as their components go would cost a search each.
+    detachAll();
     unload();
 }
 

@@ -27,6 +27,7 @@ public:
     void** append(T* element) { return CompactList::append(element); }
     void insertAt(int index, T* element) { CompactList::insertAt(index, element); }
     void remove(const T* element) { CompactList::remove(element); }
+    void removeLastOf(const T* element) { CompactList::removeLastOf(element); }
     bool contains(const T* element) const { return indexOf(element) >= 0; }
 
     // Sorts in place with the C library's quicksort. The comparison is held

@@ -101,6 +101,15 @@ void CompactList::remove(const void* pointer) {
         removeAt(index);
 }
 
+void CompactList::removeLastOf(const void* pointer) {
+    for (int i = count_ - 1; i >= 0; --i) {
+        if (items_[i] == pointer) {
+            removeAt(i);
+            return;
+        }
+    }
+}
+
 int CompactList::indexOf(const void* pointer) const {
     for (int i = 0; i < count_; ++i)
         if (items_[i] == pointer)

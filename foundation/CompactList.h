@@ -42,6 +42,9 @@ public:
     void removeRange(int first, int last);
     // Removes the first slot holding `pointer`; nothing when absent.
     void remove(const void* pointer);
+    // Removes the last slot holding `pointer`; nothing when absent. Where
+    // elements leave in the reverse order of joining, it finds at once.
+    void removeLastOf(const void* pointer);
     // The index of the first slot holding `pointer`, or -1.
     int indexOf(const void* pointer) const;
 

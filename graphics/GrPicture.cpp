@@ -5,8 +5,7 @@
 #include "graphics/GrObject.h"
 
 GrPicture::~GrPicture() {
-    for (int i = objects.count() - 1; i >= 0; --i)
-        objects[i]->picture = nullptr;
+    detachAll();
     damage.deleteAll();
     if (manager)
         manager->remove(this);
@@ -36,8 +35,15 @@ void GrPicture::add(GrObject* object) {
     object->picture = this;
 }
 
+void GrPicture::detachAll() {
+    for (int i = objects.count() - 1; i >= 0; --i)
+        objects[i]->picture = nullptr;
+    objects.clear();
+    selectedText = nullptr;
+}
+
 void GrPicture::remove(GrObject* object) {
-    objects.remove(object);
+    objects.removeLastOf(object);
     object->picture = nullptr;
 }
 

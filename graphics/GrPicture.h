@@ -28,6 +28,9 @@ public:
 
     void add(GrObject* object);
     void remove(GrObject* object);
+    // Empties the list, leaving each object (and the selected text) without
+    // a picture.
+    void detachAll();
 
     // In list order, each object that meets the rectangle; no clipping.
     void drawIn(const FRectangle& rectangle);

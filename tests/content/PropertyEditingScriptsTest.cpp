@@ -264,6 +264,15 @@ TEST_F(PropertyScripts, TheLoadsAndTheSaveFailExactlyWhenTheOperationFails) {
     answerOrdersLoad(server);
     server.then(answerResult(0));
     EXPECT_EQ(ok(c + " edit " + diagram), "");
+
+    // While editing a reference finds its item, handed out in the class "Item".
+    const std::string refs = ok("[" + c + " findProperty note] itemRefss");
+    const std::string customerReference = refs.substr(refs.find(' ') + 1);
+    server.then(answerOk(
+        resultBytes(xdrId(orders) + xdrOpaque(diagramImage("Orders", makeId("Project", 51), true)))));
+    server.then(answerItem(customer));
+    EXPECT_EQ(ok("[" + customerReference + " item] isA Item"), "1");
+
     EXPECT_EQ(ok(c + " changeProperty colour blue"), "");
     server.then(answerResult(0xFFFFFFFF, words({0})));
     EXPECT_EQ(eval(c + " save"), TCL_ERROR);

@@ -105,6 +105,15 @@ TEST(CompactList, InsertionAndRemoval) {
     twice.remove(p(9));
     EXPECT_EQ(twice.count(), 2);
 
+    CompactList fromEnd;
+    for (int i : {5, 6, 5, 7})
+        fromEnd.append(p(i));
+    fromEnd.removeLastOf(p(5));
+    EXPECT_EQ(contents(fromEnd), (std::vector<int>{5, 6, 7}));
+    fromEnd.removeLastOf(p(9));
+    fromEnd.removeLastOf(p(7));
+    EXPECT_EQ(contents(fromEnd), (std::vector<int>{5, 6}));
+
     void** slot = twice.append(p(7));
     EXPECT_EQ(*slot, p(7));
     twice[0] = p(8);

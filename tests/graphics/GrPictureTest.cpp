@@ -2,9 +2,11 @@
 // drawing order, damage and the order in which pictures and objects die.
 #include "context/IdleTaskManager.h"
 #include "graphics/Brush.h"
+#include "graphics/FontColor.h"
 #include "graphics/GrNode.h"
 #include "graphics/GrPicture.h"
 #include "graphics/GrSelection.h"
+#include "graphics/GrText.h"
 #include "graphics/Pen.h"
 #include "tests/support/RecordingDevice.h"
 
@@ -195,6 +197,25 @@ TEST(Picture, ObjectsOutliveTheirPictureHarmlessly) {
     b->raise();
     delete a;
     delete b;
+    EXPECT_TRUE(device.calls.empty());
+}
+
+TEST_F(PictureTest, DetachedObjectsNoLongerTouchThePicture) {
+    auto* a = new Box(&picture, FPoint(0, 0), 5, 5);
+    FontColor look{FontSpec(), Color(1, 1, 1), Color(255, 255, 255)};
+    GrText text(&picture, FPoint(0, 0), &look, &look);
+    picture.setSelectedText(&text);
+    picture.detachAll();
+    EXPECT_EQ(picture.objects.count(), 0);
+    EXPECT_EQ(a->picture, nullptr);
+    EXPECT_EQ(text.picture, nullptr);
+    EXPECT_EQ(picture.selectedText, nullptr);
+    a->show();
+    delete a;
+    auto* b = new Box(&picture, FPoint(0, 0), 5, 5);
+    EXPECT_EQ(picture.objects.count(), 1);
+    delete b;
+    EXPECT_EQ(picture.objects.count(), 0);
     EXPECT_TRUE(device.calls.empty());
 }
 

@@ -18,6 +18,7 @@
 #include "repository/SystemVersion.h"
 #include "tests/context/ContextAtThePeer.h"
 #include "tests/context/FreshProcess.h"
+#include "tests/support/JournalText.h"
 #include "tests/support/TestTree.h"
 
 namespace {
@@ -43,26 +44,16 @@ struct Setting {
     std::string field = "";
 };
 
-std::string quoted(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-
 // The scenario's "repository" member: the corporate at `corporate`, the
 // further properties and data replaced.
 std::string repositoryMember(const std::string& corporate, const std::vector<Setting>& settings) {
     std::string properties =
-        "[" + quoted("Corp") + ", " + quoted("fileSystemPath") + ", " + quoted(corporate) + "]";
+        "[" + jsonText("Corp") + ", " + jsonText("fileSystemPath") + ", " + jsonText(corporate) + "]";
     std::string data;
     for (const Setting& s : settings) {
         std::string& list = s.field.empty() ? properties : data;
-        list += std::string(list.empty() ? "" : ", ") + "[" + quoted(s.path) + ", " +
-                quoted(s.field.empty() ? "fileSystemPath" : s.field) + ", " + quoted(s.value) + "]";
+        list += std::string(list.empty() ? "" : ", ") + "[" + jsonText(s.path) + ", " +
+                jsonText(s.field.empty() ? "fileSystemPath" : s.field) + ", " + jsonText(s.value) + "]";
     }
     if (corporate.empty())
         properties = properties.substr(properties.find(']') + 1);
