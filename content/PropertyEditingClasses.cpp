@@ -12,6 +12,7 @@
 #include "content/TclPIPropItemRef.h"
 #include "content/TclPIProperty.h"
 #include "orb/ORB_object.h"
+#include "orb/TclArgumentHelpers.h"
 #include "orb/TclListResults.h"
 #include "orb/TclORB_Object.h"
 #include "orb/TclReferenceHelpers.h"
@@ -329,8 +330,8 @@ int positionMethod(TclObject* object, int objc, Tcl_Obj* const objv[], int PIPro
         return TCL_OK;
     }
     int position = 0;
-    if (Tcl_GetIntFromObj(interpreter(), objv[2], &position) != TCL_OK)
-        return TclError().report();
+    if (intArgument(objv[2], position) != 0)
+        return TCL_ERROR;
     (ref->*set)(position);
     Tcl_ResetResult(interpreter());
     return TCL_OK;
@@ -380,10 +381,8 @@ TclObject* itemRefFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
     }
     int positions[2] = {-1, -1};
     for (int i = 5; i < objc; ++i) {
-        if (Tcl_GetIntFromObj(interpreter(), objv[i], &positions[i - 5]) != TCL_OK) {
-            TclError().report();
+        if (intArgument(objv[i], positions[i - 5]) != 0)
             return nullptr;
-        }
     }
     const String name = TclGCObject::generateName(cls->name());
     return new TclPIPropItemRef(cls, name.chars(), property, tclToString(objv[3]), scope,

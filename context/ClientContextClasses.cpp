@@ -9,6 +9,7 @@
 #include "foundation/ExceptionHandler.h"
 #include "foundation/PathName.h"
 #include "orb/ORB_object.h"
+#include "orb/TclArgumentHelpers.h"
 #include "orb/TclORB_Object.h"
 #include "orb/TclResultHelpers.h"
 #include "repository/ConfigVersion.h"
@@ -296,9 +297,8 @@ int contextCustomFileExists(TclObject* object, int objc, Tcl_Obj* const objv[]) 
     if (context == nullptr)
         return TCL_ERROR;
     int withInstallation = 1;
-    if (objc == 6 &&
-        Tcl_GetIntFromObj(TgTclGlobs::interp, objv[5], &withInstallation) != TCL_OK)
-        return TclError().report();
+    if (objc == 6 && intArgument(objv[5], withInstallation) != 0)
+        return TCL_ERROR;
     return returnLong(context->customFileExists(textOf(objv[2]), textOf(objv[3]),
                                                 textOf(objv[4]), withInstallation));
 }
