@@ -72,6 +72,8 @@ public:
     // never destroyed. The first use also replaces (and destroys) the process
     // configuration store by a K5CCEnvironment copied from it.
     static ClientContext* global();
+    // The process-wide context when one was made; never makes one.
+    static ClientContext* existing() { return instance_; }
     // Installed by the scripting classes; null for the plain classes.
     static ContextFactory contextFactory;
     static LevelPathFactory levelPathFactory;

@@ -10,3 +10,9 @@ void LabelFact::addItemFact(ItemFact* fact) {
 String LabelFact::longName() const {
     return ShortLongName::shortToLong(type);
 }
+
+ItemFact* LabelFact::firstItemFact() const {
+    DictIter<String, ItemFact> it = itemFactIter();
+    Assoc<String, ItemFact>* first = it.first();
+    return first ? first->value : nullptr;
+}

@@ -22,6 +22,8 @@ public:
     }
     // The long name of `type`, or the empty text.
     String longName() const;
+    // The first item fact met in slot order, or null.
+    ItemFact* firstItemFact() const;
 
     // Label type name, the key in the component fact.
     String type;

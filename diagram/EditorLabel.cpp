@@ -91,12 +91,11 @@ void EditorLabel::commitText() {
     const int mode = itemMode();
     if (mode == 0)
         return;
-    DictIter<String, ItemFact> it = labelFact->itemFactIter();
-    Assoc<String, ItemFact>* first = it.first();
+    const ItemFact* first = labelFact->firstItemFact();
     if (!first)
         return;
-    const String itemType = first->value->type;
-    const int scope = first->value->scope;
+    const String itemType = first->type;
+    const int scope = first->scope;
     if (mode == 1) {
         if (removeWhitespace(t, 80).length() == 0)
             deleteItemRefs(itemRefs);

@@ -1,9 +1,7 @@
-// What the client halves of configuration and phase versions share: the
-// choice between the remote half and local work, which the version's status
-// makes, and the stand-in for the local work until the client context
-// exists. A half that cannot learn the status must not guess: read as "not
-// working" it would freeze, derive or copy a working version without its
-// external files.
+// What the client halves of versions share: the choice between the remote
+// half and local work, which the version's status makes. A half that cannot
+// learn the status must not guess: read as "not working" it would freeze,
+// derive or copy a working version without its external files.
 #pragma once
 
 #include "foundation/ExceptionHandler.h"
@@ -27,25 +25,23 @@ bool imageLoaded(ORB_proxy& object);
 // the image could not be had.
 ClientHalfStep clientHalfStep(Version_proxy& version);
 
-// Takes the step: remote(), or local() and the failure result, or the
-// failure result alone.
+// Takes the step: remote(), or local(), each answering the half's result;
+// the failure result alone when the status could not be learnt.
 template <class R, class Remote, class Local>
 R takeClientHalfStep(ClientHalfStep step, R failure, Remote remote, Local local) {
     switch (step) {
     case ClientHalfStep::remote:
         return remote();
     case ClientHalfStep::local:
-        local();
-        break;
+        return local();
     case ClientHalfStep::none:
         break;
     }
     return failure;
 }
 
-// A client half: remote() when the version is not working, else local()
-// and the failure result; the failure result alone when the status could
-// not be learnt.
+// A client half: remote() when the version is not working, else local();
+// the failure result alone when the status could not be learnt.
 template <class R, class Remote, class Local>
 R clientHalf(Version_proxy& version, R failure, Remote remote, Local local) {
     return takeClientHalfStep(clientHalfStep(version), failure, remote, local);

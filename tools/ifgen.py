@@ -692,10 +692,10 @@ class Parser:
         arrow = words.index("->")
         args = []
         for a in words[:arrow]:
-            m = re.match(r"^([A-Za-z_][A-Za-z_0-9]*):([^?=]+)(\?|=(.*))?$", a)
+            m = re.match(r"^([A-Za-z_][A-Za-z_0-9]*):([^?=]+)(\?)?(=(.*))?$", a)
             if not m:
                 raise DescriptionError(where, f"malformed argument '{a}' (name:kind)")
-            default = unquote(m.group(4)) if m.group(4) is not None else None
+            default = unquote(m.group(5)) if m.group(5) is not None else None
             args.append(TclArg(m.group(1), m.group(2), m.group(3) == "?", default))
         rest = words[arrow + 1:]
         if len(rest) != 3 or rest[1] not in ("cached", "remote", "client", "hand"):
@@ -978,7 +978,8 @@ def check_tcl(d, x):
     fields = {f.name for i in chain for f in i.fields}
     for method in x.tcl.methods:
         hands = [f.effect == "hand" for f in method.forms]
-        if any(hands) and not all(hands):
+        # An option may be written by hand beside generated ones.
+        if any(hands) and not all(hands) and method.forms[0].option is None:
             raise DescriptionError(method.where, f"method '{method.name}' is written by hand "
                                                  "in all its forms or in none")
         for form in method.forms:
@@ -1658,6 +1659,10 @@ def default_literal(d, a, where):
         return v
     if a.kind == "string":
         return '"' + v.replace("\\", "\\\\").replace('"', '\\"') + '"'
+    if a.kind == "char":
+        if len(v) != 1:
+            raise DescriptionError(where, f"default '{v}' of '{a.name}' is no single character")
+        return "'" + ("\\" + v if v in "\\'" else v) + "'"
     if a.kind in d.enums:
         enum = d.enums[a.kind]
         if v not in [n for n, _ in enum.values]:
@@ -1757,8 +1762,22 @@ def result_line(d, kind, e, where, incs):
     return f"return returnObject(objectReference({e}), {default_class(d, name)});"
 
 
-def form_lines(d, x, form, w, indent, incs):
+def hand_written(method):
+    return all(f.effect == "hand" for f in method.forms)
+
+
+def hand_option(method, form):
+    """The hand-written function of an option of an otherwise generated
+    method: method_option(object, self, objc, words), the words those after
+    the option word, already counted."""
+    return f"{method.name}_{form.option}"
+
+
+def form_lines(d, x, form, w, indent, incs, method=None):
     pad = " " * indent
+    if form.effect == "hand":
+        w(f"{pad}return {hand_option(method, form)}(object, self, objc, words);")
+        return
     argument_lines(d, x, form, w, indent, incs)
     if form.effect == "cached":
         w(f"{pad}{x.proxy}* proxy = self.proxy();")
@@ -1821,7 +1840,7 @@ def handler_lines(d, x, method, w, incs):
         w(f"    switch (selectMethodForm(object, objc, words, forms, {len(ranges)}, {descriptor})) {{")
     for i, form in enumerate(method.forms):
         w(f"    case {i}: {{")
-        form_lines(d, x, form, w, 8, incs)
+        form_lines(d, x, form, w, 8, incs, method)
         w("    }")
     w("    default:")
     w("        return TCL_ERROR;")
@@ -1868,8 +1887,8 @@ def generate_tcl_header(d, x):
         w("    // and the value of a name or of a list of names OR-ed (0, or 1 after 113002).")
         w(f"    static const char* {stem}Name(int value);")
         w(f"    static int {stem}FromName(const char* text, int& value);")
-    generated = [m for m in x.tcl.methods if m.forms[0].effect != "hand"]
-    hand = [m for m in x.tcl.methods if m.forms[0].effect == "hand"]
+    generated = [m for m in x.tcl.methods if not hand_written(m)]
+    hand = [m for m in x.tcl.methods if hand_written(m)]
     if generated:
         w()
         w("    // The method handlers: {object, method, arguments...}.")
@@ -1879,6 +1898,13 @@ def generate_tcl_header(d, x):
         w()
         w(f"    // Written by hand ({tcl_companion(x)}): {m.forms[0].target}.")
         w(f"    static int {handler_name(x, m)}{HANDLER};")
+    for m in generated:
+        for f in m.forms:
+            if f.effect == "hand":
+                w()
+                w(f'    // Written by hand ({tcl_companion(x)}), "{m.name} -{f.option}": {f.target}.')
+                w(f"    static int {hand_option(m, f)}(TclObject* object, const {n}& self, int objc,")
+                w(f"{' ' * (16 + len(hand_option(m, f)))}Tcl_Obj* const words[]);")
     w()
     w("private:")
     w("    static TclClass* class_;")
@@ -1928,7 +1954,7 @@ def generate_tcl_source(d, x):
             body(f'    return parseEnumValue(text, value, {stem}Table, "{enum.name}") == 0 ? 0 : 1;')
             body("}")
     for method in x.tcl.methods:
-        if method.forms[0].effect == "hand":
+        if hand_written(method):
             continue
         body()
         handler_lines(d, x, method, body, incs)

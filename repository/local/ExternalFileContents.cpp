@@ -43,10 +43,6 @@ bool imageLoaded(ORB_proxy& object) {
     return object.state() == ORB_proxy::loaded;
 }
 
-bool isEmpty(const PathName& path) {
-    return path.base().length() == 0 && path.ext().length() == 0;
-}
-
 bool frozenOrReused(int status) {
     return status == Version::frozen || status == Version::reused;
 }
@@ -95,39 +91,6 @@ bool placedByName(File_proxy& file, const Location& systemDirectory, PathName& p
     return true;
 }
 
-// What a client half knows of the version's local file: its path and its
-// status. `found` is false when the path could not be had or the status not
-// be read (which posts); the half then posts its own message and touches no
-// file.
-struct LocalFile {
-    PathName path;
-    bool found = false;
-    int exists = 0;
-};
-
-// The path of the version in `configVersion` and the file's status there.
-LocalFile localFile(ExternalFileVersion_proxy& version, const ConfigVersion& configVersion,
-                    const MessageMark& mark) {
-    LocalFile file;
-    file.path = version.path(configVersion);
-    if (mark.newMessages() || isEmpty(file.path))
-        return file;
-    const FileStatus status(file.path);
-    file.exists = status.exists;
-    file.found = status.valid && !mark.newMessages();
-    return file;
-}
-
-// The same in the version's current context.
-LocalFile workingFile(ExternalFileVersion_proxy& version, const MessageMark& mark) {
-    return localFile(version, version.currentContext(), mark);
-}
-
-// Creates the directory of the file with any missing parents.
-int makeDirectoryOf(const PathName& path) {
-    return fileExists(path.dir()) == 1 ? 0 : makeDirectories(path.dir());
-}
-
 // Unfreezes the version in the configuration version that `chosen` gives,
 // asked for only once the version may be unfrozen, so that a refusal never
 // sets up the client context.
@@ -158,6 +121,34 @@ template <class Choose> int unfreezeVersion(ExternalFileVersion_proxy& version, 
 }
 
 } // namespace
+
+bool isEmpty(const PathName& path) {
+    return path.base().length() == 0 && path.ext().length() == 0;
+}
+
+// The path of the version in `configVersion` and the file's status there.
+LocalFile localFile(ExternalFileVersion_proxy& version, const ConfigVersion& configVersion,
+                    const MessageMark& mark) {
+    LocalFile file;
+    file.path = version.path(configVersion);
+    if (mark.newMessages() || isEmpty(file.path))
+        return file;
+    const FileStatus status(file.path);
+    file.exists = status.exists;
+    file.ownerWrite = status.ownerWrite;
+    file.found = status.valid && !mark.newMessages();
+    return file;
+}
+
+// The same in the version's current context.
+LocalFile workingFile(ExternalFileVersion_proxy& version, const MessageMark& mark) {
+    return localFile(version, version.currentContext(), mark);
+}
+
+// Creates the directory of the file with any missing parents.
+int makeDirectoryOf(const PathName& path) {
+    return fileExists(path.dir()) == 1 ? 0 : makeDirectories(path.dir());
+}
 
 RemoteFile::FileTransferMode transferMode(const ExternalFileVersion& version) {
     ExternalFileVersion_proxy& self = *version.proxy();

@@ -7,6 +7,8 @@
 #include "foundation/ExceptionHandler.h"
 #include "foundation/StringUtilities.h"
 #include "foundation/VersionNumber.h"
+#include "repository/File.h"
+#include "repository/FileVersion.h"
 #include "repository/PropertyObject.h"
 #include "repository/PropertyValue.h"
 
@@ -98,6 +100,14 @@ int levelDirectory(const Location& parent, const String& fileSystemPath, const S
         return -1;
     directory = parent + Location(*ownName);
     return 0;
+}
+
+File externalFileOf(const FileVersion& version) {
+    if (version.isNil())
+        return File();
+    version.proxy()->guardAccess();
+    const File file = version.proxy()->file;
+    return !file.isNil() && file.proxy()->isExternal() ? file : File();
 }
 
 MessageMark::MessageMark() : count_(currentExceptionHandler().setMark()) {}

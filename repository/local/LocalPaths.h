@@ -9,6 +9,8 @@
 #include "foundation/Location.h"
 #include "foundation/String.h"
 
+class File;
+class FileVersion;
 class PropertyObject_proxy;
 class VersionNumber;
 
@@ -46,6 +48,10 @@ String fileSystemPathOf(PropertyObject_proxy& object);
 // Otherwise 0 with the directory in `directory`.
 int levelDirectory(const Location& parent, const String& fileSystemPath, const String* ownName,
                    Location& directory);
+
+// The file of the version when that file is external, else nil (also for a
+// nil version). Loads the images it reads; a failed load leaves its messages.
+File externalFileOf(const FileVersion& version);
 
 // The mark of one client half. It sets the collector's mark and keeps that
 // count itself, so that a nested client half (a `path` inside a rename, a

@@ -18,6 +18,8 @@ The scenario's "file" object says how the transfer goes:
     "content_hex": what a download sends (by default the contents of the
                    fixture repository object the request names, else
                    nothing)
+    "contents":    {PATH: text, ...}: what a download of the fixture object
+                   at PATH sends, in place of its contents
     "chunk":       the most data bytes per chunk the peer sends (512)
     "chunks":      [[status, hex], ...]: the chunks a download sends, as
                    they are, in place of the content
@@ -143,6 +145,9 @@ def answer(call, plan, journal):
     """The result record of a file-transfer call; starts the data port."""
     if call["transfer"] == DOWNLOAD and "content_hex" not in plan and "chunks" not in plan:
         contents = repository.contents_of(call["target"])
+        named = repository.file_object_path(call["target"])
+        if named in plan.get("contents", {}):
+            contents = plan["contents"][named].encode()
         if contents is not None:
             plan = dict(plan, content_hex=contents.hex())
     status = plan.get("status", 0)

@@ -71,8 +71,9 @@ default. The roles, the users and the links sit under "roles/", "users/" and
 
 The system Billing's groups sit under "groups/" (its group list), a group's
 versions below it by number beside its version list ("versions"), and a
-group version's filters, selectors and file links below it under
-"filters/", "fileSelectors/", "itemSelectors/" and "fileLinks/". The
+group version's filters, selectors, file and subgroup links below it under
+"filters/", "fileSelectors/", "itemSelectors/", "fileLinks/" and
+"subgroupLinks/". The
 property references of the system version sit under "propertyReferences/"
 (its list), the store of an item reference below the reference.
 
@@ -323,7 +324,8 @@ ENTRIES = [
     # Groups: the group Invoices of Billing and its version in Main, whose
     # definition has a filter of each type, a selector of each kind and
     # Orders as an explicit file.
-    entry(GROUPS, "GroupList", groups=[GROUP], system=SYSTEM, project=PROJECT),
+    entry(GROUPS, "GroupList", groups=[GROUP, GROUPS + "/Payments"], system=SYSTEM,
+          project=PROJECT),
     entry(GROUP, "Group", name="Invoices", groupVersionList=None, system=SYSTEM,
           project=PROJECT),
     entry(GROUP + "/versions", "GroupVersionList", object=GROUP, groupVersions=[GROUP_VERSION],
@@ -721,3 +723,246 @@ ENTRIES += [
           object=PROJECT + "/Drafts", status=FROZEN, project=PROJECT, system=PROJECT + "/Drafts",
           config=PROJECT + "/Main", phase=PROJECT + "/Design"),
 ]
+
+# The group Payments of Billing, an explicit subgroup of Invoices's version
+# through its link under "subgroupLinks/"; no system version holds a version
+# of it.
+PAYMENTS = GROUPS + "/Payments"
+ENTRIES += [
+    entry(PAYMENTS, "Group", name="Payments", groupVersionList=None, system=SYSTEM,
+          project=PROJECT),
+    entry(GROUP_VERSION + "/subgroupLinks/Payments", "GroupGroupLink",
+          groupVersion=GROUP_VERSION, subgroup=PAYMENTS, system=SYSTEM, project=PROJECT),
+]
+
+# Objects that the Tcl classes of items, files and properties load whole: a
+# plain item keeper (no project of its own), a file list and a property
+# reference list with empty sequences, an item property reference without a
+# status.
+ENTRIES += [
+    entry("images/ItemKeeper", "ItemKeeper"),
+    entry("images/FileList", "FileList", project=PROJECT, system=SYSTEM, files=[]),
+    entry("images/PropertyReferenceList", "PropertyReferenceList", project=PROJECT,
+          system=SYSTEM, systemVersion=SYSTEM_VERSION, propertyReferences=[]),
+    entry("images/ItemPropertyReference", "ItemPropertyReference",
+          {"ItemPropertyReference": {"status": 2}}, name="Loose", type="class", project=PROJECT,
+          system=SYSTEM, systemVersion=SYSTEM_VERSION),
+]
+
+# Access control and customization for the script classes: a new child
+# right of the role Designer on the project's configuration list (create
+# and read), a link list of no particular kind, an empty custom file version
+# list, and the configuration version Main 1's link list of custom file
+# links with its link to its own k5env (Main 1's image names no list: no
+# ring).
+CUSTOM_FILE_LINKS = CONFIG_VERSION + "/customFileLinks"
+ENTRIES += [
+    entry(PROJECT + "/rights/DesignerChild", "RoleRight", type=2, allowedActions=0x0A,
+          prohibitedActions=0, object=PROJECT + "/configs", role=ROLE),
+    entry("images/LinkList", "LinkList", owner=PROJECT, objects=[PROJECT + "/Main"]),
+    entry("images/CustomFileVersionList", "CustomFileVersionList"),
+    entry(CUSTOM_FILE_LINKS, "LevelCustomFileLinkList", customLevelVersion=CONFIG_VERSION,
+          customFileVersionLinks=[CUSTOM_FILE_LINKS + "/k5env"]),
+    entry(CUSTOM_FILE_LINKS + "/k5env", "LevelCustomFileLink", customLevelVersion=CONFIG_VERSION,
+          customFile=CONFIG_VERSION + "/customFiles/k5env",
+          customFileVersion=CONFIG_VERSION + "/customFiles/k5env/1"),
+]
+
+# Freezes around version operations. Main 2 lists its version of Analysis and
+# the frozen version of Design below it (VERSION_LEVELS, not links, so that
+# what Main 2 selects stays as it was); Main 2's version of Analysis lists
+# Billing's working version, which has no current context, and the working
+# version of the system Ledger, whose local file versions are the working
+# external Journal, Balance and Chart and the working graph Flows, each of a
+# file whose item names it (Chart's item is qualified by Sheets). Journal's
+# version 1 is frozen. The working version of the phase Review (Main 2 has
+# no version of Review) holds no system version; its copy of Ledger's
+# version (SYSTEM_VERSION_COPIES), which the frozen version of Design lists,
+# has the graph Flows and the working external Journal and Balance, whose
+# "fileSystemPath" places them under "copies/". The group version of
+# Invoices selects Ledger's Journal and Balance (GROUP_SELECTIONS); the saved
+# group SG2 of Billing has a version linking them, which the version of the
+# corporate group CG2 records. A working external version of Ledger has
+# Main 2 as its current context, and Ledger's version is Ledger's there.
+LEDGER = PROJECT + "/Ledger"
+LEDGER_FILES = LEDGER + "/files"
+LEDGER_VERSION = WORKING_PHASE_VERSION + "/Ledger"
+LEDGER_ITEMS = WORKING_PHASE_VERSION + "/items"
+DESIGN_VERSION = WORKING_CONFIG_VERSION + "/Design"
+REVIEW = PROJECT + "/Review"
+REVIEW_VERSION = WORKING_CONFIG_VERSION + "/Review"
+LEDGER_COPY = REVIEW_VERSION + "/Ledger"
+JOURNAL_1 = LEDGER_FILES + "/Journal/1"
+SAVED_GROUP_2 = SYSTEM + "/savedGroups/SG2"
+CORPORATE_GROUP_2 = "Corp/corporateGroups/CG2"
+# Ledger's file versions in table order: name, file type, file class.
+LEDGER_FILE_TABLE = [("Journal", "txt", 3), ("Balance", "txt", 3), ("Chart", "bin", 4),
+                     ("Flows", "cad", 2)]
+VERSION_LEVELS = {
+    WORKING_CONFIG_VERSION: [WORKING_PHASE_VERSION, DESIGN_VERSION],
+    WORKING_PHASE_VERSION: [WORKING_SYSTEM_VERSION, LEDGER_VERSION],
+    DESIGN_VERSION: [LEDGER_COPY],
+}
+SYSTEM_VERSION_COPIES = {(REVIEW_VERSION, LEDGER_VERSION): LEDGER_COPY}
+GROUP_SELECTIONS = {GROUP_VERSION: [LEDGER_VERSION + "/Journal", LEDGER_VERSION + "/Balance"]}
+UNLINKED_SELECTIONS[(LEDGER, WORKING_CONFIG_VERSION)] = LEDGER_VERSION
+
+
+def ledger_file_version(keeper, name, kind, file_class, **more):
+    cls = "Graph" if file_class == 2 else "ExternalFileVersion"
+    data = {"versionNumber": "2", "project": PROJECT, "system": LEDGER,
+            "file": LEDGER_FILES + "/" + name, "contents": name + " as the repository keeps it\n"}
+    if file_class == 2:
+        data.update(name=name, type=kind)
+    else:
+        data.update(context=WORKING_CONFIG_VERSION)
+    return entry(keeper + "/" + name, cls, **dict(data, **more))
+
+
+ENTRIES += [
+    entry(LEDGER, "System", name="Ledger", type="system", project=PROJECT, phase=PHASE),
+    entry(REVIEW, "Phase", name="Review", type="Review", project=PROJECT),
+    entry(LEDGER_VERSION, "SystemVersion", name="Ledger", type="system", object=LEDGER,
+          versionNumber="2", project=PROJECT, system=LEDGER, config=PROJECT + "/Main",
+          phase=PHASE, context=WORKING_CONFIG_VERSION),
+    entry(DESIGN_VERSION, "PhaseVersion", name="Design", type="Design",
+          object=PROJECT + "/Design", status=FROZEN, project=PROJECT, phase=PROJECT + "/Design",
+          config=PROJECT + "/Main"),
+    entry(REVIEW_VERSION, "PhaseVersion", name="Review", type="Review", object=REVIEW,
+          versionNumber="2", project=PROJECT, phase=REVIEW, config=PROJECT + "/Main",
+          context=WORKING_CONFIG_VERSION),
+    entry(LEDGER_COPY, "SystemVersion", name="Ledger", type="system", object=LEDGER,
+          versionNumber="3", project=PROJECT, system=LEDGER, config=PROJECT + "/Main",
+          phase=REVIEW, context=WORKING_CONFIG_VERSION),
+] + [
+    entry(LEDGER_ITEMS + "/Sheets", "Item", name="Sheets", type="package", project=PROJECT,
+          qualifier=None),
+] + [
+    entry(LEDGER_ITEMS + "/" + name, "Item", name=name, type="document", project=PROJECT,
+          qualifier=LEDGER_ITEMS + "/Sheets" if name == "Chart" else None)
+    for name, _, _ in LEDGER_FILE_TABLE
+] + [
+    entry(LEDGER_FILES + "/" + name, "File", name=name, type=kind, fileClass=file_class,
+          project=PROJECT, system=LEDGER, item=LEDGER_ITEMS + "/" + name)
+    for name, kind, file_class in LEDGER_FILE_TABLE
+] + [
+    ledger_file_version(LEDGER_VERSION, name, kind, file_class)
+    for name, kind, file_class in LEDGER_FILE_TABLE
+] + [
+    ledger_file_version(LEDGER_COPY, name, kind, file_class)
+    for name, kind, file_class in [LEDGER_FILE_TABLE[3]] + LEDGER_FILE_TABLE[:2]
+] + [
+    entry(LEDGER_COPY + "/" + name + "/properties/fileSystemPath", "PropertyValue",
+          name="fileSystemPath", value="copies/" + name + ".txt", object=LEDGER_COPY + "/" + name)
+    for name in ("Journal", "Balance")
+] + [
+    entry(JOURNAL_1, "ExternalFileVersion", project=PROJECT, system=LEDGER, status=FROZEN,
+          file=LEDGER_FILES + "/Journal", contents="Journal 1 as the repository keeps it\n"),
+    entry(SAVED_GROUP_2, "SavedGroup", name="SG2", corporateGroup=CORPORATE_GROUP_2, group=None,
+          system=SYSTEM, project=PROJECT),
+    entry(SAVED_GROUP_2 + "/1", "SavedGroupVersion", versionNumber=1, comments="saved",
+          creator="ann", savedGroup=SAVED_GROUP_2, system=SYSTEM, project=PROJECT),
+] + [
+    entry(SAVED_GROUP_2 + "/1/fileLinks/" + name, "SavedGroupFileLink",
+          fileVersion=LEDGER_VERSION + "/" + name, savedGroupVersion=SAVED_GROUP_2 + "/1",
+          system=SYSTEM, project=PROJECT)
+    for name in ("Journal", "Balance")
+] + [
+    entry(CORPORATE_GROUP_2, "CorporateGroup", name="CG2", savedGroup=SAVED_GROUP_2,
+          project=PROJECT),
+    entry(CORPORATE_GROUP_2 + "/1", "CorporateGroupVersion", versionNumber=1,
+          comments="promoted", savedGroupVersion=SAVED_GROUP_2 + "/1", fileVersions=[],
+          corporateGroup=CORPORATE_GROUP_2),
+]
+
+# The custom files of Billing's frozen version that a copy of a set of its
+# file versions reads (name, type, contents): "copyspecs" names the copy
+# specification of each file type, each file of type "gdr" holds one. There
+# is no "default" here; a test that wants one gives its installation one. A
+# scenario's "file" member "contents" may give a download other contents.
+COPY_RULE_FILES = [
+    ("copyspecs", "copyspecs", "*|general\ncad|classes\n"),
+    ("classes", "gdr", "copy the classes\n"),
+    ("general", "gdr", "copy in general\n"),
+    ("spec.x", "gdr", "copy by the x rules\n"),
+]
+ENTRIES += [
+    entry(SYSTEM_VERSION + "/customFiles/" + name, "CustomFile", name=name, type=kind,
+          customLevel=SYSTEM_VERSION, customFileVersionList=None)
+    for name, kind, _ in COPY_RULE_FILES
+] + [
+    entry(SYSTEM_VERSION + "/customFiles/" + name + "/1", "CustomFileVersion",
+          object=SYSTEM_VERSION + "/customFiles/" + name,
+          customFile=SYSTEM_VERSION + "/customFiles/" + name, baseCustomFileVersion=None,
+          contents=contents)
+    for name, _, contents in COPY_RULE_FILES
+]
+
+# A renaming of the item "my class" to "your class" in Analysis of Main 1.
+# The system "your class" decomposes the item, and so does the external
+# file (type "cad") of its version; its version in Main 1 is chosen without
+# a link. The system version "placed class" also decomposes it. "dotdot" is
+# an item whose name climbs out of any directory. The renaming through any
+# finder answers 0 and the successor that RENAMED_ITEMS gives (none for an
+# item not in it); what decomposes an item in a phase version is
+# DECOMPOSITIONS (systems, then files), the same in every phase version.
+MY_CLASS = ITEMS + "/my class"
+YOUR_CLASS = ITEMS + "/your class"
+DOTDOT_CLASS = ITEMS + "/dotdot"
+YOUR_SYSTEM = PROJECT + "/your class"
+YOUR_SYSTEM_VERSION = PHASE_VERSION + "/your class"
+YOUR_FILE = YOUR_SYSTEM + "/files/your class"
+YOUR_FILE_VERSION = YOUR_SYSTEM_VERSION + "/your class"
+PLACED_SYSTEM = PROJECT + "/placed class"
+PLACED_SYSTEM_VERSION = PHASE_VERSION + "/placed class"
+RENAMED_ITEMS = {MY_CLASS: YOUR_CLASS, DOTDOT_CLASS: YOUR_CLASS}
+DECOMPOSITIONS = {YOUR_CLASS: ([YOUR_SYSTEM_VERSION, PLACED_SYSTEM_VERSION], [YOUR_FILE_VERSION])}
+ENTRIES += [
+    entry(MY_CLASS, "Item", name="my class", type="class", project=PROJECT, qualifier=None),
+    entry(YOUR_CLASS, "Item", name="your class", type="class", project=PROJECT, qualifier=None),
+    entry(DOTDOT_CLASS, "Item", name="..", type="class", project=PROJECT, qualifier=None),
+    entry(YOUR_SYSTEM, "System", name="your class", type="system", project=PROJECT,
+          phase=PHASE, item=YOUR_CLASS),
+    entry(YOUR_SYSTEM_VERSION, "SystemVersion", name="your class", type="system",
+          object=YOUR_SYSTEM, status=FROZEN, project=PROJECT, system=YOUR_SYSTEM,
+          config=PROJECT + "/Main", phase=PHASE),
+    entry(YOUR_FILE, "File", name="your class", type="cad", fileClass=3, project=PROJECT,
+          system=YOUR_SYSTEM, item=YOUR_CLASS),
+    entry(YOUR_FILE_VERSION, "ExternalFileVersion", project=PROJECT, system=YOUR_SYSTEM,
+          status=FROZEN, file=YOUR_FILE),
+    entry(PLACED_SYSTEM, "System", name="placed class", type="system", project=PROJECT,
+          phase=PHASE, item=YOUR_CLASS),
+    entry(PLACED_SYSTEM_VERSION, "SystemVersion", name="placed class", type="system",
+          object=PLACED_SYSTEM, status=FROZEN, project=PROJECT, system=PLACED_SYSTEM,
+          config=PROJECT + "/Main", phase=PHASE),
+]
+UNLINKED_SELECTIONS[(YOUR_SYSTEM, CONFIG_VERSION)] = YOUR_SYSTEM_VERSION
+UNLINKED_SELECTIONS[(PLACED_SYSTEM, CONFIG_VERSION)] = PLACED_SYSTEM_VERSION
+
+# The external links of Billing's frozen version, in a list that the
+# version's image does not name (so the two make no ring): manual, with the
+# path dir/base.ext, and the link of images/ExternalLink.
+EXTERNAL_LINKS = SYSTEM_VERSION + "/externalLinks"
+ENTRIES += [
+    entry(EXTERNAL_LINKS, "ExternalLinkList",
+          externalLinks=[EXTERNAL_LINKS + "/manual", "images/ExternalLink"],
+          systemVersion=SYSTEM_VERSION, system=SYSTEM, project=PROJECT),
+    entry(EXTERNAL_LINKS + "/manual", "ExternalLink",
+          {"ExternalLink": {"path": ("dir", "base", "ext")}}, name="manual", type="doc",
+          systemVersion=SYSTEM_VERSION, system=SYSTEM, project=PROJECT),
+]
+# The file version that a file reference refers to (none when absent).
+REFERRED_FILE_VERSIONS = {SYSTEM_VERSION + "/fileReferences/Ledger": ORDERS}
+# What a row-data load of a matrix answers per selected item name: rows of
+# (row, property values, items, cells), a cell (cell, property values,
+# items); None is a nil handle. A name not listed selects no row.
+ROW_DATA = {
+    STOCK: {
+        "bare": [(STOCK + "/rows/R3", [], [], [])],
+        "full": [(STOCK + "/rows/R1", [STOCK + "/rows/R1/properties/unit"],
+                  [ITEMS + "/Sales/Orders/Customer"],
+                  [(STOCK + "/cells/C1", [STOCK + "/cells/C1/properties/format"],
+                    [ITEMS + "/Sales/Orders"])])],
+        "nils": [(None, [None], [None], [(None, [None], [None])])],
+    },
+}

@@ -836,6 +836,27 @@ def load_matrix(request):
     return diagram_parts(request, ("Row", "Cell", "CompLabel", "CompItemRef"))
 
 
+def register_part_lists(interface, lists):
+    """The operations of an interface that list the fixture objects of one
+    class whose reference field of a section names the object, in table
+    order: lists maps op to (class, field, section)."""
+    for op, (cls, field, section) in lists.items():
+        def listed_parts(request, cls=cls, field=field, section=section):
+            return request.results().refs(request.repo.referring(cls, field, request.obj, section))
+        handles(interface, op)(listed_parts)
+
+
+register_part_lists("Graph", {1: ("Node", "diagram", "DiagramPart"),
+                              2: ("ConnectedNode", "diagram", "DiagramPart"),
+                              3: ("Connector", "diagram", "DiagramPart")})
+register_part_lists("Component", {1: ("CompLabel", "component", None)})
+register_part_lists("GraphComponent", {1: ("Connector", "from", None),
+                                       2: ("Connector", "to", None),
+                                       3: ("ConnectedNode", "from", None)})
+register_part_lists("Connector", {1: ("Segment", "connector", None)})
+register_part_lists("CompLabel", {1: ("CompItemRef", "label", None)})
+
+
 # Locks, freezes, selectors, groups and property references ------------------
 
 
@@ -1458,6 +1479,13 @@ def contents_of(obid):
     return found.data["contents"].encode()
 
 
+def file_object_path(obid):
+    """The path of the fixture object that obid names under any
+    implementation, or None."""
+    found = _file_object(obid)
+    return found.path if found is not None else None
+
+
 def download_refused(obid):
     """Whether the server refuses to send the fixture object's contents (its
     data "download" is "refused")."""
@@ -1559,6 +1587,27 @@ def selected_system_version(request):
             return request.results().ref(followed(repo, found, "PhaseSystemLink", "systemVersion"))
     unlinked = fixture_repository.UNLINKED_SELECTIONS.get((request.obj.path, context.path))
     return request.results().ref(unlinked)
+
+
+@handles("System", 6)
+def find_system_file(request):
+    """"findFile(String const & name, FileType const & type)": the system's
+    file of that name and type, or nil."""
+    name, kind = request.args.string(), request.args.string()
+    files = request.repo.referring("File", "system", request.obj)
+    return request.results().ref(named(files, name, kind))
+
+
+@handles("System", 7)
+def find_system_file_of_item(request):
+    """"findFile(Item const & item, FileType const & type)": the system's
+    file of that item and type, or nil."""
+    item, kind = argument_object(request), request.args.string()
+    for found in request.repo.referring("File", "system", request.obj):
+        if item is not None and found.data.get("item") == item.path \
+                and found.data.get("type") == kind:
+            return request.results().ref(found)
+    return request.results().ref(None)
 
 
 @handles("ExternalFileVersion", 1)
@@ -1670,3 +1719,526 @@ def selected_phase_version(request):
     link = link_where(repo, links, "phase", request.obj) if links else None
     return request.results().ref(
         followed(repo, link, "ConfigPhaseLink", "phaseVersion") if link else None)
+
+
+# Group definitions, saved groups and corporate groups ---------------------------
+
+
+# Operations that answer the objects of a class whose reference field names
+# the target, in table order: interface and operation, class and field.
+REFERRING_ANSWERS = [
+    ("GroupVersion", 3, "GroupFileLink", "groupVersion"),  # fileLinks()
+    ("SavedGroup", 1, "SavedGroupVersion", "savedGroup"),  # savedGroupVersions()
+    ("SavedGroupVersion", 2, "SavedGroupFileLink", "savedGroupVersion"),  # fileLinks()
+    ("CorporateGroup", 1, "CorporateGroupVersion", "corporateGroup"),  # corporateGroupVersions()
+]
+
+
+def register_referring_answer(interface, op, cls, field):
+    @handles(interface, op)
+    def referring_objects(request):
+        return request.results().refs(request.repo.referring(cls, field, request.obj))
+
+
+for _answer in REFERRING_ANSWERS:
+    register_referring_answer(*_answer)
+
+
+def explicit_files(request):
+    """The files of the group version's explicit file links, in table
+    order."""
+    return [followed(request.repo, link, "GroupFileLink", "file")
+            for link in request.repo.referring("GroupFileLink", "groupVersion", request.obj)]
+
+
+@handles("GroupVersion", 21)
+@handles("GroupVersion", 22)
+def find_explicit_file_version(request):
+    """"findExplicitFileVersion(SystemVersion const & systemVersion, File
+    const & file)" and "findExplicitFileVersion(SystemVersion const &
+    systemVersion, String const & name, FileType const & type)": the system
+    version's local file version of an explicit file of the group version,
+    that file or the one of that name and type, or nil."""
+    repo = request.repo
+    system_version = argument_object(request)
+    if request.call["op"] == 21:
+        wanted = argument_object(request)
+        files = [f for f in explicit_files(request) if f is wanted]
+    else:
+        files = [named(explicit_files(request), request.args.string(), request.args.string())]
+    for version in local_file_versions(repo, system_version) if system_version else []:
+        file = followed(repo, version, "FileVersion", "file")
+        if file is not None and file in files:
+            return request.results().ref(version)
+    return request.results().ref(None)
+
+
+@handles("GroupVersion", 14)
+@handles("GroupVersion", 15)
+def find_explicit_subgroup_version(request):
+    """"findExplicitSubgroupVersion(...)" by group or by name: nil, as no
+    system version of the fixture holds a version of a subgroup."""
+    return request.results().ref(None)
+
+
+@handles("GroupVersion", 37)
+def find_file_selector(request):
+    """"findFileSelector(ItemType const & itemType)": the group version's file
+    selector of that item type, or nil."""
+    item_type = request.args.string()
+    for selector in request.repo.referring("GroupFileSelector", "groupVersion", request.obj):
+        if selector.value("FileSelector", "itemType", None) == item_type:
+            return request.results().ref(selector)
+    return request.results().ref(None)
+
+
+@handles("GroupVersion", 42)
+def find_item_selector(request):
+    """"findItemSelector(FileType const & fileType, ItemType const &
+    itemType)": the group version's item selector of both, or nil."""
+    wanted = [request.args.string(), request.args.string()]
+    for selector in request.repo.referring("GroupItemSelector", "groupVersion", request.obj):
+        if [selector.value("ItemSelector", n, None) for n in ("fileType", "itemType")] == wanted:
+            return request.results().ref(selector)
+    return request.results().ref(None)
+
+
+def saved_group_of(request, group):
+    found = request.repo.referring("SavedGroup", "group", group) if group else []
+    return found[0] if found else None
+
+
+@handles("Group", 2)
+def saved_group(request):
+    """"savedGroup()": the saved group of the group, or nil."""
+    return request.results().ref(saved_group_of(request, request.obj))
+
+
+@handles("GroupVersion", 47)
+def snapshot_stub(request):
+    """"snapshotStub(SystemVersion const & systemVersion, ConfigVersion const
+    & context, String const & comment)": the first version of the saved group
+    of the version's group stands for the new one (nil without a saved
+    group)."""
+    group = followed(request.repo, request.obj, "GroupVersion", "group")
+    saved = saved_group_of(request, group)
+    versions = request.repo.referring("SavedGroupVersion", "savedGroup", saved) if saved else []
+    return request.results().ref(versions[0] if versions else None)
+
+
+@handles("SavedGroupVersion", 3)
+def saved_group_file_versions(request):
+    """"fileVersions()": the file versions of the version's file links."""
+    links = request.repo.referring("SavedGroupFileLink", "savedGroupVersion", request.obj)
+    return request.results().refs(
+        [followed(request.repo, link, "SavedGroupFileLink", "fileVersion") for link in links])
+
+
+@handles("SavedGroupVersion", 5)
+def to_corporate_stub(request):
+    """"toCorporateStub(String const & comment, String const & name)": the
+    corporate group version that records the saved group version stands for
+    the new one (nil when none does)."""
+    found = request.repo.referring("CorporateGroupVersion", "savedGroupVersion", request.obj)
+    return request.results().ref(found[0] if found else None)
+
+
+@handles("CorporateGroupVersion", 2)
+def corporate_group_version_project(request):
+    """"project()": the project of the version's corporate group."""
+    group = followed(request.repo, request.obj, "CorporateGroupVersion", "corporateGroup")
+    return request.results().ref(followed(request.repo, group, "CorporateGroup", "project"))
+
+
+# Rights, role links and custom file links of the script classes ------------
+
+
+def right_of_role(request, controlled, kind):
+    """The right of that type (1 own, 2 for new children) on the object whose
+    role has the name the call gives, or nil."""
+    name = request.args.string()
+    for right in request.repo.referring("RoleRight", "object", controlled):
+        role = followed(request.repo, right, "RoleRight", "role")
+        if right.value("RoleRight", "type", 0) == kind and role is not None \
+                and role.data.get("name") == name:
+            return request.results().ref(right)
+    return request.results().ref(None)
+
+
+@handles("Controlled", 6)
+def find_right(request):
+    """"findRight(String const & role)": the role's own right here, or nil."""
+    return right_of_role(request, request.obj, 1)
+
+
+@handles("ControlledList", 3)
+def find_new_child_right(request):
+    """"findNewChildRight(String const & role)": the role's right on new
+    members of the list, or nil."""
+    return right_of_role(request, request.obj, 2)
+
+
+@handles("MergeLinkList", 3)
+def find_merge_link(request):
+    """"find(Version const & from)": the fixture records no merge links,
+    so nil."""
+    return request.results().ref(None)
+
+
+@handles("UserRoleLink", 1)
+def use_stub(request):
+    """"useStub(UserRoleLink::Use newUse)": 0, whatever the use; a test
+    refuses one through a scripted answer."""
+    return request.results().int(0)
+
+
+def custom_file_link(request, level):
+    """The level version's custom file link whose custom file version (by
+    version, wire form "version"), custom file ("file") or custom file's name
+    and type ("name") the call gives, or nil."""
+    links = request.repo.referring("LevelCustomFileLink", "customLevelVersion", level)
+
+    def find(matches):
+        for link in links:
+            if matches(link):
+                return request.results().ref(link)
+        return request.results().ref(None)
+    return find
+
+
+def register_custom_file_link_finders(interface, first, level_of):
+    """The three finders of a level version's custom file links, by version,
+    by file and by name and type, at wire indexes first, first + 1 and
+    first + 2 of the interface; level_of(request) is the level version."""
+
+    def by_field(field):
+        def handler(request):
+            wanted = argument_object(request)
+            return custom_file_link(request, level_of(request))(
+                lambda link: wanted is not None and
+                followed(request.repo, link, "LevelCustomFileLink", field) is wanted)
+        return handler
+
+    def by_name(request):
+        name, kind = request.args.string(), request.args.string()
+
+        def matches(link):
+            custom = followed(request.repo, link, "LevelCustomFileLink", "customFile")
+            return custom is not None and \
+                (custom.data.get("name"), custom.data.get("type")) == (name, kind)
+        return custom_file_link(request, level_of(request))(matches)
+
+    handles(interface, first)(by_field("customFileVersion"))
+    handles(interface, first + 1)(by_field("customFile"))
+    handles(interface, first + 2)(by_name)
+
+
+register_custom_file_link_finders("CustomLevelVersion", 5, lambda request: request.obj)
+register_custom_file_link_finders(
+    "LevelCustomFileLinkList", 2,
+    lambda request: followed(request.repo, request.obj, "LevelCustomFileLinkList",
+                             "customLevelVersion"))
+
+
+# Version operations that freeze first ----------------------------------------
+
+
+def level_versions(repo, obj):
+    """The versions a configuration or phase version lists one level below:
+    fixture_repository.VERSION_LEVELS, else those its link list selects."""
+    listed_paths = fixture_repository.VERSION_LEVELS.get(obj.path)
+    if listed_paths is not None:
+        return [repo.resolve(path) for path in listed_paths]
+    section = "ConfigVersion" if obj.cls == "ConfigVersion" else "PhaseVersion"
+    field = "phaseVersionLinkList" if section == "ConfigVersion" else "systemVersionLinkList"
+    link_list = followed(repo, obj, section, field)
+    if link_list is None:
+        return []
+    _, link_section, _, version = LINK_LISTS[link_list.cls]
+    return [followed(repo, link, link_section, version) for link in links_of(repo, link_list)]
+
+
+@handles("ConfigVersion", 1)
+@handles("PhaseVersion", 3)
+def lower_level_versions(request):
+    """"phaseVersions()" and "systemVersions()"."""
+    return request.results().refs(level_versions(request.repo, request.obj))
+
+
+@handles("ConfigVersion", 8)
+@handles("PhaseVersion", 10)
+def lower_level_version_of(request):
+    """"findPhaseVersion(Phase const & phase)" and "findSystemVersion(System
+    const & system)": the listed version of that phase or system, or nil."""
+    wanted = argument_object(request)
+    field = ("PhaseVersion", "phase") if request.obj.cls == "ConfigVersion" else \
+        ("SystemVersion", "system")
+    for version in level_versions(request.repo, request.obj):
+        if wanted is not None and followed(request.repo, version, *field) is wanted:
+            return request.results().ref(version)
+    return request.results().ref(None)
+
+
+@handles("SystemVersion", 14)
+def find_file_version_of_file(request):
+    """"findFileVersion(File const & file)": the local file version of that
+    file, or nil."""
+    wanted = argument_object(request)
+    for version in local_file_versions(request.repo, request.obj):
+        if wanted is not None and followed(request.repo, version, "FileVersion", "file") is wanted:
+            return request.results().ref(version)
+    return request.results().ref(None)
+
+
+@handles("ConfigVersion", 6)
+@handles("PhaseVersion", 9)
+@handles("SystemVersion", 13)
+def level_freeze_stub(request):
+    """"freezeStub(String const & comments)": 0; the version is frozen from
+    then on, and the reply names it stale."""
+    request.obj.data["status"] = fixture_repository.FROZEN
+    request.changed(request.obj)
+    return request.results().int(0)
+
+
+@handles("ConfigVersion", 5)
+@handles("ConfigVersion", 18)
+@handles("ConfigVersion", 19)
+@handles("ConfigVersion", 20)
+@handles("PhaseVersion", 8)
+@handles("PhaseVersion", 21)
+@handles("PhaseVersion", 22)
+@handles("PhaseVersion", 23)
+@handles("SystemVersion", 12)
+@handles("SystemVersion", 25)
+@handles("SystemVersion", 26)
+@handles("SystemVersion", 27)
+def version_change_stub(request):
+    """The copy, select, deselect and remove stubs of configuration, phase
+    and system versions: 0. A test refuses one through a scripted answer."""
+    return request.results().int(0)
+
+
+@handles("ConfigVersion", 4)
+def derive_config_version_stub(request):
+    """"deriveStub()": the version itself stands for the new one."""
+    return request.results().ref(request.obj)
+
+
+@handles("ConfigVersion", 17)
+@handles("PhaseVersion", 19)
+@handles("SystemVersion", 23)
+def derive_version_stub(request):
+    """The derive stubs of a version one level below: the version derived
+    from stands for the new one."""
+    return request.results().ref(argument_object(request))
+
+
+@handles("PhaseVersion", 20)
+def copy_system_version_stub(request):
+    """"copyStub(SystemVersion const & version, ConfigVersion const &
+    configVersion)": the copy fixture_repository.SYSTEM_VERSION_COPIES gives,
+    else nil."""
+    source = argument_object(request)
+    copy = fixture_repository.SYSTEM_VERSION_COPIES.get(
+        (request.obj.path, source.path if source else None))
+    return request.results().ref(copy)
+
+
+@handles("SystemVersion", 24)
+def copy_file_version_stub(request):
+    """"copyStub(FileVersion const & version, ConfigVersion const &
+    configVersion)": the system version's local file version of the same
+    file stands for the copy, else nil."""
+    source = argument_object(request)
+    file = followed(request.repo, source, "FileVersion", "file") if source else None
+    for version in local_file_versions(request.repo, request.obj):
+        if file is not None and followed(request.repo, version, "FileVersion", "file") is file:
+            return request.results().ref(version)
+    return request.results().ref(None)
+
+
+@handles("GroupVersion", 45)
+def selector_engine(request):
+    """"selectorEngine(SystemVersion const & systemVersion, ConfigVersion
+    const & context)": what fixture_repository.GROUP_SELECTIONS gives."""
+    return request.results().refs(
+        [request.repo.resolve(path)
+         for path in fixture_repository.GROUP_SELECTIONS.get(request.obj.path, [])])
+
+
+# Copies of sets of file versions ------------------------------------------------
+
+
+@handles("SystemVersion", 70)
+def copy_file_version_set(request):
+    """"copyStub(ORB_Sequence<FileVersion> const & fileVers, ORB_Sequence<String>
+    const & confSpecs, SystemVersion::Conflict atConflict, ORB_Sequence<FileVersion>
+    & copied, ConfigVersion const & configVersion)": 0, and each file version of
+    the set as its own copy; the journal keeps the specification texts among
+    the arguments."""
+    versions = [request.repo.find(unpack_obid(request.args))
+                for _ in range(request.args.uint())]
+    return request.results().int(0).refs([v for v in versions if v is not None])
+
+
+# Renamings of the references to an item ----------------------------------------
+
+
+@handles("ItemFinder", 7)
+def rename_refs(request):
+    """"renameRefsStub(Item const & ref, String const & newSpacedName, int
+    useOld, ConfigVersion const & context, ORB_Sequence<Diagram> const &
+    lockedFiles, ORB_Sequence<ItemChange> & changedItems,
+    ORB_Sequence<FileChange> & fileChanges)": 0, the item and its successor
+    (fixture_repository.RENAMED_ITEMS) when it has one, and no file
+    changes."""
+    ref = argument_object(request)
+    successor = fixture_repository.RENAMED_ITEMS.get(ref.path) if ref is not None else None
+    results = request.results().int(0)
+    if successor is None:
+        results.packer.int(0)
+    else:
+        results.packer.int(1)
+        pack_obid(results.packer, ref.obid())
+        pack_obid(results.packer, request.repo.resolve(successor).obid())
+    results.packer.int(0)
+    return results
+
+
+@handles("Item", 3)
+def item_decompositions(request):
+    """"getDecompositions(PhaseVersion phaseV, SystemVersion sysV,
+    Item::DecompositionFlags flags, ORB_Sequence<String> const & fileTypes,
+    ORB_Sequence<SystemVersion> & resultingSystems, ORB_Sequence<FileVersion> &
+    resultingFiles)": 0 and fixture_repository.DECOMPOSITIONS of the item."""
+    systems, files = fixture_repository.DECOMPOSITIONS.get(request.obj.path, ([], []))
+    return request.results().int(0).refs(systems).refs(files)
+
+
+# System links and file references, external links, matrix rows -----------------
+
+# Per link list of a system version: its sequence field, the links' section
+# and the field of the version a link names ("versions()" lists those, op
+# 1); per find the way its arguments pick the link (an object, a name, a
+# name and type, an item and type) and the link's field they are compared
+# with (a name with the name of the object there, and so on).
+SYSTEM_LINK_LISTS = {
+    "SystemFileLinkList": ("fileVersionLinks", "SystemFileLink", "fileVersion",
+                           {2: ("object", "fileVersion"), 3: ("object", "file"),
+                            4: ("name and type", "file"), 5: ("item and type", "file")}),
+    "SystemGroupLinkList": ("groupVersionLinks", "SystemGroupLink", "groupVersion",
+                            {2: ("object", "groupVersion"), 3: ("object", "group"),
+                             4: ("name", "group")}),
+    "SystemCorporateLinkList": ("corporateGroupVersionLinks", "SystemCorporateLink",
+                                "corporateGroupVersion",
+                                {2: ("object", "corporateGroupVersion"),
+                                 3: ("object", "corporateGroup"), 4: ("name", "corporateGroup")}),
+}
+
+
+def end_matcher(request, how):
+    """Reads the find's arguments: a test of the object at a link's end."""
+    if how == "object":
+        wanted = argument_object(request)
+        return lambda end: wanted is not None and end is wanted
+    if how == "item and type":
+        item, kind = argument_object(request), request.args.string()
+        return lambda end: (item is not None and end is not None
+                            and end.data.get("item") == item.path and end.data.get("type") == kind)
+    name = request.args.string()
+    kind = request.args.string() if how == "name and type" else None
+    return lambda end: end is not None and named([end], name, kind) is not None
+
+
+def register_system_link_list(interface):
+    field, section, version, finds = SYSTEM_LINK_LISTS[interface]
+
+    def links(request):
+        return listed(request.repo, request.obj, interface, field)
+
+    @handles(interface, 1)
+    def linked_versions(request):
+        return request.results().refs(
+            [followed(request.repo, link, section, version) for link in links(request)])
+
+    def find(request, how, end):
+        matches = end_matcher(request, how)
+        for link in links(request):
+            if matches(followed(request.repo, link, section, end)):
+                return request.results().ref(link)
+        return request.results().ref(None)
+
+    for op, (how, end) in finds.items():
+        handles(interface, op)(lambda request, how=how, end=end: find(request, how, end))
+
+
+for _interface in SYSTEM_LINK_LISTS:
+    register_system_link_list(_interface)
+
+
+@handles("SystemFileReferenceList", 1)
+def referred_file_versions(request):
+    """"fileVersions()": the file version of each listed reference that
+    refers to one."""
+    refs = listed(request.repo, request.obj, "SystemFileReferenceList", "fileReferences")
+    found = [fixture_repository.REFERRED_FILE_VERSIONS.get(r.path) for r in refs]
+    return request.results().refs([path for path in found if path is not None])
+
+
+@handles("SystemFileReferenceList", 2)
+def find_listed_file_reference(request):
+    """"find(String name, String type)": the listed reference of that name
+    and type, or nil."""
+    return find_listed(request, "SystemFileReferenceList", "fileReferences", typed=True)
+
+
+@handles("SystemFileReference", 1)
+def referred_file_version(request):
+    """"referredFileVersion()": the version it refers to, or nil."""
+    return request.results().ref(fixture_repository.REFERRED_FILE_VERSIONS.get(request.obj.path))
+
+
+@handles("SystemFileReference", 2)
+@handles("SystemFileReference", 3)
+@handles("SystemFileReference", 4)
+@handles("ExternalLink", 1)
+@handles("ExternalLink", 2)
+def changed_nothing(request):
+    """"makeFixed()", "makeFixed(FileVersion const & version)",
+    "makeSelected()", and the external link's "path(PathName const &
+    newPath)" and "name(String const & newName)": 0; the fixture keeps its
+    data."""
+    return request.results().int(0)
+
+
+@handles("ExternalLinkList", 1)
+def find_external_link(request):
+    """"find(String const & name, String const & type)": the listed link of
+    that name and type, or nil."""
+    return find_listed(request, "ExternalLinkList", "externalLinks", typed=True)
+
+
+register_part_lists("Matrix", {1: ("Row", "diagram", "DiagramPart")})
+register_part_lists("Row", {1: ("Cell", "row", None)})
+
+
+@handles("Matrix", 4)
+def load_row_data(request):
+    """"loadRowData(ORB_Sequence<RowItemSelection> const & itemSelections,
+    ORB_Sequence<RowData> & rows)": the number of rows, then the rows that
+    fixture_repository.ROW_DATA gives the selections' names, in selection
+    order (their types and scopes are read, not used)."""
+    table = fixture_repository.ROW_DATA.get(request.obj.path, {})
+    rows = []
+    for _ in range(request.args.int()):
+        name = request.args.string()
+        request.args.string()
+        request.args.int()
+        rows.extend(table.get(name, []))
+    results = request.results().int(len(rows)).int(len(rows))
+    for row, values, items, cells in rows:
+        results.ref(row).refs(values).refs(items).int(len(cells))
+        for cell, cell_values, cell_items in cells:
+            results.ref(cell).refs(cell_values).refs(cell_items)
+    return results

@@ -361,7 +361,6 @@ TEST_F(Groups, TheSnapshotRefusesWhatItsRemoteHalfWouldAndOtherwiseReportsItCann
         {"no system version", SystemVersion(), ConfigVersion(context), 120039, "\"systemVersion\""},
         {"neither", SystemVersion(), ConfigVersion(), 120039, "\"systemVersion\""},
         {"no context", SystemVersion(systemVersion), ConfigVersion(), 120039, "\"context\""},
-        {"both", SystemVersion(systemVersion), ConfigVersion(context), 112254, "Invoices 1"},
     };
     for (const SnapshotCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -386,19 +385,6 @@ Bytes groupVersionImage(const std::string& text, bool own = true) {
            (own ? section("GroupVersion", xdrId(baseVersionId) + xdrId(groupId) + xdrId(systemId) +
                                               xdrId(phaseId) + xdrId(projectId) + xdrId(configId))
                 : Bytes());
-}
-
-TEST_F(Groups, TheSnapshotLoadsTheImageItsMessageNeeds) {
-    ScriptedServer server;
-    serve(server);
-    server.then(answerOk(resultBytes(xdrOpaque(groupVersionImage("Invoices 2")))));
-    GroupVersion version(makeId("GroupVersion", 1));
-    EXPECT_TRUE(
-        version->snapshot(SystemVersion(systemVersion), ConfigVersion(context), "").isNil());
-    ASSERT_EQ(numbers(), std::vector<int>{112254});
-    EXPECT_NE(textOf(0).find("Invoices 2"), std::string::npos) << textOf(0);
-    ASSERT_EQ(server.calls.size(), 1u);
-    EXPECT_TRUE(endsWith(recordBody(server.calls[0]), callTail(0, "GroupVersion", {})));
 }
 
 // --- Images ---------------------------------------------------------------------

@@ -125,8 +125,8 @@ TEST_F(ItemBodies, APlainKeeperAnswersTheOneNilProjectAndSendsNothing) {
     EXPECT_TRUE(posted().empty());
 }
 
-// Storage for the record sequences of the long form, which this library only
-// declares; the interim body never touches them.
+// Storage for the record sequences of the long form, which these cases never
+// reach.
 template <class T> union Unbuilt {
     Unbuilt() {}
     ~Unbuilt() {}
@@ -135,7 +135,7 @@ template <class T> union Unbuilt {
 
 using RenameForm = std::function<int(ItemFinder_proxy*, const Item&, const ConfigVersion&)>;
 
-TEST_F(ItemBodies, TheInterimRenamingSendsNothing) {
+TEST_F(ItemBodies, ARenamingWithoutAPhaseVersionSendsNothing) {
     const std::pair<const char*, RenameForm> forms[] = {
         {"the short form",
          [](ItemFinder_proxy* f, const Item& ref, const ConfigVersion& context) {
@@ -170,10 +170,13 @@ TEST_F(ItemBodies, TheInterimRenamingSendsNothing) {
         ASSERT_EQ(posted(), (std::vector<Posted>{{ERROR, 120039}}));
         EXPECT_NE(textOf(0).find("\"context\""), std::string::npos) << textOf(0);
 
+        // A plain finder has no phase version whose directories could follow.
         handler.clear();
         EXPECT_EQ(rename(finder.proxy(), ref, context), -1);
-        ASSERT_EQ(posted(), (std::vector<Posted>{{ERROR, 112275}}));
-        const std::string text = textOf(0);
+        ASSERT_EQ(posted(), (std::vector<Posted>{{ERROR, 0}, {ERROR, 112275}}));
+        EXPECT_EQ(textOf(0), "Could not find phase version of " +
+                                 std::string(finder.proxy()->obid().text().chars()) + ".");
+        const std::string text = textOf(1);
         const size_t item = text.find("Order"), newName = text.find("New Name"), in = text.find("Main 1");
         EXPECT_NE(item, std::string::npos) << text;
         EXPECT_NE(newName, std::string::npos) << text;

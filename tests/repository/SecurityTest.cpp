@@ -144,36 +144,7 @@ TEST_F(Security, ADestroyedLinkStaysAsTheProxyHadIt) {
 
 // --- Client halves ---------------------------------------------------------------
 
-TEST_F(Security, TheClientHalvesStandInForTheClientContext) {
-    // A new use is not sent; only the image that the message's text needs
-    // is asked for, and a link that has it asks nothing.
-    ScriptedServer server;
-    TestImplementation* imp = serve(server);
-    const Bytes linkImage =
-        propertyObjectSections("ann Designer") +
-        section("UserRoleLink", words({UserRoleLink::defaultOff}) + nilId + nilId + nilId);
-    server.then(answerOk(resultBytes(xdrOpaque(linkImage))));
-    UserRoleLink link(makeId("UserRoleLink", 1));
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round == 0 ? "its image not yet read" : "its image read");
-        handler.clear();
-        EXPECT_EQ(link->use(UserRoleLink::defaultOn), -1);
-        ASSERT_EQ(posted(), (std::vector<Posted>{{ERROR, 112164}}));
-        EXPECT_NE(textOf(0).find("ann Designer"), std::string::npos) << textOf(0);
-        ASSERT_EQ(server.calls.size(), 1u);
-        EXPECT_TRUE(endsWith(recordBody(server.calls[0]), callTail(0, "UserRoleLink", {})));
-    }
-    EXPECT_EQ(link.proxy()->use_, UserRoleLink::defaultOff);
-
-    // An image that cannot be had: its messages, then the link's own.
-    handler.clear();
-    imp->refuseConnections = true;
-    EXPECT_EQ(UserRoleLink(makeId("UserRoleLink", 2))->use(UserRoleLink::defaultOn), -1);
-    const std::vector<int> got = numbers();
-    ASSERT_GT(got.size(), 1u);
-    EXPECT_EQ(got.back(), 112164);
-    EXPECT_EQ(server.calls.size(), 1u);
-}
+// The client half of a new use: VersionFreezesTest, at the peer.
 
 // --- Images ----------------------------------------------------------------------
 

@@ -149,13 +149,16 @@ TEST_F(VersionLevelsAtThePeer, TheListsFindTheirMembers) {
     EXPECT_TRUE(imageRequests(repositoryCalls()).empty());
 }
 
-TEST_F(VersionLevelsAtThePeer, FreezingAFrozenVersionGoesOutAWorkingOneIsRefused) {
+TEST_F(VersionLevelsAtThePeer, FreezingAFrozenVersionGoesOutAWorkingOneFreezesFirst) {
     start(R"("answers": [{"interface": "ConfigVersion", "op": 6, "results": [["int", 0]]}])");
     EXPECT_EQ(at<Version>(main1)->freeze("release"), 0);
-    EXPECT_EQ(at<Version>(main2)->freeze("release"), -1);
-    EXPECT_EQ(numbers(), std::vector<int>{112145});
+    // Main 2's phase versions have no current context: nothing to freeze.
+    EXPECT_EQ(at<Version>(main2)->freeze("release"), 0);
+    EXPECT_TRUE(numbers().empty());
     const std::vector<OrbPeer::Entry> calls = repositoryCalls();
-    ASSERT_EQ(calls.size(), 3u);
+    ASSERT_GT(calls.size(), 3u);
+    EXPECT_EQ(calls.back().text("target_path"), main2);
+    EXPECT_EQ(calls.back().number("op"), 6);
     EXPECT_EQ(calls[0].number("op"), 0);
     EXPECT_EQ(calls[1].text("interface"), "ConfigVersion");
     EXPECT_EQ(calls[1].number("op"), 6);

@@ -656,8 +656,6 @@ TEST_F(VersionLevels, FreezingThroughAVersionHandleRunsTheLevelsOwnFreeze) {
     const FreezeCase cases[] = {
         {"ConfigVersion", configVersionImage("Main 1", Version::frozen), 6, 0, nullptr},
         {"PhaseVersion", phaseVersionImage("Analysis 1", Version::frozen), 9, 0, nullptr},
-        {"ConfigVersion", configVersionImage("Main 2", Version::working), 0, -1, "Main 2"},
-        {"PhaseVersion", phaseVersionImage("Analysis 2", Version::working), 0, -1, "Analysis 2"},
     };
     uint32_t n = 70;
     for (const FreezeCase& c : cases) {
@@ -734,7 +732,8 @@ protected:
     SystemVersion systemVersion;
 };
 
-TEST_F(ClientHalves, AFrozenVersionSendsTheRemoteHalfAWorkingOneReportsAndSendsNothing) {
+// A working version freezes first: VersionFreezesTest, at the peer.
+TEST_F(ClientHalves, AFrozenVersionSendsTheRemoteHalf) {
     const Bytes aPhaseVersion = xdrId(phaseVersionId) + xdrOpaque(Bytes());
     const Bytes aSystemVersion = xdrId(otherSystemVersionId) + xdrOpaque(Bytes());
     const Bytes toPhaseVersion = xdrId(otherPhaseVersionId);
@@ -884,12 +883,6 @@ TEST_F(ClientHalves, AFrozenVersionSendsTheRemoteHalfAWorkingOneReportsAndSendsN
             endsWith(recordBody(server.calls[0]),
                      xdrId(frozen.proxy()->obid()) + callTail(c.index, interface, c.arguments)));
         EXPECT_TRUE(posted().empty());
-
-        server.calls.clear();
-        EXPECT_EQ(c.call(version(c.onConfigVersion, Version::working)), c.failed);
-        EXPECT_TRUE(server.calls.empty());
-        ASSERT_EQ(posted(), (std::vector<Posted>{{ERROR, c.number}}));
-        EXPECT_TRUE(holdsInOrder(textOf(0), c.texts)) << textOf(0);
     }
 }
 

@@ -2,6 +2,7 @@
 // hold them: bytes as lower-case hexadecimal, a text as a JSON string.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 inline std::string hexOf(const std::string& bytes) {
@@ -22,4 +23,16 @@ inline std::string jsonText(const std::string& text) {
         quoted += c;
     }
     return quoted + "\"";
+}
+
+// An XDR string as the journal shows it: length, bytes, padding.
+inline std::string xdrHex(const std::string& text) {
+    char length[9];
+    std::snprintf(length, sizeof length, "%08zx", text.size());
+    return length + hexOf(text) + std::string((4 - text.size() % 4) % 4 * 2, '0');
+}
+
+// The contents the peer's data port sends for a fixture version.
+inline std::string repositoryContents(const std::string& name) {
+    return name + " as the repository keeps it\n";
 }

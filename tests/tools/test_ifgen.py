@@ -1104,6 +1104,46 @@ class TclClassTest(unittest.TestCase):
                       'wrapperHandleNamed(Tcl_GetString(words[0]), a0, "Row") != 0)', text)
         self.assertIn('const String a1 = objc > 1 ? tclToString(words[1]) : String("any");', text)
 
+    def test_a_character_argument_left_out_keeps_its_default(self):
+        cases = [("/", "char a0 = '/';"), ("'", "char a0 = '\\'';"), ("\\", "char a0 = '\\\\';")]
+        for default, line in cases:
+            with self.subTest(default=default):
+                d = describe(LEVELS.replace(
+                    "        method width -> float cached width",
+                    f'        method x c:char={default} -> int remote "sep(char c)"').replace(
+                    '    op "pick()" -> int', '    op "pick()" -> int\n    op "sep(char c)" -> int').replace(
+                    "type float preset=0", "type float preset=0\ntype char"))
+                text = ifgen.generate_tcl_source(d, d.interfaces["Level"])
+                self.assertIn(line, text)
+                self.assertIn("if (objc > 0 && charArgument(words[0], a0) != 0)", text)
+                self.assertIn("checkMethodArgCount(object, objc, words, 0, 1,", text)
+
+    def test_an_object_argument_may_be_both_nil_able_and_left_out(self):
+        d = describe(LEVELS.replace("option byRow row:Row? ->", "option byRow row:Row?= ->"))
+        text = ifgen.generate_tcl_source(d, d.interfaces["Level"])
+        self.assertIn('{"byRow", 0, 1}', text)
+        # Left out or empty: the nil handle, without a lookup.
+        self.assertIn("if (objc > 0 && *Tcl_GetString(words[0]) != '\\0' && "
+                      'wrapperHandleNamed(Tcl_GetString(words[0]), a0, "Row") != 0)', text)
+
+    def test_an_option_written_by_hand_beside_generated_ones(self):
+        d = describe(LEVELS.replace(
+            "            option byRow row:Row? -> Level remote \"find(Row const & row)\"",
+            "            option byRow row:Row? -> Level remote \"find(Row const & row)\"\n"
+            "            option byList rows:strings var:string -> int hand \"fills var\""))
+        x = d.interfaces["Level"]
+        source, header = ifgen.generate_tcl_source(d, x), ifgen.generate_tcl_header(d, x)
+        start = source.index("int Level_tcl::find_(TclObject* object")
+        text = source[start:source.index("\n}\n", start)]
+        # The option counts its words in the table and only then calls the hand.
+        self.assertIn('{"byRow", 1, 1}, {"byList", 2, 2}, {"byName", 1, 2}', text)
+        self.assertIn("    case 1: {\n        return find_byList(object, self, objc, words);\n", text)
+        self.assertIn("selectMethodVariant(object, objc, words, options, 2,", text)
+        self.assertIn("    static int find_byList(TclObject* object, const Level& self, int objc,\n"
+                      + " " * 27 + "Tcl_Obj* const words[]);\n", header)
+        self.assertIn("    static int find_(TclObject* object", header)
+        self.assertNotIn("Level_tcl::find_byList(", source)
+
     def test_the_class_is_written_into_its_folder(self):
         paths = [p for p, _ in ifgen.outputs(self.d)]
         self.assertIn("repository/tcl/Level_tcl.h", paths)
@@ -1162,6 +1202,7 @@ class TclClassTest(unittest.TestCase):
             ('method x\n            form -> int remote "pick()"\n'
              '            form a:int=1 -> int remote "name()"\n        end', "take the same word counts"),
             ('method x p:path=here -> int remote "name()"', "takes no default"),
+            ('method x a:char=ab -> int remote "name()"', "is no single character"),
         ]
         for line, fault in cases:
             with self.subTest(fault=fault):

@@ -34,18 +34,6 @@ const std::string externalFiles = workingSystemVersion + "/externalFiles/";
 const std::string strayConfig = "images/ConfigVersion";
 const std::time_t updated = 1200003600;
 
-// The contents the data port sends for a fixture version.
-std::string repositoryContents(const std::string& name) {
-    return name + " as the repository keeps it\n";
-}
-
-// An XDR string as the journal shows it: length, bytes, padding.
-std::string xdrHex(const std::string& text) {
-    char length[9];
-    std::snprintf(length, sizeof length, "%08zx", text.size());
-    return length + hexOf(text) + std::string((4 - text.size() % 4) % 4 * 2, '0');
-}
-
 // A property of a fixture object for the scenario: path, name, value.
 struct Property {
     std::string object;
