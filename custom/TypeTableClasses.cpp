@@ -1,14 +1,225 @@
-// Registration of the type-table classes: see TypeTableClasses.h. The classes
-// are not built yet; the once-only guard is.
+// The nine script classes of the type tables, their creation commands and
+// their methods and attributes.
+//
+// Every method and attribute first checks that its object is of the class's
+// native kind: "DbTypeTable new x" makes a plain object with no table behind
+// it, and its methods fail with 210037 instead of reaching memory that is
+// not there. A lookup fails whenever messages are pending after it, so the
+// first lookup of a table whose load left messages fails even when it found
+// an answer. Answer objects that their table still holds refuse "delete"
+// (210095): the table returns them to later lookups.
 #include "custom/TypeTableClasses.h"
 
+#include "custom/TclDbBindTab.h"
+#include "custom/TclDbBinding.h"
+#include "custom/TclDbType.h"
+#include "custom/TclDbTypeTable.h"
+#include "custom/TclLangType.h"
+#include "custom/TclLangTypeTable.h"
+#include "custom/TclStdType.h"
+#include "custom/TclStdTypeTable.h"
+#include "orb/TclResultHelpers.h"
+#include "script/TclError.h"
+#include "script/TclErrorStack.h"
+#include "script/TclHandlerSupport.h"
+#include "script/TclText.h"
+
 namespace {
-bool registered = false;
+
+constexpr int stillHeld = 210095;
+
+Tcl_Interp* interpreter() {
+    return TgTclGlobs::interp;
 }
 
-void registerTypeTableClasses() {
-    if (registered) {
-        return;
+// The object as the class's native kind, or null after 210037.
+template <class Wrapper> Wrapper* nativeOf(TclObject* object) {
+    auto* native = dynamic_cast<Wrapper*>(object);
+    if (!native)
+        notOfClassError(object->name(), Wrapper::tclClass->name());
+    return native;
+}
+
+// A lookup method: {table, method, text}; the answer's name, or the empty
+// result for a miss.
+template <class Wrapper, auto lookUp>
+int lookUpMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+    Wrapper* table = nativeOf<Wrapper>(object);
+    if (!table)
+        return TCL_ERROR;
+    if (objc != 3)
+        return wrongArgsError(object->name(), Tcl_GetString(objv[1]));
+    auto* answer = dynamic_cast<TclObject*>((table->*lookUp)(tclToString(objv[2])));
+    if (answer)
+        Tcl_SetObjResult(interpreter(), answer->nameObj());
+    else
+        Tcl_ResetResult(interpreter());
+    return hasPendingMessages() ? TCL_ERROR : TCL_OK;
+}
+
+int isStdTypeMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+    TclStdTypeTable* table = nativeOf<TclStdTypeTable>(object);
+    if (!table)
+        return TCL_ERROR;
+    if (objc != 3)
+        return wrongArgsError(object->name(), Tcl_GetString(objv[1]));
+    const int found = table->isStdType(tclToString(objv[2]));
+    Tcl_SetObjResult(interpreter(), Tcl_NewIntObj(found));
+    return hasPendingMessages() ? TCL_ERROR : TCL_OK;
+}
+
+Tcl_Obj* valueOf(const String& text) {
+    return newTclString(text);
+}
+
+Tcl_Obj* valueOf(int number) {
+    return Tcl_NewIntObj(number);
+}
+
+// A read-only attribute: {object, attribute}.
+template <class Wrapper, auto field>
+int readOnlyAttribute(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+    Wrapper* native = nativeOf<Wrapper>(object);
+    if (!native)
+        return TCL_ERROR;
+    if (objc != 2)
+        return wrongArgsError(object->name(), Tcl_GetString(objv[1]));
+    Tcl_SetObjResult(interpreter(), valueOf(native->*field));
+    return TCL_OK;
+}
+
+// A text attribute that a script may set: {object, attribute [value]}.
+template <class Wrapper, auto field>
+int textAttribute(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+    Wrapper* native = nativeOf<Wrapper>(object);
+    if (!native)
+        return TCL_ERROR;
+    if (objc == 3) {
+        native->*field = tclToString(objv[2]);
+        Tcl_ResetResult(interpreter());
+        return TCL_OK;
     }
-    registered = true;
+    if (objc != 2)
+        return wrongArgsError(object->name(), Tcl_GetString(objv[1]));
+    Tcl_SetObjResult(interpreter(), valueOf(native->*field));
+    return TCL_OK;
+}
+
+// "delete" of the class "Object", unless the object is held.
+int plainDelete(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+    return TclClass::objectClass()->callMethod(object, "delete", objc - 2, objv + 2, true);
+}
+
+int refuseDelete(TclObject* object) {
+    return (TclError(stillHeld) << object->name()).report();
+}
+
+// A type object lives as long as the table that made it.
+template <class Wrapper> int answerDelete(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+    if (objc == 2 && dynamic_cast<Wrapper*>(object))
+        return refuseDelete(object);
+    return plainDelete(object, objc, objv);
+}
+
+int bindingDelete(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+    auto* binding = dynamic_cast<TclDbBinding*>(object);
+    if (objc == 2 && binding && binding->heldByTable)
+        return refuseDelete(object);
+    return plainDelete(object, objc, objv);
+}
+
+// "<Class>::createTable": a new, unloaded table.
+template <class Wrapper>
+int createTableCommand(ClientData, Tcl_Interp*, int objc, Tcl_Obj* const objv[]) {
+    if (objc != 1) {
+        wrongArgsError(Tcl_GetString(objv[0]), "");
+        return reportMessagesToTcl();
+    }
+    Wrapper* table = Wrapper::create();
+    Tcl_SetObjResult(interpreter(), table->nameObj());
+    return hasPendingMessages() ? reportMessagesToTcl() : TCL_OK;
+}
+
+template <class Wrapper>
+void registerClass(const char* name, const char* superName, const TclMethodEntry* methods) {
+    const char* const supers[] = {superName, nullptr};
+    Wrapper::tclClass = new TclClass(name, TclObject::factory, supers, methods);
+}
+
+template <class Wrapper> void registerTable(const char* name, const TclMethodEntry* methods) {
+    registerClass<Wrapper>(name, "LangTable", methods);
+    const String command = String(name) + "::createTable";
+    Tcl_CreateObjCommand(interpreter(), command.chars(), createTableCommand<Wrapper>, nullptr,
+                         nullptr);
+}
+
+} // namespace
+
+void registerTypeTableClasses() {
+    // Once per interpreter: the program has one; each test makes its own.
+    if (TclClass::find("LangTable", false))
+        return;
+
+    static const TclMethodEntry noMethods[] = {{nullptr, nullptr}};
+    static const TclMethodEntry bindingMethods[] = {
+        {"binding", textAttribute<TclDbBinding, &DbBinding::binding>},
+        {"format", textAttribute<TclDbBinding, &DbBinding::format>},
+        {"delete", bindingDelete},
+        {nullptr, nullptr},
+    };
+    static const TclMethodEntry bindTabMethods[] = {
+        {"getBinding", lookUpMethod<TclDbBindTab, &DbBindTab::getBinding>},
+        {nullptr, nullptr},
+    };
+    static const TclMethodEntry dbTypeMethods[] = {
+        {"name", readOnlyAttribute<TclDbType, &DbType::name>},
+        {"shortName", readOnlyAttribute<TclDbType, &DbType::shortName>},
+        {"stdTypeName", readOnlyAttribute<TclDbType, &DbType::stdTypeName>},
+        {"delete", answerDelete<TclDbType>},
+        {nullptr, nullptr},
+    };
+    static const TclMethodEntry dbTypeTableMethods[] = {
+        {"getType", lookUpMethod<TclDbTypeTable, &DbTypeTable::getType>},
+        {"getTypeByStdTypeName", lookUpMethod<TclDbTypeTable, &DbTypeTable::getTypeByStdTypeName>},
+        {nullptr, nullptr},
+    };
+    static const TclMethodEntry langTypeMethods[] = {
+        {"name", readOnlyAttribute<TclLangType, &LangType::name>},
+        {"shortName", readOnlyAttribute<TclLangType, &LangType::shortName>},
+        {"stdTypeName", readOnlyAttribute<TclLangType, &LangType::stdTypeName>},
+        {"delete", answerDelete<TclLangType>},
+        {nullptr, nullptr},
+    };
+    static const TclMethodEntry langTypeTableMethods[] = {
+        {"getType", lookUpMethod<TclLangTypeTable, &TclLangTypeTable::getType>},
+        {"getTypeByStdTypeName",
+         lookUpMethod<TclLangTypeTable, &TclLangTypeTable::getTypeByStdTypeName>},
+        {nullptr, nullptr},
+    };
+    static const TclMethodEntry stdTypeMethods[] = {
+        {"name", readOnlyAttribute<TclStdType, &StdType::name>},
+        {"index1", readOnlyAttribute<TclStdType, &StdType::index1>},
+        {"index2", readOnlyAttribute<TclStdType, &StdType::index2>},
+        {"isArray", readOnlyAttribute<TclStdType, &StdType::isArray>},
+        {"nrIndices", readOnlyAttribute<TclStdType, &StdType::nrIndices>},
+        {"shortName", readOnlyAttribute<TclStdType, &StdType::shortName>},
+        {"delete", answerDelete<TclStdType>},
+        {nullptr, nullptr},
+    };
+    static const TclMethodEntry stdTypeTableMethods[] = {
+        {"getType", lookUpMethod<TclStdTypeTable, &StdTypeTable::getType>},
+        {"isStdType", isStdTypeMethod},
+        {nullptr, nullptr},
+    };
+
+    const char* const objectSupers[] = {"Object", nullptr};
+    new TclClass("LangTable", TclObject::factory, objectSupers, noMethods);
+    registerClass<TclDbBinding>("DbBinding", "Object", bindingMethods);
+    registerTable<TclDbBindTab>("DbBindTab", bindTabMethods);
+    registerClass<TclDbType>("DbType", "Object", dbTypeMethods);
+    registerTable<TclDbTypeTable>("DbTypeTable", dbTypeTableMethods);
+    registerClass<TclLangType>("LangType", "Object", langTypeMethods);
+    registerTable<TclLangTypeTable>("LangTypeTable", langTypeTableMethods);
+    registerClass<TclStdType>("StdType", "Object", stdTypeMethods);
+    registerTable<TclStdTypeTable>("StdTypeTable", stdTypeTableMethods);
 }

@@ -2,5 +2,6 @@
 // database and standard types).
 #pragma once
 
-// Runs once; later calls do nothing.
+// Runs once; later calls do nothing. Also made on demand by the creation of
+// a table from native code.
 void registerTypeTableClasses();

@@ -1,0 +1,4 @@
+// The script object of the class "LangType": see TclLangType.h.
+#include "custom/TclLangType.h"
+
+TclClass* TclLangType::tclClass = nullptr;
