@@ -1,4 +1,245 @@
-// Registration of the customization classes: see CustomizationClasses.h. Not built yet.
+// The customization Tcl classes: see CustomizationClasses.h.
+//
+// Every method checks its exact word count (210023 with the object's and the
+// method's names; the class name and "new" for a constructor). The module
+// handler's "setCurrentContext" and "levelChanged" never fail: what they
+// post stays for the script to fetch. Errors of a handler's initial load are
+// background errors, and the constructor still answers the new object.
 #include "custom/CustomizationClasses.h"
 
-void registerCustomizationClasses() {}
+#include "custom/NativeHold.h"
+#include "custom/TclModuleHandler.h"
+#include "custom/TclModuleSpec.h"
+#include "custom/WrapperMethods.h"
+#include "foundation/ExceptionHandler.h"
+#include "script/BackgroundError.h"
+#include "script/TclClass.h"
+#include "script/TclClassCB.h"
+#include "script/TclError.h"
+#include "script/TclErrorStack.h"
+#include "script/TclText.h"
+
+namespace {
+
+const char* const moduleHandlerClassName = "ModuleHandler";
+const char* const moduleSpecClassName = "ModuleSpec";
+
+bool pendingSince(int count) {
+    return currentExceptionHandler().count() > count;
+}
+
+// What a constructor's load left behind goes to the background-error
+// routine, so that the constructor answers its object.
+void reportLoadErrors(int before) {
+    if (pendingSince(before)) {
+        reportMessagesToTcl();
+        reportBackgroundError();
+    }
+}
+
+// {class, "new"} alone.
+bool constructorWords(TclClass* cls, int objc, Tcl_Obj* const objv[], int arguments) {
+    if (objc - 2 == arguments)
+        return true;
+    wrongArgsError(cls->name(), Tcl_GetString(objv[1]));
+    return false;
+}
+
+// --- ModuleSpec ----------------------------------------------------------------
+
+TclObject* moduleSpecFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
+    if (!constructorWords(cls, objc, objv, 0))
+        return nullptr;
+    return new TclModuleSpec(cls);
+}
+
+template <String (ModuleSpec::*property)()>
+int moduleProperty(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+    TclModuleSpec* self = calledWith<TclModuleSpec>(object, objc, objv, 0);
+    if (self == nullptr)
+        return TCL_ERROR;
+    setTclResult((self->*property)());
+    return TCL_OK;
+}
+
+int moduleName(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+    TclModuleSpec* self = calledWith<TclModuleSpec>(object, objc, objv, 0);
+    if (self == nullptr)
+        return TCL_ERROR;
+    setTclResult(self->ModuleSpec::name());
+    return TCL_OK;
+}
+
+int moduleSelectState(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+    TclModuleSpec* self = calledWith<TclModuleSpec>(object, objc, objv, 0);
+    if (self == nullptr)
+        return TCL_ERROR;
+    Tcl_SetObjResult(TgTclGlobs::interp, Tcl_NewIntObj(self->selectState()));
+    return TCL_OK;
+}
+
+int modulePath(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+    TclModuleSpec* self = calledWith<TclModuleSpec>(object, objc, objv, 0);
+    if (self == nullptr)
+        return TCL_ERROR;
+    setTclResult(self->path());
+    return TCL_OK;
+}
+
+int moduleGetProperties(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+    TclModuleSpec* self = calledWith<TclModuleSpec>(object, objc, objv, 0);
+    if (self == nullptr)
+        return TCL_ERROR;
+    return returnTextList(self->getProperties());
+}
+
+int moduleGetProperty(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+    TclModuleSpec* self = calledWith<TclModuleSpec>(object, objc, objv, 1);
+    if (self == nullptr)
+        return TCL_ERROR;
+    const String* value = self->getProperty(tclToString(objv[2]));
+    setTclResult(value != nullptr ? *value : String());
+    return TCL_OK;
+}
+
+// --- ModuleHandler -------------------------------------------------------------
+
+TclObject* moduleHandlerFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
+    if (!constructorWords(cls, objc, objv, 0))
+        return nullptr;
+    const int before = currentExceptionHandler().count();
+    auto* made = new TclModuleHandler(cls);
+    reportLoadErrors(before);
+    return made;
+}
+
+int handlerWarningSet(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+    TclModuleHandler* self = calledWith<TclModuleHandler>(object, objc, objv, 0);
+    if (self == nullptr)
+        return TCL_ERROR;
+    return returnTextList(self->warnings());
+}
+
+int handlerSetCurrentContext(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+    TclModuleHandler* self = calledWith<TclModuleHandler>(object, objc, objv, 0);
+    if (self == nullptr)
+        return TCL_ERROR;
+    self->setCurrentContext();
+    Tcl_ResetResult(TgTclGlobs::interp);
+    return TCL_OK;
+}
+
+int handlerLevelChanged(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+    TclModuleHandler* self = calledWith<TclModuleHandler>(object, objc, objv, 0);
+    if (self == nullptr)
+        return TCL_ERROR;
+    self->updateSelection(1);
+    Tcl_ResetResult(TgTclGlobs::interp);
+    return TCL_OK;
+}
+
+int handlerGetModuleSpec(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+    TclModuleHandler* self = calledWith<TclModuleHandler>(object, objc, objv, 1);
+    if (self == nullptr)
+        return TCL_ERROR;
+    return returnObjectName(self->getModuleSpec(tclToString(objv[2])));
+}
+
+int returnPaths(CVList<PathName> paths) {
+    std::vector<String> texts;
+    for (int i = 0; i < paths.count(); ++i)
+        texts.push_back(paths[i]->fullName());
+    paths.deleteAll();
+    if (pendingSince(0))
+        return TCL_ERROR;
+    return returnTextList(texts);
+}
+
+int handlerGetSelectedFiles(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+    TclModuleHandler* self = calledWith<TclModuleHandler>(object, objc, objv, 2);
+    if (self == nullptr)
+        return TCL_ERROR;
+    String base, ext;
+    splitFileName(tclToString(objv[3]), base, ext);
+    return returnPaths(self->getSelectedFiles(tclToString(objv[2]), base, ext));
+}
+
+int handlerGetFiles(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+    TclModuleHandler* self = calledWith<TclModuleHandler>(object, objc, objv, 3);
+    if (self == nullptr)
+        return TCL_ERROR;
+    int count = 0;
+    Tcl_Obj** elements = nullptr;
+    if (Tcl_ListObjGetElements(TgTclGlobs::interp, objv[4], &count, &elements) != TCL_OK)
+        return TclError().report();
+    CVList<ModuleSpec> modules;
+    for (int i = 0; i < count; ++i) {
+        ModuleSpec* module = findModuleSpec(Tcl_GetString(elements[i]));
+        if (module == nullptr)
+            return TCL_ERROR;
+        modules.append(module);
+    }
+    String base, ext;
+    splitFileName(tclToString(objv[3]), base, ext);
+    return returnPaths(self->getFiles(tclToString(objv[2]), base, ext, modules));
+}
+
+template <const CVList<TclObject>& (ModuleHandler::*set)() const>
+int handlerSet(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+    TclModuleHandler* self = calledWith<TclModuleHandler>(object, objc, objv, 0);
+    if (self == nullptr)
+        return TCL_ERROR;
+    return returnObjectNames((self->*set)());
+}
+
+void registerModuleClasses(const char* const* supers) {
+    static const TclMethodEntry handlerMethods[] = {
+        {"warningSet", handlerWarningSet},
+        {"setCurrentContext", handlerSetCurrentContext},
+        {"levelChanged", handlerLevelChanged},
+        {"getModuleSpec", handlerGetModuleSpec},
+        {"getSelectedFiles", handlerGetSelectedFiles},
+        {"getFiles", handlerGetFiles},
+        {"selectedModuleSpecSet", handlerSet<&ModuleHandler::selectedModuleSpecSet>},
+        {"moduleSpecSet", handlerSet<&ModuleHandler::moduleSpecSet>},
+        {"deselectedModuleSpecSet", handlerSet<&ModuleHandler::deselectedModuleSpecSet>},
+        {"delete", deleteUnlessHeld},
+        {nullptr, nullptr},
+    };
+    static const TclMethodEntry specMethods[] = {
+        {"name", moduleName},
+        {"selectState", moduleSelectState},
+        {"path", modulePath},
+        {"version", moduleProperty<&ModuleSpec::version>},
+        {"longName", moduleProperty<&ModuleSpec::longName>},
+        {"type", moduleProperty<&ModuleSpec::type>},
+        {"requiredModules", moduleProperty<&ModuleSpec::requiredModules>},
+        {"requiredModuleTypes", moduleProperty<&ModuleSpec::requiredModuleTypes>},
+        {"getProperties", moduleGetProperties},
+        {"getProperty", moduleGetProperty},
+        {"delete", deleteUnlessHeld},
+        {nullptr, nullptr},
+    };
+    auto* handlerClass =
+        new TclClass(moduleHandlerClassName, moduleHandlerFactory, supers, handlerMethods);
+    auto* event = new TclCodeAttrib(TclModuleHandler::eventName);
+    handlerClass->keepCallback(event);
+    handlerClass->addCallback(handlerClass->addAttributeName(TclModuleHandler::eventName).chars(),
+                              event);
+    new TclClass(moduleSpecClassName, moduleSpecFactory, supers, specMethods);
+}
+
+} // namespace
+
+ModuleHandler* findModuleHandler(const char* name) {
+    return findTclObjectOf<TclModuleHandler>(name, moduleHandlerClassName);
+}
+
+ModuleSpec* findModuleSpec(const char* name) {
+    return findTclObjectOf<TclModuleSpec>(name, moduleSpecClassName);
+}
+
+void registerCustomizationClasses() {
+    static const char* const supers[] = {"Object", nullptr};
+    registerModuleClasses(supers);
+}

@@ -12,7 +12,7 @@ const char* const fileWord = "db_binding";
 // (no class registered) is nobody else's.
 void letGo(DbBinding* binding) {
     if (auto* script = dynamic_cast<TclDbBinding*>(binding))
-        script->heldByTable = false;
+        script->release();
     else
         delete binding;
 }

@@ -9,12 +9,9 @@
 class TclDbBinding : public TypeTableWrapper<TclDbBinding, DbBinding> {
 public:
     using TypeTableWrapper::TypeTableWrapper;
-    // A new binding, held by the table that makes it.
+    // A new binding, held by the table that makes it until the table goes
+    // or a later layer binds the key anew.
     static DbBinding* make();
-
-    // Cleared when the table lets go of it (destroyed, or a later layer
-    // bound the key anew).
-    bool heldByTable = true;
 
     // The class object, kept by the registration.
     static TclClass* tclClass;

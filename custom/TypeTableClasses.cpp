@@ -10,6 +10,7 @@
 // (210095): the table returns them to later lookups.
 #include "custom/TypeTableClasses.h"
 
+#include "custom/NativeHold.h"
 #include "custom/TclDbBindTab.h"
 #include "custom/TclDbBinding.h"
 #include "custom/TclDbType.h"
@@ -19,14 +20,11 @@
 #include "custom/TclStdType.h"
 #include "custom/TclStdTypeTable.h"
 #include "orb/TclResultHelpers.h"
-#include "script/TclError.h"
 #include "script/TclErrorStack.h"
 #include "script/TclHandlerSupport.h"
 #include "script/TclText.h"
 
 namespace {
-
-constexpr int stillHeld = 210095;
 
 Tcl_Interp* interpreter() {
     return TgTclGlobs::interp;
@@ -105,29 +103,6 @@ int textAttribute(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     return TCL_OK;
 }
 
-// "delete" of the class "Object", unless the object is held.
-int plainDelete(TclObject* object, int objc, Tcl_Obj* const objv[]) {
-    return TclClass::objectClass()->callMethod(object, "delete", objc - 2, objv + 2, true);
-}
-
-int refuseDelete(TclObject* object) {
-    return (TclError(stillHeld) << object->name()).report();
-}
-
-// A type object lives as long as the table that made it.
-template <class Wrapper> int answerDelete(TclObject* object, int objc, Tcl_Obj* const objv[]) {
-    if (objc == 2 && dynamic_cast<Wrapper*>(object))
-        return refuseDelete(object);
-    return plainDelete(object, objc, objv);
-}
-
-int bindingDelete(TclObject* object, int objc, Tcl_Obj* const objv[]) {
-    auto* binding = dynamic_cast<TclDbBinding*>(object);
-    if (objc == 2 && binding && binding->heldByTable)
-        return refuseDelete(object);
-    return plainDelete(object, objc, objv);
-}
-
 // "<Class>::createTable": a new, unloaded table.
 template <class Wrapper>
 int createTableCommand(ClientData, Tcl_Interp*, int objc, Tcl_Obj* const objv[]) {
@@ -164,7 +139,7 @@ void registerTypeTableClasses() {
     static const TclMethodEntry bindingMethods[] = {
         {"binding", textAttribute<TclDbBinding, &DbBinding::binding>},
         {"format", textAttribute<TclDbBinding, &DbBinding::format>},
-        {"delete", bindingDelete},
+        {"delete", deleteUnlessHeld},
         {nullptr, nullptr},
     };
     static const TclMethodEntry bindTabMethods[] = {
@@ -175,7 +150,7 @@ void registerTypeTableClasses() {
         {"name", readOnlyAttribute<TclDbType, &DbType::name>},
         {"shortName", readOnlyAttribute<TclDbType, &DbType::shortName>},
         {"stdTypeName", readOnlyAttribute<TclDbType, &DbType::stdTypeName>},
-        {"delete", answerDelete<TclDbType>},
+        {"delete", deleteUnlessHeld},
         {nullptr, nullptr},
     };
     static const TclMethodEntry dbTypeTableMethods[] = {
@@ -187,7 +162,7 @@ void registerTypeTableClasses() {
         {"name", readOnlyAttribute<TclLangType, &LangType::name>},
         {"shortName", readOnlyAttribute<TclLangType, &LangType::shortName>},
         {"stdTypeName", readOnlyAttribute<TclLangType, &LangType::stdTypeName>},
-        {"delete", answerDelete<TclLangType>},
+        {"delete", deleteUnlessHeld},
         {nullptr, nullptr},
     };
     static const TclMethodEntry langTypeTableMethods[] = {
@@ -203,7 +178,7 @@ void registerTypeTableClasses() {
         {"isArray", readOnlyAttribute<TclStdType, &StdType::isArray>},
         {"nrIndices", readOnlyAttribute<TclStdType, &StdType::nrIndices>},
         {"shortName", readOnlyAttribute<TclStdType, &StdType::shortName>},
-        {"delete", answerDelete<TclStdType>},
+        {"delete", deleteUnlessHeld},
         {nullptr, nullptr},
     };
     static const TclMethodEntry stdTypeTableMethods[] = {

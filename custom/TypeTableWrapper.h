@@ -2,15 +2,19 @@
 // tables: each derives from its native class and from `TclObject`, answers
 // casts for itself and its native part, and runs the script destructor and
 // deletes its command before its native part goes. None is collectable,
-// although their names are generated ones.
+// although their names are generated ones. An answer object is held by the
+// table that made it, so that a script cannot delete what the table still
+// returns.
 #pragma once
 
+#include "custom/NativeHold.h"
 #include "foundation/String.h"
 #include "script/TclClass.h"
 #include "script/TclGCObject.h"
 #include "script/TclObject.h"
 
-template <class Self, class Native> class TypeTableWrapper : public Native, public TclObject {
+template <class Self, class Native>
+class TypeTableWrapper : public Native, public TclObject, public NativeHold {
 public:
     TypeTableWrapper(TclClass* cls, const char* objectName) : TclObject(cls, objectName) {}
     ~TypeTableWrapper() override { runDestructor(this); }
@@ -27,11 +31,13 @@ public:
         selfPromote(made);
         return made;
     }
-    // An answer object of a table: the script object when its class is
-    // registered, else a plain native one.
+    // An answer object of a table, held by it: the script object when its
+    // class is registered, else a plain native one.
     static Native* makeAnswer() {
         if (Self::tclClass == nullptr)
             return new Native;
-        return makeWrapper(Self::tclClass);
+        Self* made = makeWrapper(Self::tclClass);
+        made->hold();
+        return made;
     }
 };

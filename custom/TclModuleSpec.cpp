@@ -1,0 +1,16 @@
+// See TclModuleSpec.h.
+#include "custom/TclModuleSpec.h"
+
+#include "script/TclClass.h"
+#include "script/TclGCObject.h"
+
+TclModuleSpec::TclModuleSpec(TclClass* cls)
+    : TclObject(cls, TclGCObject::generateName(cls->name()).chars()) {}
+
+TclModuleSpec::~TclModuleSpec() {
+    runDestructor(this);
+}
+
+void* TclModuleSpec::castTo(const std::type_info& type) {
+    return RTTI::castThrough<TclModuleSpec, ModuleSpec>(this, type);
+}

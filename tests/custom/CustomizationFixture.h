@@ -1,0 +1,92 @@
+// The fixture of the customization tests: an interpreter with the
+// customization classes, an installation of the test's own ("first" is
+// K5_home, with a temporary directory that shows leftover files), a home
+// directory of the process's own for the user's files, a recording
+// background-error routine, and the peer's fixture repository for the
+// tests that move the client context.
+//
+// The client context a handler follows is the process-wide one, which a
+// test makes in a fresh process (expectInFreshProcess) at the position it
+// names.
+#pragma once
+
+#include "custom/CustomizationClasses.h"
+#include "foundation/K5UBEnvironment.h"
+#include "foundation/ProcessEnvironment.h"
+#include "tests/context/ContextAtThePeer.h"
+#include "tests/context/FreshProcess.h"
+#include "tests/context/InstallationTree.h"
+#include "tests/orb/OrbTclFixture.h"
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+// The user's home directory is read once per process: every process of the
+// test program has its own, set before anything asks for it.
+const std::string& testHome();
+
+class Customization : public OrbTclFixture<ContextAtThePeer> {
+protected:
+    void SetUp() override {
+        OrbTclFixture<ContextAtThePeer>::SetUp();
+        registerCustomizationClasses();
+        configuration.set("K5_home", home().c_str(), K5_RW);
+        std::filesystem::remove_all(testHome() + "/icase");
+        ok("proc tgtkerror {message} {lappend ::bgerrors $message}");
+    }
+
+    // K5_home.
+    std::string home() const { return installation.first(); }
+    // Writes a file below K5_home (directories made) and answers its path.
+    std::string install(const std::string& file, const std::string& text) const {
+        return installation.tree.write(installation.root("first", file), text);
+    }
+    // A module's directory below K5_home/modules, made.
+    std::string moduleDirectory(const std::string& name) const {
+        return installation.tree.makeDirectory("first/modules/" + name);
+    }
+    // Writes a file into the user's "icase" directory.
+    void writeUserFile(const std::string& name, const std::string& text) const {
+        std::filesystem::create_directories(testHome() + "/icase");
+        std::ofstream(testHome() + "/icase/" + name, std::ios::binary) << text;
+    }
+
+    // The numbers of the messages that reached the background-error routine,
+    // in the order they came, each report's newest first.
+    std::vector<int> backgroundErrors() {
+        std::vector<int> numbers;
+        if (eval("if {[info exists ::bgerrors]} {join $::bgerrors \\n}") != TCL_OK)
+            return numbers;
+        const std::string text = result();
+        const std::regex number("\\[([0-9]{6})\\]");
+        for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it)
+            numbers.push_back(std::stoi((*it)[1]));
+        return numbers;
+    }
+    void forgetBackgroundErrors() { eval("unset -nocomplain ::bgerrors"); }
+
+    // The process-wide client context will be made at the position of the
+    // identifier path (empty: no level). Its configuration is loaded from
+    // the process environment, as the program's is, so that it keeps the
+    // installation and the broker when it merges its parts again.
+    void contextAt(const std::string& ids) {
+        setProcessEnvironment("K5_HOME", home().c_str());
+        setProcessEnvironment("K5_levelpath_ids", ids.c_str());
+        if (const K5Var* port = configuration.find("K5_brokerport"))
+            setProcessEnvironment("K5_brokerport", port->value.chars());
+        auto* store = new K5UBEnvironment;
+        store->load();
+        setGlobalEnvironment(store);
+    }
+
+    std::vector<int> collected(int from = 0) const {
+        std::vector<int> out;
+        for (int i = from; i < handler.count(); ++i)
+            out.push_back(handler[i]->number());
+        return out;
+    }
+
+    InstallationTree installation;
+};
