@@ -1,0 +1,5 @@
+#include "reveng/RELanguageTypes.h"
+
+bool RELanguageTypes::standardTypeOf(const String&, String&) {
+    return false;
+}

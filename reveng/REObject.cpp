@@ -1,0 +1,46 @@
+#include "reveng/REObject.h"
+
+#include <cstdio>
+
+namespace {
+// Shared by model and layout objects, so that every id of a script differs.
+int serialCounter = 0;
+} // namespace
+
+REObject::REObject() : serial(serialCounter++) {}
+
+REObject::~REObject() {
+    if (alive)
+        *alive = false;
+}
+
+std::shared_ptr<const bool> REObject::watch() const {
+    if (!alive)
+        alive = std::make_shared<bool>(true);
+    return alive;
+}
+
+const std::type_info& REObject::typeInfo() const {
+    return typeid(REObject);
+}
+
+void* REObject::castTo(const std::type_info& type) {
+    return RTTI::castThrough<REObject, RTTI>(this, type);
+}
+
+String REObject::kindTag() const {
+    return "obj";
+}
+
+String REObject::uniqueId() const {
+    const String tag = kindTag();
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%04x", static_cast<unsigned>(serial));
+    String id = tag;
+    id += digits;
+    return id;
+}
+
+int REObject::nextSerial() {
+    return serialCounter;
+}
