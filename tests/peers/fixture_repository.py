@@ -714,6 +714,41 @@ ENTRIES += [
           diagram=CUSTOMER_DEFINITION),
 ]
 
+# A class communication diagram of Billing with a part of each kind, kept
+# apart from the system version's own file versions (Accounts, which the
+# item Flow's file names, stays empty): classes A and B (B a reference), a
+# subject S, an actor, a note; a message A to B with a name on its segment,
+# a note line; and one connected node, which no factory of the diagram makes.
+FLOW = SYSTEM_VERSION + "/communication/Flow"
+FLOW_NODES = [
+    ("A", "ccd_class", 40.0, 40.0), ("B", "ccd_class_ref", 300.0, 40.0),
+    ("S", "subject", 40.0, 200.0), ("Actor", "ccd_actor", 300.0, 200.0),
+    ("Note", "note", 520.0, 40.0),
+]
+ENTRIES += [
+    entry(FLOW, "Graph", name="Flow", type="ccd", project=PROJECT, system=SYSTEM, file=None),
+] + [
+    part(FLOW, FLOW + "/nodes/" + name, "Node", type=kind, x=x, y=y, sizeX=120.0, sizeY=40.0)
+    for name, kind, x, y in FLOW_NODES
+] + [
+    part(FLOW, FLOW + "/connectors/M", "Connector", type="com_message", width=1.0, endX=360.0,
+         endY=60.0, to=FLOW + "/nodes/B", **{"from": FLOW + "/nodes/A"}),
+    part(FLOW, FLOW + "/connectors/N", "Connector", type="note_conn", width=1.0, endX=100.0,
+         endY=60.0, to=FLOW + "/nodes/A", **{"from": FLOW + "/nodes/Note"}),
+    part(FLOW, FLOW + "/segments/M1", "Segment", startX=100.0, startY=60.0,
+         connector=FLOW + "/connectors/M", previous=None, next=None),
+    part(FLOW, FLOW + "/segments/N1", "Segment", startX=580.0, startY=60.0,
+         connector=FLOW + "/connectors/N", previous=None, next=None),
+    part(FLOW, FLOW + "/connectedNodes/K", "ConnectedNode", type="note", x=0.0, y=0.0,
+         sizeX=0.0, sizeY=0.0, **{"from": FLOW + "/nodes/A"}),
+    part(FLOW, FLOW + "/labels/A", "CompLabel", type="name", value="A",
+         component=FLOW + "/nodes/A"),
+    part(FLOW, FLOW + "/labels/M", "CompLabel", type="name", value="send",
+         component=FLOW + "/segments/M1"),
+    part(FLOW, FLOW + "/labels/Note", "CompLabel", type="note_text", value="flows",
+         component=FLOW + "/nodes/Note"),
+]
+
 # The properties of Orders that the property editing tests edit, beside
 # author and status: a note naming two items, the first qualified by the
 # package Orders; and item properties whose work item is Orders's
