@@ -13,4 +13,9 @@ namespace platform {
 // cause in errno; the temporary file is gone again either way.
 int replaceFileContents(const std::string& path, const std::string& bytes, unsigned mode);
 
+// Creates a new file beside path, exclusively, with permission bits mode
+// (narrowed by the file-creation mask), for writing. Returns its descriptor
+// with its name in `temporary`, or -1 with the cause in errno.
+int createFileBeside(const std::string& path, unsigned mode, std::string& temporary);
+
 } // namespace platform
