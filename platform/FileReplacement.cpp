@@ -33,7 +33,7 @@ bool writeAll(int descriptor, const std::string& bytes) {
 
 } // namespace
 
-int createFileBeside(const std::string& path, unsigned mode, std::string& temporary) {
+int createBeside(const std::string& path, unsigned mode, std::string& temporary) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < maximumNameTries; ++attempt) {
         char suffix[48];
@@ -49,11 +49,22 @@ int createFileBeside(const std::string& path, unsigned mode, std::string& tempor
 
 int replaceFileContents(const std::string& path, const std::string& bytes, unsigned mode) {
     std::string temporary;
-    int descriptor = createFileBeside(path, mode, temporary);
+    int descriptor = createBeside(path, mode, temporary);
     if (descriptor < 0) {
         return -1;
     }
-    bool good = writeAll(descriptor, bytes) && fsync(descriptor) == 0;
+    if (!writeAll(descriptor, bytes)) {
+        int cause = errno;
+        close(descriptor);
+        unlink(temporary.c_str());
+        errno = cause;
+        return -1;
+    }
+    return commitBeside(descriptor, temporary, path);
+}
+
+int commitBeside(int descriptor, const std::string& temporary, const std::string& path) {
+    bool good = fsync(descriptor) == 0;
     int cause = errno;
     if (close(descriptor) != 0 && good) {
         good = false;

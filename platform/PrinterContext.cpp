@@ -190,7 +190,7 @@ int PrinterContext::startDocument(const std::string& title, const std::string& o
     if (output.empty() && openPrinter(printer_.name) == nullptr)
         return fail(Failure::Kind::file, errno, spool);
     const std::string besides = output.empty() ? spool + "/job" : output;
-    const int descriptor = createFileBeside(besides, 0600, temporary_);
+    const int descriptor = createBeside(besides, 0600, temporary_);
     if (descriptor < 0) {
         const int error = errno;
         temporary_.clear();
