@@ -217,3 +217,39 @@ TEST_F(SaveTest, ATreeWiderThanItsLimitStaysInOneDiagram) {
 }
 
 } // namespace
+
+namespace {
+
+// Every kind of member, a generalization, an association routed with a
+// bend, and properties of items: the script runs, and every variable is set
+// before it is used (the stubs fail on an unset one).
+TEST_F(SaveTest, AFullModelsScriptRuns) {
+    REDefaults::setAlgo("Grid");
+    REDiagram run;
+    REClass* a = run.addClass("A", "");
+    REAttrib* attr = a->addAttrib("n : int = 1", "");
+    attr->setProp("unit", "cm", "cl");
+    REMethod* m = a->addMethod("get(x) : Node", "");
+    m->addParam("x : int");
+    m->setProp("kind", "query", "pe");
+    REClass* b = run.addClass("B", "");
+    b->addGeneralization(a, 0);
+    REConn* conn = run.addConn("assoc", a, b);
+    conn->setLabel("name", "owns");
+    ASSERT_EQ(save(run), 0);
+    const ImportScriptRun ran = runImportScript(target(), true);
+    ASSERT_TRUE(ran.ok) << ran.error;
+    auto has = [&](const std::string& piece) {
+        for (const std::string& call : ran.calls)
+            if (call.find(piece) != std::string::npos)
+                return true;
+        return false;
+    };
+    for (const char* piece : {"setLabel name_type {n : Integer = 1}", "setProp unit cm name_type cl",
+                              "setProp kind query name_type pe", "addParam",
+                              "setLabel name_type {x : Integer}", "addRake generalization",
+                              "addConn assoc", "addSegm", "setLabel name owns"})
+        EXPECT_TRUE(has(piece)) << piece;
+}
+
+} // namespace
