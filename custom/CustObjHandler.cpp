@@ -67,7 +67,7 @@ int CustObjHandler::readEntry(const char** words, int count) {
 int CustObjHandler::registerObject(const String& key, CustomizeObject* entry) {
     auto* entryObject = dynamic_cast<CustObjObject*>(entry);
     TclObject* made = entry->makeSpec();
-    entry->spec = made;
+    entry->specObject = made;
     if (made == nullptr)
         return 1;
     if (entryObject != nullptr)
@@ -92,8 +92,8 @@ void CustObjHandler::unregisterObject(const String& key) {
     // The object leaves its entry: only registered objects point back.
     if (auto* holder = dynamic_cast<ObjectHolder*>(registered)) {
         if (CustomizeObject* entry = holder->object())
-            if (entry->spec == registered)
-                entry->spec = nullptr;
+            if (entry->specObject == registered)
+                entry->specObject = nullptr;
         holder->setObject(nullptr);
     }
 }

@@ -20,7 +20,7 @@ CustObjObject::~CustObjObject() {
     // Only a registered object still points back to its entry: an entry
     // whose object went must not take the object of the entry now in force
     // under its key.
-    const auto* holder = dynamic_cast<ObjectHolder*>(spec);
+    const auto* holder = dynamic_cast<ObjectHolder*>(specObject);
     const bool ownObject = holder != nullptr && holder->object() == this;
     detachSpec();
     if (owner == nullptr)
@@ -40,12 +40,12 @@ void* CustObjObject::castTo(const std::type_info& type) {
 }
 
 TclObject* CustObjObject::createSpec(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
-    // The class comes from a shared file: nothing but a specification class
+    // The class comes from a shared file: nothing but an object-type settings class
     // may be made from it.
     if (!cls->isA(specClassName) || cls->constructor() == nullptr) {
         currentExceptionHandler().add(ERROR, notASpecClass) << type << name;
         return nullptr;
     }
-    spec = cls->constructor()->create(cls, objc, objv);
-    return spec;
+    specObject = cls->constructor()->create(cls, objc, objv);
+    return specObject;
 }

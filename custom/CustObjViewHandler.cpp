@@ -25,7 +25,7 @@ int CustObjViewHandler::updateObjects() {
         CustomizeObject* entry = activeList[i];
         const String key = entry->key();
         const CustomizeObject* previous = previousActive.find(key);
-        const auto* holder = previous != nullptr ? dynamic_cast<ObjectHolder*>(previous->spec)
+        const auto* holder = previous != nullptr ? dynamic_cast<ObjectHolder*>(previous->specObject)
                                                  : nullptr;
         if (holder != nullptr && holder->object() == entry)
             continue;

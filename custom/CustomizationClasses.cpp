@@ -279,7 +279,7 @@ int custCurrentObjectSpecSet(TclObject* object, int objc, Tcl_Obj* const objv[])
     return returnObjectNames(self->specList);
 }
 
-// An attribute of a specification: no word reads it, one word sets it.
+// An attribute of an object type's settings: no word reads it, one word sets it.
 TclCustObjectSpec* specAttributeCall(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     auto* self = dynamic_cast<TclCustObjectSpec*>(object);
     if (self == nullptr || (objc != 2 && objc != 3)) {

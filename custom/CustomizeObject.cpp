@@ -92,10 +92,10 @@ void* CustomizeObject::castTo(const std::type_info& type) {
 }
 
 void CustomizeObject::detachSpec() {
-    if (auto* holder = dynamic_cast<ObjectHolder*>(spec))
+    if (auto* holder = dynamic_cast<ObjectHolder*>(specObject))
         if (holder->object() == this)
             holder->setObject(nullptr);
-    spec = nullptr;
+    specObject = nullptr;
 }
 
 int CustomizeObject::setKeyword(const char* keyword, const char* value) {
@@ -178,7 +178,7 @@ TclObject* CustomizeObject::makeSpec() {
     if (made == nullptr)
         return nullptr;
     const auto discard = [&] {
-        spec = nullptr;
+        specObject = nullptr;
         TclObject::destroy(made);
         return nullptr;
     };

@@ -63,6 +63,6 @@ public:
     int unregister = 0;
     ModuleSpec* module = nullptr;
     std::vector<std::vector<String>> scope;
-    TclObject* spec = nullptr;
+    TclObject* specObject = nullptr;
     CustomizeHandler* owner = nullptr;
 };

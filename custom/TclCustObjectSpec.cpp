@@ -11,8 +11,8 @@ TclCustObjectSpec::TclCustObjectSpec(TclClass* cls)
 TclCustObjectSpec::~TclCustObjectSpec() {
     runDestructor(this);
     if (auto* entry = dynamic_cast<CustObjObject*>(object()))
-        if (entry->spec == static_cast<TclObject*>(this))
-            entry->spec = nullptr;
+        if (entry->specObject == static_cast<TclObject*>(this))
+            entry->specObject = nullptr;
     setObject(nullptr);
 }
 

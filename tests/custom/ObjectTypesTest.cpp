@@ -62,9 +62,9 @@ protected:
         std::vector<std::string> shown;
         for (int i = 0; i < types.activeList.count(); ++i) {
             const CustomizeObject* entry = types.activeList[i];
-            const auto* spec = dynamic_cast<const CustObjectSpec*>(entry->spec);
+            const auto* settings = dynamic_cast<const CustObjectSpec*>(entry->settings);
             shown.push_back(entry->key().chars() + std::string("=") +
-                            (spec ? spec->normalIcon.chars() : "-"));
+                            (settings ? settings->normalIcon.chars() : "-"));
         }
         return shown;
     }
@@ -133,7 +133,7 @@ TEST_F(ObjectTypes, FilesOfTheInstallationModulesAndUserLayerByKey) {
              {221007}, ""},
             {"no such class", "x {name S type NoSuchClass}", nullptr, nullptr, {"S:=-"},
              {221009, 210036}, ""},
-            {"not a specification class", "x {name S type ModuleHandler}", nullptr, nullptr,
+            {"not a settings class", "x {name S type ModuleHandler}", nullptr, nullptr,
              {"S:=-"}, {221019}, ""},
             {"another case of browserType", "x {name S BrowserType b}", nullptr, nullptr, {},
              {210021, 221010}, "CustObjObject"},
@@ -360,8 +360,8 @@ TEST_F(ObjectTypes, TheTclClassesOfObjectTypes) {
         };
         const auto is = [](std::vector<int> numbers) { return testing::PrintToString(numbers); };
         const std::string mh = ok("set mh [ModuleHandler new]");
-        const std::string spec = ok("set spec [CustObjectSpec new x]");
-        noteUnless(faults, "no module handler", failing("CustObjHandler new $spec"), is({210037}));
+        const std::string settings = ok("set settings [CustObjectSpec new x]");
+        noteUnless(faults, "no module handler", failing("CustObjHandler new $settings"), is({210037}));
         noteUnless(faults, "no object", failing("CustObjHandler new nothing"), is({210036}));
         noteUnless(faults, "no word", failing("CustObjHandler new"), is({210023}));
         const std::string types = ok("set types [CustObjHandler new $mh]");
@@ -375,10 +375,10 @@ TEST_F(ObjectTypes, TheTclClassesOfObjectTypes) {
         noteUnless(faults, "a derived class", ok("[$types getObjectSpec Derived {}] repositoryType"),
                    std::string("Derived"));
         noteUnless(faults, "none", ok("$types getObjectSpec None {}"), std::string());
-        noteUnless(faults, "a non-integer", failing("$spec foldState x").size() > 0, true);
-        noteUnless(faults, "kept", ok("$spec foldState"), std::string("1"));
-        noteUnless(faults, "set", ok("$spec fsExtension .c; $spec fsExtension"), std::string(".c"));
-        noteUnless(faults, "a registered spec", failing("$c delete"), is({210095}));
+        noteUnless(faults, "a non-integer", failing("$settings foldState x").size() > 0, true);
+        noteUnless(faults, "kept", ok("$settings foldState"), std::string("1"));
+        noteUnless(faults, "set", ok("$settings fsExtension .c; $settings fsExtension"), std::string(".c"));
+        noteUnless(faults, "a registered settings", failing("$c delete"), is({210095}));
         noteUnless(faults, "a held module handler", failing("$mh delete"), is({210095}));
         noteUnless(faults, "context", ok("$types setCurrentContext; $types levelChanged"),
                    std::string());
@@ -390,12 +390,12 @@ TEST_F(ObjectTypes, TheTclClassesOfObjectTypes) {
         const Method methods[] = {
             {"$types", "setCurrentContext"}, {"$types", "levelChanged"},
             {"$types", "getObjectSpec a b"}, {"$types", "currentObjectSpecSet"},
-            {"$spec", "foldState 1"},        {"$spec", "normalIcon a"},
-            {"$spec", "activeIcon a"},       {"$spec", "smallIcon a"},
-            {"$spec", "largeIcon a"},        {"$spec", "defaultAction a"},
-            {"$spec", "fsExtension a"},      {"$spec", "isAscii 1"},
-            {"$spec", "makeType a"},         {"$spec", "repositoryType a"},
-            {"$spec", "browserType a"},
+            {"$settings", "foldState 1"},        {"$settings", "normalIcon a"},
+            {"$settings", "activeIcon a"},       {"$settings", "smallIcon a"},
+            {"$settings", "largeIcon a"},        {"$settings", "defaultAction a"},
+            {"$settings", "fsExtension a"},      {"$settings", "isAscii 1"},
+            {"$settings", "makeType a"},         {"$settings", "repositoryType a"},
+            {"$settings", "browserType a"},
         };
         for (const Method& m : methods)
             noteUnless(faults, m.words, failing(std::string(m.object) + " " + m.words + " extra"),
@@ -403,7 +403,7 @@ TEST_F(ObjectTypes, TheTclClassesOfObjectTypes) {
         noteUnless(faults, "the handler goes", ok("$types delete"), std::string());
         noteUnless(faults, "its objects go", ok("info commands $c"), std::string());
         noteUnless(faults, "the module handler goes", ok("$mh delete"), std::string());
-        noteUnless(faults, "a free spec goes", ok("$spec delete"), std::string());
+        noteUnless(faults, "a free settings goes", ok("$settings delete"), std::string());
         return faults;
     });
 }
