@@ -62,7 +62,7 @@ protected:
         std::vector<std::string> shown;
         for (int i = 0; i < types.activeList.count(); ++i) {
             const CustomizeObject* entry = types.activeList[i];
-            const auto* settings = dynamic_cast<const CustObjectSpec*>(entry->settings);
+            const auto* settings = dynamic_cast<const CustObjectSpec*>(entry->specObject);
             shown.push_back(entry->key().chars() + std::string("=") +
                             (settings ? settings->normalIcon.chars() : "-"));
         }
