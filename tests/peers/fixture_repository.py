@@ -993,6 +993,78 @@ ROW_DATA = {
     },
 }
 
+# Stock read as the class definition matrix of a class: R1 and R2 its
+# attributes, R3 its method with the parameters C4 and C5. Other tests pin
+# Stock as a plain matrix, so this face is a variant that a scenario asks
+# for ("repository": {"variants": ["stock classes"]}): its data links the
+# parts below (of no diagram otherwise) into Stock, types the rows, cells
+# and labels, and leaves out the other cells with their labels and
+# references and R1's "unit".
+STOCK_CLASS_PARTS = [
+    ("labels/L4", "CompLabel", dict(type="name_type", value="name : String\n",
+                                    component=STOCK + "/rows/R2")),
+    ("labels/L5", "CompLabel", dict(type="name_type", value="level: int, ",
+                                    component=STOCK + "/cells/C4")),
+    ("labels/L6", "CompLabel", dict(type="name_type", value="days: int",
+                                    component=STOCK + "/cells/C5")),
+] + [
+    ("compItemRefs/" + ref, "CompItemRef",
+     dict(nameBegin=begin, nameLength=len(name), spacedName=name, initialScope=2,
+          initialType=kind, component=STOCK + "/rows/" + row, label=STOCK + "/labels/" + label,
+          item=None, qualItem=None, qualifyingRef=None))
+    for ref, row, label, kind, name, begin in [("I3", "R1", "L1", "de", "qty", 0),
+                                               ("I4", "R1", "L1", "cl", "int", 6),
+                                               ("I5", "R3", "L3", "pe", "reorder", 0),
+                                               ("I6", "R3", "L3", "cl", "int", 11)]
+]
+STOCK_CLASS_PROPERTIES = [("R1", "initial_value", "0"), ("R3", "method_access", "Private")]
+ENTRIES += [part(None, STOCK + "/" + path, cls, **data) for path, cls, data in STOCK_CLASS_PARTS] + [
+    entry(STOCK + "/rows/%s/properties/%s" % (row, name), "PropertyValue", name=name, value=value,
+          object=None)
+    for row, name, value in STOCK_CLASS_PROPERTIES
+]
+# Per variant the [PATH, FIELD, VALUE] data it sets, as a scenario's "data".
+VARIANTS = {
+    # Orders is the diagram of "my class", and the file of Accounts a class
+    # diagram of its successor "your class".
+    "renamed orders": [[FILES + "/Orders", "item", MY_CLASS], [FLOW_FILE, "item", YOUR_CLASS],
+                       [FLOW_FILE, "type", "cad"]],
+    "stock classes":
+        [[STOCK + "/" + path, "diagram", STOCK] for path, _, _ in STOCK_CLASS_PARTS] +
+        [[STOCK + "/rows/%s/properties/%s" % (row, name), "object", STOCK + "/rows/" + row]
+         for row, name, _ in STOCK_CLASS_PROPERTIES] +
+        [[STOCK + "/" + path, "diagram", None]
+         for path in ("cells/C1", "cells/C2", "cells/C3", "labels/L2", "compItemRefs/I1",
+                      "compItemRefs/I2")] +
+        [[STOCK + "/rows/R1/properties/unit", "object", None],
+         [STOCK + "/rows/R1", "type", "attribute"], [STOCK + "/rows/R2", "type", "attribute"],
+         [STOCK + "/rows/R3", "type", "method"], [STOCK + "/cells/C4", "type", "parameter"],
+         [STOCK + "/cells/C5", "type", "parameter"],
+         [STOCK + "/labels/L1", "type", "name_type"],
+         [STOCK + "/labels/L1", "value", "qty : int = 0\n"],
+         [STOCK + "/labels/L3", "type", "name_type"],
+         [STOCK + "/labels/L3", "value", "reorder(): int\n"]],
+}
+
+# The customization files of the levels of Billing's path: "modules" and
+# "objtype" (name and type the same word) on the project, Main 1, Analysis
+# and Billing, and "objtype" on the other system version of Analysis,
+# "placed class". They are empty; a scenario's "file" member "contents"
+# gives a download its text, its "refused" the paths it will not send.
+CUSTOMIZATION_LEVELS = [PROJECT, CONFIG_VERSION, PHASE_VERSION, SYSTEM_VERSION]
+CUSTOMIZATION_FILES = [(level, word) for level in CUSTOMIZATION_LEVELS
+                       for word in ("modules", "objtype")] + [(PLACED_SYSTEM_VERSION, "objtype")]
+ENTRIES += [
+    entry(level + "/customFiles/" + word, "CustomFile", name=word, type=word, customLevel=level,
+          customFileVersionList=None)
+    for level, word in CUSTOMIZATION_FILES
+] + [
+    entry(level + "/customFiles/" + word + "/1", "CustomFileVersion",
+          object=level + "/customFiles/" + word, customFile=level + "/customFiles/" + word,
+          baseCustomFileVersion=None, contents="")
+    for level, word in CUSTOMIZATION_FILES
+]
+
 # The state diagram OrderStates, below a folder of Billing's version so that
 # the version's file lists stay as they are. Nodes: name, type, x, y,
 # width, height; connected nodes also the owner; connectors from, to, end
