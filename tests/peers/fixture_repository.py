@@ -692,6 +692,9 @@ PARTIES = PROJECT + "/Parties"
 PARTIES_VERSION = PHASE_VERSION + "/Parties"
 CUSTOMER_DEFINITION = PARTIES_VERSION + "/Customer"
 FIND_DEFINITIONS = {(PHASE_VERSION, "Customer", "cl", CONFIG_VERSION): PARTIES_VERSION + "/workItems/Customer"}
+# A class definition that Billing creates for the class Invoice
+# (CREATED_FILE_VERSIONS: system version and name), beside its own files.
+CREATED_FILE_VERSIONS = {(SYSTEM_VERSION, "Invoice"): SYSTEM_VERSION + "/created/Invoice"}
 ENTRIES += [
     entry(PARTIES, "System", name="Parties", type="system", project=PROJECT, phase=PHASE),
     entry(PARTIES_VERSION, "SystemVersion", name="Parties", type="system", object=PARTIES,
@@ -700,6 +703,8 @@ ENTRIES += [
           project=PROJECT, system=PARTIES, item=None),
     entry(CUSTOMER_DEFINITION, "Matrix", name="Customer", type="cdm", project=PROJECT,
           system=PARTIES, file=PARTIES + "/files/Customer"),
+    entry(SYSTEM_VERSION + "/created/Invoice", "Matrix", name="Invoice", type="cdm",
+          project=PROJECT, system=SYSTEM, file=None),
     entry(PARTIES_VERSION + "/workItems/Customer", "WorkItem", name="Customer", type="cl", scope=3,
           project=PROJECT, item=ITEMS + "/Sales/Orders/Customer", owner=PARTIES_VERSION),
     entry(CUSTOMER_DEFINITION + "/rows/R1", "Row", type="attribute", height=12.0, previous=None,
