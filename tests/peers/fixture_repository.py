@@ -683,6 +683,32 @@ ENTRIES += [
     for owner, name, value in ORDERS_PROPERTIES
 ]
 
+# The class definitions of Orders's classes: Stock's in Billing (above), and
+# Customer's in the system Parties, version 1 under Analysis, which the phase
+# version's declaration of Customer names as its owner: one attribute row.
+# The phase version answers FIND_DEFINITIONS for (finder, name, item type,
+# configuration version), nil for anything else.
+PARTIES = PROJECT + "/Parties"
+PARTIES_VERSION = PHASE_VERSION + "/Parties"
+CUSTOMER_DEFINITION = PARTIES_VERSION + "/Customer"
+FIND_DEFINITIONS = {(PHASE_VERSION, "Customer", "cl", CONFIG_VERSION): PARTIES_VERSION + "/workItems/Customer"}
+ENTRIES += [
+    entry(PARTIES, "System", name="Parties", type="system", project=PROJECT, phase=PHASE),
+    entry(PARTIES_VERSION, "SystemVersion", name="Parties", type="system", object=PARTIES,
+          status=FROZEN, project=PROJECT, system=PARTIES, config=PROJECT + "/Main", phase=PHASE),
+    entry(PARTIES + "/files/Customer", "File", name="Customer", type="cdm", fileClass=1,
+          project=PROJECT, system=PARTIES, item=None),
+    entry(CUSTOMER_DEFINITION, "Matrix", name="Customer", type="cdm", project=PROJECT,
+          system=PARTIES, file=PARTIES + "/files/Customer"),
+    entry(PARTIES_VERSION + "/workItems/Customer", "WorkItem", name="Customer", type="cl", scope=3,
+          project=PROJECT, item=ITEMS + "/Sales/Orders/Customer", owner=PARTIES_VERSION),
+    entry(CUSTOMER_DEFINITION + "/rows/R1", "Row", type="attribute", height=12.0, previous=None,
+          next=None, project=PROJECT, system=PARTIES, diagram=CUSTOMER_DEFINITION),
+    entry(CUSTOMER_DEFINITION + "/labels/L1", "CompLabel", type="name_type", value="id : int\n",
+          component=CUSTOMER_DEFINITION + "/rows/R1", project=PROJECT, system=PARTIES,
+          diagram=CUSTOMER_DEFINITION),
+]
+
 # The properties of Orders that the property editing tests edit, beside
 # author and status: a note naming two items, the first qualified by the
 # package Orders; and item properties whose work item is Orders's

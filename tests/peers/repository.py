@@ -2103,6 +2103,18 @@ def copy_file_version_set(request):
 # Renamings of the references to an item ----------------------------------------
 
 
+@handles("ItemFinder", 2)
+def find_definition(request):
+    """"findDefinition(String const & name, ItemType const & type,
+    ConfigVersion const & context)": what fixture_repository.FIND_DEFINITIONS
+    gives, else nil."""
+    name, kind = request.args.string(), request.args.string()
+    context = argument_object(request)
+    found = fixture_repository.FIND_DEFINITIONS.get(
+        (request.obj.path, name, kind, context.path if context is not None else None))
+    return request.results().ref(request.repo.resolve(found) if found else None)
+
+
 @handles("ItemFinder", 7)
 def rename_refs(request):
     """"renameRefsStub(Item const & ref, String const & newSpacedName, int
