@@ -10,6 +10,7 @@
 #include "custom/ModuleSpec.h"
 #include "custom/ReadableFile.h"
 #include "foundation/ArgumentSplitting.h"
+#include "foundation/CustomInputFile.h"
 #include "foundation/ExceptionHandler.h"
 #include "foundation/FileOperations.h"
 #include "foundation/TemporaryFiles.h"
@@ -88,6 +89,38 @@ int DefLocKnowledgeDB::resolveMembers(const String& field, String& undefined) {
     }
     freeParsedArgs(words);
     return missing;
+}
+
+int DefLocKnowledgeDB::readLocationRecords(
+    const PathName& file, int noDefinition, int stopped,
+    const std::function<CustLocation*(CustomInput& in)>& readRest) {
+    CustomInputFile in(String(file.fullName()));
+    while (in.good()) {
+        String name;
+        in >> name;
+        if (in.fail())
+            break;
+        CustLocDef* definition = definitions.find(name);
+        if (definition == nullptr) {
+            currentExceptionHandler().add(ERROR, noDefinition) << in.position().line << name;
+            return -1;
+        }
+        in >> CustomInput::optionalFields;
+        CustLocation* location = readRest(in);
+        if (in.fail()) {
+            delete location;
+            break;
+        }
+        if (location == nullptr)
+            definition->clearTopFrame();
+        else
+            definition->addLocation(location);
+    }
+    if (in.fail()) {
+        currentExceptionHandler().add(ERROR, stopped) << "location" << in.position().line;
+        return -1;
+    }
+    return 0;
 }
 
 // --- The layer stack ---------------------------------------------------------------

@@ -19,7 +19,11 @@
 #include "foundation/PathName.h"
 #include "foundation/String.h"
 
+#include <functional>
+
 class CustLocDef;
+class CustLocation;
+class CustomInput;
 class ModuleHandler;
 
 class DefLocKnowledgeDB : public ClContextSubscriber {
@@ -66,6 +70,15 @@ public:
     ModuleHandler* moduleHandler;
     CVList<CustLocDef> definitionList;
     CVList<String> loadedModules;
+
+protected:
+    // A locations file: per record the name of a defined definition
+    // (`noDefinition`, line and name, otherwise), then `readRest` reads the
+    // other fields as optional ones, ends the record and answers the new
+    // location, or null for a "Clear" record. A reader error posts
+    // `stopped` ("location", line). 0, or -1.
+    int readLocationRecords(const PathName& file, int noDefinition, int stopped,
+                            const std::function<CustLocation*(CustomInput& in)>& readRest);
 
 private:
     void pushFrames();

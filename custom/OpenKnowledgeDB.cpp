@@ -169,26 +169,13 @@ int OpenKnowledgeDB::readDefinitions(const PathName& file) {
 }
 
 int OpenKnowledgeDB::readLocations(const PathName& file) {
-    CustomInputFile in(String(file.fullName()));
-    while (in.good()) {
-        String name;
-        in >> name;
-        if (in.fail())
-            break;
-        CustLocDef* definition = DefLocKnowledgeDB::definitions.find(name);
-        if (definition == nullptr) {
-            messages().add(ERROR, noDefinition) << in.position().line << name;
-            return -1;
-        }
+    return readLocationRecords(file, noDefinition, readerStopped,
+                               [](CustomInput& in) -> CustLocation* {
         String item, phase, diagram, component, label, condition;
-        in >> CustomInput::optionalFields >> item >> phase >> diagram >> component >> label >>
-            condition >> CustomInput::endRecord;
-        if (in.fail())
-            break;
-        if (item == "Clear") {
-            definition->clearTopFrame();
-            continue;
-        }
+        in >> item >> phase >> diagram >> component >> label >> condition >>
+            CustomInput::endRecord;
+        if (item == "Clear")
+            return nullptr;
         auto* location = new OpenLocation;
         location->itemType = item;
         location->phaseType = phase;
@@ -196,13 +183,8 @@ int OpenKnowledgeDB::readLocations(const PathName& file) {
         location->componentType = component;
         location->labelType = label;
         location->condition = conditionCode(condition);
-        definition->addLocation(location);
-    }
-    if (in.fail()) {
-        messages().add(ERROR, readerStopped) << "location" << in.position().line;
-        return -1;
-    }
-    return 0;
+        return location;
+    });
 }
 
 CVList<OpenStrategy> OpenKnowledgeDB::definitions(const CustLocation& query) {
