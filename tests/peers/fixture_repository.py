@@ -1051,14 +1051,17 @@ VARIANTS = {
          [STOCK + "/labels/L3", "value", "reorder(): int\n"]],
 }
 
-# The customization files of the levels of Billing's path: "modules" and
-# "objtype" (name and type the same word) on the project, Main 1, Analysis
-# and Billing, and "objtype" on the other system version of Analysis,
-# "placed class". They are empty; a scenario's "file" member "contents"
-# gives a download its text, its "refused" the paths it will not send.
+# The customization files of the levels of Billing's path: "modules",
+# "objtype", the "open" and "prop" databases' "...defs" and "...locs" (name
+# and type the same word) on the project, Main 1, Analysis and Billing, and
+# "objtype" on the other system version of Analysis, "placed class". They are empty; a scenario's "file"
+# member "contents" gives a download its text, its "refused" the paths it
+# will not send.
 CUSTOMIZATION_LEVELS = [PROJECT, CONFIG_VERSION, PHASE_VERSION, SYSTEM_VERSION]
 CUSTOMIZATION_FILES = [(level, word) for level in CUSTOMIZATION_LEVELS
-                       for word in ("modules", "objtype")] + [(PLACED_SYSTEM_VERSION, "objtype")]
+                       for word in ("modules", "objtype", "opendefs", "openlocs",
+                                    "propdefs", "proplocs")] + [
+                           (PLACED_SYSTEM_VERSION, "objtype")]
 ENTRIES += [
     entry(level + "/customFiles/" + word, "CustomFile", name=word, type=word, customLevel=level,
           customFileVersionList=None)
