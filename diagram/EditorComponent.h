@@ -69,6 +69,8 @@ public:
     // The other's displayed texts into the labels of the same types; the
     // model values wait for `commitLabelTexts`.
     virtual void copyLabelTexts(EditorComponent* other);
+    // What `copyLabelTexts` gives a label of this from one of the other's.
+    virtual String copiedText(EditorLabel*, EditorLabel* from);
     virtual FPoint borderPoint(const FLineSegment& segment);
     // Where a connector end aimed at the point meets this; flag 1 for the
     // connector's end, 0 for its start.

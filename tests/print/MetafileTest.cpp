@@ -3,6 +3,12 @@
 // the placeable header, and two independent converters that must read both.
 #include "print/EMFDevice.h"
 
+#include "foundation/ExceptionHandler.h"
+#include "foundation/PathName.h"
+#include "print/MsPrinter.h"
+#include "print/PrintOut.h"
+#include "tests/print/PictureFixture.h"
+
 #include "foundation/SubString.h"
 #include "graphics/Brush.h"
 #include "graphics/FRectangle.h"
@@ -23,6 +29,11 @@
 using namespace metafile_reader;
 
 namespace {
+
+std::vector<uint8_t> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
 
 std::vector<uint8_t> recorded(platform::TEnhMetaFileDC& dc) {
     return dc.close()->bytes();
@@ -400,4 +411,164 @@ TEST(MetafileTest, IndependentConvertersReadBothFormats) {
         EXPECT_NE(run->svg.find("Orders"), std::string::npos) << run->svg;
         EXPECT_NEAR(svgAspect(run->svg), 2.0, 0.1) << run->svg.substr(0, 400);
     }
+}
+
+namespace {
+
+// The test picture as a print-out: laid out on the device it is prepared
+// for, or refusing to prepare as a print-out without a diagram does.
+class PicturePrintOut : public PrintOut {
+public:
+    explicit PicturePrintOut(bool empty = false) {
+        if (!empty)
+            setPicture(&fixture.picture);
+        else
+            setPicture(&nothing);
+    }
+    int prepare(PrintDevice& device) override {
+        if (refuse) {
+            postMessage(ERROR, 260004);
+            return -1;
+        }
+        fixture.picture.setDevice(&device);
+        fixture.picture.relayoutAll();
+        return 0;
+    }
+    PictureFixture fixture;
+    GrPicture nothing;
+    bool refuse = false;
+};
+
+struct MetafilePrintTest : ::testing::Test {
+    MetafilePrintTest() { currentExceptionHandler().clear(); }
+    ~MetafilePrintTest() override { currentExceptionHandler().clear(); }
+    int print(PrintOut& printOut, const std::string& name, MsPrinter::EncapsulatedFormat format) {
+        return printer.printEncapsulated(printOut, "title", PathName((tree / name).c_str()), format);
+    }
+    TestTree tree;
+    MsPrinter printer;
+};
+
+} // namespace
+
+TEST_F(MetafilePrintTest, AnEmptyDrawingIsFramedOneInchSquare) {
+    PicturePrintOut printOut(true);
+    ASSERT_EQ(print(printOut, "e.wmf", MsPrinter::WMF), 0);
+    ASSERT_EQ(print(printOut, "e.emf", MsPrinter::EMF), 0);
+    const std::vector<uint8_t> wmfBytes = readFile(tree / "e.wmf");
+    ASSERT_GE(wmfBytes.size(), 22u);
+    EXPECT_EQ(std::string(wmfBytes.begin(), wmfBytes.begin() + 4), "\xD7\xCD\xC6\x9A");
+    const Wmf wmf(wmfBytes);
+    expectWellFormed(wmf, 22);
+    EXPECT_EQ(wmf.box[2], 999);
+    EXPECT_EQ(wmf.box[3], 999);
+    EXPECT_EQ(wmf.unitsPerInch, 1000);
+    EXPECT_EQ(wmf.checksum, 0x54F9);
+
+    const Emf emf(readFile(tree / "e.emf"));
+    expectWellFormed(emf);
+    EXPECT_EQ(emf.frame.left, 0);
+    EXPECT_EQ(emf.frame.top, 0);
+    EXPECT_EQ(emf.frame.right, 2540);
+    EXPECT_EQ(emf.frame.bottom, 2540);
+    EXPECT_EQ(currentExceptionHandler().count(), 0);
+}
+
+TEST_F(MetafilePrintTest, ADrawingIsFramedByItsBoundingBox) {
+    PicturePrintOut printOut;
+    ASSERT_EQ(print(printOut, "p.wmf", MsPrinter::WMF), 0);
+    ASSERT_EQ(print(printOut, "p.emf", MsPrinter::EMF), 0);
+    const Emf emf(readFile(tree / "p.emf"));
+    expectWellFormed(emf);
+    const Wmf wmf(readFile(tree / "p.wmf"));
+    expectWellFormed(wmf, 22);
+    // The picture's box, corner at the origin, 96 pixels to the inch.
+    const FRectangle box = printOut.fixture.picture.boundingBox();
+    EXPECT_NEAR(emf.bounds.left, 0, 2);
+    EXPECT_NEAR(emf.bounds.top, 0, 2);
+    EXPECT_NEAR(emf.bounds.right, box.width, 3);
+    EXPECT_NEAR(emf.bounds.bottom, box.height, 3);
+    const int width = emf.frame.right - emf.frame.left;
+    const int height = emf.frame.bottom - emf.frame.top;
+    EXPECT_EQ(wmf.box[2], static_cast<int>(width * 0.39370078740157477));
+    EXPECT_EQ(wmf.box[3], static_cast<int>(height * 0.39370078740157477));
+    EXPECT_NEAR(wmf.box[2], box.width * 1000 / 96, 30);
+    EXPECT_EQ(wmf.checksum, wmf.box[2] ^ wmf.box[3] ^ 0x54F9);
+    // The file is the conversion behind 22 bytes of header.
+    const std::vector<uint8_t> bits =
+        platform::windowsMetafileBits(platform::EnhancedMetafile(emf.bytes), 1000);
+    EXPECT_EQ(wmf.bytes.size(), bits.size() + 22);
+    EXPECT_TRUE(std::equal(bits.begin(), bits.end(), wmf.bytes.begin() + 22));
+    EXPECT_FALSE(emf.ofType(EMR_EXTTEXTOUTW).empty());
+
+    for (const char* name : {"p.wmf", "p.emf"}) {
+        const bool isWmf = std::string(name) == "p.wmf";
+        const std::string svg = tree / (std::string(name) + ".svg");
+        const ConverterRun run = convert(isWmf ? "wmf2svg -o '" + svg + "' '" + tree / name + "'"
+                                               : "emf2svg-conv -i '" + tree / name + "' -o '" + svg + "'",
+                                         svg);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.svg.find("get_node(): node_p"), std::string::npos) << name;
+        EXPECT_NEAR(svgAspect(run.svg), double(width) / height, 0.05) << name;
+    }
+}
+
+TEST_F(MetafilePrintTest, AFailedPrintLeavesAnOldFileAsItWas) {
+    tree.write("old.wmf", "old");
+    tree.write("old.emf", "old");
+    PicturePrintOut printOut;
+    printOut.refuse = true;
+    for (const auto& [name, format] : {std::pair{"old.wmf", MsPrinter::WMF}, std::pair{"old.emf", MsPrinter::EMF},
+                                       std::pair{"new.emf", MsPrinter::EMF}}) {
+        currentExceptionHandler().clear();
+        EXPECT_EQ(print(printOut, name, format), -1);
+        ASSERT_EQ(currentExceptionHandler().count(), 1);
+        EXPECT_EQ(currentExceptionHandler()[0]->number(), 260004);
+    }
+    EXPECT_EQ(readFile(tree / "old.wmf"), std::vector<uint8_t>({'o', 'l', 'd'}));
+    EXPECT_EQ(readFile(tree / "old.emf"), std::vector<uint8_t>({'o', 'l', 'd'}));
+    EXPECT_FALSE(std::filesystem::exists(tree / "new.emf"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.path()), {}), 2);
+}
+
+TEST_F(MetafilePrintTest, AnUnwritableTargetIsReported) {
+    PicturePrintOut printOut;
+    for (MsPrinter::EncapsulatedFormat format : {MsPrinter::WMF, MsPrinter::EMF}) {
+        currentExceptionHandler().clear();
+        EXPECT_EQ(print(printOut, "missing/p.wmf", format), -1);
+        ExceptionHandler& handler = currentExceptionHandler();
+        ASSERT_EQ(handler.count(), 2);
+        EXPECT_EQ(handler[0]->severity(), SYSERR);
+        EXPECT_EQ(handler[1]->number(), 10202);
+        EXPECT_NE(std::string(handler[1]->text().chars()).find("missing/p.wmf"), std::string::npos);
+    }
+}
+
+TEST_F(MetafilePrintTest, AWideDrawingLowersTheUnitsPerInchUntilItFits) {
+    PicturePrintOut printOut;
+    GrRectangle wide(&printOut.fixture.picture, FPoint(100, 120), 4000, 60);
+    wide.setPen(&printOut.fixture.pen);
+    wide.setBrush(&printOut.fixture.brush);
+    wide.show();
+    ASSERT_EQ(print(printOut, "w.wmf", MsPrinter::WMF), 0);
+    const Wmf wmf(readFile(tree / "w.wmf"));
+    expectWellFormed(wmf, 22);
+    // 4,001 pixels with the outline are 41.7 inches: 786 units per inch
+    // keep them within 32,767 units.
+    EXPECT_EQ(wmf.unitsPerInch, 786);
+    EXPECT_LE(wmf.box[2], 32767);
+    EXPECT_GT(wmf.box[2], 32000);
+    uint16_t checksum = 0;
+    for (int i = 0; i < 10; ++i)
+        checksum ^= u16(wmf.bytes, 2 * i);
+    EXPECT_EQ(wmf.checksum, checksum);
+    // The records are in the same units: the wide box's right edge lies at
+    // the right of the window.
+    const auto ext = wmf.ofFunction(META_SETWINDOWEXT);
+    ASSERT_EQ(ext.size(), 1u);
+    EXPECT_EQ(ext[0].params[1], wmf.box[2]);
+    int16_t right = 0;
+    for (const WmfRecord& r : wmf.ofFunction(META_RECTANGLE))
+        right = std::max(right, r.params[1]);
+    EXPECT_NEAR(right, wmf.box[2], 15);
 }
