@@ -32,8 +32,10 @@ namespace {
 
 void prepare() {
     static const bool once = [] {
-        // No repository level to load type tables from.
+        // No repository level to load type tables from; the language type
+        // table the parsers keep is a script object.
         globalEnvironment().set(K5_levelpath, "", K5_PW);
+        new TgTclInterp;
         makeReverseEngineeringMeasuring();
         return true;
     }();
@@ -175,12 +177,8 @@ std::string frontEndScript(int classes) {
 
 void BM_BuildThroughScript(benchmark::State& state) {
     prepare();
-    static TgTclInterp* const interp = [] {
-        auto* made = new TgTclInterp;
-        registerReverseEngineeringClasses();
-        return made;
-    }();
-    (void)interp;
+    // From here on native code makes script objects too.
+    registerReverseEngineeringClasses();
     const EngineChoice engine(true);
     const std::string script = frontEndScript(static_cast<int>(state.range(0)));
     for (auto _ : state)
