@@ -312,6 +312,12 @@ int ExtVerifiedLabel::prepareEdit() const { return verifier ? verifier->prepareE
 HiddenLabel::HiddenLabel(FIComponent* component, LabelFact* fact) : FILabel(component, fact->type), labelFact(fact) {}
 
 HiddenLabel::HiddenLabel(FIFileInfo* fileInfo, const CompLabel& record, int copy) : FILabel(fileInfo, record, copy) {
+    // The loaded component tells its type without a request.
+    if (component) {
+        if (CompFact* fact = CompKnowledgeDB::findFact(component->type))
+            labelFact = fact->labelFacts.find(type);
+        return;
+    }
     CompLabel_proxy* image = record.proxy();
     if (!image)
         return;

@@ -683,6 +683,37 @@ ENTRIES += [
     for owner, name, value in ORDERS_PROPERTIES
 ]
 
+# The class definitions of Orders's classes: Stock's in Billing (above), and
+# Customer's in the system Parties, version 1 under Analysis, which the phase
+# version's declaration of Customer names as its owner: one attribute row.
+# The phase version answers FIND_DEFINITIONS for (finder, name, item type,
+# configuration version), nil for anything else.
+PARTIES = PROJECT + "/Parties"
+PARTIES_VERSION = PHASE_VERSION + "/Parties"
+CUSTOMER_DEFINITION = PARTIES_VERSION + "/Customer"
+FIND_DEFINITIONS = {(PHASE_VERSION, "Customer", "cl", CONFIG_VERSION): PARTIES_VERSION + "/workItems/Customer"}
+# A class definition that Billing creates for the class Invoice
+# (CREATED_FILE_VERSIONS: system version and name), beside its own files.
+CREATED_FILE_VERSIONS = {(SYSTEM_VERSION, "Invoice"): SYSTEM_VERSION + "/created/Invoice"}
+ENTRIES += [
+    entry(PARTIES, "System", name="Parties", type="system", project=PROJECT, phase=PHASE),
+    entry(PARTIES_VERSION, "SystemVersion", name="Parties", type="system", object=PARTIES,
+          status=FROZEN, project=PROJECT, system=PARTIES, config=PROJECT + "/Main", phase=PHASE),
+    entry(PARTIES + "/files/Customer", "File", name="Customer", type="cdm", fileClass=1,
+          project=PROJECT, system=PARTIES, item=None),
+    entry(CUSTOMER_DEFINITION, "Matrix", name="Customer", type="cdm", project=PROJECT,
+          system=PARTIES, file=PARTIES + "/files/Customer"),
+    entry(SYSTEM_VERSION + "/created/Invoice", "Matrix", name="Invoice", type="cdm",
+          project=PROJECT, system=SYSTEM, file=None),
+    entry(PARTIES_VERSION + "/workItems/Customer", "WorkItem", name="Customer", type="cl", scope=3,
+          project=PROJECT, item=ITEMS + "/Sales/Orders/Customer", owner=PARTIES_VERSION),
+    entry(CUSTOMER_DEFINITION + "/rows/R1", "Row", type="attribute", height=12.0, previous=None,
+          next=None, project=PROJECT, system=PARTIES, diagram=CUSTOMER_DEFINITION),
+    entry(CUSTOMER_DEFINITION + "/labels/L1", "CompLabel", type="name_type", value="id : int\n",
+          component=CUSTOMER_DEFINITION + "/rows/R1", project=PROJECT, system=PARTIES,
+          diagram=CUSTOMER_DEFINITION),
+]
+
 # The properties of Orders that the property editing tests edit, beside
 # author and status: a note naming two items, the first qualified by the
 # package Orders; and item properties whose work item is Orders's
@@ -966,3 +997,155 @@ ROW_DATA = {
         "nils": [(None, [None], [None], [(None, [None], [None])])],
     },
 }
+
+# Stock read as the class definition matrix of a class: R1 and R2 its
+# attributes, R3 its method with the parameters C4 and C5. Other tests pin
+# Stock as a plain matrix, so this face is a variant that a scenario asks
+# for ("repository": {"variants": ["stock classes"]}): its data links the
+# parts below (of no diagram otherwise) into Stock, types the rows, cells
+# and labels, and leaves out the other cells with their labels and
+# references and R1's "unit".
+STOCK_CLASS_PARTS = [
+    ("labels/L4", "CompLabel", dict(type="name_type", value="name : String\n",
+                                    component=STOCK + "/rows/R2")),
+    ("labels/L5", "CompLabel", dict(type="name_type", value="level: int, ",
+                                    component=STOCK + "/cells/C4")),
+    ("labels/L6", "CompLabel", dict(type="name_type", value="days: int",
+                                    component=STOCK + "/cells/C5")),
+] + [
+    ("compItemRefs/" + ref, "CompItemRef",
+     dict(nameBegin=begin, nameLength=len(name), spacedName=name, initialScope=2,
+          initialType=kind, component=STOCK + "/rows/" + row, label=STOCK + "/labels/" + label,
+          item=None, qualItem=None, qualifyingRef=None))
+    for ref, row, label, kind, name, begin in [("I3", "R1", "L1", "de", "qty", 0),
+                                               ("I4", "R1", "L1", "cl", "int", 6),
+                                               ("I5", "R3", "L3", "pe", "reorder", 0),
+                                               ("I6", "R3", "L3", "cl", "int", 11)]
+]
+STOCK_CLASS_PROPERTIES = [("R1", "initial_value", "0"), ("R3", "method_access", "Private")]
+ENTRIES += [part(None, STOCK + "/" + path, cls, **data) for path, cls, data in STOCK_CLASS_PARTS] + [
+    entry(STOCK + "/rows/%s/properties/%s" % (row, name), "PropertyValue", name=name, value=value,
+          object=None)
+    for row, name, value in STOCK_CLASS_PROPERTIES
+]
+# Per variant the [PATH, FIELD, VALUE] data it sets, as a scenario's "data".
+VARIANTS = {
+    # Orders is the diagram of "my class", and the file of Accounts a class
+    # diagram of its successor "your class".
+    "renamed orders": [[FILES + "/Orders", "item", MY_CLASS], [FLOW_FILE, "item", YOUR_CLASS],
+                       [FLOW_FILE, "type", "cad"]],
+    "stock classes":
+        [[STOCK + "/" + path, "diagram", STOCK] for path, _, _ in STOCK_CLASS_PARTS] +
+        [[STOCK + "/rows/%s/properties/%s" % (row, name), "object", STOCK + "/rows/" + row]
+         for row, name, _ in STOCK_CLASS_PROPERTIES] +
+        [[STOCK + "/" + path, "diagram", None]
+         for path in ("cells/C1", "cells/C2", "cells/C3", "labels/L2", "compItemRefs/I1",
+                      "compItemRefs/I2")] +
+        [[STOCK + "/rows/R1/properties/unit", "object", None],
+         [STOCK + "/rows/R1", "type", "attribute"], [STOCK + "/rows/R2", "type", "attribute"],
+         [STOCK + "/rows/R3", "type", "method"], [STOCK + "/cells/C4", "type", "parameter"],
+         [STOCK + "/cells/C5", "type", "parameter"],
+         [STOCK + "/labels/L1", "type", "name_type"],
+         [STOCK + "/labels/L1", "value", "qty : int = 0\n"],
+         [STOCK + "/labels/L3", "type", "name_type"],
+         [STOCK + "/labels/L3", "value", "reorder(): int\n"]],
+}
+
+# The customization files of the levels of Billing's path: "modules",
+# "objtype", the "open" and "prop" databases' "...defs" and "...locs" (name
+# and type the same word) on the project, Main 1, Analysis and Billing, and
+# "objtype" on the other system version of Analysis, "placed class". They are empty; a scenario's "file"
+# member "contents" gives a download its text, its "refused" the paths it
+# will not send.
+CUSTOMIZATION_LEVELS = [PROJECT, CONFIG_VERSION, PHASE_VERSION, SYSTEM_VERSION]
+CUSTOMIZATION_FILES = [(level, word) for level in CUSTOMIZATION_LEVELS
+                       for word in ("modules", "objtype", "opendefs", "openlocs",
+                                    "propdefs", "proplocs")] + [
+                           (PLACED_SYSTEM_VERSION, "objtype")]
+ENTRIES += [
+    entry(level + "/customFiles/" + word, "CustomFile", name=word, type=word, customLevel=level,
+          customFileVersionList=None)
+    for level, word in CUSTOMIZATION_FILES
+] + [
+    entry(level + "/customFiles/" + word + "/1", "CustomFileVersion",
+          object=level + "/customFiles/" + word, customFile=level + "/customFiles/" + word,
+          baseCustomFileVersion=None, contents="")
+    for level, word in CUSTOMIZATION_FILES
+]
+
+# The state diagram OrderStates, below a folder of Billing's version so that
+# the version's file lists stay as they are. Nodes: name, type, x, y,
+# width, height; connected nodes also the owner; connectors from, to, end
+# and the start of their one segment; labels type, value, owner. The
+# activity and internal transition nodes of Open come out of line order.
+ORDER_STATES = SYSTEM_VERSION + "/states/OrderStates"
+ORDER_STATES_NODES = [
+    ("N1", "start_state", 10.0, 10.0, 14.0, 14.0),
+    ("N2", "state", 40.0, 40.0, 120.0, 80.0),
+    ("N3", "name_state", 40.0, 240.0, 120.0, 40.0),
+    ("N4", "super_state", 300.0, 200.0, 300.0, 200.0),
+    ("N5", "final_state", 200.0, 420.0, 28.0, 28.0),
+    ("N6", "ver_compl_trans", 250.0, 40.0, 3.0, 60.0),
+    ("N7", "note", 200.0, 140.0, 120.0, 40.0),
+]
+ORDER_STATES_CONNECTED = [
+    ("CN3", "activity", "N2", 2.0, 2.0, 0.0, 0.0),
+    ("CN1", "activity", "N2", 0.0, 0.0, 0.0, 0.0),
+    ("CN2", "state_action", "N2", 1.0, 1.0, 0.0, 0.0),
+    ("CN4", "state_region", "N4", 300.0, 225.0, 150.0, 175.0),
+    ("CN5", "state_region", "N4", 450.0, 225.0, 150.0, 175.0),
+    ("CN6", "history_state", "N4", 290.0, 395.0, 20.0, 20.0),
+]
+ORDER_STATES_CONNECTORS = [
+    ("C1", "transition", "N2", "N3", (100.0, 240.0), (100.0, 120.0)),
+    ("C2", "event_msg", "N3", "N4", (300.0, 260.0), (160.0, 260.0)),
+    ("C3", "note_conn", "N7", "N2", (160.0, 100.0), (200.0, 160.0)),
+]
+ORDER_STATES_LABELS = [
+    ("L1", "name", "begin", "nodes/N1"),
+    ("L2", "name", "Open", "nodes/N2"),
+    ("L3", "name", "do: check", "connectedNodes/CN3"),
+    ("L4", "name", "do: blink", "connectedNodes/CN1"),
+    ("L5", "event", "e1", "connectedNodes/CN2"),
+    ("L6", "condition", "", "connectedNodes/CN2"),
+    ("L7", "action", "", "connectedNodes/CN2"),
+    ("L8", "send_clause", "", "connectedNodes/CN2"),
+    ("L9", "name", "Closed", "nodes/N3"),
+    ("L10", "note_text", "remark", "nodes/N3"),
+    ("L11", "name", "Active", "nodes/N4"),
+    ("L12", "event", "done", "nodes/N5"),
+    ("L13", "editor_only", "stale", "nodes/N6"),
+    ("L14", "event", "fork ", "nodes/N6"),
+    ("L15", "condition", "", "nodes/N6"),
+    ("L16", "action", "", "nodes/N6"),
+    ("L17", "send_clause", "", "nodes/N6"),
+    ("L18", "event", "ev(a) ", "connectors/C1"),
+    ("L19", "condition", "[x > 0] ", "connectors/C1"),
+    ("L20", "action", "/ f(), g ", "connectors/C1"),
+    ("L21", "send_clause", "^ obj.sig", "connectors/C1"),
+    ("L22", "editor_only", "stale", "segments/C1"),
+    ("L23", "note_text", "watch", "nodes/N7"),
+]
+ENTRIES += [
+    entry(ORDER_STATES, "Graph", name="OrderStates", type="std", project=PROJECT, system=SYSTEM),
+] + [
+    part(ORDER_STATES, ORDER_STATES + "/nodes/" + name, "Node", type=kind, x=x, y=y, sizeX=w, sizeY=h)
+    for name, kind, x, y, w, h in ORDER_STATES_NODES
+] + [
+    part(ORDER_STATES, ORDER_STATES + "/connectedNodes/" + name, "ConnectedNode", type=kind, x=x,
+         y=y, sizeX=w, sizeY=h, **{"from": ORDER_STATES + "/nodes/" + owner})
+    for name, kind, owner, x, y, w, h in ORDER_STATES_CONNECTED
+] + [
+    part(ORDER_STATES, ORDER_STATES + "/connectors/" + name, "Connector", type=kind, width=1.0,
+         endX=end[0], endY=end[1], to=ORDER_STATES + "/nodes/" + to,
+         **{"from": ORDER_STATES + "/nodes/" + start})
+    for name, kind, start, to, end, _ in ORDER_STATES_CONNECTORS
+] + [
+    part(ORDER_STATES, ORDER_STATES + "/segments/" + name, "Segment", startX=first[0],
+         startY=first[1], connector=ORDER_STATES + "/connectors/" + name, previous=None, next=None)
+    for name, _, _, _, _, first in ORDER_STATES_CONNECTORS
+] + [
+    part(ORDER_STATES, ORDER_STATES + "/labels/" + name, "CompLabel", type=kind, value=value,
+         component=ORDER_STATES + "/" + owner)
+    for name, kind, value, owner in ORDER_STATES_LABELS
+]

@@ -15,7 +15,9 @@ The scenario may hold
                    "faults": [FAULT, ...]}
 and "properties": [[PATH, NAME, VALUE], ...], properties of fixture objects
 beyond the table's (a "fileSystemPath", say), and "data": [[PATH, FIELD,
-VALUE], ...], plain data of fixture objects replaced (a name, say). A FAULT
+VALUE], ...], plain data of fixture objects replaced (a name, say), after
+the data of each of its "variants" (names of fixture_repository.VARIANTS,
+in the repository object). A FAULT
 names an object ("object": its path or counter), a "kind", and, with
 "once": true, applies to one use only. Kinds that change the object's image
 (wherever it is packed: as the answer of operation 0 or behind a reference):
@@ -645,7 +647,9 @@ def for_context(context):
                 fixture_repository.ENTRIES + property_entries(settings.get("properties", [])),
                 settings.get("implementation", DEFAULT_IMPLEMENTATION),
                 settings.get("faults", []))
-            for path, field, value in settings.get("data", []):
+            variants = [d for name in settings.get("variants", [])
+                        for d in fixture_repository.VARIANTS[name]]
+            for path, field, value in variants + settings.get("data", []):
                 context["repository"].resolve(path).data[field] = value
         return context["repository"]
 
@@ -1446,6 +1450,20 @@ def find_file_version(request):
     return request.results().ref(None)
 
 
+@handles("SystemVersion", 16)
+def find_file_version_of_item(request):
+    """"findFileVersion(Item const & item, FileType const & type)": the local
+    file version whose file names that item and has that type, or nil."""
+    repo = request.repo
+    item, kind = argument_object(request), request.args.string()
+    for version in local_file_versions(repo, request.obj):
+        file = followed(repo, version, "FileVersion", "file")
+        if item is not None and file is not None and followed(repo, file, "File", "item") is item \
+                and file.data.get("type") == kind:
+            return request.results().ref(version)
+    return request.results().ref(None)
+
+
 @handles("SystemVersion", 33)
 def find_file_reference(request):
     """"findFileReference(String const & name, String const & type)": the
@@ -2083,6 +2101,28 @@ def copy_file_version_set(request):
 
 
 # Renamings of the references to an item ----------------------------------------
+
+
+@handles("ItemFinder", 2)
+def find_definition(request):
+    """"findDefinition(String const & name, ItemType const & type,
+    ConfigVersion const & context)": what fixture_repository.FIND_DEFINITIONS
+    gives, else nil."""
+    name, kind = request.args.string(), request.args.string()
+    context = argument_object(request)
+    found = fixture_repository.FIND_DEFINITIONS.get(
+        (request.obj.path, name, kind, context.path if context is not None else None))
+    return request.results().ref(request.repo.resolve(found) if found else None)
+
+
+@handles("SystemVersion", 21)
+def create_file_version(request):
+    """"createFileVersion(String const & name, ItemType const & itemType, int
+    scopePhase, FileType const & type, File::FileClass fileClass,
+    ConfigVersion const & configVersion)": what
+    fixture_repository.CREATED_FILE_VERSIONS gives, else nil."""
+    found = fixture_repository.CREATED_FILE_VERSIONS.get((request.obj.path, request.args.string()))
+    return request.results().ref(request.repo.resolve(found) if found else None)
 
 
 @handles("ItemFinder", 7)
