@@ -158,7 +158,7 @@ TEST_F(PrintScripts, ASystemWithoutPrinters) {
     ok("set named [Printer new]");
     EXPECT_EQ(ok("$named id"), "lp0");
     EXPECT_EQ(newest("$named openPrinter t"),
-              std::make_pair(260006, std::string("The printer 'lp0' cannot be opened (see K5_ps_printer).")));
+              std::make_pair(260006, std::string("The printer 'lp0' cannot be opened; check the setting K5_ps_printer.")));
     env.set(K5_ps_printer, kept, K5_RW);
 }
 
