@@ -17,7 +17,7 @@
 #include "platform/Metafiles.h"
 #include "platform/ScreenContext.h"
 #include "print/PlaceableHeader.h"
-#include "tests/print/MetafileReader.h"
+#include "tests/print/MetafileChecks.h"
 #include "tests/print/PrintTestSupport.h"
 
 #include <cmath>
@@ -30,51 +30,8 @@ using namespace metafile_reader;
 
 namespace {
 
-std::vector<uint8_t> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 std::vector<uint8_t> recorded(platform::TEnhMetaFileDC& dc) {
     return dc.close()->bytes();
-}
-
-// The checks every enhanced metafile passes.
-void expectWellFormed(const Emf& emf) {
-    ASSERT_EQ(emf.fault, "");
-    ASSERT_GE(emf.records.size(), 2u);
-    EXPECT_EQ(emf.records.front().type, EMR_HEADER);
-    EXPECT_EQ(emf.records.front().size, 88u);
-    EXPECT_EQ(emf.records.back().type, EMR_EOF);
-    EXPECT_EQ(emf.signature, 0x464D4520u);
-    EXPECT_EQ(emf.version, 0x10000u);
-    EXPECT_EQ(emf.nBytes, emf.bytes.size());
-    EXPECT_EQ(emf.nRecords, emf.records.size());
-    std::size_t sum = 0;
-    for (const EmfRecord& r : emf.records) {
-        EXPECT_EQ(r.size % 4, 0u);
-        sum += r.size;
-    }
-    EXPECT_EQ(sum, emf.bytes.size());
-    EXPECT_EQ(emf.devicePx[0], 1920);
-    EXPECT_EQ(emf.devicePx[1], 1440);
-    EXPECT_EQ(emf.deviceMm[0], 508);
-    EXPECT_EQ(emf.deviceMm[1], 381);
-}
-
-void expectWellFormed(const Wmf& wmf, std::size_t headerBytes) {
-    ASSERT_EQ(wmf.fault, "");
-    EXPECT_EQ(wmf.type, 1);
-    EXPECT_EQ(wmf.headerWords, 9);
-    EXPECT_EQ(wmf.version, 0x0300);
-    EXPECT_EQ(wmf.members, 0);
-    EXPECT_EQ(wmf.sizeWords * 2 + headerBytes, wmf.bytes.size());
-    ASSERT_FALSE(wmf.records.empty());
-    EXPECT_EQ(wmf.records.back().function, META_EOF);
-    uint32_t largest = 0;
-    for (const WmfRecord& r : wmf.records)
-        largest = std::max(largest, r.words);
-    EXPECT_EQ(wmf.maxRecord, largest);
 }
 
 // A box of 96 x 48 drawing units with its corner at (200, 100): one
@@ -99,43 +56,6 @@ struct SmallPicture {
     EMFDevice device;
     String text = "Cust\xE9mer \x80";
 };
-
-void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-}
-
-struct ConverterRun {
-    int status = -1;
-    std::string output;
-    std::string svg;
-};
-
-ConverterRun convert(const std::string& command, const std::string& svgPath) {
-    ConverterRun run;
-    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.output.append(buffer, n);
-    run.status = pclose(pipe);
-    std::ifstream in(svgPath);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.svg = text.str();
-    return run;
-}
-
-// Width over height of the SVG's own size.
-double svgAspect(const std::string& svg) {
-    std::smatch w, h;
-    static const std::regex width("width=\"([0-9.]+)");
-    static const std::regex height("height=\"([0-9.]+)");
-    if (!std::regex_search(svg, w, width) || !std::regex_search(svg, h, height))
-        return 0;
-    return std::stod(w[1]) / std::stod(h[1]);
-}
 
 } // namespace
 
@@ -403,9 +323,8 @@ TEST(MetafileTest, IndependentConvertersReadBothFormats) {
     TestTree tree;
     writeFile(tree / "p.emf", metafile.bytes());
     writeFile(tree / "p.wmf", wmf);
-    const ConverterRun fromWmf = convert("wmf2svg -o '" + tree / "w.svg" + "' '" + tree / "p.wmf" + "'", tree / "w.svg");
-    const ConverterRun fromEmf =
-        convert("emf2svg-conv -i '" + tree / "p.emf" + "' -o '" + tree / "e.svg" + "'", tree / "e.svg");
+    const ConverterRun fromWmf = convertToSvg(tree / "p.wmf", tree / "w.svg");
+    const ConverterRun fromEmf = convertToSvg(tree / "p.emf", tree / "e.svg");
     for (const ConverterRun* run : {&fromWmf, &fromEmf}) {
         EXPECT_EQ(run->status, 0) << run->output;
         EXPECT_NE(run->svg.find("Orders"), std::string::npos) << run->svg;
@@ -502,11 +421,7 @@ TEST_F(MetafilePrintTest, ADrawingIsFramedByItsBoundingBox) {
     EXPECT_FALSE(emf.ofType(EMR_EXTTEXTOUTW).empty());
 
     for (const char* name : {"p.wmf", "p.emf"}) {
-        const bool isWmf = std::string(name) == "p.wmf";
-        const std::string svg = tree / (std::string(name) + ".svg");
-        const ConverterRun run = convert(isWmf ? "wmf2svg -o '" + svg + "' '" + tree / name + "'"
-                                               : "emf2svg-conv -i '" + tree / name + "' -o '" + svg + "'",
-                                         svg);
+        const ConverterRun run = convertToSvg(tree / name, tree / (std::string(name) + ".svg"));
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_NE(run.svg.find("get_node(): node_p"), std::string::npos) << name;
         EXPECT_NEAR(svgAspect(run.svg), double(width) / height, 0.05) << name;
@@ -542,4 +457,33 @@ TEST_F(MetafilePrintTest, AnUnwritableTargetIsReported) {
         EXPECT_EQ(handler[1]->number(), 10202);
         EXPECT_NE(std::string(handler[1]->text().chars()).find("missing/p.wmf"), std::string::npos);
     }
+}
+
+TEST_F(MetafilePrintTest, AWideDrawingLowersTheUnitsPerInchUntilItFits) {
+    PicturePrintOut printOut;
+    GrRectangle wide(&printOut.fixture.picture, FPoint(100, 120), 4000, 60);
+    wide.setPen(&printOut.fixture.pen);
+    wide.setBrush(&printOut.fixture.brush);
+    wide.show();
+    ASSERT_EQ(print(printOut, "w.wmf", MsPrinter::WMF), 0);
+    const Wmf wmf(readFile(tree / "w.wmf"));
+    expectWellFormed(wmf, 22);
+    // 4,001 pixels with the outline are 41.7 inches: 786 units per inch
+    // keep them within 32,767 units.
+    EXPECT_EQ(wmf.unitsPerInch, 786);
+    EXPECT_LE(wmf.box[2], 32767);
+    EXPECT_GT(wmf.box[2], 32000);
+    uint16_t checksum = 0;
+    for (int i = 0; i < 10; ++i)
+        checksum ^= u16(wmf.bytes, 2 * i);
+    EXPECT_EQ(wmf.checksum, checksum);
+    // The records are in the same units: the wide box's right edge lies at
+    // the right of the window.
+    const auto ext = wmf.ofFunction(META_SETWINDOWEXT);
+    ASSERT_EQ(ext.size(), 1u);
+    EXPECT_EQ(ext[0].params[1], wmf.box[2]);
+    int16_t right = 0;
+    for (const WmfRecord& r : wmf.ofFunction(META_RECTANGLE))
+        right = std::max(right, r.params[1]);
+    EXPECT_NEAR(right, wmf.box[2], 15);
 }
