@@ -4,19 +4,27 @@
 // fixed seed), drawn once on the preview device and once on the PostScript
 // device into a file. The anchor, when neato is installed, is the same
 // graph written as DOT with fixed positions and rendered by neato -n2
-// -Teps. Run by hand from the build tree with K5_HOME at the source tree.
+// -Teps. The same drawing recorded once into a metafile and written as an
+// EMF, or converted and written as a placeable WMF, stands beside it; the
+// file size is the counter "bytes". Run by hand from the build tree with K5_HOME at the source tree.
 #include "foundation/ConfigurationNames.h"
 #include "foundation/K5UBEnvironment.h"
 #include "foundation/SubString.h"
 #include "graphics/Brush.h"
 #include "graphics/FontSpec.h"
 #include "graphics/Pen.h"
+#include "platform/FileReplacement.h"
+#include "platform/Metafiles.h"
+#include "platform/ScreenContext.h"
+#include "print/EMFDevice.h"
 #include "print/EPSIDevice.h"
 #include "print/GrPSDevice.h"
+#include "print/PlaceableHeader.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -126,5 +134,42 @@ void BM_NeatoAnchor(benchmark::State& state) {
             state.SkipWithError("neato failed");
 }
 BENCHMARK(BM_NeatoAnchor)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The metafile print's steps: record at the box, close, convert for WMF,
+// write the file. Answers its size.
+std::size_t printGraphMetafile(const Graph& g, const char* path, bool enhanced) {
+    const FRectangle box(FPoint(0, 0), 99 * columnStep + boxWidth,
+                         static_cast<float>((g.origins.size() - 1) / 100) * rowStep + boxHeight);
+    const platform::ScreenContext screen;
+    auto* recording = new platform::TEnhMetaFileDC(screen);
+    EMFDevice device;
+    device.setDC(recording);
+    device.prepareContext();
+    device.setSize(box.width, box.height);
+    drawGraph(g, device);
+    const std::unique_ptr<platform::EnhancedMetafile> metafile = recording->close();
+    std::string bytes(metafile->bytes().begin(), metafile->bytes().end());
+    if (!enhanced) {
+        const platform::DeviceRect frame = metafile->frame();
+        const PlaceableHeader header = PlaceableHeader::forFrame(frame.right - frame.left, frame.bottom - frame.top);
+        const std::vector<uint8_t> bits = platform::windowsMetafileBits(*metafile, header.unitsPerInch);
+        bytes = header.bytes();
+        bytes.append(bits.begin(), bits.end());
+    }
+    platform::replaceFileContents(path, bytes, 0666);
+    return bytes.size();
+}
+
+void BM_MetafilePrint(benchmark::State& state) {
+    const Graph g = makeGraph(static_cast<int>(state.range(0)));
+    const bool enhanced = state.range(1) != 0;
+    std::size_t size = 0;
+    for (auto _ : state)
+        size = printGraphMetafile(g, enhanced ? "print_bench.emf" : "print_bench.wmf", enhanced);
+    state.counters["bytes"] = static_cast<double>(size);
+    state.SetLabel(enhanced ? "EMF" : "WMF");
+}
+BENCHMARK(BM_MetafilePrint)->Args({1000, 1})->Args({10000, 1})->Args({1000, 0})->Args({10000, 0})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

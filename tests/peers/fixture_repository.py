@@ -692,6 +692,9 @@ PARTIES = PROJECT + "/Parties"
 PARTIES_VERSION = PHASE_VERSION + "/Parties"
 CUSTOMER_DEFINITION = PARTIES_VERSION + "/Customer"
 FIND_DEFINITIONS = {(PHASE_VERSION, "Customer", "cl", CONFIG_VERSION): PARTIES_VERSION + "/workItems/Customer"}
+# A class definition that Billing creates for the class Invoice
+# (CREATED_FILE_VERSIONS: system version and name), beside its own files.
+CREATED_FILE_VERSIONS = {(SYSTEM_VERSION, "Invoice"): SYSTEM_VERSION + "/created/Invoice"}
 ENTRIES += [
     entry(PARTIES, "System", name="Parties", type="system", project=PROJECT, phase=PHASE),
     entry(PARTIES_VERSION, "SystemVersion", name="Parties", type="system", object=PARTIES,
@@ -700,6 +703,8 @@ ENTRIES += [
           project=PROJECT, system=PARTIES, item=None),
     entry(CUSTOMER_DEFINITION, "Matrix", name="Customer", type="cdm", project=PROJECT,
           system=PARTIES, file=PARTIES + "/files/Customer"),
+    entry(SYSTEM_VERSION + "/created/Invoice", "Matrix", name="Invoice", type="cdm",
+          project=PROJECT, system=SYSTEM, file=None),
     entry(PARTIES_VERSION + "/workItems/Customer", "WorkItem", name="Customer", type="cl", scope=3,
           project=PROJECT, item=ITEMS + "/Sales/Orders/Customer", owner=PARTIES_VERSION),
     entry(CUSTOMER_DEFINITION + "/rows/R1", "Row", type="attribute", height=12.0, previous=None,
@@ -707,6 +712,41 @@ ENTRIES += [
     entry(CUSTOMER_DEFINITION + "/labels/L1", "CompLabel", type="name_type", value="id : int\n",
           component=CUSTOMER_DEFINITION + "/rows/R1", project=PROJECT, system=PARTIES,
           diagram=CUSTOMER_DEFINITION),
+]
+
+# A class communication diagram of Billing with a part of each kind, kept
+# apart from the system version's own file versions (Accounts, which the
+# item Flow's file names, stays empty): classes A and B (B a reference), a
+# subject S, an actor, a note; a message A to B with a name on its segment,
+# a note line; and one connected node, which no factory of the diagram makes.
+FLOW = SYSTEM_VERSION + "/communication/Flow"
+FLOW_NODES = [
+    ("A", "ccd_class", 40.0, 40.0), ("B", "ccd_class_ref", 300.0, 40.0),
+    ("S", "subject", 40.0, 200.0), ("Actor", "ccd_actor", 300.0, 200.0),
+    ("Note", "note", 520.0, 40.0),
+]
+ENTRIES += [
+    entry(FLOW, "Graph", name="Flow", type="ccd", project=PROJECT, system=SYSTEM, file=None),
+] + [
+    part(FLOW, FLOW + "/nodes/" + name, "Node", type=kind, x=x, y=y, sizeX=120.0, sizeY=40.0)
+    for name, kind, x, y in FLOW_NODES
+] + [
+    part(FLOW, FLOW + "/connectors/M", "Connector", type="com_message", width=1.0, endX=360.0,
+         endY=60.0, to=FLOW + "/nodes/B", **{"from": FLOW + "/nodes/A"}),
+    part(FLOW, FLOW + "/connectors/N", "Connector", type="note_conn", width=1.0, endX=100.0,
+         endY=60.0, to=FLOW + "/nodes/A", **{"from": FLOW + "/nodes/Note"}),
+    part(FLOW, FLOW + "/segments/M1", "Segment", startX=100.0, startY=60.0,
+         connector=FLOW + "/connectors/M", previous=None, next=None),
+    part(FLOW, FLOW + "/segments/N1", "Segment", startX=580.0, startY=60.0,
+         connector=FLOW + "/connectors/N", previous=None, next=None),
+    part(FLOW, FLOW + "/connectedNodes/K", "ConnectedNode", type="note", x=0.0, y=0.0,
+         sizeX=0.0, sizeY=0.0, **{"from": FLOW + "/nodes/A"}),
+    part(FLOW, FLOW + "/labels/A", "CompLabel", type="name", value="A",
+         component=FLOW + "/nodes/A"),
+    part(FLOW, FLOW + "/labels/M", "CompLabel", type="name", value="send",
+         component=FLOW + "/segments/M1"),
+    part(FLOW, FLOW + "/labels/Note", "CompLabel", type="note_text", value="flows",
+         component=FLOW + "/nodes/Note"),
 ]
 
 # The properties of Orders that the property editing tests edit, beside
@@ -1046,14 +1086,17 @@ VARIANTS = {
          [STOCK + "/labels/L3", "value", "reorder(): int\n"]],
 }
 
-# The customization files of the levels of Billing's path: "modules" and
-# "objtype" (name and type the same word) on the project, Main 1, Analysis
-# and Billing, and "objtype" on the other system version of Analysis,
-# "placed class". They are empty; a scenario's "file" member "contents"
-# gives a download its text, its "refused" the paths it will not send.
+# The customization files of the levels of Billing's path: "modules",
+# "objtype", the "open" and "prop" databases' "...defs" and "...locs" (name
+# and type the same word) on the project, Main 1, Analysis and Billing, and
+# "objtype" on the other system version of Analysis, "placed class". They are empty; a scenario's "file"
+# member "contents" gives a download its text, its "refused" the paths it
+# will not send.
 CUSTOMIZATION_LEVELS = [PROJECT, CONFIG_VERSION, PHASE_VERSION, SYSTEM_VERSION]
 CUSTOMIZATION_FILES = [(level, word) for level in CUSTOMIZATION_LEVELS
-                       for word in ("modules", "objtype")] + [(PLACED_SYSTEM_VERSION, "objtype")]
+                       for word in ("modules", "objtype", "opendefs", "openlocs",
+                                    "propdefs", "proplocs")] + [
+                           (PLACED_SYSTEM_VERSION, "objtype")]
 ENTRIES += [
     entry(level + "/customFiles/" + word, "CustomFile", name=word, type=word, customLevel=level,
           customFileVersionList=None)

@@ -543,3 +543,32 @@ TEST_F(MetafilePrintTest, AnUnwritableTargetIsReported) {
         EXPECT_NE(std::string(handler[1]->text().chars()).find("missing/p.wmf"), std::string::npos);
     }
 }
+
+TEST_F(MetafilePrintTest, AWideDrawingLowersTheUnitsPerInchUntilItFits) {
+    PicturePrintOut printOut;
+    GrRectangle wide(&printOut.fixture.picture, FPoint(100, 120), 4000, 60);
+    wide.setPen(&printOut.fixture.pen);
+    wide.setBrush(&printOut.fixture.brush);
+    wide.show();
+    ASSERT_EQ(print(printOut, "w.wmf", MsPrinter::WMF), 0);
+    const Wmf wmf(readFile(tree / "w.wmf"));
+    expectWellFormed(wmf, 22);
+    // 4,001 pixels with the outline are 41.7 inches: 786 units per inch
+    // keep them within 32,767 units.
+    EXPECT_EQ(wmf.unitsPerInch, 786);
+    EXPECT_LE(wmf.box[2], 32767);
+    EXPECT_GT(wmf.box[2], 32000);
+    uint16_t checksum = 0;
+    for (int i = 0; i < 10; ++i)
+        checksum ^= u16(wmf.bytes, 2 * i);
+    EXPECT_EQ(wmf.checksum, checksum);
+    // The records are in the same units: the wide box's right edge lies at
+    // the right of the window.
+    const auto ext = wmf.ofFunction(META_SETWINDOWEXT);
+    ASSERT_EQ(ext.size(), 1u);
+    EXPECT_EQ(ext[0].params[1], wmf.box[2]);
+    int16_t right = 0;
+    for (const WmfRecord& r : wmf.ofFunction(META_RECTANGLE))
+        right = std::max(right, r.params[1]);
+    EXPECT_NEAR(right, wmf.box[2], 15);
+}
