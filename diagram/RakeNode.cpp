@@ -147,6 +147,12 @@ void RakeConnector::fit(EditorComponent* end) {
 
 void RakeConnector::show() {
     EditorConnector::show();
+    // The stored ends need not stand square to the bar: a shown line meets
+    // a rake vertically from the start.
+    if (rttiCast<RakeNode>(toComponent()))
+        setEnd(endPoint());
+    if (rttiCast<RakeNode>(fromComponent()))
+        setStart(startPoint());
     endSegmentMoved();
 }
 

@@ -26,31 +26,6 @@ const std::string placedVersion = phaseVersion + "/placed class";
 
 class ObjectTypes : public Customization {
 protected:
-    // The peer with the levels' "objtype" (and "modules") files holding the
-    // texts given by level path; the context at the corporate.
-    void startAt(const std::string& ids, const std::map<std::string, std::string>& files = {},
-                 const std::vector<std::string>& refused = {}) {
-        std::string contents, refusals;
-        for (const auto& [level, text] : files)
-            contents += (contents.empty() ? "" : ", ") + jsonText(level) + ": " + jsonText(text);
-        for (const std::string& level : refused)
-            refusals += (refusals.empty() ? "" : ", ") + jsonText(level);
-        start("\"file\": {\"contents\": {" + contents + "}, \"refused\": [" + refusals + "]}");
-        contextAt(ids);
-    }
-    static std::string jsonText(const std::string& text) {
-        std::string out = "\"";
-        for (char c : text) {
-            if (c == '"' || c == '\\')
-                out += '\\';
-            if (c == '\n') {
-                out += "\\n";
-                continue;
-            }
-            out += c;
-        }
-        return out + "\"";
-    }
     static std::string objtype(const std::string& level) { return level + "/customFiles/objtype/1"; }
     static std::string modulesFile(const std::string& level) {
         return level + "/customFiles/modules/1";
@@ -68,24 +43,6 @@ protected:
         }
         return shown;
     }
-    // How many op-4 look-ups of the word the peer got on each level.
-    std::map<std::string, int> lookUps(const std::string& word, size_t from = 0) const {
-        std::map<std::string, int> counted;
-        const std::string arguments = hexOf(xdrString(word) + xdrString(word));
-        for (const std::string& line : requestLogFrom(from)) {
-            // "<target> <interface> 4 <arguments>"; targets may hold blanks.
-            const size_t at = line.find(" 4 " + arguments);
-            if (at == std::string::npos)
-                continue;
-            ++counted[line.substr(0, line.rfind(' ', at - 1))];
-        }
-        return counted;
-    }
-    std::string backgroundText() {
-        return eval("if {[info exists ::bgerrors]} {join $::bgerrors \\n}") == TCL_OK ? result()
-                                                                                   : "";
-    }
-    size_t temporaryCount() const { return installation.temporaryFiles().size(); }
 };
 
 // --- Files at the corporate ----------------------------------------------------

@@ -2115,6 +2115,16 @@ def find_definition(request):
     return request.results().ref(request.repo.resolve(found) if found else None)
 
 
+@handles("SystemVersion", 21)
+def create_file_version(request):
+    """"createFileVersion(String const & name, ItemType const & itemType, int
+    scopePhase, FileType const & type, File::FileClass fileClass,
+    ConfigVersion const & configVersion)": what
+    fixture_repository.CREATED_FILE_VERSIONS gives, else nil."""
+    found = fixture_repository.CREATED_FILE_VERSIONS.get((request.obj.path, request.args.string()))
+    return request.results().ref(request.repo.resolve(found) if found else None)
+
+
 @handles("ItemFinder", 7)
 def rename_refs(request):
     """"renameRefsStub(Item const & ref, String const & newSpacedName, int

@@ -37,29 +37,12 @@ BoxRun ghostscriptBoxes(const std::string& path) {
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
         output.append(buffer, n);
     run.ok = pclose(pipe) == 0 && output.find("Error") == std::string::npos;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("%%HiResBoundingBox:", 0) != 0)
-            continue;
-        std::istringstream numbers(line.substr(19));
-        std::vector<double> box(4);
-        numbers >> box[0] >> box[1] >> box[2] >> box[3];
-        run.pages.push_back(box);
-    }
+    run.pages = pageBoxes(output);
     return run;
 }
 
 bool ghostscriptAvailable() {
     return std::system("gs --version > /dev/null 2>&1") == 0;
-}
-
-// The value of a comment line of the document, "" when it has none.
-std::string comment(const std::string& document, const std::string& name) {
-    const auto at = document.find("\n" + name + " ");
-    if (at == std::string::npos)
-        return std::string();
-    const auto start = at + name.size() + 2;
-    return document.substr(start, document.find('\n', start) - start);
 }
 
 class PrinterContextTest : public ::testing::Test {
@@ -132,8 +115,8 @@ TEST_F(PrinterContextTest, ADocumentOnAFileHasEveryPageOnItsPaper) {
     EXPECT_EQ(context.deliveredPath(), out);
     const std::string document = readWholeFile(out);
     EXPECT_EQ(document.rfind("%!PS", 0), 0u);
-    EXPECT_EQ(comment(document, "%%Title:"), "OrdersofMay");
-    EXPECT_EQ(comment(document, "%%Pages:"), "3");
+    EXPECT_EQ(documentComment(document, "%%Title:"), "OrdersofMay");
+    EXPECT_EQ(documentComment(document, "%%Pages:"), "3");
     EXPECT_NE(document.find("612 792"), std::string::npos);
     const BoxRun run = ghostscriptBoxes(out);
     ASSERT_TRUE(run.ok);
@@ -197,7 +180,7 @@ TEST_F(PrinterContextTest, AQueueGetsTheFileFromLpAndTheSpoolKeepsNothing) {
     EXPECT_EQ(std::vector<std::string>(received.begin(), received.begin() + 5),
               (std::vector<std::string>{"-d", "office", "-t", "-x Orders", "--"}));
     EXPECT_EQ(received[5].rfind(fixture.userSpool() + "/", 0), 0u);
-    EXPECT_EQ(comment(readWholeFile(fixture.tree / "lp.file"), "%%Pages:"), "2");
+    EXPECT_EQ(documentComment(readWholeFile(fixture.tree / "lp.file"), "%%Pages:"), "2");
     EXPECT_TRUE(fixture.spooled().empty());
     EXPECT_TRUE(context.deliveredPath().empty());
 }

@@ -7,6 +7,7 @@
 #include "foundation/ConfigurationNames.h"
 #include "foundation/K5UBEnvironment.h"
 #include "tests/orb/OrbTclFixture.h"
+#include "tests/support/PrinterTable.h"
 #include "tests/support/TestTree.h"
 
 #include <filesystem>
@@ -146,6 +147,8 @@ TEST_F(PrintScripts, PrinterOperationsCheckTheirWords) {
 }
 
 TEST_F(PrintScripts, ASystemWithoutPrinters) {
+    PrinterTableFixture none;
+    none.writeTable("");
     K5Environment& env = globalEnvironment();
     const String kept = env.find(K5_ps_printer)->value;
     ok("set po [CADPrintOut new]; set pr [Printer new]");

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,3 +71,29 @@ public:
 private:
     std::vector<std::pair<const char*, std::optional<std::string>>> saved;
 };
+
+// The value of a comment line of a document ("%%Pages:", ...); "" when it
+// has none.
+inline std::string documentComment(const std::string& document, const std::string& name) {
+    const auto at = document.find("\n" + name + " ");
+    if (at == std::string::npos)
+        return std::string();
+    const auto start = at + name.size() + 2;
+    return document.substr(start, document.find('\n', start) - start);
+}
+
+// The inked box of each page (llx lly urx ury, all zero for an empty page)
+// in what Ghostscript's bbox device printed.
+inline std::vector<std::vector<double>> pageBoxes(const std::string& output) {
+    std::vector<std::vector<double>> pages;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("%%HiResBoundingBox:", 0) != 0)
+            continue;
+        std::istringstream numbers(line.substr(19));
+        std::vector<double> box(4);
+        numbers >> box[0] >> box[1] >> box[2] >> box[3];
+        pages.push_back(box);
+    }
+    return pages;
+}
