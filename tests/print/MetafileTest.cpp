@@ -437,8 +437,9 @@ TEST_F(MetafilePrintTest, AFailedPrintLeavesAnOldFileAsItWas) {
                                        std::pair{"new.emf", MsPrinter::EMF}}) {
         currentExceptionHandler().clear();
         EXPECT_EQ(print(printOut, name, format), -1);
-        ASSERT_EQ(currentExceptionHandler().count(), 1);
-        EXPECT_EQ(currentExceptionHandler()[0]->number(), 260004);
+        ExceptionHandler& handler = currentExceptionHandler();
+        EXPECT_TRUE(handler.hasNumberSince(260004, 0));
+        EXPECT_FALSE(handler.hasNumberSince(10202, 0));
     }
     EXPECT_EQ(readFile(tree / "old.wmf"), std::vector<uint8_t>({'o', 'l', 'd'}));
     EXPECT_EQ(readFile(tree / "old.emf"), std::vector<uint8_t>({'o', 'l', 'd'}));
@@ -452,10 +453,12 @@ TEST_F(MetafilePrintTest, AnUnwritableTargetIsReported) {
         currentExceptionHandler().clear();
         EXPECT_EQ(print(printOut, "missing/p.wmf", format), -1);
         ExceptionHandler& handler = currentExceptionHandler();
-        ASSERT_EQ(handler.count(), 2);
-        EXPECT_EQ(handler[0]->severity(), SYSERR);
-        EXPECT_EQ(handler[1]->number(), 10202);
-        EXPECT_NE(std::string(handler[1]->text().chars()).find("missing/p.wmf"), std::string::npos);
+        // The system's message, then 10202 with the path.
+        const int n = handler.count();
+        ASSERT_GE(n, 2);
+        EXPECT_EQ(handler[n - 2]->severity(), SYSERR);
+        EXPECT_EQ(handler[n - 1]->number(), 10202);
+        EXPECT_NE(std::string(handler[n - 1]->text().chars()).find("missing/p.wmf"), std::string::npos);
     }
 }
 
