@@ -96,6 +96,7 @@ template <class T> T* notOfDiagram(int number, const String& type, const char* c
 #include "context/CompKnowledgeDB.h"
 #include "context/NodeConoFact.h"
 #include "diagram/AutoResizeNode.h"
+#include "repository/ConnectedNode.h"
 #include "repository/Connector.h"
 #include "repository/Node.h"
 
@@ -144,6 +145,17 @@ template <class Shape, class Make> EditorConnector* loadedConnector(const Connec
     CompFact* fact = CompKnowledgeDB::findFact(type);
     GrLabeledLine* line = shape(fact, type);
     return line ? make(type, fact, line) : nullptr;
+}
+
+// The connected node of a loaded record, its shape at the record's
+// position.
+template <class Shape, class Make>
+FIConnectedNode* loadedConnectedNode(const ConnectedNode& record, Shape shape, Make make) {
+    ConnectedNode_proxy* image = record.proxy();
+    const String type = typeOf(image);
+    NodeConoFact* fact = CompKnowledgeDB::findNodeFact(type);
+    GrNode* drawn = shape(fact, type, image ? FPoint(image->x, image->y) : FPoint(0, 0));
+    return drawn ? make(type, fact, drawn) : nullptr;
 }
 
 } // namespace collectionFactories

@@ -200,17 +200,15 @@ FIConnectedNode* STDCompCollection::createConnectedNode(const String& type, cons
 }
 
 FIConnectedNode* STDCompCollection::connectedNodeFromRecord(const ConnectedNode& record, int copy) {
-    ConnectedNode_proxy* image = record.proxy();
-    const String type = typeOf(image);
-    NodeConoFact* fact = CompKnowledgeDB::findNodeFact(type);
-    GrNode* shape = connectedNodeShape(fact, type, image ? FPoint(image->x, image->y) : FPoint(0, 0));
-    if (!shape)
-        return nullptr;
-    if (type == "history_state")
-        return new HistoryState(this, record, copy, fact, shape);
-    if (type == "state_region")
-        return new StateRegion(this, record, copy, fact, shape);
-    return new ReuseNono(this, record, copy, fact, shape);
+    return loadedConnectedNode(
+        record, [this](NodeConoFact* f, const String& t, const FPoint& p) { return connectedNodeShape(f, t, p); },
+        [&](const String& t, NodeConoFact* f, GrNode* drawn) -> FIConnectedNode* {
+            if (t == "history_state")
+                return new HistoryState(this, record, copy, f, drawn);
+            if (t == "state_region")
+                return new StateRegion(this, record, copy, f, drawn);
+            return new ReuseNono(this, record, copy, f, drawn);
+        });
 }
 
 FILabel* STDCompCollection::makeLabel(FIComponent* owner, const String& labelType, LabelFact* fact,

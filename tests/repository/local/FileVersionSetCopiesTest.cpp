@@ -321,6 +321,10 @@ TEST_F(FileVersionSetCopies, ExternalFileVersionsAreCopiedLocallyAfterTheSet) {
             set.at(set.count, 1) = FileVersion(fx::id(path));
         EXPECT_EQ(into()->copy(set, SystemVersion::abort, copied, config()), 0);
         EXPECT_EQ(copyRequests().size(), 1u);
+        int single = 0;
+        for (const auto& call : repositoryCalls())
+            single += call.text("interface") == "SystemVersion" && call.number("op") == 24;
+        EXPECT_EQ(single, 2) << "one copy(FileVersion, ConfigVersion) per external file version";
         // The repository's three copies, then the local copy of each external
         // one: nil where it failed, and its messages tell why.
         std::vector<std::string> paths;
