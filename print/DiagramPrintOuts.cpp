@@ -2,6 +2,10 @@
 
 #include "context/DiagramTypeFacts.h"
 #include "diagram/ClassDiagramCollection.h"
+#include "diagram/DFDCompCollection.h"
+#include "diagram/MGDCompCollection.h"
+#include "diagram/STDCompCollection.h"
+#include "diagram/UCDCompCollection.h"
 
 namespace {
 
@@ -14,8 +18,8 @@ template <class Collection, class... Extras> Collection* collectionOf(DiagramPri
 
 } // namespace
 
-// Types whose collection is not built yet print nothing: their prepare
-// answers 260003.
+// The collaboration and sequence diagrams have no collection yet: their
+// prepare answers 260003.
 
 CADPrintOut::CADPrintOut() {
     setCollection(collectionOf<CADCompCollection>(*this));
@@ -57,6 +61,7 @@ void CODPrintOut::setFont(const FontColor& font) {
 }
 
 DFDPrintOut::DFDPrintOut() {
+    setCollection(collectionOf<DFDCompCollection>(*this));
     registerDfdFacts();
 }
 
@@ -69,6 +74,7 @@ ETDPrintOut::ETDPrintOut() : underlinedFont(underlinedFontOf(normalFont)) {
 }
 
 MGDPrintOut::MGDPrintOut() {
+    setCollection(collectionOf<MGDCompCollection>(*this));
     registerMgdFacts();
 }
 
@@ -77,9 +83,11 @@ STDPrintOut::~STDPrintOut() {
 }
 
 STDPrintOut::STDPrintOut() {
+    setCollection(collectionOf<STDCompCollection>(*this, &widePen));
     registerStdFacts();
 }
 
 UCDPrintOut::UCDPrintOut() {
+    setCollection(collectionOf<UCDCompCollection>(*this));
     registerUcdFacts();
 }
