@@ -4,21 +4,32 @@
 // fixed seed), drawn once on the preview device and once on the PostScript
 // device into a file. The anchor, when neato is installed, is the same
 // graph written as DOT with fixed positions and rendered by neato -n2
-// -Teps. Run by hand from the build tree with K5_HOME at the source tree.
+// -Teps. The same drawing recorded once into a metafile and written as an
+// EMF, or converted and written as a placeable WMF, stands beside it; the
+// file size is the counter "bytes". Run by hand from the build tree with K5_HOME at the source tree.
 #include "foundation/ConfigurationNames.h"
 #include "foundation/K5UBEnvironment.h"
 #include "foundation/SubString.h"
 #include "graphics/Brush.h"
 #include "graphics/FontSpec.h"
 #include "graphics/Pen.h"
+#include "platform/FileReplacement.h"
+#include "platform/Metafiles.h"
+#include "platform/ScreenContext.h"
+#include "print/EMFDevice.h"
 #include "print/EPSIDevice.h"
 #include "print/GrPSDevice.h"
+#include "print/MsTPrintDC.h"
+#include "print/PlaceableHeader.h"
+#include "print/WinPrintDevice.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -103,6 +114,43 @@ void BM_EpsPrint(benchmark::State& state) {
 }
 BENCHMARK(BM_EpsPrint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The same drawing on one page of a printer file (format NONE): the
+// installation's "PostScript" printer, A4.
+bool printGraphOnPrinter(const Graph& g, const char* path) {
+    const FRectangle box(FPoint(0, 0), 99 * columnStep + boxWidth,
+                         static_cast<float>((g.origins.size() - 1) / 100) * rowStep + boxHeight);
+    WinPrintDevice printer("PostScript");
+    printer.setDC(new MsTPrintDC("PostScript"));
+    printer.paperWidth = 595.44f;
+    printer.paperHeight = 841.68f;
+    printer.outputFile = path;
+    if (printer.beginDocument("bench", nullptr, nullptr) != 0)
+        return false;
+    printer.setLandscape(0);
+    printer.beginPage();
+    printer.setZoom(printer.width / box.width);
+    printer.clip(box);
+    drawGraph(g, printer);
+    printer.unclip();
+    printer.endPage();
+    printer.endDocument(nullptr);
+    return printer.endResult == 0;
+}
+
+void BM_PrinterFilePrint(benchmark::State& state) {
+    if (!globalEnvironment().find(K5_home))
+        globalEnvironment().set(K5_home, ZIDIRID_SOURCE_DIR, K5_RW);
+    const Graph g = makeGraph(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        if (!printGraphOnPrinter(g, "print_bench.ps")) {
+            state.SkipWithError("the printer document could not be written");
+            return;
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size("print_bench.ps"));
+}
+BENCHMARK(BM_PrinterFilePrint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 void BM_NeatoAnchor(benchmark::State& state) {
     if (std::system("neato -V > /dev/null 2>&1") != 0) {
         state.SkipWithError("neato is not installed (graphviz)");
@@ -126,5 +174,42 @@ void BM_NeatoAnchor(benchmark::State& state) {
             state.SkipWithError("neato failed");
 }
 BENCHMARK(BM_NeatoAnchor)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The metafile print's steps: record at the box, close, convert for WMF,
+// write the file. Answers its size.
+std::size_t printGraphMetafile(const Graph& g, const char* path, bool enhanced) {
+    const FRectangle box(FPoint(0, 0), 99 * columnStep + boxWidth,
+                         static_cast<float>((g.origins.size() - 1) / 100) * rowStep + boxHeight);
+    const platform::ScreenContext screen;
+    auto* recording = new platform::TEnhMetaFileDC(screen);
+    EMFDevice device;
+    device.setDC(recording);
+    device.prepareContext();
+    device.setSize(box.width, box.height);
+    drawGraph(g, device);
+    const std::unique_ptr<platform::EnhancedMetafile> metafile = recording->close();
+    std::string bytes(metafile->bytes().begin(), metafile->bytes().end());
+    if (!enhanced) {
+        const platform::DeviceRect frame = metafile->frame();
+        const PlaceableHeader header = PlaceableHeader::forFrame(frame.right - frame.left, frame.bottom - frame.top);
+        const std::vector<uint8_t> bits = platform::windowsMetafileBits(*metafile, header.unitsPerInch);
+        bytes = header.bytes();
+        bytes.append(bits.begin(), bits.end());
+    }
+    platform::replaceFileContents(path, bytes, 0666);
+    return bytes.size();
+}
+
+void BM_MetafilePrint(benchmark::State& state) {
+    const Graph g = makeGraph(static_cast<int>(state.range(0)));
+    const bool enhanced = state.range(1) != 0;
+    std::size_t size = 0;
+    for (auto _ : state)
+        size = printGraphMetafile(g, enhanced ? "print_bench.emf" : "print_bench.wmf", enhanced);
+    state.counters["bytes"] = static_cast<double>(size);
+    state.SetLabel(enhanced ? "EMF" : "WMF");
+}
+BENCHMARK(BM_MetafilePrint)->Args({1000, 1})->Args({10000, 1})->Args({1000, 0})->Args({10000, 0})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

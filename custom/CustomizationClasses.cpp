@@ -8,6 +8,8 @@
 #include "custom/CustomizationClasses.h"
 
 #include "custom/NativeHold.h"
+#include "custom/TclCustObjHandler.h"
+#include "custom/TclCustObjectSpec.h"
 #include "custom/TclModuleHandler.h"
 #include "custom/TclModuleSpec.h"
 #include "custom/WrapperMethods.h"
@@ -21,6 +23,8 @@
 
 namespace {
 
+const char* const custObjHandlerClassName = "CustObjHandler";
+const char* const custObjectSpecClassName = "CustObjectSpec";
 const char* const moduleHandlerClassName = "ModuleHandler";
 const char* const moduleSpecClassName = "ModuleSpec";
 
@@ -229,7 +233,135 @@ void registerModuleClasses(const char* const* supers) {
     new TclClass(moduleSpecClassName, moduleSpecFactory, supers, specMethods);
 }
 
+// --- CustObjHandler and CustObjectSpec -------------------------------------------
+
+TclObject* custObjHandlerFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
+    if (!constructorWords(cls, objc, objv, 1))
+        return nullptr;
+    ModuleHandler* modules = findModuleHandler(Tcl_GetString(objv[2]));
+    if (modules == nullptr)
+        return nullptr;
+    const int before = currentExceptionHandler().count();
+    auto* made = new TclCustObjHandler(cls, modules);
+    reportLoadErrors(before);
+    return made;
+}
+
+int custSetCurrentContext(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+    TclCustObjHandler* self = calledWith<TclCustObjHandler>(object, objc, objv, 0);
+    if (self == nullptr)
+        return TCL_ERROR;
+    const int failed = self->setCurrentContext();
+    Tcl_ResetResult(TgTclGlobs::interp);
+    return failed != 0 || pendingSince(0) ? TCL_ERROR : TCL_OK;
+}
+
+int custLevelChanged(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+    TclCustObjHandler* self = calledWith<TclCustObjHandler>(object, objc, objv, 0);
+    if (self == nullptr)
+        return TCL_ERROR;
+    self->levelChanged();
+    Tcl_ResetResult(TgTclGlobs::interp);
+    return TCL_OK;
+}
+
+int custGetObjectSpec(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+    TclCustObjHandler* self = calledWith<TclCustObjHandler>(object, objc, objv, 2);
+    if (self == nullptr)
+        return TCL_ERROR;
+    return returnObjectName(self->findObjectSpec(tclToString(objv[2]), tclToString(objv[3])));
+}
+
+int custCurrentObjectSpecSet(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+    TclCustObjHandler* self = calledWith<TclCustObjHandler>(object, objc, objv, 0);
+    if (self == nullptr)
+        return TCL_ERROR;
+    return returnObjectNames(self->specList);
+}
+
+// An attribute of an object type's settings: no word reads it, one word sets it.
+TclCustObjectSpec* specAttributeCall(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+    auto* self = dynamic_cast<TclCustObjectSpec*>(object);
+    if (self == nullptr || (objc != 2 && objc != 3)) {
+        wrongArgsError(object->name(), Tcl_GetString(objv[1]));
+        return nullptr;
+    }
+    return self;
+}
+
+template <String CustObjectSpec::*field>
+int specText(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+    TclCustObjectSpec* self = specAttributeCall(object, objc, objv);
+    if (self == nullptr)
+        return TCL_ERROR;
+    if (objc == 2) {
+        setTclResult(self->*field);
+        return TCL_OK;
+    }
+    self->*field = tclToString(objv[2]);
+    Tcl_ResetResult(TgTclGlobs::interp);
+    return pendingSince(0) ? TCL_ERROR : TCL_OK;
+}
+
+template <int CustObjectSpec::*field>
+int specNumber(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+    TclCustObjectSpec* self = specAttributeCall(object, objc, objv);
+    if (self == nullptr)
+        return TCL_ERROR;
+    if (objc == 2) {
+        Tcl_SetObjResult(TgTclGlobs::interp, Tcl_NewIntObj(self->*field));
+        return TCL_OK;
+    }
+    int value = 0;
+    if (Tcl_GetIntFromObj(TgTclGlobs::interp, objv[2], &value) != TCL_OK)
+        return TclError().report();
+    self->*field = value;
+    Tcl_ResetResult(TgTclGlobs::interp);
+    return pendingSince(0) ? TCL_ERROR : TCL_OK;
+}
+
+TclObject* custObjectSpecFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
+    if (!constructorWords(cls, objc, objv, 1))
+        return nullptr;
+    return new TclCustObjectSpec(cls);
+}
+
+void registerObjectTypeClasses(const char* const* supers) {
+    static const TclMethodEntry handlerMethods[] = {
+        {"setCurrentContext", custSetCurrentContext},
+        {"levelChanged", custLevelChanged},
+        {"getObjectSpec", custGetObjectSpec},
+        {"currentObjectSpecSet", custCurrentObjectSpecSet},
+        {nullptr, nullptr},
+    };
+    static const TclMethodEntry specMethods[] = {
+        {"foldState", specNumber<&CustObjectSpec::foldState>},
+        {"normalIcon", specText<&CustObjectSpec::normalIcon>},
+        {"activeIcon", specText<&CustObjectSpec::activeIcon>},
+        {"smallIcon", specText<&CustObjectSpec::smallIcon>},
+        {"largeIcon", specText<&CustObjectSpec::largeIcon>},
+        {"defaultAction", specText<&CustObjectSpec::defaultAction>},
+        {"fsExtension", specText<&CustObjectSpec::fsExtension>},
+        {"isAscii", specNumber<&CustObjectSpec::isAscii>},
+        {"makeType", specText<&CustObjectSpec::makeType>},
+        {"repositoryType", specText<&CustObjectSpec::repositoryType>},
+        {"browserType", specText<&CustObjectSpec::browserType>},
+        {"delete", deleteUnlessHeld},
+        {nullptr, nullptr},
+    };
+    new TclClass(custObjHandlerClassName, custObjHandlerFactory, supers, handlerMethods);
+    new TclClass(custObjectSpecClassName, custObjectSpecFactory, supers, specMethods);
+}
+
 } // namespace
+
+CustObjHandler* findCustObjHandler(const char* name) {
+    return findTclObjectOf<TclCustObjHandler>(name, custObjHandlerClassName);
+}
+
+CustObjectSpec* findCustObjectSpec(const char* name) {
+    return findTclObjectOf<TclCustObjectSpec>(name, custObjectSpecClassName);
+}
 
 ModuleHandler* findModuleHandler(const char* name) {
     return findTclObjectOf<TclModuleHandler>(name, moduleHandlerClassName);
@@ -241,5 +373,6 @@ ModuleSpec* findModuleSpec(const char* name) {
 
 void registerCustomizationClasses() {
     static const char* const supers[] = {"Object", nullptr};
+    registerObjectTypeClasses(supers);
     registerModuleClasses(supers);
 }

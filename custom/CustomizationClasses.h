@@ -2,6 +2,8 @@
 // and "ModuleSpec", and the lookups by which other classes take such objects as arguments.
 #pragma once
 
+class CustObjHandler;
+class CustObjectSpec;
 class ModuleHandler;
 class ModuleSpec;
 
@@ -12,3 +14,5 @@ void registerCustomizationClasses();
 // object) or 210037 (name, class name).
 ModuleHandler* findModuleHandler(const char* name);
 ModuleSpec* findModuleSpec(const char* name);
+CustObjHandler* findCustObjHandler(const char* name);
+CustObjectSpec* findCustObjectSpec(const char* name);

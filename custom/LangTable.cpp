@@ -2,11 +2,10 @@
 #include "custom/LangTable.h"
 
 #include "context/ClientContext.h"
-#include "foundation/ConfigurationNames.h"
+#include "custom/InstallationFile.h"
+#include "custom/ModuleHandler.h"
 #include "foundation/ExceptionHandler.h"
 #include "foundation/FileOperations.h"
-#include "foundation/K5UBEnvironment.h"
-#include "foundation/Location.h"
 #include "foundation/TemporaryFiles.h"
 
 namespace {
@@ -23,10 +22,20 @@ bool messagesPending() {
     return currentExceptionHandler().count() > 0;
 }
 
-PathName installationFile(const String& name, const String& type) {
-    const K5Var* home = globalEnvironment().find(K5_home);
-    const Location etc = Location(home ? home->value : String()) + Location("etc");
-    return PathName(etc, name, type);
+// The module layers, in the order of the module set of a module handler
+// brought to the client context for this load only; false when the load
+// ends.
+bool readModuleLayers(LangTable& table, const String& name, const String& type) {
+    ModuleHandler modules;
+    modules.setCurrentContext();
+    CVList<PathName> files = modules.getSelectedFiles(locationWord, name, type);
+    bool going = true;
+    for (int i = 0; i < files.count() && going; ++i) {
+        table.readFile(*files[i]);
+        going = !messagesPending();
+    }
+    files.deleteAll();
+    return going;
 }
 
 } // namespace
@@ -43,12 +52,14 @@ void LangTable::load(const String& name, const String& type) {
     // Set first: a load that ends early still counts, and never runs again.
     loaded = 1;
 
-    const PathName installed = installationFile(name, type);
+    const PathName installed = installationEtcFile(name, type);
     if (fileExists(installed.fullName()) != 0) {
         readFile(installed);
         if (messagesPending())
             return;
     }
+    if (!readModuleLayers(*this, name, type))
+        return;
 
     ClientContext* context = ClientContext::global();
     for (int level = firstCustomLevel; level <= lastCustomLevel; ++level) {

@@ -4,6 +4,8 @@
 #include "context/ClientContext.h"
 #include "context/K5CCEnvironment.h"
 #include "custom/CustomizationLevels.h"
+#include "custom/InstallationFile.h"
+#include "custom/LevelCustomFile.h"
 #include "custom/ModuleSpec.h"
 #include "custom/ReadableFile.h"
 #include "foundation/ConfigurationNames.h"
@@ -27,7 +29,6 @@
 
 namespace {
 
-constexpr int notCopied = 221001;
 constexpr int readerFailed = 221011;
 constexpr int badState = 221012;
 constexpr int unmet = 221015;
@@ -35,11 +36,6 @@ constexpr int conflict = 221016;
 constexpr int noDirectory = 221018;
 
 const char* const modulesWord = "modules";
-
-String k5Home() {
-    const K5Var* home = globalEnvironment().find(K5_home);
-    return home != nullptr ? home->value : String();
-}
 
 bool sameDirectory(const Location& a, const Location& b) {
     return strcasecmp(a.chars(), b.chars()) == 0;
@@ -60,7 +56,7 @@ ModuleHandler::ModuleHandler() : byName_(hashString, 2) {
     if (context != nullptr && context->currentLevel() >= 1)
         path_.append(context->levelNameAt(1));
     level_ = 0;
-    const PathName installation(Location(k5Home()) + Location("etc"), modulesWord, modulesWord);
+    const PathName installation = installationEtcFile(modulesWord, modulesWord);
     if (isReadableFile(installation) && readModulesFile(installation, 0) == 1 && pending()) {
         reportPending();
         return;
@@ -127,7 +123,7 @@ int ModuleHandler::readModulesFile(const PathName& file, int userFile) {
             return 1;
         }
         if (directory.length() == 0)
-            directory = Location(k5Home()) + Location(modulesWord) + Location(name);
+            directory = Location(installationHome()) + Location(modulesWord) + Location(name);
         if (selected && fileExists(directory) == 0) {
             Message warning(WARNING, noDirectory);
             warning << name << directory;
@@ -158,19 +154,8 @@ int ModuleHandler::pushLevel(const CustomLevelVersion& level, const String& name
     path_.append(name);
     if (level.isNil())
         return 1;
-    const CustomFileVersion version = level->findCustomFileVersion(modulesWord, modulesWord);
-    if (version.isNil())
-        return 0;
-    const PathName temporary = temporaryFileName("modh");
-    int result = 0;
-    if (version->downLoad(temporary, 0, "w") != 0) {
-        currentExceptionHandler().add(ERROR, notCopied) << customLevelOf(path_);
-        result = 1;
-    } else {
-        result = readModulesFile(temporary, 0);
-    }
-    removeFile(temporary, 1);
-    return result;
+    return readLevelCustomFile(level, modulesWord, modulesWord, "modh", customLevelOf(path_),
+                               [this](const PathName& copy) { return readModulesFile(copy, 0); });
 }
 
 int ModuleHandler::setCurrentContext() {
@@ -317,7 +302,7 @@ int ModuleHandler::updateSelection(int clearWarnings) {
         CVList<Location> roots;
         for (int i = moduleSpecSet_.count() - 1; i >= 0; --i)
             roots.append(new Location(moduleOf(moduleSpecSet_[i])->path()));
-        roots.append(new Location(k5Home()));
+        roots.append(new Location(installationHome()));
         setInstallationRoots(roots);
     }
     if (K5CCEnvironment::current != nullptr)

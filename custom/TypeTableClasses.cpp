@@ -169,6 +169,7 @@ void registerTypeTableClasses() {
         {"getType", lookUpMethod<TclLangTypeTable, &TclLangTypeTable::getType>},
         {"getTypeByStdTypeName",
          lookUpMethod<TclLangTypeTable, &TclLangTypeTable::getTypeByStdTypeName>},
+        {"delete", deleteUnlessHeld},
         {nullptr, nullptr},
     };
     static const TclMethodEntry stdTypeMethods[] = {

@@ -175,8 +175,12 @@ void EditorComponent::copyLabelTexts(EditorComponent* other) {
         for (int j = mine.count() - 1; j >= 0; --j)
             if (mine[j]->type == theirs[i]->type)
                 if (EditorLabel* to = drawable(mine[j]))
-                    to->setText(from->text);
+                    to->setText(copiedText(to, from));
     }
+}
+
+String EditorComponent::copiedText(EditorLabel*, EditorLabel* from) {
+    return from->text;
 }
 
 FPoint EditorComponent::borderPoint(const FLineSegment& segment) {

@@ -69,11 +69,14 @@ public:
     // The other's displayed texts into the labels of the same types; the
     // model values wait for `commitLabelTexts`.
     virtual void copyLabelTexts(EditorComponent* other);
+    // What `copyLabelTexts` gives a label of this from one of the other's.
+    virtual String copiedText(EditorLabel*, EditorLabel* from);
     virtual FPoint borderPoint(const FLineSegment& segment);
     // Where a connector end aimed at the point meets this; flag 1 for the
     // connector's end, 0 for its start.
     virtual FPoint attachPoint(const FPoint& point, int flag);
-    virtual int acceptsPoint(const FPoint&) { return 1; }
+    // May move the point to where the component takes it; 0 refuses it.
+    virtual int acceptsPoint(FPoint&) { return 1; }
     virtual void remeasure() {}
     virtual FILabel* nameLabel(FILabel* label);
     virtual FILabel* otherLabel(FILabel* label);

@@ -293,9 +293,11 @@ void ConstrLabel::drawCaret(const Color& color) {
     }
 }
 
+// The brackets reach beyond the text: the whole text draws when they touch
+// the area. Not through draw(), which asks this function again.
 void ConstrLabel::drawIfIntersects(const FRectangle& area) {
     if (bracketBox().intersects(area))
-        draw();
+        EditorLabel::drawIfIntersects(rectangle);
 }
 
 void ConstrLabel::invalidate() {
@@ -312,6 +314,12 @@ int ExtVerifiedLabel::prepareEdit() const { return verifier ? verifier->prepareE
 HiddenLabel::HiddenLabel(FIComponent* component, LabelFact* fact) : FILabel(component, fact->type), labelFact(fact) {}
 
 HiddenLabel::HiddenLabel(FIFileInfo* fileInfo, const CompLabel& record, int copy) : FILabel(fileInfo, record, copy) {
+    // The loaded component tells its type without a request.
+    if (component) {
+        if (CompFact* fact = CompKnowledgeDB::findFact(component->type))
+            labelFact = fact->labelFacts.find(type);
+        return;
+    }
     CompLabel_proxy* image = record.proxy();
     if (!image)
         return;

@@ -16,20 +16,6 @@ namespace {
 // unless something is wrong with the directory itself.
 constexpr int maximumNameTries = 100;
 
-int createBeside(const std::string& path, unsigned mode, std::string& temporary) {
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < maximumNameTries; ++attempt) {
-        char suffix[48];
-        std::snprintf(suffix, sizeof suffix, ".%ld_%u.tmp", static_cast<long>(getpid()), ++counter);
-        temporary = path + suffix;
-        int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (descriptor >= 0 || errno != EEXIST) {
-            return descriptor;
-        }
-    }
-    return -1;
-}
-
 bool writeAll(int descriptor, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -47,13 +33,38 @@ bool writeAll(int descriptor, const std::string& bytes) {
 
 } // namespace
 
+int createBeside(const std::string& path, unsigned mode, std::string& temporary) {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < maximumNameTries; ++attempt) {
+        char suffix[48];
+        std::snprintf(suffix, sizeof suffix, ".%ld_%u.tmp", static_cast<long>(getpid()), ++counter);
+        temporary = path + suffix;
+        int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (descriptor >= 0 || errno != EEXIST) {
+            return descriptor;
+        }
+    }
+    return -1;
+}
+
 int replaceFileContents(const std::string& path, const std::string& bytes, unsigned mode) {
     std::string temporary;
     int descriptor = createBeside(path, mode, temporary);
     if (descriptor < 0) {
         return -1;
     }
-    bool good = writeAll(descriptor, bytes) && fsync(descriptor) == 0;
+    if (!writeAll(descriptor, bytes)) {
+        int cause = errno;
+        close(descriptor);
+        unlink(temporary.c_str());
+        errno = cause;
+        return -1;
+    }
+    return commitBeside(descriptor, temporary, path);
+}
+
+int commitBeside(int descriptor, const std::string& temporary, const std::string& path) {
+    bool good = fsync(descriptor) == 0;
     int cause = errno;
     if (close(descriptor) != 0 && good) {
         good = false;

@@ -13,4 +13,13 @@ namespace platform {
 // cause in errno; the temporary file is gone again either way.
 int replaceFileContents(const std::string& path, const std::string& bytes, unsigned mode);
 
+// The same in two steps, for a writer that streams: a new file beside path,
+// created exclusively, whose name goes into `temporary`; a descriptor, or -1
+// with the cause in errno.
+int createBeside(const std::string& path, unsigned mode, std::string& temporary);
+// Flushes the written descriptor to the disk, closes it and renames
+// `temporary` over path: 0, or -1 with the cause in errno and the temporary
+// file removed. The descriptor is closed either way.
+int commitBeside(int descriptor, const std::string& temporary, const std::string& path);
+
 } // namespace platform

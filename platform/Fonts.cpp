@@ -118,6 +118,7 @@ public:
         if (!FT_IS_SCALABLE(face_) || face_->units_per_EM == 0)
             return false;
         path_ = path;
+        index_ = index;
         unitsPerEm_ = face_->units_per_EM;
         readVerticalMetrics();
         FT_Select_Charmap(face_, FT_ENCODING_UNICODE);
@@ -134,6 +135,8 @@ public:
     std::string familyName() const override { return face_->family_name ? face_->family_name : ""; }
     std::string styleName() const override { return face_->style_name ? face_->style_name : ""; }
     std::string filePath() const override { return path_; }
+    int faceIndex() const override { return index_; }
+    unsigned glyphIndex(unsigned char byte) const override { return glyphs_[byte].index; }
 
     TextMetrics metrics(int h) const override {
         TextMetrics m;
@@ -257,6 +260,7 @@ private:
 
     FT_Face face_ = nullptr;
     std::string path_;
+    int index_ = 0;
     long unitsPerEm_ = 1;
     long ascent_ = 0;
     long descent_ = 0;

@@ -59,6 +59,10 @@ public:
     virtual std::string familyName() const = 0;
     virtual std::string styleName() const = 0;
     virtual std::string filePath() const = 0;
+    // Which face of the file, for files that hold several.
+    virtual int faceIndex() const { return 0; }
+    // The file's glyph of a byte: 0, its missing glyph, where it has none.
+    virtual unsigned glyphIndex(unsigned char) const { return 0; }
 
     virtual TextMetrics metrics(int height) const = 0;
     virtual int advance(unsigned char byte, int height) const = 0;

@@ -29,20 +29,33 @@ int waitFor(pid_t child) {
 
 } // namespace
 
+int runProgram(char* const argv[], int& exitStatus) {
+    exitStatus = 0;
+    if (argv == nullptr || argv[0] == nullptr) {
+        return ENOENT;
+    }
+    pid_t child = 0;
+    int error = posix_spawnp(&child, argv[0], nullptr, nullptr, argv, environmentEntries());
+    if (error != 0) {
+        return error;
+    }
+    const int status = waitFor(child);
+    if (status < 0) {
+        return errno;
+    }
+    exitStatus = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    return 0;
+}
+
 int startProgram(char* const argv[], bool wait) {
+    if (wait) {
+        int exitStatus = 0;
+        return runProgram(argv, exitStatus);
+    }
     if (argv == nullptr || argv[0] == nullptr) {
         return ENOENT;
     }
     char** environment = environmentEntries();
-    if (wait) {
-        pid_t child = 0;
-        int error = posix_spawnp(&child, argv[0], nullptr, nullptr, argv, environment);
-        if (error != 0) {
-            return error;
-        }
-        waitFor(child);
-        return 0;
-    }
     pid_t middle = fork();
     if (middle < 0) {
         return errno;

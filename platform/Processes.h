@@ -14,4 +14,10 @@ namespace platform {
 // number that says why not (ENOENT for an empty argv).
 int startProgram(char* const argv[], bool wait);
 
+// Starts the program as `startProgram` does and waits for it to end.
+// Returns 0 when it ran, with `exitStatus` its exit status (128 + the
+// signal's number when a signal ended it), otherwise the error number that
+// says why it did not start.
+int runProgram(char* const argv[], int& exitStatus);
+
 } // namespace platform

@@ -539,20 +539,25 @@ int RegistryStore::writeValue(RegistryRoot root, const std::string& key, const s
     return save(directory_, root, hive);
 }
 
-RegistryStore userRegistry() {
-    if (!overriddenDirectory.empty()) {
-        return RegistryStore(overriddenDirectory);
-    }
+std::string userConfigurationDirectory() {
     std::optional<std::string> base = environmentVariable("XDG_CONFIG_HOME");
     if (!base || base->empty() || base->front() != '/') {
         std::optional<std::string> home = environmentVariable("HOME");
         if (!home || home->empty()) {
-            // Nowhere to keep it: every operation finds no store (ENOENT).
-            return RegistryStore(std::string());
+            return std::string();
         }
         base = *home + "/.config";
     }
-    return RegistryStore(*base + "/zidirid/registry");
+    return *base + "/zidirid";
+}
+
+RegistryStore userRegistry() {
+    if (!overriddenDirectory.empty()) {
+        return RegistryStore(overriddenDirectory);
+    }
+    const std::string directory = userConfigurationDirectory();
+    // Nowhere to keep it: every operation finds no store (ENOENT).
+    return RegistryStore(directory.empty() ? directory : directory + "/registry");
 }
 
 void setUserRegistryDirectory(const std::string& directory) {

@@ -82,6 +82,12 @@ private:
     std::string directory_;
 };
 
+// The user's configuration directory, where the registry and the other
+// per-user settings are kept: "zidirid" in the environment's
+// XDG_CONFIG_HOME (when it is an absolute path), else in HOME's ".config",
+// looked up at each call; empty when neither is set.
+std::string userConfigurationDirectory();
+
 // The store of the user who runs the program: the directory of the
 // environment's XDG_CONFIG_HOME (when it is an absolute path), else of HOME,
 // looked up at each call, unless a test has pointed it elsewhere.

@@ -1,7 +1,10 @@
 // The screen context: what a drawing device without a surface of its own
 // measures text on. It measures with the font engine, draws nothing, and
 // shows every colour as it is (a 24-bit screen). No screen resolution
-// enters anything: a font of character height h is an em of h pixels.
+// enters any measure: a font of character height h is an em of h pixels.
+// The fixed size below is what a metafile recorded with the screen as its
+// reference takes from it (Metafiles.h): 96 pixels per inch, the
+// millimetres worked out from the pixels at that resolution.
 //
 // Making one allocates nothing, so a device may make one for every metric
 // call.
@@ -13,6 +16,12 @@ namespace platform {
 
 class ScreenContext : public DeviceContext {
 public:
+    static constexpr int pixelsPerInch = 96;
+    static constexpr int widthInPixels = 1920;
+    static constexpr int heightInPixels = 1440;
+    static constexpr int widthInMillimetres = 508;
+    static constexpr int heightInMillimetres = 381;
+
     void lineTo(DevicePoint to) override { setPosition(to); }
     void polyline(const DevicePoint*, int) override {}
     void polyBezier(const DevicePoint*, int) override {}

@@ -3,6 +3,7 @@
 #include "platform/ShellLinkFile.h"
 
 #include "platform/FileReplacement.h"
+#include "platform/Windows1252.h"
 
 #include <cerrno>
 #include <initializer_list>
@@ -34,24 +35,6 @@ constexpr std::uint32_t volumeIdHeaderSize = 0x10;
 
 constexpr std::size_t maximumCharacters = 0xffff;
 
-// Windows-1252 bytes 0x80 to 0x9F; the five the code page leaves undefined
-// keep their own number, as the system maps them.
-const char16_t high1252[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-std::u16string toUtf16(const std::string& text) {
-    std::u16string result;
-    result.reserve(text.size());
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        result += byte >= 0x80 && byte < 0xA0 ? high1252[byte - 0x80] : char16_t(byte);
-    }
-    return result;
-}
-
 void put16(std::string& out, std::uint32_t value) {
     out += static_cast<char>(value & 0xff);
     out += static_cast<char>((value >> 8) & 0xff);
@@ -76,7 +59,7 @@ std::string linkInfo(const std::string& path) {
     std::uint32_t basePathOffset = volumeIdOffset + volumeIdSize;
     std::uint32_t suffixOffset = basePathOffset + static_cast<std::uint32_t>(path.size()) + 1;
     std::uint32_t basePathUnicodeOffset = suffixOffset + 1;
-    std::u16string wide = toUtf16(path);
+    std::u16string wide = windows1252ToUtf16(path);
     std::uint32_t suffixUnicodeOffset =
         basePathUnicodeOffset + 2 * (static_cast<std::uint32_t>(wide.size()) + 1);
     std::uint32_t size = suffixUnicodeOffset + 2;
@@ -170,7 +153,7 @@ std::string encodeShellLink(const ShellLinkData& link) {
     for (const std::string* text :
          {&link.description, &link.workingDirectory, &link.arguments, &link.iconLocation}) {
         if (!text->empty()) {
-            std::u16string wide = toUtf16(*text);
+            std::u16string wide = windows1252ToUtf16(*text);
             put16(out, static_cast<std::uint32_t>(wide.size()));
             putUtf16(out, wide);
         }

@@ -19,6 +19,7 @@
 #include "tests/orb/OrbTclFixture.h"
 
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -87,6 +88,63 @@ protected:
             out.push_back(handler[i]->number());
         return out;
     }
+
+    // The peer with the levels' custom files holding the texts given by
+    // their versions' paths, refusing the downloads of the paths given; the
+    // context at the identifier path.
+    void startAt(const std::string& ids, const std::map<std::string, std::string>& files = {},
+                 const std::vector<std::string>& refused = {}) {
+        std::string contents, refusals;
+        for (const auto& [level, text] : files)
+            contents += (contents.empty() ? "" : ", ") + jsonText(level) + ": " + jsonText(text);
+        for (const std::string& level : refused)
+            refusals += (refusals.empty() ? "" : ", ") + jsonText(level);
+        start("\"file\": {\"contents\": {" + contents + "}, \"refused\": [" + refusals + "]}");
+        contextAt(ids);
+    }
+    static std::string jsonText(const std::string& text) {
+        std::string out = "\"";
+        for (char c : text) {
+            if (c == '"' || c == '\\')
+                out += '\\';
+            if (c == '\n') {
+                out += "\\n";
+                continue;
+            }
+            out += c;
+        }
+        return out + "\"";
+    }
+    // How many op-4 look-ups of the word the peer got on each level.
+    std::map<std::string, int> lookUps(const std::string& word, size_t from = 0) const {
+        std::map<std::string, int> counted;
+        const std::string arguments = hexOf(xdrString(word) + xdrString(word));
+        for (const std::string& line : requestLogFrom(from)) {
+            // "<target> <interface> 4 <arguments>"; targets may hold blanks.
+            const size_t at = line.find(" 4 " + arguments);
+            if (at == std::string::npos)
+                continue;
+            ++counted[line.substr(0, line.rfind(' ', at - 1))];
+        }
+        return counted;
+    }
+    // The levels whose custom file of the word was called on (downloaded), by
+    // how often.
+    std::map<std::string, int> downloads(const std::string& word, size_t from = 0) const {
+        std::map<std::string, int> counted;
+        const std::string marker = "/customFiles/" + word + "/1 ";
+        for (const std::string& line : requestLogFrom(from)) {
+            const size_t at = line.find(marker);
+            if (at != std::string::npos)
+                ++counted[line.substr(0, at)];
+        }
+        return counted;
+    }
+    std::string backgroundText() {
+        return eval("if {[info exists ::bgerrors]} {join $::bgerrors \\n}") == TCL_OK ? result()
+                                                                                   : "";
+    }
+    size_t temporaryCount() const { return installation.temporaryFiles().size(); }
 
     InstallationTree installation;
 };

@@ -4,8 +4,10 @@
 // and the three record readers.
 #include "tests/custom/TypeTableFixture.h"
 
+#include "custom/CustomizationClasses.h"
 #include "custom/DbBindTab.h"
 #include "custom/DbTypeTable.h"
+#include "custom/StdTypeTable.h"
 #include "custom/TclLangTypeTable.h"
 
 #include <functional>
@@ -170,6 +172,39 @@ TEST_F(TypeMappings, TheReadersNameTheirOwnFileWhateverFileWasRead) {
     EXPECT_STREQ(bindings.bindings.find("k")->format.chars(), "f2");
     EXPECT_STREQ(bindings.bindings.find("j")->format.chars(), "f");
     EXPECT_EQ(numbers(), (std::vector<int>{11006, 11008, 316001}));
+}
+
+} // namespace
+
+namespace {
+
+// The selected modules' files are layers between the installation's and the
+// repository levels', in the order of the module set.
+TEST_F(TypeMappings, TheModuleLayersFollowTheInstallationInTheOrderOfTheSet) {
+    registerCustomizationClasses();
+    install("stand_types", "a|1|1|0|0\nb|1|1|0|0\nc|1|1|0|0\n");
+    install("modules", "m1\nm2\nm3\n");
+    installation.tree.makeDirectory("first/modules/m3");
+    installation.tree.write(installation.root("first", "modules/m1/etc/stand_types.stand_types"),
+                            "b|2|2|0|0\nc|2|2|0|0\n");
+    installation.tree.write(installation.root("first", "modules/m2/etc/stand_types.stand_types"),
+                            "c|3|3|0|0\n");
+    StdTypeTable table;
+    table.load("stand_types", "stand_types");
+    std::vector<int> highs;
+    for (const char* name : {"a", "b", "c"})
+        highs.push_back(table.infos.find(name) ? table.infos.find(name)->highIndex1 : -1);
+    EXPECT_EQ(highs, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(handler.count(), 0);
+
+    // A bad module file ends the load: the later module is not read.
+    installation.tree.write(installation.root("first", "modules/m1/etc/stand_types.stand_types"),
+                            "b|2\n");
+    StdTypeTable stopped;
+    stopped.load("stand_types", "stand_types");
+    EXPECT_EQ(stopped.infos.find("c") ? stopped.infos.find("c")->highIndex1 : -1, 1);
+    EXPECT_GT(handler.count(), 0);
+    handler.clear();
 }
 
 } // namespace

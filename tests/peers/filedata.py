@@ -20,6 +20,8 @@ The scenario's "file" object says how the transfer goes:
                    nothing)
     "contents":    {PATH: text, ...}: what a download of the fixture object
                    at PATH sends, in place of its contents
+    "refused":     [PATH, ...]: the fixture objects whose download the
+                   server refuses (answers 1)
     "chunk":       the most data bytes per chunk the peer sends (512)
     "chunks":      [[status, hex], ...]: the chunks a download sends, as
                    they are, in place of the content
@@ -151,7 +153,9 @@ def answer(call, plan, journal):
         if contents is not None:
             plan = dict(plan, content_hex=contents.hex())
     status = plan.get("status", 0)
-    if call["transfer"] == DOWNLOAD and repository.download_refused(call["target"]):
+    if call["transfer"] == DOWNLOAD and (
+            repository.download_refused(call["target"]) or
+            repository.file_object_path(call["target"]) in plan.get("refused", [])):
         status = 1
     if status != 0:
         return Packer().int(status).int(0).opaque(b"").bytes()

@@ -2103,6 +2103,28 @@ def copy_file_version_set(request):
 # Renamings of the references to an item ----------------------------------------
 
 
+@handles("ItemFinder", 2)
+def find_definition(request):
+    """"findDefinition(String const & name, ItemType const & type,
+    ConfigVersion const & context)": what fixture_repository.FIND_DEFINITIONS
+    gives, else nil."""
+    name, kind = request.args.string(), request.args.string()
+    context = argument_object(request)
+    found = fixture_repository.FIND_DEFINITIONS.get(
+        (request.obj.path, name, kind, context.path if context is not None else None))
+    return request.results().ref(request.repo.resolve(found) if found else None)
+
+
+@handles("SystemVersion", 21)
+def create_file_version(request):
+    """"createFileVersion(String const & name, ItemType const & itemType, int
+    scopePhase, FileType const & type, File::FileClass fileClass,
+    ConfigVersion const & configVersion)": what
+    fixture_repository.CREATED_FILE_VERSIONS gives, else nil."""
+    found = fixture_repository.CREATED_FILE_VERSIONS.get((request.obj.path, request.args.string()))
+    return request.results().ref(request.repo.resolve(found) if found else None)
+
+
 @handles("ItemFinder", 7)
 def rename_refs(request):
     """"renameRefsStub(Item const & ref, String const & newSpacedName, int

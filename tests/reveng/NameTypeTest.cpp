@@ -5,6 +5,9 @@
 #include "reveng/REMethod.h"
 #include "reveng/RENameType.h"
 #include "reveng/REParam.h"
+#include "reveng/RELanguageTypes.h"
+#include "custom/TclLangTypeTable.h"
+#include "tests/reveng/LanguageTypesEnvironment.h"
 #include "tests/reveng/ReFixture.h"
 
 namespace {
@@ -21,8 +24,8 @@ struct ParseCase {
 
 class NameTypeTest : public ReFixture, public ::testing::WithParamInterface<ParseCase> {};
 
-// Types that are no language types of the table; the standard types are
-// read with the table in the language-type tests.
+// The table maps the language type int to the standard type Integer
+// (LanguageTypesEnvironment.cpp); every other type is no language type.
 TEST_P(NameTypeTest, ParsesNameAndType) {
     const ParseCase& c = GetParam();
     REDiagram run;
@@ -58,6 +61,16 @@ TEST_P(NameTypeTest, ParsesNameAndType) {
 INSTANTIATE_TEST_SUITE_P(
     Parse, NameTypeTest,
     ::testing::Values(
+        ParseCase{"initialValue", RENameType::attribute, "count : int = 0", "count", "Integer",
+                  "standardType", "count : Integer = 0"},
+        ParseCase{"standardName", RENameType::attribute, "n : Integer", "n", "Integer",
+                  "classType", nullptr},
+        ParseCase{"methodQuery", RENameType::method, "get() : int {query}", "get", "Integer",
+                  "standardType", "get() : Integer {query}"},
+        ParseCase{"paramComma", RENameType::parameter, "a : int,", "a", "Integer", "standardType",
+                  "a : Integer,"},
+        ParseCase{"typeThenBlanks", RENameType::attribute, "n : int  ", "n", "Integer",
+                  "standardType", "n : Integer  "},
         ParseCase{"pointer", RENameType::attribute, "  *next : Node", "next", "Node", "classType",
                   nullptr},
         ParseCase{"flag", RENameType::attribute, "flag", "flag", "", "noType", nullptr},
@@ -91,6 +104,19 @@ TEST_F(ReFixture, AnAttributeWithoutTextHasNoLabel) {
     a->setLabel("constraint", "x : int");
     EXPECT_TRUE(a->name == "");
     EXPECT_TRUE(a->findLabel("constraint")->value() == "x : int");
+}
+
+// A script cannot delete the table the parsers keep.
+TEST_F(ReFixture, TheKeptLanguageTableRefusesDelete) {
+    Tcl_Interp* interp = keptInterpreter();
+    const std::string name = RELanguageTypes::table().name();
+    EXPECT_EQ(Tcl_EvalEx(interp, (name + " delete").c_str(), -1, TCL_EVAL_GLOBAL), TCL_ERROR);
+    const char* code = Tcl_GetVar(interp, "errorCode", TCL_GLOBAL_ONLY);
+    EXPECT_NE(std::string(code ? code : "").find("210095"), std::string::npos) << code;
+    EXPECT_NE(std::string(code ? code : "").find(name), std::string::npos) << code;
+    currentExceptionHandler().clear();
+    REDiagram run;
+    EXPECT_TRUE(run.addClass("C", "")->addAttrib("n : int", "")->type == "Integer");
 }
 
 } // namespace

@@ -1,0 +1,10 @@
+// See CustObjectSpec.h.
+#include "custom/CustObjectSpec.h"
+
+CustObjectSpec::CustObjectSpec(const String&) {}
+
+CustObjectSpec::~CustObjectSpec() = default;
+
+void* CustObjectSpec::castTo(const std::type_info& type) {
+    return RTTI::castThrough<CustObjectSpec, ObjectHolder>(this, type);
+}

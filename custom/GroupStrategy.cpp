@@ -1,0 +1,31 @@
+// See GroupStrategy.h.
+#include "custom/GroupStrategy.h"
+
+void* GroupStrategy::castTo(const std::type_info& type) {
+    return RTTI::castThrough<GroupStrategy, OpenStrategy>(this, type);
+}
+
+void GroupStrategy::removeMember(CustDefinition* member) {
+    for (int i = 0; i < members.count(); ++i) {
+        if (static_cast<CustDefinition*>(members[i]) == member) {
+            members.removeAt(i);
+            return;
+        }
+    }
+}
+
+void GroupStrategy::collectInto(CVList<OpenStrategy>& answer) {
+    for (int i = 0; i < members.count(); ++i)
+        members[i]->collectInto(answer);
+}
+
+bool GroupStrategy::reaches(const OpenStrategy* strategy) const {
+    if (strategy == this)
+        return true;
+    for (int i = 0; i < members.count(); ++i) {
+        const auto* group = dynamic_cast<const GroupStrategy*>(members[i]);
+        if (group != nullptr && group->reaches(strategy))
+            return true;
+    }
+    return false;
+}

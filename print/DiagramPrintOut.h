@@ -1,0 +1,54 @@
+// `DiagramPrintOut`, the print-out of one repository diagram: the diagram's
+// handle, the drawing attributes, and the component collection that turns
+// the loaded diagram into the picture the page layout prints. The eight
+// diagram types differ only in their collection, the facts they register
+// and a few extra attributes.
+#pragma once
+
+#include "graphics/Brush.h"
+#include "graphics/FontColor.h"
+#include "graphics/Pen.h"
+#include "print/PrintOut.h"
+#include "repository/ConfigVersion_handle.h"
+#include "repository/Graph_handle.h"
+#include "repository/SystemVersion_handle.h"
+
+class CompCollection;
+
+class DiagramPrintOut : public PrintOut {
+public:
+    DiagramPrintOut();
+    // The collection goes first: it points at the attributes.
+    ~DiagramPrintOut() override;
+
+    const std::type_info& typeInfo() const override { return typeid(*this); }
+    void* castTo(const std::type_info& type) override {
+        return RTTI::castThrough<DiagramPrintOut, PrintOut>(this, type);
+    }
+
+    // Loads the diagram for the device: 0, or -1 with messages.
+    int prepare(PrintDevice& device) override;
+    void relayout() override;
+    // The normal font, colours included.
+    virtual void setFont(const FontColor& font);
+
+    // Owned; also the print-out's picture.
+    void setCollection(CompCollection* newCollection);
+    // Deletes the collection; subclasses whose own attributes it points at
+    // call it first thing in their destructors.
+    void dropCollection();
+
+    Brush brush1{0, Color(0, 0, 0)};
+    Brush brush2{0, Color(255, 255, 255)};
+    Brush brush3{0, Color(0, 0, 0)};
+    Pen solidPen{0, 0, Color(0, 0, 0)};
+    Pen dashedPen{1, 0, Color(0, 0, 0)};
+    FontColor normalFont;
+    FontColor boldFont;
+    FontColor annotationFont;
+    Graph graph;
+    CompCollection* collection = nullptr;
+};
+
+// The underlined form of a font, for the collections that show object names.
+FontColor underlinedFontOf(const FontColor& font);

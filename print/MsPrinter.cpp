@@ -1,0 +1,157 @@
+// The printer's settings and the prints that make a file of their own in one
+// call. An EPS file is written beside its target and renamed over it only
+// when the whole print succeeded, so a failure leaves an old file as it was.
+#include "print/MsPrinter.h"
+
+#include "foundation/ConfigurationNames.h"
+#include "foundation/ExceptionHandler.h"
+#include "foundation/K5UBEnvironment.h"
+#include "foundation/Message.h"
+#include "platform/FileReplacement.h"
+#include "print/EPSIDevice.h"
+#include "print/GrPSDevice.h"
+#include "print/PrintOut.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace {
+
+String settingText(const char* name) {
+    const K5Var* var = globalEnvironment().find(name);
+    return var ? var->value : String();
+}
+
+float settingReal(const char* name) {
+    const K5Var* var = globalEnvironment().find(name);
+    return var ? static_cast<float>(var->realValue()) : 0.0f;
+}
+
+std::FILE* openDuplicate(int descriptor) {
+    const int own = dup(descriptor);
+    if (own < 0)
+        return nullptr;
+    std::FILE* stream = fdopen(own, "w");
+    if (!stream)
+        ::close(own);
+    return stream;
+}
+
+// The system's message for `error`, then 10202 with the path.
+int postUnwritable(int error, const PathName& file) {
+    errno = error;
+    ExceptionHandler& handler = currentExceptionHandler();
+    handler.add(systemErrorMessage());
+    handler.add(ERROR, 10202) << file.fullName();
+    return -1;
+}
+
+// The new file beside the target while an EPS print writes it.
+class EPSOutput {
+public:
+    explicit EPSOutput(const PathName& file) : target(file.fullName()) {}
+    ~EPSOutput() { discard(); }
+
+    // 0, or -1 with the cause in errno.
+    int open() {
+        descriptor = platform::createBeside(target, 0666, temporary);
+        if (descriptor < 0)
+            return -1;
+        stream = MsPrinter::openEPSStream(descriptor);
+        if (!stream) {
+            const int cause = errno;
+            discard();
+            errno = cause;
+            return -1;
+        }
+        return 0;
+    }
+
+    // Puts the written file in the target's place: 0, or -1 with the cause
+    // in errno and the target untouched.
+    int commit() {
+        int cause = 0;
+        if (std::fflush(stream) != 0 || std::ferror(stream))
+            cause = errno ? errno : EIO;
+        if (std::fclose(stream) != 0 && cause == 0)
+            cause = errno ? errno : EIO;
+        stream = nullptr;
+        if (cause != 0) {
+            discard();
+            errno = cause;
+            return -1;
+        }
+        const int result = platform::commitBeside(descriptor, temporary, target);
+        descriptor = -1;
+        temporary.clear();
+        return result;
+    }
+
+    std::FILE* stream = nullptr;
+
+private:
+    void discard() {
+        if (stream)
+            std::fclose(stream);
+        stream = nullptr;
+        if (descriptor >= 0)
+            ::close(descriptor);
+        descriptor = -1;
+        if (!temporary.empty())
+            unlink(temporary.c_str());
+        temporary.clear();
+    }
+
+    std::string target;
+    std::string temporary;
+    int descriptor = -1;
+};
+
+} // namespace
+
+std::FILE* (*MsPrinter::openEPSStream)(int descriptor) = openDuplicate;
+
+MsPrinter::MsPrinter()
+    : id(settingText(K5_ps_printer)), pageWidth(settingReal(K5_ps_page_w)), pageHeight(settingReal(K5_ps_page_h)) {}
+
+int MsPrinter::printEncapsulated(PrintOut& printOut, const String& title, const PathName& file,
+                                 EncapsulatedFormat format) {
+    switch (format) {
+    case NONE:
+        return printToFile(printOut, title, file);
+    case EPSI:
+        return printEPSI(printOut, title, file);
+    case WMF:
+        return printMetafile(printOut, title, file, 0);
+    case EMF:
+        return printMetafile(printOut, title, file, 1);
+    case TIFF:
+    case ILEAF:
+    case FMAKER:
+        break;
+    }
+    postMessage(ERROR, 260013);
+    return -1;
+}
+
+int MsPrinter::printEPSI(PrintOut& printOut, const String& title, const PathName& file) {
+    EPSIDevice preview;
+    EPSOutput output(file);
+    if (output.open() != 0)
+        return postUnwritable(errno, file);
+    GrPSDevice device;
+    device.setSize(pageWidth * 72, pageHeight * 72);
+    if (printOut.prepare(device) != 0)
+        return -1;
+    printOut.printSinglePage(preview);
+    if (device.beginDocument(title, output.stream, &preview) != 0)
+        return -1;
+    printOut.printPages(device);
+    device.endDocument(nullptr);
+    device.output = nullptr;
+    if (output.commit() != 0)
+        return postUnwritable(errno, file);
+    return 0;
+}

@@ -1,0 +1,125 @@
+// The printer document: the default printer, opening a document on a
+// printer or into a file, printing print-outs into it and ending it. One
+// document is open at a time; a second open is refused rather than losing
+// the first, and a printer destroyed with a document open ends it.
+#include "print/MsPrinter.h"
+
+#include "foundation/ExceptionHandler.h"
+#include "foundation/Message.h"
+#include "platform/Spooler.h"
+#include "print/MsTPrintDC.h"
+#include "print/PrintOut.h"
+#include "print/WinPrintDevice.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Tenths of a millimetre to inches.
+constexpr double inchesPerTenth = 0.003937007874015748;
+
+// Opens the document on `id`, its output going to `file` when one is given.
+int openDocument(MsPrinter& printer, const String& title, const PathName* file) {
+    if (printer.device != nullptr) {
+        postMessage(ERROR, 260011);
+        return -1;
+    }
+    if (printer.id.length() == 0)
+        printer.findDefaultPrinter();
+    if (printer.id.length() == 0) {
+        postMessage(ERROR, 260005);
+        return -1;
+    }
+    auto context = std::make_unique<MsTPrintDC>(printer.id);
+    if (!context->isOpen()) {
+        postMessage(ERROR, 260006) << printer.id << "K5_ps_printer";
+        return -1;
+    }
+    auto device = std::make_unique<WinPrintDevice>(printer.id);
+    device->setDC(context.release());
+    device->paperWidth = printer.pageWidth * 72;
+    device->paperHeight = printer.pageHeight * 72;
+    if (file != nullptr)
+        device->outputFile = file->fullName();
+    if (device->beginDocument(title, nullptr, nullptr) != 0)
+        return -1;
+    printer.device = device.release();
+    return 0;
+}
+
+} // namespace
+
+MsPrinter::~MsPrinter() {
+    if (device != nullptr)
+        close();
+}
+
+void MsPrinter::findDefaultPrinter() {
+    useInstalledPrinters();
+    std::string name;
+    platform::PrinterSettings settings;
+    if (!platform::defaultPrinter(name, settings)) {
+        id = String();
+        return;
+    }
+    id = name.c_str();
+    if (platform::openPrinter(name) == nullptr) {
+        id = String();
+        return;
+    }
+    // A paper list without the default paper keeps the page size.
+    std::vector<int> numbers;
+    std::vector<platform::PaperSize> sizes;
+    const int n = platform::paperNumbers(name, numbers);
+    if (n <= 0 || platform::paperSizes(name, sizes) != n)
+        return;
+    for (int i = 0; i < n; ++i) {
+        if (numbers[i] == settings.paper) {
+            pageWidth = static_cast<float>(sizes[i].width * inchesPerTenth);
+            pageHeight = static_cast<float>(sizes[i].height * inchesPerTenth);
+            return;
+        }
+    }
+}
+
+int MsPrinter::openPrinter(const String& title) {
+    return openDocument(*this, title, nullptr);
+}
+
+int MsPrinter::openFile(const String& title, const PathName& file) {
+    return openDocument(*this, title, &file);
+}
+
+int MsPrinter::print(PrintOut& printOut) {
+    if (device == nullptr) {
+        postMessage(ERROR, 260010);
+        return -1;
+    }
+    if (printOut.prepare(*device) != 0)
+        return -1;
+    printOut.printPages(*device);
+    return 0;
+}
+
+int MsPrinter::close() {
+    if (device == nullptr) {
+        postMessage(ERROR, 260010);
+        return -1;
+    }
+    device->endDocument(nullptr);
+    const int result = device->endResult;
+    device->outputFile = String();
+    delete device;
+    device = nullptr;
+    return result;
+}
+
+int MsPrinter::printToFile(PrintOut& printOut, const String& title, const PathName& file) {
+    if (openFile(title, file) != 0)
+        return -1;
+    const int printed = print(printOut);
+    const int closed = close();
+    return printed != 0 ? -1 : closed;
+}

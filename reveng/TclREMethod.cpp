@@ -1,0 +1,7 @@
+#include "reveng/TclREMethod.h"
+
+#include "reveng/REScriptAnswer.h"
+
+int TclREMethod::isAccessor() {
+    return scriptAnswer(this, "isAccessor");
+}

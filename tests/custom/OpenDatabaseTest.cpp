@@ -1,0 +1,213 @@
+// The knowledge database "open": its records, the layers of the installation,
+// the modules and the repository levels, the lookups by place, and the
+// incremental reloading after moves of the client context.
+#include "tests/custom/CustomizationFixture.h"
+
+#include "custom/CrFileStrategy.h"
+#include "custom/GroupStrategy.h"
+#include "custom/ModuleHandler.h"
+#include "custom/OpenKnowledgeDB.h"
+#include "custom/OpenLocation.h"
+#include "custom/SearchStrategy.h"
+
+namespace {
+
+using namespace fixturePaths;
+
+std::string opendefs(const std::string& level) {
+    return level + "/customFiles/opendefs/1";
+}
+std::string openlocs(const std::string& level) {
+    return level + "/customFiles/openlocs/1";
+}
+
+class OpenDatabase : public Customization {
+protected:
+    static std::string namesOf(const CVList<OpenStrategy>& strategies) {
+        std::string names;
+        for (int i = 0; i < strategies.count(); ++i)
+            names += (names.empty() ? "" : " ") + std::string(strategies[i]->name.chars());
+        return names;
+    }
+    // The names that a query of the fields answers.
+    static std::string answer(OpenKnowledgeDB& db, const char* item = "",
+                              const char* diagram = "", int condition = 0) {
+        OpenLocation query;
+        query.itemType = item;
+        query.diagramType = diagram;
+        query.condition = condition;
+        return namesOf(db.definitions(query));
+    }
+    // The last n numbers collected, oldest first.
+    std::vector<int> lastCollected(size_t n) const {
+        const std::vector<int> all = collected();
+        return {all.end() - static_cast<long>(std::min(n, all.size())), all.end()};
+    }
+};
+
+TEST_F(OpenDatabase, RecordsOfTheInstallationAndAModule) {
+    expectInFreshProcess([this] {
+        std::string faults;
+        startAt(idPath({corporate}));
+        moduleDirectory("m1");
+        install("etc/modules.modules", "m1\n");
+        struct Case {
+            const char* what;
+            const char* defs;
+            const char* locs;
+            const char* moduleDefs; // null: none
+            std::string answer;     // of a query of empty fields
+            std::vector<int> last;  // the last numbers collected
+        };
+        const Case cases[] = {
+            {"createFile without qualifier and name", "f|createFile|||t\n", "f\n", nullptr, "",
+             {200004, 200001}},
+            {"createFile with a qualifier", "f|createFile|q||t\n", "f\n", nullptr, "f", {}},
+            {"createFile with a qualifier only", "f|createFile|q\n", "f\n", nullptr, "",
+             {200004, 200001}},
+            {"createSystemAndFile ending early", "f|createSystemAndFile|sys\n", "f\n", nullptr,
+             "", {200004, 200001}},
+            {"another case of a kind", "f|Search|x\n", "f\n", nullptr, "", {200011, 200001}},
+            {"undefined members", "g|group|a b\n", "g\n", nullptr, "", {200010, 200001}},
+            {"a location for no definition", "s|search|x\n", "t\n", nullptr, "",
+             {200006, 200001}},
+            {"two groups holding one strategy", "s|search|x\na|group|s\nb|group|s\n",
+             "a\nb\n", nullptr, "s s", {}},
+            {"groups expanded in order", "s|search|x\nt|search|y\ng|group|t s\n",
+             "g\ns\n", nullptr, "s t s", {}},
+            {"a redefinition in a module", "s|search|x\n", "s\n", "s|search|y\n", "",
+             {200008, 200002}},
+            {"a group record for no group", "s|search|x\nt|search|y\n", "s\n", "s|group|t\n",
+             "", {200008, 200002}},
+            {"a group extended by itself", "s|search|x\ng|group|s\n", "g\n", "g|group|g\n", "",
+             {200012, 200002}},
+            {"a group extended by a module", "s|search|x\ng|group|s\n", "g\n",
+             "u|search|z\ng|group|u\n", "s u", {}},
+            {"a cycle through two groups",
+             "s|search|x\na|group|s\nb|group|a\n", "b\n", "a|group|b\n", "", {200012, 200002}},
+        };
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.what) + ": ";
+            install("etc/opendefs.opendefs", c.defs);
+            install("etc/openlocs.openlocs", c.locs);
+            std::filesystem::remove(home() + "/modules/m1/etc/opendefs.opendefs");
+            if (c.moduleDefs)
+                install("modules/m1/etc/opendefs.opendefs", c.moduleDefs);
+            handler.clear();
+            ModuleHandler modules;
+            OpenKnowledgeDB db(&modules);
+            noteUnless(faults, (what + "answer").c_str(), answer(db), c.answer);
+            noteUnless(faults, (what + "messages").c_str(),
+                       testing::PrintToString(c.last.empty() ? collected()
+                                                             : lastCollected(c.last.size())),
+                       testing::PrintToString(c.last));
+            noteUnless(faults, (what + "dirty after a failure").c_str(), db.dirty,
+                       c.last.empty() ? 0 : 1);
+        }
+        // The fields of a created file strategy.
+        install("etc/opendefs.opendefs", "f|createFile|q||t\nc|createSystemAndFile|y|z||w\n");
+        install("etc/openlocs.openlocs", "");
+        std::filesystem::remove(home() + "/modules/m1/etc/opendefs.opendefs");
+        handler.clear();
+        ModuleHandler modules;
+        OpenKnowledgeDB db(&modules);
+        db.load(ClientContext::global()->currentLevelIds());
+        const auto* file = dynamic_cast<CrFileStrategy*>(db.definition("f"));
+        noteUnless(faults, "file fields",
+                   file ? std::string(file->qualItemSpec.chars()) + "," +
+                              file->fileNameSpec.chars() + "," + file->fileTypeSpec.chars()
+                        : std::string("none"),
+                   std::string("q,,t"));
+        noteUnless(faults, "a system strategy", db.definition("c") != nullptr, true);
+        noteUnless(faults, "left", testing::PrintToString(collected()), "{}");
+        return faults;
+    });
+}
+
+TEST_F(OpenDatabase, LocationsMatchByTheirFields) {
+    expectInFreshProcess([this] {
+        std::string faults;
+        startAt(idPath({corporate}));
+        install("etc/opendefs.opendefs",
+                "any|search|x\nclass|search|x\nkey|search|x\nitem|search|x\ncleared|search|x\n");
+        install("etc/openlocs.openlocs",
+                "any\nclass|||cad\nkey||||||KEY\nitem|process\ncleared|process\ncleared|Clear\n"
+                "cleared|data\n");
+        ModuleHandler modules;
+        OpenKnowledgeDB db(&modules);
+        struct Case {
+            const char* item;
+            const char* diagram;
+            int condition;
+            std::string answer;
+        };
+        const Case cases[] = {
+            {"", "", 0, "any class key item cleared"},
+            {"process", "cdm", 0, "any class key item"},
+            {"data", "std", 5, "any cleared"},
+            {"data", "", 4, "any class key cleared"},
+        };
+        for (const Case& c : cases)
+            noteUnless(faults, (std::string(c.item) + "/" + c.diagram).c_str(),
+                       answer(db, c.item, c.diagram, c.condition), c.answer);
+        noteUnless(faults, "condition words",
+                   testing::PrintToString(std::vector<int>{
+                       DefLocKnowledgeDB::conditionCode("NO_KEY"),
+                       DefLocKnowledgeDB::conditionCode("NOKEY"),
+                       DefLocKnowledgeDB::conditionCode("NOCND"),
+                       DefLocKnowledgeDB::conditionCode("INITIATOR"),
+                       DefLocKnowledgeDB::conditionCode("leaf")}),
+                   testing::PrintToString(std::vector<int>{5, 0, 0, 6, 0}));
+        return faults;
+    });
+}
+
+TEST_F(OpenDatabase, TheRepositoryLevelsLoadLazilyAndIncrementally) {
+    expectInFreshProcess([this] {
+        std::string faults;
+        install("etc/opendefs.opendefs", "inst|search|x\n");
+        install("etc/openlocs.openlocs", "inst\n");
+        startAt(idPath({corporate}),
+                {{opendefs(project), "proj|search|p\n"},
+                 {openlocs(project), "inst|Clear\nproj|item\n"},
+                 {openlocs(phaseVersion), "proj|phased\n"}},
+                {opendefs(configVersion)});
+        ClientContext* context = ClientContext::global();
+        ModuleHandler modules;
+        OpenKnowledgeDB db(&modules);
+        noteUnless(faults, "nothing read before a lookup", downloads("opendefs").size(), 0u);
+        noteUnless(faults, "at the corporate", answer(db), std::string("inst"));
+
+        context->setLevelPath(String("/Corp/Proj"));
+        size_t from = requestLog().size();
+        noteUnless(faults, "cleared at the project", answer(db, "item"), std::string("proj"));
+        noteUnless(faults, "the project's files read",
+                   testing::PrintToString(downloads("opendefs", from)) +
+                       testing::PrintToString(downloads("openlocs", from)),
+                   testing::PrintToString(std::map<std::string, int>{{project, 1}}) +
+                       testing::PrintToString(std::map<std::string, int>{{project, 1}}));
+
+        // A refused download fails the layer: the definitions answer nothing.
+        handler.clear();
+        context->setLevelPath(String("/Corp/Proj/Main:1"));
+        noteUnless(faults, "a refused download", answer(db, "item"), std::string());
+        noteUnless(faults, "200001 last", testing::PrintToString(lastCollected(1)), "{ 200001 }");
+        noteUnless(faults, "still dirty", db.dirty, 1);
+        noteUnless(faults, "the project kept", std::string(db.loadedPath.asString().chars()),
+                   idPath({corporate, project}));
+        handler.clear();
+
+        // Back at the project and away again before any lookup: the files
+        // of the project did not change, so nothing is read again.
+        context->setLevelPath(String("/Corp"));
+        context->setLevelPath(String("/Corp/Proj"));
+        from = requestLog().size();
+        noteUnless(faults, "back at the project", answer(db, "item"), std::string("proj"));
+        noteUnless(faults, "no download", downloads("opendefs", from).size() +
+                                              downloads("openlocs", from).size(),
+                   0u);
+        return faults;
+    });
+}
+
+} // namespace

@@ -1,0 +1,391 @@
+// The class diagram Orders of the peer's fixture in the class diagram
+// collection: one request loads it, every record becomes the component of
+// its type, and the layout reads the class definition of each unfolded
+// class that has a name, from the diagram's system version or, through the
+// declaration in the phase version, from the system that owns the class.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/FILabel.h"
+#include "diagram/AssocConnector.h"
+#include "diagram/ClassDiagramCollection.h"
+#include "diagram/ClassSymbol.h"
+#include "diagram/EdNonosNode.h"
+#include "diagram/EditorSegment.h"
+#include "diagram/LinkAttrBox.h"
+#include "diagram/NoteSymbol.h"
+#include "diagram/RakeNode.h"
+#include "graphics/GrLineSymbol.h"
+#include "graphics/GrLoop.h"
+#include "content/FIConnectedNode.h"
+#include "repository/ConfigVersion.h"
+#include "repository/Graph.h"
+#include "repository/PhaseVersion.h"
+#include "repository/SystemVersion.h"
+#include "tests/content/TestGraph.h"
+#include "tests/diagram/DiagramBuilder.h"
+#include "tests/diagram/TestCollection.h"
+#include "tests/repository/FixtureRepositoryPeer.h"
+#include "tests/support/RecordingDevice.h"
+
+namespace {
+
+const std::string phase = "Corp/Proj/Main/1/Analysis";
+const std::string billing = phase + "/Billing";
+const std::string orders = billing + "/Orders";
+
+class ClassDiagramAtThePeer : public FixtureRepositoryPeer {
+protected:
+    void SetUp() override {
+        FixtureRepositoryPeer::SetUp();
+        diagramBuilder::registerTestFacts();
+        registerCdmFacts();
+    }
+    void TearDown() override {
+        clearGraphLinks();
+        FixtureRepositoryPeer::TearDown();
+    }
+    template <class T> static EditorComponent* at(const CVList<T>& list, const std::string& path) {
+        const OBID id = fixtureRepository::id(orders + "/" + path);
+        for (int i = 0; i < list.count(); ++i)
+            if (list[i]->id == id)
+                return EditorComponent::of(list[i]);
+        return nullptr;
+    }
+    // "interface op path" of each call after the first `from`.
+    std::vector<std::string> callsFrom(size_t from) const {
+        std::vector<std::string> out;
+        const auto calls = repositoryCalls();
+        for (size_t i = from; i < calls.size(); ++i)
+            out.push_back(calls[i].text("interface") + " " + calls[i].text("op") + " " + calls[i].text("target_path"));
+        return out;
+    }
+    // A class diagram collection on the recording device, placed in Billing
+    // of Main 1.
+    std::unique_ptr<CADCompCollection> collection() {
+        auto made = std::make_unique<CADCompCollection>(&a.font, &a.font, &a.font, &a.font, &a.font, &a.font,
+                                                        &a.fill, &a.hollow, &a.handle, &a.solid, &a.dashed);
+        made->setDevice(&device);
+        made->phaseVersion = PhaseVersion(ORB_object(fixtureRepository::id(phase)));
+        made->setConfigVersion(ConfigVersion(ORB_object(fixtureRepository::id("Corp/Proj/Main/1"))));
+        made->setSystemVersion(SystemVersion(ORB_object(fixtureRepository::id(billing))));
+        return made;
+    }
+    std::unique_ptr<CADCompCollection> laidOut(const char* look) {
+        configuration.set("K5_diagram_look", look, K5_RW);
+        start();
+        auto made = collection();
+        EXPECT_EQ(made->load(Graph(fixtureRepository::id(orders))), 0);
+        made->layoutAll();
+        return made;
+    }
+    static std::string shown(FILabel* label) {
+        EditorLabel* text = EditorComponent::drawable(label);
+        return text ? text->text.chars() : "<none>";
+    }
+    DrawingAttributes a;
+    RecordingDevice device;
+};
+
+// A class definition matrix that counts what the dictionary asks of it and
+// lends itself without asking the server.
+class CountingEditor : public ClassDefMatrix {
+public:
+    int edit(const Matrix& given) override {
+        ++edits;
+        matrix = given;
+        return refuseEdit;
+    }
+    int save() override { return ++saves, refuseSave; }
+    int quit() override { return ++quits, 0; }
+    void unload() override {
+        ++unloads;
+        ClassDefMatrix::unload();
+    }
+    int edits = 0, saves = 0, quits = 0, unloads = 0, refuseEdit = 0, refuseSave = 0;
+};
+
+TEST_F(ClassDiagramAtThePeer, OrdersLoadsIntoItsComponentsAndReadsEachClassDefinitionOnce) {
+    start();
+    CADCompCollection collection(&a.font, &a.font, &a.font, &a.font, &a.font, &a.font, &a.fill, &a.hollow, &a.handle,
+                                 &a.solid, &a.dashed);
+    collection.setDevice(&device);
+    collection.phaseVersion = PhaseVersion(ORB_object(fixtureRepository::id(phase)));
+    collection.setConfigVersion(ConfigVersion(ORB_object(fixtureRepository::id("Corp/Proj/Main/1"))));
+    collection.setSystemVersion(SystemVersion(ORB_object(fixtureRepository::id(billing))));
+    ASSERT_EQ(collection.load(Graph(fixtureRepository::id(orders))), 0);
+    ASSERT_EQ(callsFrom(0), std::vector<std::string>{"Graph 4 " + orders});
+    EXPECT_TRUE(posted().empty());
+
+    struct Kind {
+        const char* path;
+        bool (*is)(EditorComponent*);
+    };
+    auto kind = [](auto* probe) {
+        using T = std::remove_pointer_t<decltype(probe)>;
+        return +[](EditorComponent* c) { return rttiCast<T>(c) != nullptr; };
+    };
+    for (const Kind& k : {
+             Kind{"nodes/N1", kind((ClassSymbol*)nullptr)},
+             Kind{"nodes/N3", kind((ClassSymbol*)nullptr)},
+             Kind{"nodes/N5", kind((RakeNode*)nullptr)},
+             Kind{"nodes/N6", kind((NoteSymbol*)nullptr)},
+             Kind{"nodes/N7", kind((LinkAttrBox*)nullptr)},
+         }) {
+        EditorComponent* c = at(collection.nodes, k.path);
+        EXPECT_TRUE(c && k.is(c)) << k.path;
+    }
+    EXPECT_TRUE(rttiCast<AssocConnector>(at(collection.connectors, "connectors/C1")));
+    EXPECT_TRUE(rttiCast<AssocConnector>(at(collection.connectors, "connectors/C2")));
+    EXPECT_TRUE(rttiCast<RakeConnector>(at(collection.connectors, "connectors/C3")));
+    EXPECT_TRUE(rttiCast<EdPropagation>(at(collection.connectedNodes, "connectedNodes/CN2")));
+    EXPECT_TRUE(rttiCast<ReuseNono>(at(collection.connectedNodes, "connectedNodes/CN1")));
+
+    // The nodes in list order: Invoice is folded and Order names no item,
+    // so neither asks; Customer is found through its declaration.
+    collection.layoutAll();
+    const std::vector<std::string> reads{
+        "SystemVersion 15 " + billing,          "ItemFinder 2 " + phase,
+        "SystemVersion 15 " + phase + "/Parties", "Matrix 2 " + phase + "/Parties/Customer",
+        "SystemVersion 15 " + billing,          "Matrix 2 " + billing + "/Stock",
+    };
+    EXPECT_EQ(callsFrom(1), reads);
+    EXPECT_TRUE(posted().empty());
+    auto* customer = rttiCast<ClassSymbol>(at(collection.nodes, "nodes/N2"));
+    auto* stock = rttiCast<ClassSymbol>(at(collection.nodes, "nodes/N1"));
+    ASSERT_TRUE(customer && stock && customer->attributesLabel && stock->attributesLabel);
+    EXPECT_STREQ(customer->attributesLabel->text.chars(), "id : int\n");
+    EXPECT_STREQ(customer->methodsLabel->text.chars(), "");
+    // The rows of Stock, not the texts of the diagram's label records.
+    EXPECT_STREQ(stock->attributesLabel->text.chars(), "Orders");
+    auto* invoice = rttiCast<ClassSymbol>(at(collection.nodes, "nodes/N4"));
+    ASSERT_TRUE(invoice);
+    EXPECT_EQ(invoice->folded, 1);
+    // A second layout reads nothing again.
+    collection.layoutAll();
+    EXPECT_EQ(callsFrom(1), reads);
+}
+
+TEST_F(ClassDiagramAtThePeer, TheDictionaryLendsEachClassDefinitionOnce) {
+    start();
+    struct Case {
+        const char* name;
+        std::function<void(DiagramCollection&, std::vector<std::string>&)> run;
+    };
+    const std::string stock = billing + "/Stock";
+    for (const Case& c : std::vector<Case>{
+             {"a second acquire while lent is refused",
+              [&](DiagramCollection& d, std::vector<std::string>& out) {
+                  CountingEditor first, second;
+                  testing::internal::CaptureStdout();
+                  DiagramInfo* lent = d.acquire(&first, "Stock");
+                  out.push_back(testing::internal::GetCapturedStdout());
+                  ASSERT_TRUE(lent);
+                  EXPECT_EQ(lent->state, 2);
+                  EXPECT_EQ(first.edits, 1);
+                  EXPECT_EQ(d.acquire(&second, "Stock"), nullptr);
+                  ASSERT_EQ(handler.count(), 1);
+                  EXPECT_EQ(handler[0]->number(), 251009);
+                  EXPECT_NE(std::string(handler[0]->text().chars()).find("Stock"), std::string::npos);
+                  EXPECT_EQ(second.edits, 0);
+                  lent->giveBack();
+              }},
+             {"given back, the entry is lent again",
+              [&](DiagramCollection& d, std::vector<std::string>& out) {
+                  CountingEditor first, second;
+                  testing::internal::CaptureStdout();
+                  DiagramInfo* lent = d.acquire(&first, "Stock");
+                  ASSERT_TRUE(lent);
+                  lent->giveBack();
+                  EXPECT_EQ(lent->state, 3);
+                  EXPECT_EQ(first.unloads, 1);
+                  EXPECT_EQ(d.acquire(&second, "Stock"), lent);
+                  out.push_back(testing::internal::GetCapturedStdout());
+                  EXPECT_EQ(lent->state, 2);
+                  EXPECT_EQ(lent->editor, &second);
+                  EXPECT_TRUE(posted().empty());
+                  lent->giveBack();
+              }},
+         }) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> printed;
+        {
+            auto d = collection();
+            c.run(*d, printed);
+        }
+        for (const std::string& p : printed)
+            EXPECT_NE(p.find("Stock (cdm)"), std::string::npos) << p;
+        handler.clear();
+    }
+}
+
+TEST_F(ClassDiagramAtThePeer, AFileCreatedForAnUnfinishedLoanGoesWithTheDictionary) {
+    start();
+    CountingEditor editor;
+    {
+        auto d = collection();
+        testing::internal::CaptureStdout();
+        DiagramInfo* lent = d->acquire(&editor, "Invoice");
+        const std::string printed = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(lent);
+        EXPECT_EQ(lent->state, 0);
+        EXPECT_NE(printed.find("Invoice (cdm)"), std::string::npos) << printed;
+        const auto made = callsFrom(0);
+        ASSERT_GE(made.size(), 2u);
+        EXPECT_EQ(made[0], "SystemVersion 15 " + billing);
+        EXPECT_EQ(made[1], "SystemVersion 21 " + billing);
+    }
+    const auto calls = callsFrom(2);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), "SystemVersion 27 " + billing);
+    EXPECT_EQ(editor.unloads, 1);
+}
+
+TEST_F(ClassDiagramAtThePeer, ReadsOfClassesWithoutDefinitionOrWithoutAPlace) {
+    start();
+    {
+        // Neither Billing nor the phase version knows the class.
+        auto d = collection();
+        CountingEditor editor;
+        editor.matrix = Matrix(ORB_object(fixtureRepository::id(billing + "/Stock")));
+        EXPECT_EQ(d->load(&editor, "Nothing"), 0);
+        EXPECT_EQ(editor.unloads, 1);
+        EXPECT_EQ(callsFrom(0),
+                  (std::vector<std::string>{"SystemVersion 15 " + billing, "ItemFinder 2 " + phase}));
+    }
+    for (int which = 0; which < 2; ++which) {
+        auto d = collection();
+        if (which == 0)
+            d->setConfigVersion(ConfigVersion());
+        else
+            d->setSystemVersion(SystemVersion());
+        CountingEditor editor;
+        const size_t before = repositoryCalls().size();
+        EXPECT_EQ(d->load(&editor, "Stock"), 0);
+        EXPECT_EQ(d->acquire(&editor, "Stock"), nullptr);
+        EXPECT_EQ(repositoryCalls().size(), before) << which;
+        EXPECT_EQ(editor.edits, 0);
+    }
+}
+
+TEST_F(ClassDiagramAtThePeer, TheUmlLayoutOfOrders) {
+    auto c = laidOut("UML");
+    auto* rake = rttiCast<RakeNode>(at(c->nodes, "nodes/N5"));
+    ASSERT_TRUE(rake);
+    // Created 0 wide: the bar is the span where its lines meet it.
+    EXPECT_EQ(rake->shape->rectangle.x(), 340.0f);
+    EXPECT_EQ(rake->shape->rectangle.width, 0.0f);
+    auto* toRake = rttiCast<RakeConnector>(at(c->connectors, "connectors/C3"));
+    auto* fromRake = rttiCast<RakeConnector>(at(c->connectors, "connectors/C4"));
+    ASSERT_TRUE(toRake && fromRake);
+    const int n = toRake->line->points.count();
+    EXPECT_EQ(toRake->line->points[n - 1]->x, toRake->line->points[n - 2]->x);
+    EXPECT_EQ(fromRake->line->points[0]->x, fromRake->line->points[1]->x);
+    EXPECT_TRUE(dynamic_cast<GrTriangle*>(toRake->line->startSymbol));
+    EXPECT_EQ(toRake->line->startSymbol->brush, &a.hollow);
+    EXPECT_EQ(toRake->line->endSymbol, nullptr);
+    EXPECT_EQ(fromRake->line->startSymbol, nullptr);
+    EXPECT_EQ(fromRake->line->endSymbol, nullptr);
+
+    auto* association = rttiCast<AssocConnector>(at(c->connectors, "connectors/C1"));
+    ASSERT_TRUE(association);
+    EXPECT_EQ(shown(association->lineLabel()), "/holds");
+    EXPECT_EQ(shown(association->startConstraintLabel()), "*");
+    EXPECT_EQ(shown(association->endConstraintLabel()), "0..1");
+    EXPECT_EQ(association->line->startSymbol, nullptr);
+    EXPECT_EQ(association->line->endSymbol, nullptr);
+    auto* aggregation = rttiCast<AssocConnector>(at(c->connectors, "connectors/C2"));
+    ASSERT_TRUE(aggregation);
+    auto* diamond = dynamic_cast<GrLineDiamond*>(aggregation->line->startSymbol);
+    ASSERT_TRUE(diamond);
+    EXPECT_EQ(diamond->width, 12.0f);
+    EXPECT_EQ(diamond->length, 20.0f);
+    EXPECT_EQ(diamond->brush, &a.hollow);
+    auto* loop = rttiCast<EditorConnector>(at(c->connectors, "connectors/C6"));
+    ASSERT_TRUE(loop);
+    EXPECT_FALSE(dynamic_cast<GrLoop*>(loop->line));
+    EXPECT_EQ(loop->line->pen, &a.dashed);
+
+    auto* box = rttiCast<LinkAttrBox>(at(c->nodes, "nodes/N7"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(shown(box->labels[0]), "qty : int\nprice : Money = 0\n");
+    EXPECT_EQ(box->compartments[0]->top, box->shape->rectangle.y() + 12.0f);
+    ASSERT_EQ(box->nonos.count(), 2);
+}
+
+TEST_F(ClassDiagramAtThePeer, TheOmtLayoutOfOrders) {
+    auto c = laidOut("OMT");
+    auto* rake = rttiCast<RakeNode>(at(c->nodes, "nodes/N5"));
+    ASSERT_TRUE(rake);
+    EXPECT_EQ(rake->shape->rectangle.x(), 330.0f);
+    EXPECT_EQ(rake->shape->rectangle.width, 20.0f);
+    auto* toRake = rttiCast<RakeConnector>(at(c->connectors, "connectors/C3"));
+    ASSERT_TRUE(toRake);
+    EXPECT_TRUE(dynamic_cast<GrUsdTriangle*>(toRake->line->endSymbol));
+    EXPECT_EQ(toRake->line->startSymbol, nullptr);
+
+    auto* association = rttiCast<AssocConnector>(at(c->connectors, "connectors/C1"));
+    ASSERT_TRUE(association);
+    auto* start = dynamic_cast<GrLineCircle*>(association->line->startSymbol);
+    auto* end = dynamic_cast<GrLineCircle*>(association->line->endSymbol);
+    ASSERT_TRUE(start && end);
+    EXPECT_EQ(start->brush, &a.fill);
+    EXPECT_EQ(end->brush, &a.hollow);
+    EXPECT_EQ(start->length, 8.0f);
+    auto* aggregation = rttiCast<AssocConnector>(at(c->connectors, "connectors/C2"));
+    ASSERT_TRUE(aggregation);
+    auto* both = dynamic_cast<Gr2LineSym*>(aggregation->line->startSymbol);
+    ASSERT_TRUE(both);
+    EXPECT_TRUE(dynamic_cast<GrLineCircle*>(both->first));
+    EXPECT_TRUE(dynamic_cast<GrLineDiamond*>(both->second));
+    auto* loop = rttiCast<EditorConnector>(at(c->connectors, "connectors/C6"));
+    ASSERT_TRUE(loop);
+    EXPECT_TRUE(dynamic_cast<GrLoop*>(loop->line));
+    EXPECT_EQ(loop->line->pen, &a.solid);
+
+    // A second load draws no new circle, even with other kinds.
+    association->setProperty("mult_kind_start", "one");
+    association->loadFromModel();
+    EXPECT_EQ(association->line->startSymbol, start);
+}
+
+TEST_F(ClassDiagramAtThePeer, TheClassCommunicationDiagramInItsCollection) {
+    registerCcdFacts();
+    start();
+    CCDCompCollection c(&a.font, &a.font, &a.font, &a.font, &a.font, &a.font, &a.fill, &a.hollow, &a.handle,
+                        &a.solid, &a.dashed);
+    c.setDevice(&device);
+    const std::string flow = billing + "/communication/Flow";
+    ASSERT_EQ(c.load(Graph(fixtureRepository::id(flow))), 0);
+    EXPECT_EQ(callsFrom(0), std::vector<std::string>{"Graph 4 " + flow});
+    EXPECT_TRUE(posted().empty());
+    c.layoutAll();
+    auto node = [&](const char* name) {
+        return rttiCast<EditorNode>(findNamed(c.nodes, fixtureRepository::id(flow + "/nodes/" + name)));
+    };
+    ASSERT_TRUE(node("A") && node("B") && node("S") && node("Actor"));
+    EXPECT_EQ(node("A")->shape->pen, &a.solid);
+    EXPECT_EQ(node("B")->shape->pen, &a.dashed);
+    EXPECT_EQ(node("S")->shape->pen, nullptr);
+    EXPECT_TRUE(rttiCast<NoteSymbol>(node("Note")));
+    auto connector = [&](const char* name) {
+        return rttiCast<EditorConnector>(findNamed(c.connectors, fixtureRepository::id(flow + "/connectors/" + name)));
+    };
+    ASSERT_TRUE(connector("M") && connector("N"));
+    EXPECT_EQ(connector("M")->line->pen, &a.solid);
+    auto* arrow = dynamic_cast<GrTriangle*>(connector("M")->line->endSymbol);
+    ASSERT_TRUE(arrow);
+    EXPECT_EQ(arrow->width, 10.0f);
+    EXPECT_EQ(arrow->brush, &a.fill);
+    EXPECT_EQ(connector("N")->line->pen, &a.dashed);
+    // The connected node stays a plain content-model object.
+    ASSERT_EQ(c.connectedNodes.count(), 1);
+    EXPECT_EQ(EditorComponent::of(c.connectedNodes[0]), nullptr);
+    EXPECT_EQ(c.componentCount(), 7);
+    EXPECT_EQ(c.diagrams().count, 1);
+    EXPECT_EQ(callsFrom(1), std::vector<std::string>{});
+}
+
+} // namespace

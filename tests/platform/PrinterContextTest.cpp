@@ -1,0 +1,231 @@
+// The printer context: the printable area in both orientations, documents
+// written to a file, into the spool directory and to a queue, what happens
+// when a document cannot be started or put in place, and what Ghostscript
+// makes of the pages.
+#include "platform/PrinterContext.h"
+
+#include "tests/support/PrinterTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+using namespace platform;
+
+namespace {
+
+// What Ghostscript said of a file with the bbox device: the ink's box of
+// each page, llx lly urx ury in points.
+struct BoxRun {
+    bool ok = false;
+    std::vector<std::vector<double>> pages;
+};
+
+BoxRun ghostscriptBoxes(const std::string& path) {
+    BoxRun run;
+    const std::string command = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=bbox '" + path + "' 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    std::string output;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, n);
+    run.ok = pclose(pipe) == 0 && output.find("Error") == std::string::npos;
+    run.pages = pageBoxes(output);
+    return run;
+}
+
+bool ghostscriptAvailable() {
+    return std::system("gs --version > /dev/null 2>&1") == 0;
+}
+
+class PrinterContextTest : public ::testing::Test {
+protected:
+    PrinterContextTest() { fixture.writeOfficeTable(); }
+
+    // One filled rectangle of the given pixels on each of `pages` pages.
+    static int print(PrinterContext& context, const std::string& title, const std::string& output, int pages,
+                     DeviceRect box = DeviceRect{100, 100, 400, 300}) {
+        if (context.startDocument(title, output) != 0)
+            return -1;
+        for (int i = 0; i < pages; ++i) {
+            context.startPage();
+            context.fillRectangle(box, BrushDescription{BrushStyle::solid, 0});
+            context.endPage();
+        }
+        return context.endDocument();
+    }
+
+    // Temporary files left in the tree's top directory.
+    int temporaries() const {
+        int count = 0;
+        for (const std::string& name : fixture.tree.names())
+            count += name.find(".tmp") != std::string::npos;
+        return count;
+    }
+
+    PrinterTableFixture fixture;
+};
+
+TEST_F(PrinterContextTest, ThePrintableAreaTurnsWithTheOrientation) {
+    PrinterContext context("Office");
+    ASSERT_TRUE(context.isOpen());
+    // A4 less 5 mm all round: 200 x 287 mm, at 600 pixels per inch.
+    const int portrait[4] = {200, 287, 4724, 6780};
+    const int turned[4] = {287, 200, 6780, 4724};
+    const PrinterContext::Capability asked[4] = {PrinterContext::horizontalSize, PrinterContext::verticalSize,
+                                                 PrinterContext::horizontalResolution,
+                                                 PrinterContext::verticalResolution};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(context.capability(asked[i]), portrait[i]);
+    PrinterSettings settings;
+    settings.fields = PrinterSettings::orientationField;
+    settings.orientation = PrinterSettings::landscape;
+    ASSERT_TRUE(context.reset(settings));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(context.capability(asked[i]), turned[i]);
+    settings.fields = PrinterSettings::paperField;
+    settings.paper = 8;
+    EXPECT_FALSE(context.reset(settings));
+    EXPECT_EQ(context.capability(PrinterContext::horizontalSize), 287);
+
+    PrinterContext nobody("Nobody");
+    EXPECT_FALSE(nobody.isOpen());
+    EXPECT_EQ(nobody.capability(PrinterContext::horizontalSize), 0);
+    EXPECT_EQ(nobody.startDocument("t", fixture.tree / "out.ps"), -1);
+}
+
+TEST_F(PrinterContextTest, ADocumentOnAFileHasEveryPageOnItsPaper) {
+    if (!ghostscriptAvailable())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    const std::string out = fixture.tree / "out.ps";
+    fixture.tree.write("out.ps", "an older document");
+    PrinterContext context("Office");
+    PrinterSettings letter;
+    letter.fields = PrinterSettings::paperField;
+    letter.paper = 1;
+    ASSERT_TRUE(context.reset(letter));
+    ASSERT_EQ(print(context, "Orders\x01\nof\tMay", out, 3), 0);
+    EXPECT_EQ(context.deliveredPath(), out);
+    const std::string document = readWholeFile(out);
+    EXPECT_EQ(document.rfind("%!PS", 0), 0u);
+    EXPECT_EQ(documentComment(document, "%%Title:"), "OrdersofMay");
+    EXPECT_EQ(documentComment(document, "%%Pages:"), "3");
+    EXPECT_NE(document.find("612 792"), std::string::npos);
+    const BoxRun run = ghostscriptBoxes(out);
+    ASSERT_TRUE(run.ok);
+    ASSERT_EQ(run.pages.size(), 3u);
+    // The rectangle's pixels (100, 100) to (400, 300) below the 5 mm
+    // margin, on a sheet 792 points high.
+    const double margin = 5 * 72 / 25.4, pixel = 72.0 / 600;
+    EXPECT_NEAR(run.pages[0][0], margin + 100 * pixel, 0.2);
+    EXPECT_NEAR(run.pages[0][2], margin + 400 * pixel, 0.2);
+    EXPECT_NEAR(run.pages[0][3], 2794 * 72 / 254.0 - margin - 100 * pixel, 0.2);
+    EXPECT_NEAR(run.pages[0][1], 2794 * 72 / 254.0 - margin - 300 * pixel, 0.2);
+    EXPECT_EQ(temporaries(), 0);
+}
+
+TEST_F(PrinterContextTest, ALandscapeDrawingLiesAlongTheSheetsLongSide) {
+    if (!ghostscriptAvailable())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    const std::string out = fixture.tree / "wide.ps";
+    PrinterContext context("Office");
+    PrinterSettings turned;
+    turned.fields = PrinterSettings::orientationField;
+    turned.orientation = PrinterSettings::landscape;
+    ASSERT_TRUE(context.reset(turned));
+    // Wide in the landscape frame: 6000 x 1000 pixels from its top left.
+    ASSERT_EQ(print(context, "wide", out, 1, DeviceRect{0, 0, 6000, 1000}), 0);
+    EXPECT_NE(readWholeFile(out).find("595 842"), std::string::npos);
+    const BoxRun run = ghostscriptBoxes(out);
+    ASSERT_TRUE(run.ok);
+    ASSERT_EQ(run.pages.size(), 1u);
+    const std::vector<double>& box = run.pages[0];
+    EXPECT_GT(box[3] - box[1], box[2] - box[0]);
+    // The frame's top edge lies along the sheet's left margin and its left
+    // edge at the bottom margin.
+    const double margin = 5 * 72 / 25.4;
+    EXPECT_NEAR(box[0], margin, 0.2);
+    EXPECT_NEAR(box[1], margin, 0.2);
+    EXPECT_NEAR(box[2] - box[0], 1000 * 72 / 600.0, 0.2);
+}
+
+TEST_F(PrinterContextTest, WithoutAFileTheJobLandsInTheSpoolDirectory) {
+    PrinterContext context("Office");
+    ASSERT_EQ(print(context, "Orders: May/June", std::string(), 1), 0);
+    ASSERT_EQ(print(context, "Orders: May/June", std::string(), 1), 0);
+    ASSERT_EQ(print(context, "", std::string(), 1), 0);
+    std::vector<std::string> names = fixture.spooled();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"1-Orders__May_June.ps", "2-Orders__May_June.ps", "3-.ps"}));
+    EXPECT_EQ(context.deliveredPath(), fixture.userSpool() + "/3-.ps");
+}
+
+TEST_F(PrinterContextTest, AQueueGetsTheFileFromLpAndTheSpoolKeepsNothing) {
+    fixture.writeTable("Queue | 9 2100 2970 | 9 | 5 | 600 | lp office\n");
+    fixture.installFakeLp();
+    PrinterContext context("Queue");
+    ASSERT_EQ(print(context, "-x Orders\n", std::string(), 2), 0);
+    std::istringstream words(readWholeFile(fixture.tree / "lp.words"));
+    std::vector<std::string> received;
+    for (std::string word; std::getline(words, word);)
+        received.push_back(word);
+    ASSERT_EQ(received.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(received.begin(), received.begin() + 5),
+              (std::vector<std::string>{"-d", "office", "-t", "-x Orders", "--"}));
+    EXPECT_EQ(received[5].rfind(fixture.userSpool() + "/", 0), 0u);
+    EXPECT_EQ(documentComment(readWholeFile(fixture.tree / "lp.file"), "%%Pages:"), "2");
+    EXPECT_TRUE(fixture.spooled().empty());
+    EXPECT_TRUE(context.deliveredPath().empty());
+}
+
+TEST_F(PrinterContextTest, AQueueThatRefusesTheJobIsAFailure) {
+    fixture.writeTable("Queue | 9 2100 2970 | 9 | 5 | 600 | lp office\n");
+    fixture.installFakeLp(3);
+    PrinterContext context("Queue");
+    EXPECT_EQ(print(context, "t", std::string(), 1), -1);
+    EXPECT_EQ(context.failure().kind, PrinterContext::Failure::Kind::queue);
+    EXPECT_EQ(context.failure().queue, "office");
+    EXPECT_EQ(context.failure().exitStatus, 3);
+    EXPECT_TRUE(fixture.spooled().empty());
+
+    setEnvironmentVariable("PATH", (fixture.tree / "nowhere").c_str());
+    EXPECT_EQ(print(context, "t", std::string(), 1), -1);
+    EXPECT_EQ(context.failure().exitStatus, 127);
+}
+
+TEST_F(PrinterContextTest, ADocumentThatCannotBeStartedOrPutInPlaceLeavesNoFile) {
+    PrinterContext context("Office");
+    const std::string missing = fixture.tree / "missing/out.ps";
+    EXPECT_EQ(context.startDocument("t", missing), -1);
+    EXPECT_EQ(context.failure().kind, PrinterContext::Failure::Kind::file);
+    EXPECT_EQ(context.failure().error, ENOENT);
+    EXPECT_EQ(context.failure().path, missing);
+
+    // A directory in the output's place is never replaced.
+    const std::string taken = fixture.tree.makeDirectory("taken");
+    fixture.tree.write("taken/keep", "kept");
+    EXPECT_EQ(print(context, "t", taken, 1), -1);
+    EXPECT_EQ(context.failure().path, taken);
+    EXPECT_NE(context.failure().error, 0);
+    EXPECT_EQ(readWholeFile(taken + "/keep"), "kept");
+    EXPECT_EQ(temporaries(), 0);
+
+    // A document never ended goes with the context.
+    {
+        PrinterContext dropped("Office");
+        ASSERT_EQ(dropped.startDocument("t", fixture.tree / "dropped.ps"), 0);
+        dropped.startPage();
+        EXPECT_EQ(temporaries(), 1);
+    }
+    EXPECT_EQ(temporaries(), 0);
+    EXPECT_FALSE(std::filesystem::exists(fixture.tree / "dropped.ps"));
+}
+
+} // namespace

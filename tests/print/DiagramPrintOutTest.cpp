@@ -1,0 +1,186 @@
+// The diagram print-out at the peer's fixture repository: prepare without a
+// collection or a diagram, a load that fails (the device released, the
+// collection on its own device again), a reload on every print, and the
+// fonts read for the tool "ude".
+#include "print/DiagramPrintOuts.h"
+#include "print/MsPrinter.h"
+
+#include "diagram/CompCollection.h"
+#include "foundation/ConfigurationNames.h"
+#include "graphics/PrintDevice.h"
+#include "repository/Graph.h"
+#include "tests/content/ContentAtThePeer.h"
+#include "tests/print/PrintTestSupport.h"
+#include "tests/support/RecordingDevice.h"
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+namespace {
+
+const std::string orders = "Corp/Proj/Main/1/Analysis/Billing/Orders";
+
+// The content model's own objects: a load without components.
+class PlainCollection : public CompCollection {
+public:
+    explicit PlainCollection(DiagramPrintOut& po)
+        : CompCollection(&po.normalFont, &po.normalFont, &po.boldFont, &po.boldFont, &po.annotationFont,
+                         &po.annotationFont, &po.brush1, &po.brush2, &po.brush3, &po.solidPen, &po.dashedPen) {}
+    FILabel* labelFromRecord(const CompLabel& record, int copy) override {
+        return FIFileInfo::makeLabel(record, copy);
+    }
+    FILabel* createLabel(FIComponent*, LabelFact*) override { return nullptr; }
+    FINode* nodeFromRecord(const Node& record, int copy) override { return FIGraph::makeNode(record, copy); }
+    FIConnector* connectorFromRecord(const Connector& record, int copy) override {
+        return FIGraph::makeConnector(record, copy);
+    }
+    FISegment* segmentFromRecord(const Segment& record, int copy) override {
+        return FIGraph::makeSegment(record, copy);
+    }
+    void refresh() override { ++refreshes; }
+    int refreshes = 0;
+};
+
+class PlainPrintOut : public DiagramPrintOut {
+public:
+    explicit PlainPrintOut(bool withCollection = true) {
+        if (withCollection)
+            setCollection(new PlainCollection(*this));
+    }
+    PlainCollection* plain() const { return static_cast<PlainCollection*>(collection); }
+};
+
+class PrintingDevice : public RecordingDevice, public PrintDevice {
+public:
+    int beginDocument(const String&, std::FILE*, PreviewDevice*) override { return 0; }
+    void endDocument(PreviewDevice*) override {}
+};
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class DiagramPrintOutTest : public ContentAtThePeer {
+protected:
+    void SetUp() override {
+        ContentAtThePeer::SetUp();
+        for (const char* name : {K5_ps_mode, K5_ps_auto_scale, K5_ps_scale, K5_ps_columns, K5_ps_rows,
+                                 K5_print_box, K5_zoom, K5_ps_page_w, K5_ps_page_h})
+            configuration.set(name, defaultValue(name), K5_RW);
+        configuration.set(K5_font, "Courier-normal-12-0", K5_RW);
+        configuration.set(K5_font_bold, "Helvetica-bold-12-0", K5_RW);
+        configuration.set(K5_font_annotation, "Times-normal-10-0", K5_RW);
+        useInstallation(ZIDIRID_SOURCE_DIR, false);
+    }
+    static const char* defaultValue(const char* name) {
+        for (const K5Default* d = builtInDefaults; d->name; ++d)
+            if (std::string(d->name) == name)
+                return d->value;
+        return "";
+    }
+    size_t loads() const { return callsOf("Graph", 4).size(); }
+
+    TestTree tree;
+};
+
+TEST_F(DiagramPrintOutTest, PrepareNeedsACollectionAndADiagram) {
+    start();
+    PrintingDevice device;
+    PlainPrintOut without(false);
+    without.graph = Graph(fixtureRepository::id(orders));
+    EXPECT_EQ(without.prepare(device), -1);
+    ASSERT_EQ(posted().size(), 1u);
+    EXPECT_EQ(posted()[0].number, 260003);
+    currentExceptionHandler().clear();
+    PlainPrintOut noDiagram;
+    EXPECT_EQ(noDiagram.prepare(device), -1);
+    ASSERT_EQ(posted().size(), 1u);
+    EXPECT_EQ(posted()[0].number, 260004);
+    EXPECT_EQ(loads(), 0u);
+    EXPECT_EQ(device.holdCount, 0);
+    currentExceptionHandler().clear();
+    // Through the printer: no page is written.
+    MsPrinter printer;
+    const std::string path = tree / "none.eps";
+    EXPECT_EQ(printer.printEncapsulated(noDiagram, "t", PathName(path.c_str()), MsPrinter::EPSI), -1);
+    EXPECT_EQ(posted().back().number, 260004);
+    EXPECT_EQ(noDiagram.currentPageNo, 0);
+}
+
+TEST_F(DiagramPrintOutTest, AFailedLoadGivesTheDeviceBack) {
+    // loadGraph of Orders answers -1 once, with a message.
+    std::string results = R"(["int", -1])";
+    for (int i = 0; i < 7; ++i)
+        results += R"(, ["refs", []])";
+    start(R"("answers": [{"interface": "Graph", "op": 4, "once": true, "counter": )" +
+          std::to_string(fixtureRepository::id(orders).counter) + R"(, "results": [)" + results +
+          R"(], "messages": [[2, 120013, "refused"]]}])");
+    PrintingDevice own, printing;
+    printing.hold();
+    PlainPrintOut po;
+    po.collection->setDevice(&own);
+    po.graph = Graph(fixtureRepository::id(orders));
+    EXPECT_EQ(po.prepare(printing), -1);
+    EXPECT_FALSE(posted().empty());
+    EXPECT_EQ(printing.holdCount, 1);
+    EXPECT_EQ(po.collection->device, &own);
+    EXPECT_EQ(po.collection->nodes.count(), 0);
+    EXPECT_EQ(po.plain()->refreshes, 0);
+    currentExceptionHandler().clear();
+    // Another print-out on the same device loads and lays out.
+    PlainPrintOut other;
+    other.graph = po.graph;
+    EXPECT_EQ(other.prepare(printing), 0);
+    EXPECT_TRUE(posted().empty());
+    EXPECT_EQ(printing.holdCount, 1);
+    EXPECT_EQ(other.collection->device, nullptr);
+    EXPECT_EQ(other.plain()->refreshes, 1);
+    other.relayout();
+    EXPECT_EQ(other.plain()->refreshes, 2);
+}
+
+TEST_F(DiagramPrintOutTest, EveryPrintLoadsTheDiagramAgain) {
+    start();
+    PlainPrintOut po;
+    po.graph = Graph(fixtureRepository::id(orders));
+    MsPrinter printer;
+    std::string texts[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string path = tree / ("print" + std::to_string(i) + ".eps");
+        ASSERT_EQ(printer.printEncapsulated(po, "t", PathName(path.c_str()), MsPrinter::EPSI), 0);
+        texts[i] = std::regex_replace(contents(path), std::regex("%%CreationDate:[^\n]*\n"), "");
+    }
+    EXPECT_EQ(loads(), 2u);
+    EXPECT_EQ(texts[0], texts[1]);
+    EXPECT_TRUE(posted().empty());
+}
+
+TEST_F(DiagramPrintOutTest, TheFontsAreThoseOfTheToolUde) {
+    configuration.set("K5_font__ude", "Arial-normal-15-0", K5_RW);
+    PlainPrintOut po;
+    EXPECT_EQ(std::string(po.normalFont.font.text().chars()), "Arial-normal-15-0");
+    EXPECT_EQ(std::string(po.boldFont.font.text().chars()), "Helvetica-bold-12-0");
+    EXPECT_EQ(std::string(po.annotationFont.font.text().chars()), "Times-normal-10-0");
+    EXPECT_TRUE(po.normalFont.foreground == Color(0, 0, 0));
+    EXPECT_TRUE(po.normalFont.background == Color(255, 255, 255));
+    EXPECT_EQ(po.dashedPen.style, 1);
+    EXPECT_TRUE(po.brush2.color == Color(255, 255, 255));
+
+    CODPrintOut cod;
+    EXPECT_EQ(std::string(cod.underlinedFont.font.text().chars()), "Arial-normal-15-1");
+    EXPECT_EQ(std::string(cod.normalFont.font.text().chars()), "Arial-normal-15-0");
+    cod.setFont(FontColor(FontSpec("Times", 1, 9, 0), Color(1, 2, 3), Color(4, 5, 6)));
+    EXPECT_EQ(std::string(cod.underlinedFont.font.text().chars()), "Times-bold-9-1");
+    EXPECT_TRUE(cod.underlinedFont.foreground == Color(1, 2, 3));
+    EXPECT_EQ(std::string(cod.normalFont.font.text().chars()), "Times-bold-9-0");
+    ETDPrintOut etd;
+    EXPECT_EQ(etd.widePen.width, 3);
+    EXPECT_EQ(etd.mediumPen.width, 2);
+    EXPECT_EQ(std::string(etd.underlinedFont.font.text().chars()), "Arial-normal-15-1");
+    STDPrintOut std;
+    EXPECT_EQ(std.widePen.width, 3);
+}
+
+} // namespace

@@ -1,0 +1,489 @@
+// The metafile device and the files it makes: the enhanced metafile as the
+// recording context lays it out, its conversion into a Windows metafile,
+// the placeable header, and two independent converters that must read both.
+#include "print/EMFDevice.h"
+
+#include "foundation/ExceptionHandler.h"
+#include "foundation/PathName.h"
+#include "print/MsPrinter.h"
+#include "print/PrintOut.h"
+#include "tests/print/PictureFixture.h"
+
+#include "foundation/SubString.h"
+#include "graphics/Brush.h"
+#include "graphics/FRectangle.h"
+#include "graphics/FontSpec.h"
+#include "graphics/Pen.h"
+#include "platform/Metafiles.h"
+#include "platform/ScreenContext.h"
+#include "print/PlaceableHeader.h"
+#include "tests/print/MetafileChecks.h"
+#include "tests/print/PrintTestSupport.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+using namespace metafile_reader;
+
+namespace {
+
+std::vector<uint8_t> recorded(platform::TEnhMetaFileDC& dc) {
+    return dc.close()->bytes();
+}
+
+// A box of 96 x 48 drawing units with its corner at (200, 100): one
+// rectangle, one line across it and one text, on a device prepared as the
+// printer prepares it.
+struct SmallPicture {
+    SmallPicture() {
+        device.setDC(dc);
+        device.prepareContext();
+        device.setSize(96, 48);
+        device.setOriginX(200);
+        device.setOriginY(100);
+        device.drawRectangle(FRectangle(FPoint(200, 100), 96, 48), Pen(0, 0, Color(0, 0, 0)));
+        device.drawLine(FPoint(200, 100), FPoint(290, 140), Pen(0, 0, Color(255, 0, 0)));
+        device.drawString(FPoint(210, 130), SubString(text, Range(0, text.length())), FontSpec("Arial", 0, 12, 0), Color(0, 0, 255),
+                          Color(255, 255, 255));
+    }
+    Emf close() { return Emf(recorded(*dc)); }
+
+    platform::ScreenContext screen;
+    platform::TEnhMetaFileDC* dc = new platform::TEnhMetaFileDC(screen);
+    EMFDevice device;
+    String text = "Cust\xE9mer \x80";
+};
+
+} // namespace
+
+TEST(MetafileTest, AnEmptyRecordingHasAFrameWhoseRightIsBelowItsLeft) {
+    platform::ScreenContext screen;
+    platform::TEnhMetaFileDC dc(screen);
+    const Emf emf(recorded(dc));
+    expectWellFormed(emf);
+    EXPECT_EQ(emf.records.size(), 2u);
+    EXPECT_LT(emf.frame.right, emf.frame.left);
+    EXPECT_LT(emf.bounds.right, emf.bounds.left);
+    EXPECT_FALSE(dc.isOpen());
+    EXPECT_EQ(dc.close(), nullptr);
+
+    platform::TEnhMetaFileDC framed(screen, platform::DeviceRect{0, 0, 2540, 2540});
+    const Emf inch(recorded(framed));
+    expectWellFormed(inch);
+    EXPECT_EQ(inch.frame.left, 0);
+    EXPECT_EQ(inch.frame.top, 0);
+    EXPECT_EQ(inch.frame.right, 2540);
+    EXPECT_EQ(inch.frame.bottom, 2540);
+}
+
+TEST(MetafileTest, TheDeviceRecordsItsDrawingRelativeToTheBoxCorner) {
+    SmallPicture picture;
+    const Emf emf = picture.close();
+    expectWellFormed(emf);
+
+    const auto rectangles = emf.ofType(EMR_RECTANGLE);
+    // The white box behind the text, then the outline: the outline is the
+    // one drawn with a pen.
+    ASSERT_EQ(rectangles.size(), 2u);
+    const Rect outline = emf.rect(rectangles[0].offset + 8);
+    EXPECT_EQ(outline.left, 0);
+    EXPECT_EQ(outline.top, 0);
+    EXPECT_EQ(outline.right, 96);
+    EXPECT_EQ(outline.bottom, 48);
+
+    const auto moves = emf.ofType(EMR_MOVETOEX);
+    const auto lines = emf.ofType(EMR_LINETO);
+    ASSERT_EQ(moves.size(), 1u);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(emf.field(moves[0], 0), 0);
+    EXPECT_EQ(emf.field(moves[0], 1), 0);
+    EXPECT_EQ(emf.field(lines[0], 0), 90);
+    EXPECT_EQ(emf.field(lines[0], 1), 40);
+
+    const auto texts = emf.ofType(EMR_EXTTEXTOUTW);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(emf.field(texts[0], 7), 10); // reference point
+    EXPECT_EQ(emf.field(texts[0], 8), 30);
+    const uint32_t chars = u32(emf.bytes, texts[0].offset + 44);
+    ASSERT_EQ(chars, 10u);
+    // Windows-1252 as UTF-16: the e acute stays, 0x80 is the euro sign.
+    EXPECT_EQ(u16(emf.bytes, texts[0].offset + 76 + 2 * 4), 0xE9);
+    EXPECT_EQ(u16(emf.bytes, texts[0].offset + 76 + 2 * 9), 0x20AC);
+    const auto aligns = emf.ofType(EMR_SETTEXTALIGN);
+    ASSERT_FALSE(aligns.empty());
+    EXPECT_LT(aligns[0].offset, texts[0].offset);
+    EXPECT_EQ(emf.field(aligns[0], 0), 24); // baseline
+
+    // makeWPen's pen: width 1, solid, in the pen's colour, selected before
+    // the outline.
+    const auto pens = emf.ofType(EMR_EXTCREATEPEN);
+    ASSERT_EQ(pens.size(), 2u);
+    EXPECT_EQ(emf.field(pens[0], 6), 1);
+    EXPECT_EQ(emf.field(pens[0], 5) & 0xf, 0);
+    EXPECT_EQ(emf.field(pens[1], 8), 0x0000ff);
+    EXPECT_LT(pens[0].offset, rectangles[0].offset);
+    const auto fonts = emf.ofType(EMR_EXTCREATEFONTINDIRECTW);
+    ASSERT_EQ(fonts.size(), 1u);
+    EXPECT_EQ(emf.field(fonts[0], 1), -12);
+    EXPECT_EQ(emf.field(fonts[0], 5), 400);
+    // Handles: the objects alive at once, and slot 0.
+    EXPECT_GE(emf.nHandles, 3);
+
+    // The frame spans the box: 96 by 48 pixels at 96 per inch.
+    EXPECT_EQ(emf.bounds.left, 0);
+    EXPECT_EQ(emf.bounds.top, 0);
+    EXPECT_EQ(emf.bounds.right, 95);
+    EXPECT_EQ(emf.bounds.bottom, 47);
+    EXPECT_EQ(emf.frame.left, 0);
+    EXPECT_EQ(emf.frame.right, 2539);
+    EXPECT_EQ(emf.frame.bottom, 1269);
+}
+
+TEST(MetafileTest, PointListsUseTheThirtyTwoBitFormsOnlyWhenACoordinateNeedsThem) {
+    for (int32_t far : {30000, 40000, -40000}) {
+        platform::ScreenContext screen;
+        platform::TEnhMetaFileDC dc(screen);
+        const platform::DevicePoint points[] = {{0, 0}, {far, 10}, {20, 20}, {30, 0}};
+        dc.polyline(points, 4);
+        dc.polyBezier(points, 4);
+        dc.fillPolygon(points, 4, platform::BrushDescription{platform::BrushStyle::solid, 0x00ff00});
+        const Emf emf(recorded(dc));
+        expectWellFormed(emf);
+        const bool small = far == 30000;
+        ASSERT_EQ(emf.ofType(small ? EMR_POLYLINE16 : EMR_POLYLINE).size(), 1u) << far;
+        EXPECT_EQ(emf.ofType(small ? EMR_POLYBEZIER16 : EMR_POLYBEZIER).size(), 1u) << far;
+        const auto polygons = emf.ofType(small ? EMR_POLYGON16 : EMR_POLYGON);
+        ASSERT_EQ(polygons.size(), 1u) << far;
+        EXPECT_EQ(emf.points(polygons[0])[2], far);
+        // A fill: the stock null pen and the winding rule before it.
+        const auto fill = emf.ofType(EMR_SETPOLYFILLMODE);
+        ASSERT_EQ(fill.size(), 1u);
+        EXPECT_EQ(emf.field(fill[0], 0), 2);
+        bool nullPen = false;
+        for (const EmfRecord& r : emf.ofType(EMR_SELECTOBJECT))
+            nullPen = nullPen || static_cast<uint32_t>(emf.field(r, 0)) == 0x80000008u;
+        EXPECT_TRUE(nullPen);
+        EXPECT_EQ(far < 0 ? emf.bounds.left : emf.bounds.right, far);
+    }
+}
+
+TEST(MetafileTest, TheWindowsMetafileSpansTheFrameInTheGivenUnits) {
+    SmallPicture picture;
+    const platform::EnhancedMetafile metafile(picture.dc->close()->bytes());
+    const std::vector<uint8_t> bits = platform::windowsMetafileBits(metafile, 1000);
+    const Wmf wmf(bits);
+    expectWellFormed(wmf, 0);
+    EXPECT_FALSE(wmf.placeable);
+    ASSERT_GE(wmf.records.size(), 3u);
+    EXPECT_EQ(wmf.records[0].function, META_SETMAPMODE);
+    EXPECT_EQ(wmf.records[0].params, std::vector<int16_t>{8});
+    EXPECT_EQ(wmf.records[1].function, META_SETWINDOWORG);
+    EXPECT_EQ(wmf.records[1].params, (std::vector<int16_t>{0, 0}));
+    EXPECT_EQ(wmf.records[2].function, META_SETWINDOWEXT);
+    EXPECT_EQ(wmf.records[2].params, (std::vector<int16_t>{499, 999}));
+
+    // Pixels at 1000 units per inch: 96 px is 1000 units.
+    const auto rectangles = wmf.ofFunction(META_RECTANGLE);
+    ASSERT_EQ(rectangles.size(), 2u);
+    EXPECT_EQ(rectangles[0].params, (std::vector<int16_t>{500, 1000, 0, 0}));
+    const auto lines = wmf.ofFunction(META_LINETO);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].params, (std::vector<int16_t>{417, 938}));
+    const auto texts = wmf.ofFunction(META_EXTTEXTOUT);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].params[0], 313); // 30 px
+    EXPECT_EQ(texts[0].params[1], 104); // 10 px
+    EXPECT_EQ(Wmf::text(texts[0]), "Cust\xE9mer \x80");
+    const auto fonts = wmf.ofFunction(META_CREATEFONTINDIRECT);
+    ASSERT_EQ(fonts.size(), 1u);
+    EXPECT_EQ(fonts[0].params[0], -125);
+    EXPECT_EQ(fonts[0].params[6] >> 8, 1); // the default character set
+    const auto pens = wmf.ofFunction(META_CREATEPENINDIRECT);
+    ASSERT_GE(pens.size(), 2u);
+    EXPECT_EQ(pens[0].params[1], 10); // one pixel, in units
+    // Objects are selected after they are made and deleted once replaced.
+    EXPECT_FALSE(wmf.ofFunction(META_SELECTOBJECT).empty());
+    EXPECT_FALSE(wmf.ofFunction(META_DELETEOBJECT).empty());
+    EXPECT_GE(wmf.objects, 3);
+
+    EXPECT_TRUE(platform::windowsMetafileBits(platform::EnhancedMetafile({1, 2, 3}), 1000).empty());
+}
+
+TEST(MetafileTest, AClipLivesBetweenASavedAndARestoredState) {
+    platform::ScreenContext screen;
+    platform::TEnhMetaFileDC dc(screen);
+    dc.setClipRectangle(platform::DeviceRect{0, 0, 50, 50});
+    dc.selectPen(platform::PenDescription{platform::PenStyle::solid, 1, 0});
+    dc.lineTo(platform::DevicePoint{40, 40});
+    dc.selectPen(platform::PenDescription{platform::PenStyle::dashed, 3, 0xff});
+    dc.lineTo(platform::DevicePoint{10, 40});
+    dc.clearClip();
+    dc.lineTo(platform::DevicePoint{90, 90});
+    const platform::EnhancedMetafile metafile(recorded(dc));
+    const Emf emf(metafile.bytes());
+    expectWellFormed(emf);
+    EXPECT_EQ(emf.ofType(EMR_INTERSECTCLIPRECT).size(), 1u);
+    EXPECT_EQ(emf.ofType(EMR_EXTSELECTCLIPRGN).size(), 1u);
+
+    const Wmf wmf(platform::windowsMetafileBits(metafile, 1000));
+    expectWellFormed(wmf, 0);
+    std::vector<uint16_t> order;
+    for (const WmfRecord& r : wmf.records)
+        if (r.function == META_SAVEDC || r.function == META_RESTOREDC || r.function == META_DELETEOBJECT ||
+            r.function == META_INTERSECTCLIPRECT || r.function == META_LINETO)
+            order.push_back(r.function);
+    // The first pen is deleted only once the state that held it is gone.
+    EXPECT_EQ(order, (std::vector<uint16_t>{META_SAVEDC, META_INTERSECTCLIPRECT, META_LINETO, META_LINETO,
+                                            META_RESTOREDC, META_DELETEOBJECT, META_LINETO}));
+}
+
+TEST(MetafileTest, ThePlaceableHeaderFitsTheFrameIntoSixteenBits) {
+    struct Case {
+        long long width, height;
+        int right, bottom, unitsPerInch;
+    };
+    for (const Case& c : {Case{2540, 2540, 999, 999, 1000}, Case{2539, 1269, 999, 499, 1000},
+                          Case{83229, 100, 32767, 39, 1000}, Case{83231, 100, 32735, 39, 999},
+                          // 10,000 pixels wide: 264,583 hundredths of a millimetre.
+                          Case{264583, 2540, 32708, 313, 314}}) {
+        const PlaceableHeader header = PlaceableHeader::forFrame(c.width, c.height);
+        EXPECT_EQ(header.right, c.right) << c.width;
+        EXPECT_EQ(header.bottom, c.bottom) << c.width;
+        EXPECT_EQ(header.unitsPerInch, c.unitsPerInch) << c.width;
+        if (c.unitsPerInch < 1000) {
+            EXPECT_GT(platform::toMetafileUnits(c.width, c.unitsPerInch + 1), 32767);
+        }
+
+        const std::string bytes = header.bytes();
+        ASSERT_EQ(bytes.size(), 22u);
+        const std::vector<uint8_t> raw(bytes.begin(), bytes.end());
+        EXPECT_EQ(std::string(bytes, 0, 4), "\xD7\xCD\xC6\x9A");
+        EXPECT_EQ(u16(raw, 4), 0);
+        EXPECT_EQ(u16(raw, 6), 0);
+        EXPECT_EQ(u16(raw, 8), 0);
+        EXPECT_EQ(u16(raw, 10), c.right);
+        EXPECT_EQ(u16(raw, 12), c.bottom);
+        EXPECT_EQ(u16(raw, 14), c.unitsPerInch);
+        EXPECT_EQ(u32(raw, 16), 0u);
+        uint16_t checksum = 0;
+        for (int i = 0; i < 10; ++i)
+            checksum ^= u16(raw, 2 * i);
+        EXPECT_EQ(u16(raw, 20), checksum);
+        if (c.unitsPerInch == 1000) {
+            EXPECT_EQ(u16(raw, 20), c.right ^ c.bottom ^ 0x54F9);
+        }
+    }
+    EXPECT_EQ(PlaceableHeader::forFrame(2540, 2540).bytes().substr(20), "\xF9\x54");
+}
+
+TEST(MetafileTest, TheDocumentOperationsDoNextToNothing) {
+    EMFDevice device;
+    MemoryFile out;
+    EXPECT_EQ(device.beginDocument("title", out.file, nullptr), 0);
+    device.setLandscape(1);
+    device.beginPage();
+    EXPECT_EQ(device.landscape, 0);
+    device.endPage();
+    device.endDocument(nullptr);
+    EXPECT_EQ(out.text(), "");
+}
+
+TEST(MetafileTest, IndependentConvertersReadBothFormats) {
+    SmallPicture picture;
+    EMFDevice& device = picture.device;
+    // Every kind of record the device makes, wide dashed pens and an
+    // underlined font included.
+    CVList<FPoint> curve;
+    FPoint p[4] = {FPoint(200, 140), FPoint(230, 100), FPoint(260, 148), FPoint(290, 110)};
+    for (FPoint& q : p)
+        curve.append(&q);
+    device.drawBezier(curve, Pen(1, 3, Color(0, 128, 0)));
+    device.drawLines(curve, Pen(0, 2, Color(0, 0, 0)));
+    device.fillPolygon(curve, Brush(0, Color(200, 200, 0)));
+    device.drawArc(FRectangle(FPoint(250, 110), 30, 30), 0, 3, Pen());
+    device.fillArc(FRectangle(FPoint(260, 120), 20, 20), 1, 6.3f, Brush(0, Color(0, 0, 128)));
+    device.fillRectangle(FRectangle(FPoint(205, 102), 10, 10), Brush(0, Color(128, 0, 0)));
+    device.drawPoint(FPoint(220, 105), Pen());
+    String orders = "Orders";
+    device.drawString(FPoint(205, 145), SubString(orders, Range(0, orders.length())), FontSpec("Arial", 3, 10, 1), Color(),
+                      Color(255, 255, 255));
+    const platform::EnhancedMetafile metafile(picture.dc->close()->bytes());
+    const platform::DeviceRect frame = metafile.frame();
+    const PlaceableHeader header = PlaceableHeader::forFrame(frame.right - frame.left, frame.bottom - frame.top);
+    std::vector<uint8_t> wmf;
+    const std::string head = header.bytes();
+    wmf.insert(wmf.end(), head.begin(), head.end());
+    const std::vector<uint8_t> bits = platform::windowsMetafileBits(metafile, header.unitsPerInch);
+    wmf.insert(wmf.end(), bits.begin(), bits.end());
+    expectWellFormed(Wmf(wmf), 22);
+
+    TestTree tree;
+    writeFile(tree / "p.emf", metafile.bytes());
+    writeFile(tree / "p.wmf", wmf);
+    const ConverterRun fromWmf = convertToSvg(tree / "p.wmf", tree / "w.svg");
+    const ConverterRun fromEmf = convertToSvg(tree / "p.emf", tree / "e.svg");
+    for (const ConverterRun* run : {&fromWmf, &fromEmf}) {
+        EXPECT_EQ(run->status, 0) << run->output;
+        EXPECT_NE(run->svg.find("Orders"), std::string::npos) << run->svg;
+        EXPECT_NEAR(svgAspect(run->svg), 2.0, 0.1) << run->svg.substr(0, 400);
+    }
+}
+
+namespace {
+
+// The test picture as a print-out: laid out on the device it is prepared
+// for, or refusing to prepare as a print-out without a diagram does.
+class PicturePrintOut : public PrintOut {
+public:
+    explicit PicturePrintOut(bool empty = false) {
+        if (!empty)
+            setPicture(&fixture.picture);
+        else
+            setPicture(&nothing);
+    }
+    int prepare(PrintDevice& device) override {
+        if (refuse) {
+            postMessage(ERROR, 260004);
+            return -1;
+        }
+        fixture.picture.setDevice(&device);
+        fixture.picture.relayoutAll();
+        return 0;
+    }
+    PictureFixture fixture;
+    GrPicture nothing;
+    bool refuse = false;
+};
+
+struct MetafilePrintTest : ::testing::Test {
+    MetafilePrintTest() { currentExceptionHandler().clear(); }
+    ~MetafilePrintTest() override { currentExceptionHandler().clear(); }
+    int print(PrintOut& printOut, const std::string& name, MsPrinter::EncapsulatedFormat format) {
+        return printer.printEncapsulated(printOut, "title", PathName((tree / name).c_str()), format);
+    }
+    TestTree tree;
+    MsPrinter printer;
+};
+
+} // namespace
+
+TEST_F(MetafilePrintTest, AnEmptyDrawingIsFramedOneInchSquare) {
+    PicturePrintOut printOut(true);
+    ASSERT_EQ(print(printOut, "e.wmf", MsPrinter::WMF), 0);
+    ASSERT_EQ(print(printOut, "e.emf", MsPrinter::EMF), 0);
+    const std::vector<uint8_t> wmfBytes = readFile(tree / "e.wmf");
+    ASSERT_GE(wmfBytes.size(), 22u);
+    EXPECT_EQ(std::string(wmfBytes.begin(), wmfBytes.begin() + 4), "\xD7\xCD\xC6\x9A");
+    const Wmf wmf(wmfBytes);
+    expectWellFormed(wmf, 22);
+    EXPECT_EQ(wmf.box[2], 999);
+    EXPECT_EQ(wmf.box[3], 999);
+    EXPECT_EQ(wmf.unitsPerInch, 1000);
+    EXPECT_EQ(wmf.checksum, 0x54F9);
+
+    const Emf emf(readFile(tree / "e.emf"));
+    expectWellFormed(emf);
+    EXPECT_EQ(emf.frame.left, 0);
+    EXPECT_EQ(emf.frame.top, 0);
+    EXPECT_EQ(emf.frame.right, 2540);
+    EXPECT_EQ(emf.frame.bottom, 2540);
+    EXPECT_EQ(currentExceptionHandler().count(), 0);
+}
+
+TEST_F(MetafilePrintTest, ADrawingIsFramedByItsBoundingBox) {
+    PicturePrintOut printOut;
+    ASSERT_EQ(print(printOut, "p.wmf", MsPrinter::WMF), 0);
+    ASSERT_EQ(print(printOut, "p.emf", MsPrinter::EMF), 0);
+    const Emf emf(readFile(tree / "p.emf"));
+    expectWellFormed(emf);
+    const Wmf wmf(readFile(tree / "p.wmf"));
+    expectWellFormed(wmf, 22);
+    // The picture's box, corner at the origin, 96 pixels to the inch.
+    const FRectangle box = printOut.fixture.picture.boundingBox();
+    EXPECT_NEAR(emf.bounds.left, 0, 2);
+    EXPECT_NEAR(emf.bounds.top, 0, 2);
+    EXPECT_NEAR(emf.bounds.right, box.width, 3);
+    EXPECT_NEAR(emf.bounds.bottom, box.height, 3);
+    const int width = emf.frame.right - emf.frame.left;
+    const int height = emf.frame.bottom - emf.frame.top;
+    EXPECT_EQ(wmf.box[2], static_cast<int>(width * 0.39370078740157477));
+    EXPECT_EQ(wmf.box[3], static_cast<int>(height * 0.39370078740157477));
+    EXPECT_NEAR(wmf.box[2], box.width * 1000 / 96, 30);
+    EXPECT_EQ(wmf.checksum, wmf.box[2] ^ wmf.box[3] ^ 0x54F9);
+    // The file is the conversion behind 22 bytes of header.
+    const std::vector<uint8_t> bits =
+        platform::windowsMetafileBits(platform::EnhancedMetafile(emf.bytes), 1000);
+    EXPECT_EQ(wmf.bytes.size(), bits.size() + 22);
+    EXPECT_TRUE(std::equal(bits.begin(), bits.end(), wmf.bytes.begin() + 22));
+    EXPECT_FALSE(emf.ofType(EMR_EXTTEXTOUTW).empty());
+
+    for (const char* name : {"p.wmf", "p.emf"}) {
+        const ConverterRun run = convertToSvg(tree / name, tree / (std::string(name) + ".svg"));
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.svg.find("get_node(): node_p"), std::string::npos) << name;
+        EXPECT_NEAR(svgAspect(run.svg), double(width) / height, 0.05) << name;
+    }
+}
+
+TEST_F(MetafilePrintTest, AFailedPrintLeavesAnOldFileAsItWas) {
+    tree.write("old.wmf", "old");
+    tree.write("old.emf", "old");
+    PicturePrintOut printOut;
+    printOut.refuse = true;
+    for (const auto& [name, format] : {std::pair{"old.wmf", MsPrinter::WMF}, std::pair{"old.emf", MsPrinter::EMF},
+                                       std::pair{"new.emf", MsPrinter::EMF}}) {
+        currentExceptionHandler().clear();
+        EXPECT_EQ(print(printOut, name, format), -1);
+        ASSERT_EQ(currentExceptionHandler().count(), 1);
+        EXPECT_EQ(currentExceptionHandler()[0]->number(), 260004);
+    }
+    EXPECT_EQ(readFile(tree / "old.wmf"), std::vector<uint8_t>({'o', 'l', 'd'}));
+    EXPECT_EQ(readFile(tree / "old.emf"), std::vector<uint8_t>({'o', 'l', 'd'}));
+    EXPECT_FALSE(std::filesystem::exists(tree / "new.emf"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.path()), {}), 2);
+}
+
+TEST_F(MetafilePrintTest, AnUnwritableTargetIsReported) {
+    PicturePrintOut printOut;
+    for (MsPrinter::EncapsulatedFormat format : {MsPrinter::WMF, MsPrinter::EMF}) {
+        currentExceptionHandler().clear();
+        EXPECT_EQ(print(printOut, "missing/p.wmf", format), -1);
+        ExceptionHandler& handler = currentExceptionHandler();
+        ASSERT_EQ(handler.count(), 2);
+        EXPECT_EQ(handler[0]->severity(), SYSERR);
+        EXPECT_EQ(handler[1]->number(), 10202);
+        EXPECT_NE(std::string(handler[1]->text().chars()).find("missing/p.wmf"), std::string::npos);
+    }
+}
+
+TEST_F(MetafilePrintTest, AWideDrawingLowersTheUnitsPerInchUntilItFits) {
+    PicturePrintOut printOut;
+    GrRectangle wide(&printOut.fixture.picture, FPoint(100, 120), 4000, 60);
+    wide.setPen(&printOut.fixture.pen);
+    wide.setBrush(&printOut.fixture.brush);
+    wide.show();
+    ASSERT_EQ(print(printOut, "w.wmf", MsPrinter::WMF), 0);
+    const Wmf wmf(readFile(tree / "w.wmf"));
+    expectWellFormed(wmf, 22);
+    // 4,001 pixels with the outline are 41.7 inches: 786 units per inch
+    // keep them within 32,767 units.
+    EXPECT_EQ(wmf.unitsPerInch, 786);
+    EXPECT_LE(wmf.box[2], 32767);
+    EXPECT_GT(wmf.box[2], 32000);
+    uint16_t checksum = 0;
+    for (int i = 0; i < 10; ++i)
+        checksum ^= u16(wmf.bytes, 2 * i);
+    EXPECT_EQ(wmf.checksum, checksum);
+    // The records are in the same units: the wide box's right edge lies at
+    // the right of the window.
+    const auto ext = wmf.ofFunction(META_SETWINDOWEXT);
+    ASSERT_EQ(ext.size(), 1u);
+    EXPECT_EQ(ext[0].params[1], wmf.box[2]);
+    int16_t right = 0;
+    for (const WmfRecord& r : wmf.ofFunction(META_RECTANGLE))
+        right = std::max(right, r.params[1]);
+    EXPECT_NEAR(right, wmf.box[2], 15);
+}
