@@ -402,8 +402,11 @@ void EditorSegment::redistribute() {
         return;
     if (before->hasLabels())
         before->labels[0]->setComponent(this);
+    FPoint* following = before->nextVertex();
+    if (!following)
+        return;
     const FPoint start = *before->lineVertex;
-    const float whole = start.distanceTo(*before->nextVertex());
+    const float whole = start.distanceTo(*following);
     // Of a segment of no length nothing lies beyond the split.
     if (whole == 0)
         return;
@@ -412,12 +415,17 @@ void EditorSegment::redistribute() {
     const float share = std::min(1.0f, start.distanceTo(vertex) / whole);
     const auto beyond = [&](const FPoint& point) { return share == 0 || before->classifyByFactor(point, share) == 2; };
     const CVList<FIConnector> ending = before->connectorsIn, starting = before->connectorsOut;
+    // The points are copied: re-attaching moves the vertices they are read from.
     for (int i = 0; i < ending.count(); ++i)
-        if (auto* c = rttiCast<EditorConnector>(ending[i]); c && c->endVertex && beyond(*c->endVertex))
-            c->setSecondEnd(this, *c->endVertex);
+        if (auto* c = rttiCast<EditorConnector>(ending[i]); c && c->endVertex && beyond(*c->endVertex)) {
+            const FPoint at = *c->endVertex;
+            c->setSecondEnd(this, at);
+        }
     for (int i = 0; i < starting.count(); ++i)
-        if (auto* c = rttiCast<EditorConnector>(starting[i]); c && startVertexOf(c) && beyond(*startVertexOf(c)))
-            c->setFirstEnd(this, *startVertexOf(c));
+        if (auto* c = rttiCast<EditorConnector>(starting[i]); c && startVertexOf(c) && beyond(*startVertexOf(c))) {
+            const FPoint at = *startVertexOf(c);
+            c->setFirstEnd(this, at);
+        }
     const CVList<FIConnectedNode> on = before->connectedNodes;
     for (int i = 0; i < on.count(); ++i) {
         auto* node = rttiCast<EdSegmNode>(on[i]);
