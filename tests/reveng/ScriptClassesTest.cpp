@@ -271,13 +271,17 @@ TEST_F(ScriptClassesTest, TheScriptDecidesAboutAccessors) {
     ok("set bad [Bad new $d]; $s addReMethod $bad");
     EXPECT_EQ(fails("$d save " + out), message(210023, {"REAttrib", "new"}));
     EXPECT_EQ(readWholeFile(out), script);
-    // A save that deletes its own run: refused, and the save completes.
-    ok("Class Del : REMethod {method isAccessor}; method Del::isAccessor {this} {catch {$::d "
-       "delete} ::refused; return 0}");
-    ok("$bad reClass {}; set del [Del new $d]; $s addReMethod $del");
+    // A front-end method that deletes a class and then its own run: the run
+    // is refused, the class is gone and not visited, and the save completes.
+    ok("Class Del : REMethod {method isAccessor}; method Del::isAccessor {this} {catch "
+       "{$::victim delete}; catch {$::d delete} ::refused; return 0}");
+    ok("$bad reClass {}; set del [Del new $d]; $s addReMethod $del; set victim [$d addClass "
+       "Victim]; $victim addAttrib v");
     EXPECT_EQ(ok("$d save " + out), "0");
     testing::internal::GetCapturedStdout();
     EXPECT_NE(ok("set ::refused").find("cannot be deleted"), std::string::npos);
+    EXPECT_EQ(ok("info commands $victim"), "");
+    EXPECT_EQ(readWholeFile(out).find("Victim"), std::string::npos);
 }
 
 TEST_F(ScriptClassesTest, Lifetime) {
