@@ -21,10 +21,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <random>
 #include <string>
-#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 

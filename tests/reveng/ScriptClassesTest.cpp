@@ -67,8 +67,8 @@ TEST_F(ScriptClassesTest, Methods) {
        "set defaults [REDefaults new]");
     const std::string a = var("a"), conn = var("conn"), label = var("label"),
                       defaults = var("defaults");
-    run({{"a method without text", "set m [$c addMethod]; list [$m section] [$m findLabel name_type]",
-          "{} {}", false},
+    run({{"a method without text",
+          "set m [$c addMethod]; list [$m section] [$m findLabel name_type]", "{} {}", false},
          {"too many words", "$c addMethod a b c", message(210023, {c, "addMethod"}), true},
          {"a flag that is no integer", "$c addGeneralization $s x",
           "210048: Tcl error: expected integer but got \"x\"", true},
@@ -103,7 +103,8 @@ TEST_F(ScriptClassesTest, Methods) {
 // Every own method of every class, with one word too many and, where an
 // argument is required, one too few.
 TEST_F(ScriptClassesTest, WordCounts) {
-    ok("set cls $c; set comp [REComp new $d]; set attr [$c addAttrib x]; set meth [$c addMethod m]; "
+    ok("set cls $c; set comp [REComp new $d]; set attr [$c addAttrib x]; set meth [$c addMethod "
+       "m]; "
        "set param [$meth addParam p]; set gen [$c addGeneralization $s]; set conn [$d addConn a $c "
        "$s]; set label [$c setLabel name C]; set prop [$c setProp p v]; set obj [REObject new]; "
        "set defaults [REDefaults new]; set model [REGrModel new $d]; set gd [REGrDiagram new "
@@ -116,10 +117,17 @@ TEST_F(ScriptClassesTest, WordCounts) {
     };
     const std::vector<std::pair<const char*, std::vector<Method>>> classes = {
         {"comp",
-         {{"setLabel", 4, 4},      {"setProp", 4, 5},       {"findLabel", 3, 3},
-          {"findProp", 3, 4},      {"reDiagram", 2, 3},     {"reLabelSet", 2, 2},
-          {"addReLabel", 3, 3},    {"removeReLabel", 3, 3}, {"rePropertySet", 2, 2},
-          {"addReProperty", 3, 3}, {"removeReProperty", 3, 3}}},
+         {{"setLabel", 4, 4},
+          {"setProp", 4, 5},
+          {"findLabel", 3, 3},
+          {"findProp", 3, 4},
+          {"reDiagram", 2, 3},
+          {"reLabelSet", 2, 2},
+          {"addReLabel", 3, 3},
+          {"removeReLabel", 3, 3},
+          {"rePropertySet", 2, 2},
+          {"addReProperty", 3, 3},
+          {"removeReProperty", 3, 3}}},
         {"attr",
          {{"section", 2, 2},
           {"name", 2, 2},
@@ -128,16 +136,15 @@ TEST_F(ScriptClassesTest, WordCounts) {
           {"setLabel", 4, 4},
           {"reClass", 2, 3},
           {"isAssocAttr", 2, 2}}},
-        {"cls",
-         {{"addMethod", 2, 4},        {"addAttrib", 2, 4},        {"addGeneralization", 3, 4},
-          {"getName", 2, 2},          {"cloneOf", 2, 3},          {"assocStartSet", 2, 2},
-          {"addAssocStart", 3, 3},    {"removeAssocStart", 3, 3}, {"reMethodSet", 2, 2},
-          {"addReMethod", 3, 3},      {"removeReMethod", 3, 3},   {"genSet", 2, 2},
-          {"addGen", 3, 3},           {"removeGen", 3, 3},        {"superGenSet", 2, 2},
-          {"addSuperGen", 3, 3},      {"removeSuperGen", 3, 3},   {"assocEndSet", 2, 2},
-          {"addAssocEnd", 3, 3},      {"removeAssocEnd", 3, 3},   {"clonedBySet", 2, 2},
-          {"addClonedBy", 3, 3},      {"removeClonedBy", 3, 3},   {"reAttribSet", 2, 2},
-          {"addReAttrib", 3, 3},      {"removeReAttrib", 3, 3}}},
+        {"cls", {{"addMethod", 2, 4},     {"addAttrib", 2, 4},        {"addGeneralization", 3, 4},
+                 {"getName", 2, 2},       {"cloneOf", 2, 3},          {"assocStartSet", 2, 2},
+                 {"addAssocStart", 3, 3}, {"removeAssocStart", 3, 3}, {"reMethodSet", 2, 2},
+                 {"addReMethod", 3, 3},   {"removeReMethod", 3, 3},   {"genSet", 2, 2},
+                 {"addGen", 3, 3},        {"removeGen", 3, 3},        {"superGenSet", 2, 2},
+                 {"addSuperGen", 3, 3},   {"removeSuperGen", 3, 3},   {"assocEndSet", 2, 2},
+                 {"addAssocEnd", 3, 3},   {"removeAssocEnd", 3, 3},   {"clonedBySet", 2, 2},
+                 {"addClonedBy", 3, 3},   {"removeClonedBy", 3, 3},   {"reAttribSet", 2, 2},
+                 {"addReAttrib", 3, 3},   {"removeReAttrib", 3, 3}}},
         {"d",
          {{"overwriteDiagrams", 2, 3},
           {"save", 2, 3},
@@ -169,7 +176,11 @@ TEST_F(ScriptClassesTest, WordCounts) {
           {"removeReParam", 3, 3},
           {"isAccessor", 2, 2}}},
         {"param",
-         {{"name", 2, 2}, {"type", 2, 2}, {"typeKind", 2, 2}, {"setLabel", 4, 4}, {"reMethod", 2, 3}}},
+         {{"name", 2, 2},
+          {"type", 2, 2},
+          {"typeKind", 2, 2},
+          {"setLabel", 4, 4},
+          {"reMethod", 2, 3}}},
         {"prop", {{"name", 2, 3}, {"value", 2, 3}, {"item", 2, 3}, {"reComp", 2, 3}}},
         {"defaults",
          {{"ScreenWidth", 3, 3},
@@ -260,13 +271,17 @@ TEST_F(ScriptClassesTest, TheScriptDecidesAboutAccessors) {
     ok("set bad [Bad new $d]; $s addReMethod $bad");
     EXPECT_EQ(fails("$d save " + out), message(210023, {"REAttrib", "new"}));
     EXPECT_EQ(readWholeFile(out), script);
-    // A save that deletes its own run: refused, and the save completes.
-    ok("Class Del : REMethod {method isAccessor}; method Del::isAccessor {this} {catch {$::d "
-       "delete} ::refused; return 0}");
-    ok("$bad reClass {}; set del [Del new $d]; $s addReMethod $del");
+    // A front-end method that deletes a class and then its own run: the run
+    // is refused, the class is gone and not visited, and the save completes.
+    ok("Class Del : REMethod {method isAccessor}; method Del::isAccessor {this} {catch "
+       "{$::victim delete}; catch {$::d delete} ::refused; return 0}");
+    ok("$bad reClass {}; set del [Del new $d]; $s addReMethod $del; set victim [$d addClass "
+       "Victim]; $victim addAttrib v");
     EXPECT_EQ(ok("$d save " + out), "0");
     testing::internal::GetCapturedStdout();
     EXPECT_NE(ok("set ::refused").find("cannot be deleted"), std::string::npos);
+    EXPECT_EQ(ok("info commands $victim"), "");
+    EXPECT_EQ(readWholeFile(out).find("Victim"), std::string::npos);
 }
 
 TEST_F(ScriptClassesTest, Lifetime) {
@@ -327,10 +342,10 @@ TEST_F(ScriptClassesTest, AFrontEndsModelEndToEnd) {
     // Canvas has no member: no matrix.
     EXPECT_EQ(cdms, 2);
     EXPECT_EQ(all.find("getCount"), std::string::npos);
-    for (const char* piece : {"setLabel name_type {count : Integer = 0}",
-                              "setLabel name_type {area(scale) : Integer}",
-                              "setLabel name_type {scale : Integer}", "addRow method",
-                              "setLabel name_type {radius : Integer}", "addConn association"})
+    for (const char* piece :
+         {"setLabel name_type {count : Integer = 0}", "setLabel name_type {area(scale) : Integer}",
+          "setLabel name_type {scale : Integer}", "addRow method",
+          "setLabel name_type {radius : Integer}", "addConn association"})
         EXPECT_NE(all.find(piece), std::string::npos) << piece;
     ok("$run delete");
 }
