@@ -15,7 +15,10 @@ GrLineSymbol* triangle(GrPicture* picture, float size, Pen* pen, Brush* brush) {
 }
 
 GrLabeledLine* lineWith(GrPicture* picture, Pen* pen, GrLineSymbol* start, GrLineSymbol* end) {
-    auto* line = new GrLabeledLine(picture);
+    return lineWith(new GrLabeledLine(picture), pen, start, end);
+}
+
+GrLabeledLine* lineWith(GrLabeledLine* line, Pen* pen, GrLineSymbol* start, GrLineSymbol* end) {
     line->setPen(pen);
     if (start)
         line->setStartSymbol(start);

@@ -88,6 +88,8 @@ namespace collectionFactories {
 GrLineSymbol* triangle(GrPicture* picture, float size, Pen* pen, Brush* brush);
 // A line with the pen and the end symbols (either may be null).
 GrLabeledLine* lineWith(GrPicture* picture, Pen* pen, GrLineSymbol* start, GrLineSymbol* end);
+// The same on a line of a kind of its own.
+GrLabeledLine* lineWith(GrLabeledLine* line, Pen* pen, GrLineSymbol* start, GrLineSymbol* end);
 // 251001 or 251002 with the type and the diagram code; null.
 template <class T> T* notOfDiagram(int number, const String& type, const char* code);
 
