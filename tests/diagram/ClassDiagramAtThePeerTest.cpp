@@ -411,4 +411,49 @@ TEST_F(ClassDiagramAtThePeer, LentClassDefinitionsAreListedAndGoBackFirst) {
     EXPECT_EQ(editor.saves, 0);
 }
 
+TEST_F(ClassDiagramAtThePeer, EditingAClassDefinitionThroughItsSymbol) {
+    configuration.set("K5_diagram_look", "UML", K5_RW);
+    start();
+    auto c = collection();
+    ASSERT_EQ(c->edit(Graph(fixtureRepository::id(orders))), 0);
+    c->layoutAll();
+    auto* order = rttiCast<ClassSymbol>(at(c->nodes, "nodes/N3"));
+    auto* stock = rttiCast<ClassSymbol>(at(c->nodes, "nodes/N1"));
+    ASSERT_TRUE(order && stock);
+    // A class without a name cannot be edited.
+    EXPECT_EQ(order->prepareEdit(), -1);
+    EXPECT_EQ(numbers(), std::vector<int>{251010});
+    handler.clear();
+    EXPECT_EQ(stock->verifyLabel("attributes", "qty : int\n"), 0);
+
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(stock->prepareEdit(), 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("Stock (cdm)"), std::string::npos) << printed;
+    ASSERT_TRUE(stock->openMatrix);
+    EXPECT_TRUE(stock->openMatrix->isLent());
+    EXPECT_EQ(stock->prepareEdit(), 0);
+    EXPECT_EQ(stock->verifyLabel("attributes", "qty : int = 0\n"), 1);
+    EXPECT_EQ(stock->verifyLabel("methods", "reorder(level: int, days: int): int\n"), 1);
+    EXPECT_EQ(stock->verifyLabel("attributes", ": :\n"), 0);
+    handler.clear();
+
+    stock->attributesLabel->setText("qty : int = 0\nname : String\n");
+    stock->methodsLabel->setText("reorder(level: int, days: int): int\n");
+    stock->storeIntoModel();
+    String attributes, methods;
+    stock->matrix.toTexts(attributes, methods);
+    EXPECT_STREQ(attributes.chars(), "qty : int = 0\nname : String\n");
+    EXPECT_STREQ(methods.chars(), "reorder(level: int, days: int): int\n");
+
+    const size_t before = repositoryCalls().size();
+    ASSERT_EQ(c->save(), 0);
+    EXPECT_EQ(stock->openMatrix, nullptr);
+    EXPECT_FALSE(c->entries.contains("Stock"));
+    const auto saved = callsFrom(before);
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(saved.front(), "Matrix 3 " + billing + "/Stock");
+    EXPECT_EQ(saved.back(), "Graph 5 " + orders);
+}
+
 } // namespace
