@@ -163,8 +163,12 @@ TEST_F(ClassDiagramAtThePeer, OrdersLoadsIntoItsComponentsAndReadsEachClassDefin
     auto* invoice = rttiCast<ClassSymbol>(at(collection.nodes, "nodes/N4"));
     ASSERT_TRUE(invoice);
     EXPECT_EQ(invoice->folded, 1);
-    // A second layout reads nothing again.
+    // A second layout, a fold and an unfold read nothing again.
     collection.layoutAll();
+    stock->setFoldState(1);
+    EXPECT_EQ(stock->compartments[1]->visible, 0);
+    stock->setFoldState(0);
+    EXPECT_STREQ(stock->attributesLabel->text.chars(), "Orders");
     EXPECT_EQ(callsFrom(1), reads);
 }
 
