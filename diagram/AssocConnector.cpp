@@ -324,26 +324,38 @@ void* QualConnector::castTo(const std::type_info& type) {
     return RTTI::castThrough<QualConnector, AssocConnector>(this, type);
 }
 
+FILabel* qualifierLabelOf(EditorConnector* connector) {
+    auto* q = dynamic_cast<GrQualAssoc*>(connector->line);
+    return q ? AssocConnector::labelOf(q->qualifierText) : nullptr;
+}
+
+bool takeQualifierLabel(EditorConnector* connector, FILabel* label) {
+    auto* q = dynamic_cast<GrQualAssoc*>(connector->line);
+    if (!q || label->type != "qualifier")
+        return false;
+    if (EditorLabel* text = EditorComponent::drawable(label))
+        q->setQualifierText(text);
+    return true;
+}
+
+void qualifierTextChanged(EditorConnector* connector, FILabel* label) {
+    if (label->type != "qualifier")
+        return;
+    if (auto* q = dynamic_cast<GrQualAssoc*>(connector->line))
+        q->placeQualifier();
+}
+
 FILabel* QualConnector::qualifierLabel() {
-    auto* q = dynamic_cast<GrQualAssoc*>(line);
-    return q ? labelOf(q->qualifierText) : nullptr;
+    return qualifierLabelOf(this);
 }
 
 void QualConnector::labelAdded(FILabel* label) {
-    auto* q = dynamic_cast<GrQualAssoc*>(line);
-    if (q && label->type == "qualifier") {
-        if (EditorLabel* text = drawable(label))
-            q->setQualifierText(text);
-        return;
-    }
-    AssocConnector::labelAdded(label);
+    if (!takeQualifierLabel(this, label))
+        AssocConnector::labelAdded(label);
 }
 
 void QualConnector::labelTextChanged(FILabel* label) {
-    if (label->type != "qualifier")
-        return;
-    if (auto* q = dynamic_cast<GrQualAssoc*>(line))
-        q->placeQualifier();
+    qualifierTextChanged(this, label);
 }
 
 void placeQualifierSide(EditorConnector* connector) {

@@ -96,3 +96,9 @@ public:
 String firstEndTypeOf(FIConnector* connector);
 // The side the qualifier box takes at a node edge the attach point lies on.
 void placeQualifierSide(EditorConnector* connector);
+// The qualified lines' qualifier label: the text of their `GrQualAssoc`.
+FILabel* qualifierLabelOf(EditorConnector* connector);
+// Whether the label is the qualifier, which the line then shows.
+bool takeQualifierLabel(EditorConnector* connector, FILabel* label);
+// A changed qualifier text sizes its box again.
+void qualifierTextChanged(EditorConnector* connector, FILabel* label);

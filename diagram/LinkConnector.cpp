@@ -150,25 +150,16 @@ void* QualLinkConnector::castTo(const std::type_info& type) {
 }
 
 FILabel* QualLinkConnector::qualifierLabel() {
-    auto* q = dynamic_cast<GrQualAssoc*>(line);
-    return q ? AssocConnector::labelOf(q->qualifierText) : nullptr;
+    return qualifierLabelOf(this);
 }
 
 void QualLinkConnector::labelAdded(FILabel* label) {
-    auto* q = dynamic_cast<GrQualAssoc*>(line);
-    if (q && label->type == "qualifier") {
-        if (EditorLabel* text = drawable(label))
-            q->setQualifierText(text);
-        return;
-    }
-    LinkConnector::labelAdded(label);
+    if (!takeQualifierLabel(this, label))
+        LinkConnector::labelAdded(label);
 }
 
 void QualLinkConnector::labelTextChanged(FILabel* label) {
-    if (label->type != "qualifier")
-        return;
-    if (auto* q = dynamic_cast<GrQualAssoc*>(line))
-        q->placeQualifier();
+    qualifierTextChanged(this, label);
 }
 
 void QualLinkConnector::storeIntoModel() {

@@ -163,8 +163,12 @@ TEST_F(ClassDiagramAtThePeer, OrdersLoadsIntoItsComponentsAndReadsEachClassDefin
     auto* invoice = rttiCast<ClassSymbol>(at(collection.nodes, "nodes/N4"));
     ASSERT_TRUE(invoice);
     EXPECT_EQ(invoice->folded, 1);
-    // A second layout reads nothing again.
+    // A second layout, a fold and an unfold read nothing again.
     collection.layoutAll();
+    stock->setFoldState(1);
+    EXPECT_EQ(stock->compartments[1]->visible, 0);
+    stock->setFoldState(0);
+    EXPECT_STREQ(stock->attributesLabel->text.chars(), "Orders");
     EXPECT_EQ(callsFrom(1), reads);
 }
 
@@ -409,6 +413,51 @@ TEST_F(ClassDiagramAtThePeer, LentClassDefinitionsAreListedAndGoBackFirst) {
     // The symbol gave the loan back before the dictionary went.
     EXPECT_EQ(editor.unloads, 1);
     EXPECT_EQ(editor.saves, 0);
+}
+
+TEST_F(ClassDiagramAtThePeer, EditingAClassDefinitionThroughItsSymbol) {
+    configuration.set("K5_diagram_look", "UML", K5_RW);
+    start();
+    auto c = collection();
+    ASSERT_EQ(c->edit(Graph(fixtureRepository::id(orders))), 0);
+    c->layoutAll();
+    auto* order = rttiCast<ClassSymbol>(at(c->nodes, "nodes/N3"));
+    auto* stock = rttiCast<ClassSymbol>(at(c->nodes, "nodes/N1"));
+    ASSERT_TRUE(order && stock);
+    // A class without a name cannot be edited.
+    EXPECT_EQ(order->prepareEdit(), -1);
+    EXPECT_EQ(numbers(), std::vector<int>{251010});
+    handler.clear();
+    EXPECT_EQ(stock->verifyLabel("attributes", "qty : int\n"), 0);
+
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(stock->prepareEdit(), 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("Stock (cdm)"), std::string::npos) << printed;
+    ASSERT_TRUE(stock->openMatrix);
+    EXPECT_TRUE(stock->openMatrix->isLent());
+    EXPECT_EQ(stock->prepareEdit(), 0);
+    EXPECT_EQ(stock->verifyLabel("attributes", "qty : int = 0\n"), 1);
+    EXPECT_EQ(stock->verifyLabel("methods", "reorder(level: int, days: int): int\n"), 1);
+    EXPECT_EQ(stock->verifyLabel("attributes", ": :\n"), 0);
+    handler.clear();
+
+    stock->attributesLabel->setText("qty : int = 0\nname : String\n");
+    stock->methodsLabel->setText("reorder(level: int, days: int): int\n");
+    stock->storeIntoModel();
+    String attributes, methods;
+    stock->matrix.toTexts(attributes, methods);
+    EXPECT_STREQ(attributes.chars(), "qty : int = 0\nname : String\n");
+    EXPECT_STREQ(methods.chars(), "reorder(level: int, days: int): int\n");
+
+    const size_t before = repositoryCalls().size();
+    ASSERT_EQ(c->save(), 0);
+    EXPECT_EQ(stock->openMatrix, nullptr);
+    EXPECT_FALSE(c->entries.contains("Stock"));
+    const auto saved = callsFrom(before);
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(saved.front(), "Matrix 3 " + billing + "/Stock");
+    EXPECT_EQ(saved.back(), "Graph 5 " + orders);
 }
 
 } // namespace

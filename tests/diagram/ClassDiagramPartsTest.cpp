@@ -20,6 +20,8 @@
 #include "diagram/SyntaxLabels.h"
 #include "foundation/K5UBEnvironment.h"
 #include "graphics/GrCadAssoc.h"
+#include "graphics/GrLineSymbol.h"
+#include "graphics/GrLoop.h"
 #include "graphics/GrQualAssoc.h"
 #include "graphics/GrRectangle.h"
 #include "tests/diagram/DiagramTestSupport.h"
@@ -377,6 +379,79 @@ TEST_F(ClassDiagramParts, RakeBarsSpreadOverTheirVisibleLines) {
         EXPECT_EQ(on.y, rake->shape->rectangle.y() + rake->shape->rectangle.height / 2);
         c.unload();
     }
+}
+
+TEST_F(ClassDiagramParts, LoadedRecordsOfUnknownTypesAndLooseRows) {
+    using namespace diagramBuilder;
+    Records r;
+    const OBID box = r.node("link_attr_box", 0, 0, 120, 40);
+    const OBID bogus = r.node("cad_bogus", 0, 0, 10, 10);
+    const OBID cls = r.node("cad_class", 200, 0, 120, 120);
+    r.connector("bogus_line", box, cls, {{10, 10}}, {200, 10});
+    const OBID row = r.connectedNode("link_attrib", box, 0, 0, 0, 0);
+    const OBID loose = r.connectedNode("link_attrib", makeId("Node", 999), 1, 1, 0, 0);
+    r.connectedNode("bogus_mark", cls, 0, 0, 0, 0);
+    r.label(row, "name_type", "qty : int\n");
+    ASSERT_EQ(load(c, r), 0);
+    // The load goes on past each record it cannot make.
+    EXPECT_EQ(numbers(), (std::vector<int>{251001, 251002, 251003}));
+    EXPECT_EQ(findNamed(c.nodes, bogus), nullptr);
+    EXPECT_NE(std::string(handler[0]->text().chars()).find("cad_bogus"), std::string::npos);
+    auto* attributes = rttiCast<LinkAttrBox>(findNamed(c.nodes, box));
+    auto* joined = rttiCast<ReuseNono>(findNamed(c.connectedNodes, row));
+    auto* alone = rttiCast<ReuseNono>(findNamed(c.connectedNodes, loose));
+    ASSERT_TRUE(attributes && joined && alone);
+    EXPECT_EQ(joined->owner, attributes);
+    EXPECT_EQ(alone->owner, nullptr);
+    ASSERT_EQ(attributes->nonos.count(), 1);
+    EXPECT_EQ(attributes->nonos[0], joined);
+    EXPECT_TRUE(dynamic_cast<HiddenLabel*>(joined->labels[0]));
+    handler.clear();
+    c.layoutAll();
+    EXPECT_STREQ(EditorComponent::drawable(attributes->labels[0])->text.chars(), "qty : int\n");
+}
+
+TEST_F(ClassDiagramParts, AssociationLabelsInTurnAndTheLooks) {
+    auto* a = made<AssocConnector>(c.createConnector("association", FPoint(0, 0), nullptr, nullptr));
+    FILabel* startRole = a->startRoleLabel();
+    FILabel* startConstraint = a->startConstraintLabel();
+    FILabel* endRole = a->endRoleLabel();
+    FILabel* endConstraint = a->endConstraintLabel();
+    ASSERT_TRUE(startRole && startConstraint && endRole && endConstraint);
+    // The segment's name is the line label, of its connector's label class.
+    FILabel* lineText = a->lineLabel();
+    ASSERT_TRUE(lineText);
+    EXPECT_TRUE(dynamic_cast<DerivedLabel*>(lineText));
+    struct Step {
+        FILabel* from;
+        FILabel* back;
+        FILabel* on;
+    };
+    for (const Step& s : {Step{nullptr, endConstraint, lineText}, Step{lineText, endConstraint, startRole},
+                          Step{startRole, lineText, startConstraint}, Step{startConstraint, startRole, endRole},
+                          Step{endRole, startConstraint, endConstraint}, Step{endConstraint, endRole, lineText}}) {
+        EXPECT_EQ(a->nameLabel(s.from), s.back);
+        EXPECT_EQ(a->otherLabel(s.from), s.on);
+    }
+    // Under UML every load writes the texts again.
+    a->setProperty("mult_kind_start", "many");
+    a->loadFromModel();
+    EXPECT_STREQ(EditorComponent::drawable(startConstraint)->text.chars(), "*");
+
+    // A look that is neither: the class diagram's shapes take their other
+    // form, the association lines write UML texts and draw no circle.
+    configuration.set("K5_diagram_look", "Plain", K5_RW);
+    ClassSymbol* general = classAt(FPoint(0, 0), "General");
+    auto* rake = made<RakeNode>(c.createNode("generalization", FPoint(0, 200)));
+    EXPECT_EQ(rake->initialWidth, 20.0f);
+    auto* line = made<RakeConnector>(c.createConnector("generalization_conn", FPoint(60, 120), general, rake));
+    EXPECT_TRUE(dynamic_cast<GrUsdTriangle*>(line->line->endSymbol));
+    auto* loop = made<EditorConnector>(c.createConnector("loop", FPoint(0, 0), general, general));
+    EXPECT_TRUE(dynamic_cast<GrLoop*>(loop->line));
+    auto* plain = made<AssocConnector>(c.createConnector("association", FPoint(0, 0), nullptr, nullptr));
+    EXPECT_STREQ(EditorComponent::drawable(plain->startConstraintLabel())->text.chars(), "0..1");
+    EXPECT_EQ(plain->line->startSymbol, nullptr);
+    EXPECT_EQ(plain->line->endSymbol, nullptr);
 }
 
 } // namespace
