@@ -237,4 +237,39 @@ TEST_F(OpenDatabase, ALevelWhoseFileWasUpdatedSinceItsFetchIsReadAgain) {
     });
 }
 
+TEST_F(OpenDatabase, AModuleThatJoinsTheSetIsReadBeforeTheRepositoryLevelsAgain) {
+    expectInFreshProcess([this] {
+        std::string faults;
+        install("etc/opendefs.opendefs", "i|search|x\n");
+        install("etc/openlocs.openlocs", "i\n");
+        moduleDirectory("m1");
+        moduleDirectory("m2");
+        install("etc/modules.modules", "m1\n");
+        install("modules/m1/etc/opendefs.opendefs", "a|search|x\n");
+        install("modules/m1/etc/openlocs.openlocs", "a\n");
+        install("modules/m2/etc/opendefs.opendefs", "b|search|x\n");
+        install("modules/m2/etc/openlocs.openlocs", "b\n");
+        startAt(idPath({corporate}), {{opendefs(project), "p|search|x\n"},
+                                      {openlocs(project), "p\n"}});
+        ClientContext* context = ClientContext::global();
+        ModuleHandler modules;
+        OpenKnowledgeDB db(&modules);
+        context->setLevelPath(String("/Corp/Proj"));
+        modules.setCurrentContext();
+        noteUnless(faults, "with m1", answer(db), std::string("i a p"));
+
+        writeUserFile("modules.modules", "m2\n");
+        context->setLevelPath(String("/Corp"));
+        modules.setCurrentContext();
+        context->setLevelPath(String("/Corp/Proj"));
+        modules.setCurrentContext();
+        const size_t from = requestLog().size();
+        noteUnless(faults, "with m1 and m2", answer(db), std::string("i a b p"));
+        noteUnless(faults, "the project again", downloads("opendefs", from).size(), 1u);
+        noteUnless(faults, "modules loaded", db.loadedModules.count(), 2);
+        noteUnless(faults, "left", testing::PrintToString(collected()), "{}");
+        return faults;
+    });
+}
+
 } // namespace
