@@ -760,6 +760,7 @@ private:
     std::map<uint16_t, std::vector<int16_t>> modes;
     bool saved = false;
     std::vector<int> deferred;
+    bool drawn = false;
 };
 
 int WmfWriter::createObject(Kind kind, uint16_t function, const std::vector<int16_t>& params) {
@@ -786,10 +787,13 @@ WmfWriter::WmfWriter(const std::vector<uint8_t>& bytes, int unitsPerInch) : emf(
     const auto units = [&](long long v) {
         return static_cast<int16_t>(std::clamp(toMetafileUnits(v, unitsPerInch), INT16_MIN + 0, INT16_MAX + 0));
     };
+    const int16_t left = units(frame.left);
+    const int16_t top = units(frame.top);
+    const int16_t width = units(static_cast<long long>(frame.right) - frame.left);
+    const int16_t height = units(static_cast<long long>(frame.bottom) - frame.top);
     record(metaSetMapMode, {mmAnisotropic});
-    record(metaSetWindowOrg, {units(frame.top), units(frame.left)});
-    record(metaSetWindowExt, {units(static_cast<long long>(frame.bottom) - frame.top),
-                              units(static_cast<long long>(frame.right) - frame.left)});
+    record(metaSetWindowOrg, {top, left});
+    record(metaSetWindowExt, {height, width});
 
     std::size_t at = read32(emf, 4);
     while (at + 8 <= emf.size()) {
@@ -802,6 +806,15 @@ WmfWriter::WmfWriter(const std::vector<uint8_t>& bytes, int unitsPerInch) : emf(
     }
     if (saved)
         restore();
+    if (!drawn) {
+        // Readers that size a picture by what it draws would find none: the
+        // window is outlined with the null pen and filled with the null
+        // brush, which shows nothing.
+        const auto sum = [](int a, int b) { return static_cast<int16_t>(std::clamp(a + b, INT16_MIN + 0, INT16_MAX + 0)); };
+        select(createObject(pen, metaCreatePenIndirect, {psNull, 0, 0, 0, 0}));
+        select(createObject(brush, metaCreateBrushIndirect, {bsNull, 0, 0, 0}));
+        record(metaRectangle, {sum(top, height), sum(left, width), top, left});
+    }
 }
 
 void WmfWriter::restore() {
@@ -923,6 +936,25 @@ void WmfWriter::convert(uint32_t type, std::size_t at, uint32_t size) {
     const auto word = [&](int i) { return static_cast<int16_t>(arg(i)); };
     if (size < 12)
         return;
+    switch (type) {
+    case emrLineTo:
+    case emrPolyline:
+    case emrPolyline16:
+    case emrPolyBezier:
+    case emrPolyBezier16:
+    case emrPolygon:
+    case emrPolygon16:
+    case emrSetPixelV:
+    case emrRectangle:
+    case emrRoundRect:
+    case emrArc:
+    case emrPie:
+    case emrExtTextOutW:
+        drawn = true;
+        break;
+    default:
+        break;
+    }
     switch (type) {
     case emrSetRop2:
         setMode(metaSetRop2, {word(0)});

@@ -98,6 +98,13 @@ inline double svgAspect(const std::string& svg) {
 }
 
 
+// Whether one of the SVG's texts is `text` as a whole, as plain
+// characters or as character data.
+inline bool svgHasText(const std::string& svg, const std::string& text) {
+    return svg.find(">" + text + "<") != std::string::npos ||
+           svg.find("<![CDATA[" + text + "]]>") != std::string::npos;
+}
+
 // Converts `metafile` (".wmf" or ".emf") into `svg` with the converter of
 // its kind.
 inline ConverterRun convertToSvg(const std::string& metafile, const std::string& svg) {

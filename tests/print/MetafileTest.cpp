@@ -383,6 +383,17 @@ TEST_F(MetafilePrintTest, AnEmptyDrawingIsFramedOneInchSquare) {
     EXPECT_EQ(wmf.box[3], 999);
     EXPECT_EQ(wmf.unitsPerInch, 1000);
     EXPECT_EQ(wmf.checksum, 0x54F9);
+    // Nothing shows, but readers that size a picture by what it draws see
+    // the square inch.
+    const auto rectangles = wmf.ofFunction(META_RECTANGLE);
+    ASSERT_EQ(rectangles.size(), 1u);
+    EXPECT_EQ(rectangles[0].params, (std::vector<int16_t>{999, 999, 0, 0}));
+    const auto pens = wmf.ofFunction(META_CREATEPENINDIRECT);
+    const auto brushes = wmf.ofFunction(META_CREATEBRUSHINDIRECT);
+    ASSERT_EQ(pens.size(), 1u);
+    ASSERT_EQ(brushes.size(), 1u);
+    EXPECT_EQ(pens[0].params[0], 5);
+    EXPECT_EQ(brushes[0].params[0], 1);
 
     const Emf emf(readFile(tree / "e.emf"));
     expectWellFormed(emf);
