@@ -3,6 +3,7 @@
 #include "context/DiagramTypeFacts.h"
 #include "diagram/ClassDiagramCollection.h"
 #include "diagram/DFDCompCollection.h"
+#include "diagram/ETDCompCollection.h"
 #include "diagram/MGDCompCollection.h"
 #include "diagram/STDCompCollection.h"
 #include "diagram/UCDCompCollection.h"
@@ -18,8 +19,8 @@ template <class Collection, class... Extras> Collection* collectionOf(DiagramPri
 
 } // namespace
 
-// The collaboration and sequence diagrams have no collection yet: their
-// prepare answers 260003.
+// The collaboration diagram has no collection yet: its prepare answers
+// 260003.
 
 CADPrintOut::CADPrintOut() {
     setCollection(collectionOf<CADCompCollection>(*this));
@@ -70,6 +71,7 @@ ETDPrintOut::~ETDPrintOut() {
 }
 
 ETDPrintOut::ETDPrintOut() : underlinedFont(underlinedFontOf(normalFont)) {
+    setCollection(collectionOf<ETDCompCollection>(*this, &underlinedFont, &underlinedFont, &widePen, &mediumPen));
     registerEtdFacts();
 }
 

@@ -6,6 +6,7 @@
 #include "print/MsPrinter.h"
 
 #include "diagram/CompCollection.h"
+#include "diagram/ETDCompCollection.h"
 #include "diagram/STDCompCollection.h"
 #include "repository/ConfigVersion.h"
 #include "repository/SystemVersion.h"
@@ -241,6 +242,13 @@ TEST_F(DiagramPrintOutTest, TheExtraAttributesFollowTheCommonOnes) {
     EXPECT_EQ(collection->dashedPen, &std.dashedPen);
     EXPECT_EQ(collection->heavyPen, &std.widePen);
     EXPECT_EQ(std.picture, static_cast<GrPicture*>(collection));
+    ETDPrintOut etd;
+    auto* sequence = static_cast<ETDCompCollection*>(etd.collection);
+    EXPECT_EQ(sequence->dashedPen, &etd.dashedPen);
+    EXPECT_EQ(sequence->objectNameFont, &etd.underlinedFont);
+    EXPECT_EQ(sequence->objectNameFocusFont, &etd.underlinedFont);
+    EXPECT_EQ(sequence->lifelinePen, &etd.widePen);
+    EXPECT_EQ(sequence->terminationPen, &etd.mediumPen);
 }
 
 // With both versions the class symbols show their class definitions.
