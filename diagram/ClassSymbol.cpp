@@ -5,6 +5,7 @@
 #include "content/FICell.h"
 #include "content/FICompItemRef.h"
 #include "content/FIRow.h"
+#include "context/CompFact.h"
 #include "diagram/CompCollection.h"
 #include "diagram/DiagramCollection.h"
 #include "diagram/SyntaxLabels.h"
@@ -61,7 +62,7 @@ String ClassSymbol::className() {
 
 void ClassSymbol::createCompartments() {
     compartmentCount = 3;
-    if (componentType() == "cad_container") {
+    if (fact && fact->type == "cad_container") {
         extraWidth = 12.0f;
         extraHeight = 12.0f;
     }

@@ -19,6 +19,7 @@
 #include "diagram/RakeNode.h"
 #include "graphics/GrLineSymbol.h"
 #include "graphics/GrLoop.h"
+#include "content/FIConnectedNode.h"
 #include "repository/ConfigVersion.h"
 #include "repository/Graph.h"
 #include "repository/PhaseVersion.h"
@@ -348,6 +349,66 @@ TEST_F(ClassDiagramAtThePeer, TheOmtLayoutOfOrders) {
     association->setProperty("mult_kind_start", "one");
     association->loadFromModel();
     EXPECT_EQ(association->line->startSymbol, start);
+}
+
+TEST_F(ClassDiagramAtThePeer, TheClassCommunicationDiagramInItsCollection) {
+    registerCcdFacts();
+    start();
+    CCDCompCollection c(&a.font, &a.font, &a.font, &a.font, &a.font, &a.font, &a.fill, &a.hollow, &a.handle,
+                        &a.solid, &a.dashed);
+    c.setDevice(&device);
+    const std::string flow = billing + "/communication/Flow";
+    ASSERT_EQ(c.load(Graph(fixtureRepository::id(flow))), 0);
+    EXPECT_EQ(callsFrom(0), std::vector<std::string>{"Graph 4 " + flow});
+    EXPECT_TRUE(posted().empty());
+    c.layoutAll();
+    auto node = [&](const char* name) {
+        return rttiCast<EditorNode>(findNamed(c.nodes, fixtureRepository::id(flow + "/nodes/" + name)));
+    };
+    ASSERT_TRUE(node("A") && node("B") && node("S") && node("Actor"));
+    EXPECT_EQ(node("A")->shape->pen, &a.solid);
+    EXPECT_EQ(node("B")->shape->pen, &a.dashed);
+    EXPECT_EQ(node("S")->shape->pen, nullptr);
+    EXPECT_TRUE(rttiCast<NoteSymbol>(node("Note")));
+    auto connector = [&](const char* name) {
+        return rttiCast<EditorConnector>(findNamed(c.connectors, fixtureRepository::id(flow + "/connectors/" + name)));
+    };
+    ASSERT_TRUE(connector("M") && connector("N"));
+    EXPECT_EQ(connector("M")->line->pen, &a.solid);
+    auto* arrow = dynamic_cast<GrTriangle*>(connector("M")->line->endSymbol);
+    ASSERT_TRUE(arrow);
+    EXPECT_EQ(arrow->width, 10.0f);
+    EXPECT_EQ(arrow->brush, &a.fill);
+    EXPECT_EQ(connector("N")->line->pen, &a.dashed);
+    // The connected node stays a plain content-model object.
+    ASSERT_EQ(c.connectedNodes.count(), 1);
+    EXPECT_EQ(EditorComponent::of(c.connectedNodes[0]), nullptr);
+    EXPECT_EQ(c.componentCount(), 7);
+    EXPECT_EQ(c.diagrams().count, 1);
+    EXPECT_EQ(callsFrom(1), std::vector<std::string>{});
+}
+
+TEST_F(ClassDiagramAtThePeer, LentClassDefinitionsAreListedAndGoBackFirst) {
+    start();
+    CountingEditor editor;
+    {
+        auto c = collection();
+        ASSERT_EQ(c->load(Graph(fixtureRepository::id(orders))), 0);
+        auto* stock = rttiCast<ClassSymbol>(at(c->nodes, "nodes/N1"));
+        ASSERT_TRUE(stock);
+        EXPECT_EQ(c->diagrams().count, 1);
+        testing::internal::CaptureStdout();
+        stock->openMatrix = c->acquire(&editor, "Stock");
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(stock->openMatrix);
+        const ORB_Sequence<Diagram> held = c->diagrams();
+        ASSERT_EQ(held.count, 2);
+        EXPECT_EQ(held.at(0).proxy()->obid(), fixtureRepository::id(orders));
+        EXPECT_EQ(held.at(1).proxy()->obid(), fixtureRepository::id(billing + "/Stock"));
+    }
+    // The symbol gave the loan back before the dictionary went.
+    EXPECT_EQ(editor.unloads, 1);
+    EXPECT_EQ(editor.saves, 0);
 }
 
 } // namespace
