@@ -13,53 +13,21 @@
 #include "diagram/LinkConnector.h"
 #include "graphics/GrLineSymbol.h"
 #include "graphics/GrPropagation.h"
-#include "repository/Graph.h"
-#include "tests/diagram/DiagramTestSupport.h"
-#include "tests/repository/FixtureRepositoryPeer.h"
-#include "tests/support/RecordingDevice.h"
+#include "tests/diagram/FixtureDiagrams.h"
 
 namespace {
 
-const std::string folder = "Corp/Proj/Main/1/Analysis/Billing/states/";
-
-class TimeDiagramsAtThePeer : public FixtureRepositoryPeer {
+class TimeDiagramsAtThePeer : public FixtureDiagramTest {
 protected:
     void SetUp() override {
-        FixtureRepositoryPeer::SetUp();
+        FixtureDiagramTest::SetUp();
         registerCodFacts();
         registerEtdFacts();
         configuration.set("K5_diagram_look", "UML", K5_RW);
         start();
     }
-    void TearDown() override {
-        collection.reset();
-        clearGraphLinks();
-        FixtureRepositoryPeer::TearDown();
-    }
-    void loadInto(CompCollection* made, const std::string& name) {
-        diagram = folder + name;
-        collection.reset(made);
-        collection->setDevice(&device);
-        ASSERT_EQ(collection->load(Graph(fixtureRepository::id(diagram))), 0);
-        collection->layoutAll();
-        EXPECT_TRUE(posted().empty());
-    }
-    template <class T, class List> T* at(const List& list, const std::string& path) {
-        const OBID id = fixtureRepository::id(diagram + "/" + path);
-        for (int i = 0; i < list.count(); ++i)
-            if (list[i]->id == id)
-                return dynamic_cast<T*>(list[i]);
-        ADD_FAILURE() << path << " is not in the content";
-        return nullptr;
-    }
-
-    DrawingAttributes attributes;
-    FontColor underlined{FontSpec(), Color(0, 0, 0), Color(255, 255, 255)};
     Pen lifeline{0, 3, Color(0, 0, 0)};
     Pen termination{0, 2, Color(0, 0, 0)};
-    RecordingDevice device;
-    std::string diagram;
-    std::unique_ptr<CompCollection> collection;
 };
 
 TEST_F(TimeDiagramsAtThePeer, CheckoutsMessagesAndLinks) {
