@@ -19,7 +19,9 @@
 #include "print/EMFDevice.h"
 #include "print/EPSIDevice.h"
 #include "print/GrPSDevice.h"
+#include "print/MsTPrintDC.h"
 #include "print/PlaceableHeader.h"
+#include "print/WinPrintDevice.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +29,7 @@
 #include <memory>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -110,6 +113,43 @@ void BM_EpsPrint(benchmark::State& state) {
         printGraph(g, "print_bench.eps");
 }
 BENCHMARK(BM_EpsPrint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same drawing on one page of a printer file (format NONE): the
+// installation's "PostScript" printer, A4.
+bool printGraphOnPrinter(const Graph& g, const char* path) {
+    const FRectangle box(FPoint(0, 0), 99 * columnStep + boxWidth,
+                         static_cast<float>((g.origins.size() - 1) / 100) * rowStep + boxHeight);
+    WinPrintDevice printer("PostScript");
+    printer.setDC(new MsTPrintDC("PostScript"));
+    printer.paperWidth = 595.44f;
+    printer.paperHeight = 841.68f;
+    printer.outputFile = path;
+    if (printer.beginDocument("bench", nullptr, nullptr) != 0)
+        return false;
+    printer.setLandscape(0);
+    printer.beginPage();
+    printer.setZoom(printer.width / box.width);
+    printer.clip(box);
+    drawGraph(g, printer);
+    printer.unclip();
+    printer.endPage();
+    printer.endDocument(nullptr);
+    return printer.endResult == 0;
+}
+
+void BM_PrinterFilePrint(benchmark::State& state) {
+    if (!globalEnvironment().find(K5_home))
+        globalEnvironment().set(K5_home, ZIDIRID_SOURCE_DIR, K5_RW);
+    const Graph g = makeGraph(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        if (!printGraphOnPrinter(g, "print_bench.ps")) {
+            state.SkipWithError("the printer document could not be written");
+            return;
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size("print_bench.ps"));
+}
+BENCHMARK(BM_PrinterFilePrint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_NeatoAnchor(benchmark::State& state) {
     if (std::system("neato -V > /dev/null 2>&1") != 0) {

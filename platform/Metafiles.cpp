@@ -201,6 +201,8 @@ bool sameFont(const FontDescription& a, const FontDescription& b) {
            a.faceName == b.faceName;
 }
 
+} // namespace
+
 // Lays records out as the enhanced metafile's records, object handles and
 // bounds included; the header is filled in last.
 class EmfWriter {
@@ -562,8 +564,6 @@ std::vector<uint8_t> EmfWriter::finish(const DeviceRect& frame, int widthPx, int
     return std::move(out.data);
 }
 
-} // namespace
-
 DeviceRect EnhancedMetafile::rectangleAt(std::size_t offset) const {
     if (bytes_.size() < emfHeaderSize)
         return DeviceRect{0, 0, -1, -1};
@@ -582,7 +582,7 @@ DeviceRect EnhancedMetafile::frame() const {
 TEnhMetaFileDC::TEnhMetaFileDC(const ScreenContext&)
     : pixelsPerInch_(ScreenContext::pixelsPerInch), widthInPixels_(ScreenContext::widthInPixels),
       heightInPixels_(ScreenContext::heightInPixels), widthInMillimetres_(ScreenContext::widthInMillimetres),
-      heightInMillimetres_(ScreenContext::heightInMillimetres) {}
+      heightInMillimetres_(ScreenContext::heightInMillimetres), writer_(std::make_unique<EmfWriter>()) {}
 
 TEnhMetaFileDC::TEnhMetaFileDC(const ScreenContext& reference, const DeviceRect& frame)
     : TEnhMetaFileDC(reference) {
@@ -595,24 +595,91 @@ TEnhMetaFileDC::~TEnhMetaFileDC() {
         close();
 }
 
+void TEnhMetaFileDC::flush() {
+    if (!open_)
+        return;
+    for (const Record& record : records)
+        writer_->write(record);
+    records.clear();
+}
+
+void TEnhMetaFileDC::moveTo(DevicePoint to) {
+    RecordingContext::moveTo(to);
+    flush();
+}
+
+void TEnhMetaFileDC::lineTo(DevicePoint to) {
+    RecordingContext::lineTo(to);
+    flush();
+}
+
+void TEnhMetaFileDC::polyline(const DevicePoint* points, int count) {
+    RecordingContext::polyline(points, count);
+    flush();
+}
+
+void TEnhMetaFileDC::polyBezier(const DevicePoint* points, int count) {
+    RecordingContext::polyBezier(points, count);
+    flush();
+}
+
+void TEnhMetaFileDC::setPixel(DevicePoint at, ColorValue color) {
+    RecordingContext::setPixel(at, color);
+    flush();
+}
+
+void TEnhMetaFileDC::rectangle(const DeviceRect& box) {
+    RecordingContext::rectangle(box);
+    flush();
+}
+
+void TEnhMetaFileDC::roundRectangle(const DeviceRect& box, int cornerWidth, int cornerHeight) {
+    RecordingContext::roundRectangle(box, cornerWidth, cornerHeight);
+    flush();
+}
+
+void TEnhMetaFileDC::arc(const DeviceRect& box, DevicePoint start, DevicePoint end) {
+    RecordingContext::arc(box, start, end);
+    flush();
+}
+
+void TEnhMetaFileDC::pie(const DeviceRect& box, DevicePoint start, DevicePoint end) {
+    RecordingContext::pie(box, start, end);
+    flush();
+}
+
+void TEnhMetaFileDC::fillRectangle(const DeviceRect& box, const BrushDescription& brush) {
+    RecordingContext::fillRectangle(box, brush);
+    flush();
+}
+
+void TEnhMetaFileDC::fillPolygon(const DevicePoint* points, int count, const BrushDescription& brush) {
+    RecordingContext::fillPolygon(points, count, brush);
+    flush();
+}
+
+void TEnhMetaFileDC::textOut(DevicePoint at, const char* text, std::size_t length) {
+    RecordingContext::textOut(at, text, length);
+    flush();
+}
+
 std::unique_ptr<EnhancedMetafile> TEnhMetaFileDC::close() {
     if (!open_)
         return nullptr;
+    flush();
     open_ = false;
-    EmfWriter writer;
-    for (const Record& record : records)
-        writer.write(record);
+    const std::unique_ptr<EmfWriter> writer = std::move(writer_);
     DeviceRect frame = frame_;
     if (!hasFrame_) {
         // Inclusive pixels to inclusive hundredths of a millimetre at the
         // reference's resolution.
-        const DeviceRect b = writer.bounds();
+        const DeviceRect b = writer->bounds();
         const auto x = [&](long long px) { return clampToInt(floorDiv(px * 2540, pixelsPerInch_)); };
         frame = DeviceRect{x(b.left), x(b.top), clampToInt(x(b.right + 1LL) - 1LL),
                            clampToInt(x(b.bottom + 1LL) - 1LL)};
     }
     return std::make_unique<EnhancedMetafile>(
-        writer.finish(frame, widthInPixels_, heightInPixels_, widthInMillimetres_, heightInMillimetres_));
+        writer->finish(frame, widthInPixels_, heightInPixels_, widthInMillimetres_, heightInMillimetres_));
 }
 
 int toMetafileUnits(long long hundredthsOfMillimetre, int unitsPerInch) {

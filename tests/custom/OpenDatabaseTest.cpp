@@ -210,4 +210,31 @@ TEST_F(OpenDatabase, TheRepositoryLevelsLoadLazilyAndIncrementally) {
     });
 }
 
+TEST_F(OpenDatabase, ALevelWhoseFileWasUpdatedSinceItsFetchIsReadAgain) {
+    expectInFreshProcess([this] {
+        std::string faults;
+        // Main 1's locations file says it was updated long after any fetch.
+        start("\"repository\": {\"data\": [[" + jsonText(openlocs(configVersion)) +
+              ", \"updateTime\", 2100000000]]}");
+        contextAt(idPath({corporate}));
+        ClientContext* context = ClientContext::global();
+        const char* const main1 = "/Corp/Proj/Main:1";
+        context->setLevelPath(String(main1));
+        ModuleHandler modules;
+        OpenKnowledgeDB db(&modules);
+        noteUnless(faults, "first", answer(db), std::string());
+        context->setLevelPath(String("/Corp/Proj"));
+        context->setLevelPath(String(main1));
+        const size_t from = requestLog().size();
+        answer(db);
+        noteUnless(faults, "the configuration version again",
+                   testing::PrintToString(downloads("opendefs", from)) +
+                       testing::PrintToString(downloads("openlocs", from)),
+                   testing::PrintToString(std::map<std::string, int>{{configVersion, 1}}) +
+                       testing::PrintToString(std::map<std::string, int>{{configVersion, 1}}));
+        noteUnless(faults, "left", testing::PrintToString(collected()), "{}");
+        return faults;
+    });
+}
+
 } // namespace

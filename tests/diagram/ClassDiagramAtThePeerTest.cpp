@@ -388,4 +388,27 @@ TEST_F(ClassDiagramAtThePeer, TheClassCommunicationDiagramInItsCollection) {
     EXPECT_EQ(callsFrom(1), std::vector<std::string>{});
 }
 
+TEST_F(ClassDiagramAtThePeer, LentClassDefinitionsAreListedAndGoBackFirst) {
+    start();
+    CountingEditor editor;
+    {
+        auto c = collection();
+        ASSERT_EQ(c->load(Graph(fixtureRepository::id(orders))), 0);
+        auto* stock = rttiCast<ClassSymbol>(at(c->nodes, "nodes/N1"));
+        ASSERT_TRUE(stock);
+        EXPECT_EQ(c->diagrams().count, 1);
+        testing::internal::CaptureStdout();
+        stock->openMatrix = c->acquire(&editor, "Stock");
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(stock->openMatrix);
+        const ORB_Sequence<Diagram> held = c->diagrams();
+        ASSERT_EQ(held.count, 2);
+        EXPECT_EQ(held.at(0).proxy()->obid(), fixtureRepository::id(orders));
+        EXPECT_EQ(held.at(1).proxy()->obid(), fixtureRepository::id(billing + "/Stock"));
+    }
+    // The symbol gave the loan back before the dictionary went.
+    EXPECT_EQ(editor.unloads, 1);
+    EXPECT_EQ(editor.saves, 0);
+}
+
 } // namespace

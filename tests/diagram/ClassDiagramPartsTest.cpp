@@ -322,4 +322,61 @@ TEST_F(ClassDiagramParts, LabelClassesAndUnknownTypes) {
     handler.clear();
 }
 
+TEST_F(ClassDiagramParts, RakeBarsSpreadOverTheirVisibleLines) {
+    configuration.set("K5_diagram_look", "OMT", K5_RW);
+    struct Line {
+        float x;
+        bool visible;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Line> incoming;
+        std::vector<Line> outgoing;
+        float left, right, labelX;
+    };
+    for (const Case& k : std::vector<Case>{
+             {"one incoming line", {{100, true}}, {}, 90, 110, 110},
+             {"incoming inside the outgoing span", {{100, true}}, {{50, true}, {200, true}}, 50, 200, 110},
+             {"a narrow span is centred", {}, {{100, true}, {104, true}}, 92, 112, 104},
+             {"an invisible first incoming line", {{100, false}, {150, true}}, {{60, true}}, 50, 70, 60},
+             {"a hidden line does not count", {{100, true}}, {{50, true}, {200, false}}, 50, 110, 110},
+         }) {
+        SCOPED_TRACE(k.name);
+        auto* rake = made<RakeNode>(c.createNode("generalization", FPoint(0, 200)));
+        EXPECT_EQ(rake->initialWidth, 20.0f);
+        std::vector<EditorConnector*> lines;
+        for (const Line& l : k.incoming) {
+            auto* line = made<RakeConnector>(
+                c.createConnector("generalization_conn", FPoint(l.x, 100), nullptr, rake));
+            line->show();
+            lines.push_back(line);
+        }
+        for (const Line& l : k.outgoing) {
+            auto* line = made<RakeConnector>(
+                c.createConnector("generalization_conn", FPoint(l.x, 300), rake, nullptr));
+            line->show();
+            lines.push_back(line);
+        }
+        size_t i = 0;
+        for (const Line& l : k.incoming)
+            if (!l.visible)
+                lines[i++]->hide();
+            else
+                ++i;
+        for (const Line& l : k.outgoing)
+            if (!l.visible)
+                lines[i++]->hide();
+            else
+                ++i;
+        EXPECT_EQ(rake->shape->rectangle.x(), k.left);
+        EXPECT_EQ(rake->shape->rectangle.x() + rake->shape->rectangle.width, k.right);
+        EXPECT_EQ(rake->labelX, k.labelX);
+        // An end aimed anywhere lands on the bar.
+        const FPoint on = rake->attachPoint(FPoint(k.left + 3, 0), 1);
+        EXPECT_EQ(on.x, k.left + 3);
+        EXPECT_EQ(on.y, rake->shape->rectangle.y() + rake->shape->rectangle.height / 2);
+        c.unload();
+    }
+}
+
 } // namespace
