@@ -18,46 +18,24 @@
 #include "graphics/GrLineSymbol.h"
 #include "graphics/GrRectangle.h"
 #include "graphics/GrStickFigure.h"
-#include "repository/Graph.h"
-#include "tests/diagram/DiagramTestSupport.h"
-#include "tests/repository/FixtureRepositoryPeer.h"
-#include "tests/support/RecordingDevice.h"
+#include "tests/diagram/FixtureDiagrams.h"
 
 namespace {
 
-const std::string folder = "Corp/Proj/Main/1/Analysis/Billing/states/";
-
-class FlowDiagrams : public FixtureRepositoryPeer {
+class FlowDiagrams : public FixtureDiagramTest {
 protected:
     void SetUp() override {
-        FixtureRepositoryPeer::SetUp();
+        FixtureDiagramTest::SetUp();
         registerDfdFacts();
         registerMgdFacts();
         registerUcdFacts();
         start();
     }
-    void TearDown() override {
-        collection.reset();
-        clearGraphLinks();
-        FixtureRepositoryPeer::TearDown();
-    }
     template <class C> void loadDiagram(const std::string& name) {
-        diagram = folder + name;
-        collection = std::make_unique<C>(&attributes.font, &attributes.font, &bold, &bold, &annotation,
-                                         &annotation, &attributes.fill, &attributes.hollow, &attributes.handle,
-                                         &attributes.solid, &attributes.dashed);
-        collection->setDevice(&device);
-        ASSERT_EQ(collection->load(Graph(fixtureRepository::id(diagram))), 0);
-        collection->layoutAll();
-        EXPECT_TRUE(posted().empty());
-    }
-    template <class T, class List> T* at(const List& list, const std::string& path) {
-        const OBID id = fixtureRepository::id(diagram + "/" + path);
-        for (int i = 0; i < list.count(); ++i)
-            if (list[i]->id == id)
-                return dynamic_cast<T*>(list[i]);
-        ADD_FAILURE() << path << " is not in the content";
-        return nullptr;
+        loadInto(new C(&attributes.font, &attributes.font, &bold, &bold, &annotation, &annotation,
+                       &attributes.fill, &attributes.hollow, &attributes.handle, &attributes.solid,
+                       &attributes.dashed),
+                 name);
     }
     EditorNode* node(const char* name) { return at<EditorNode>(collection->nodes, std::string("nodes/") + name); }
     EditorConnector* line(const char* name) {
@@ -73,13 +51,6 @@ protected:
         std::string kind = dynamic_cast<GrUsdTriangle*>(s) ? "usd" : dynamic_cast<GrTriangle*>(s) ? "triangle" : "other";
         return kind + " " + std::to_string(static_cast<int>(s->width)) + (s->brush && s->brush->color == Color(0, 0, 0) ? " black" : " white");
     }
-
-    DrawingAttributes attributes;
-    FontColor bold{FontSpec(), Color(0, 0, 0), Color(255, 255, 255)};
-    FontColor annotation{FontSpec(), Color(0, 0, 0), Color(255, 255, 255)};
-    RecordingDevice device;
-    std::string diagram;
-    std::unique_ptr<CompCollection> collection;
 };
 
 TEST_F(FlowDiagrams, DataFlowShapesAndLines) {

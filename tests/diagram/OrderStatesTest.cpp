@@ -22,43 +22,21 @@
 #include "graphics/GrRectCentered.h"
 #include "graphics/GrTextCircle.h"
 #include "graphics/GrVerLine.h"
-#include "repository/Graph.h"
-#include "tests/content/TestGraph.h"
-#include "tests/diagram/DiagramTestSupport.h"
-#include "tests/repository/FixtureRepositoryPeer.h"
-#include "tests/support/RecordingDevice.h"
+#include "tests/diagram/FixtureDiagrams.h"
 
 namespace {
 
-const std::string orderStates = "Corp/Proj/Main/1/Analysis/Billing/states/OrderStates";
-
-class OrderStates : public FixtureRepositoryPeer {
+class OrderStates : public FixtureDiagramTest {
 protected:
     void SetUp() override {
-        FixtureRepositoryPeer::SetUp();
+        FixtureDiagramTest::SetUp();
         registerStdFacts();
         configuration.set("K5_diagram_look", "UML", K5_RW);
         start();
-        collection = std::make_unique<STDCompCollection>(&attributes.font, &attributes.font, &bold, &bold,
-                                                         &annotation, &annotation, &attributes.fill,
-                                                         &attributes.hollow, &attributes.handle,
-                                                         &attributes.solid, &attributes.dashed, &heavy);
-        collection->setDevice(&device);
-        ASSERT_EQ(collection->load(Graph(fixtureRepository::id(orderStates))), 0);
-        collection->layoutAll();
-    }
-    void TearDown() override {
-        collection.reset();
-        clearGraphLinks();
-        FixtureRepositoryPeer::TearDown();
-    }
-    template <class T, class List> T* at(const List& list, const std::string& path) {
-        const OBID id = fixtureRepository::id(orderStates + "/" + path);
-        for (int i = 0; i < list.count(); ++i)
-            if (list[i]->id == id)
-                return dynamic_cast<T*>(list[i]);
-        ADD_FAILURE() << path << " is not in the content";
-        return nullptr;
+        loadInto(new STDCompCollection(&attributes.font, &attributes.font, &bold, &bold, &annotation, &annotation,
+                                       &attributes.fill, &attributes.hollow, &attributes.handle, &attributes.solid,
+                                       &attributes.dashed, &heavy),
+                 "OrderStates");
     }
     static FILabel* labelOf(FIComponent* component, const char* type) {
         for (int i = 0; i < component->labels.count(); ++i)
@@ -67,16 +45,10 @@ protected:
         return nullptr;
     }
 
-    DrawingAttributes attributes;
-    FontColor bold{FontSpec(), Color(0, 0, 0), Color(255, 255, 255)};
-    FontColor annotation{FontSpec(), Color(0, 0, 0), Color(255, 255, 255)};
     Pen heavy{0, 3, Color(0, 0, 0)};
-    RecordingDevice device;
-    std::unique_ptr<STDCompCollection> collection;
 };
 
 TEST_F(OrderStates, EveryTypeGetsItsClassAndShape) {
-    EXPECT_TRUE(posted().empty());
     struct NodeCase {
         const char* path;
         bool (*is)(EditorNode*);

@@ -1239,3 +1239,41 @@ ENTRIES += typed_diagram(
     [("L1", "name", "Buy", "nodes/N1"), ("L2", "name", "Client", "nodes/N2"),
      ("L3", "note_text", "hint", "nodes/N3"), ("L4", "name", "Pay", "nodes/N4")],
     [("connectors/C3", "gen_stereotype", "extends")])
+
+# A collaboration and a sequence diagram beside them: messages on a link's
+# segment, one with its kind, direction, predecessor and sequence; three
+# lifelines with events of each kind, an activation box and a termination.
+CHECKOUT = SYSTEM_VERSION + "/states/Checkout"
+ORDERING = SYSTEM_VERSION + "/states/Ordering"
+ENTRIES += typed_diagram(
+    CHECKOUT, "cod",
+    [("N1", "instance", 40.0, 40.0, 120.0, 40.0), ("N2", "instance", 300.0, 40.0, 120.0, 40.0),
+     ("N3", "cod_actor", 40.0, 200.0, 30.0, 50.0), ("N4", "nary_link", 300.0, 200.0, 90.0, 40.0)],
+    [("CN1", "cod_message", "segments/C1", 200.0, 50.0, 35.0, 10.0),
+     ("CN2", "cod_message", "segments/C1", 220.0, 50.0, 35.0, 10.0)],
+    [("C1", "link", "N1", "N2", (300.0, 60.0), (160.0, 60.0)),
+     ("C2", "aggr_link", "N1", "N2", (300.0, 70.0), (160.0, 70.0)),
+     ("C3", "qualif_link", "N1", "N4", (300.0, 220.0), (100.0, 80.0)),
+     ("C4", "nary_link_conn", "N4", "N2", (360.0, 80.0), (345.0, 200.0))],
+    [("L1", "name_type", "a:Account", "nodes/N1"), ("L2", "name_type", ":Cart", "nodes/N2"),
+     ("L3", "name", "Clerk", "nodes/N3"), ("L4", "role_start", "buyer", "connectors/C1"),
+     ("L5", "qualifier", "id", "connectors/C3"),
+     ("L6", "event", "1.2/3: r := put(x, y)", "connectedNodes/CN1"),
+     ("L7", "event", "get()", "connectedNodes/CN2")],
+    [("connectors/C1", "link_start_stereotype", "owns"),
+     ("connectedNodes/CN1", "msg_direction", "forward"), ("connectedNodes/CN1", "msg_type", "flat"),
+     ("connectedNodes/CN1", "msg_pred", "1.2"), ("connectedNodes/CN1", "msg_seq_expr", "3")])
+ENTRIES += typed_diagram(
+    ORDERING, "etd",
+    [("N1", "etd_initiator", 100.0, 100.0, 3.0, 200.0), ("N2", "etd_object", 300.0, 100.0, 3.0, 200.0),
+     ("N3", "etd_object", 500.0, 100.0, 3.0, 200.0), ("N4", "etd_timing_constr", 50.0, 400.0, 4.0, 4.0),
+     ("N5", "note", 600.0, 300.0, 120.0, 40.0)],
+    [("CN1", "in_scope_region", "nodes/N2", 299.0, 140.0, 5.0, 90.0),
+     ("CN2", "object_termination", "nodes/N3", 0.0, 0.0, 30.0, 30.0)],
+    [("C1", "etd_event", "N1", "N2", (301.5, 150.0), (101.5, 150.0)),
+     ("C2", "etd_event", "N2", "N1", (101.5, 200.0), (301.5, 200.0)),
+     ("C3", "etd_event", "N2", "N3", (501.5, 80.0), (301.5, 80.0))],
+    [("L1", "name_type", "c:Customer", "nodes/N1"), ("L2", "name_type", "a:Account", "nodes/N2"),
+     ("L3", "name_type", ":Cart", "nodes/N3"), ("L4", "timing_constraint", "< 2 s", "nodes/N4"),
+     ("L5", "note_text", "paid", "nodes/N5"), ("L6", "event", "order(n)", "segments/C1")],
+    [("connectors/C2", "msg_type", "return"), ("connectors/C3", "msg_type", "asynchronous")])
