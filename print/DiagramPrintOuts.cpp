@@ -2,6 +2,7 @@
 
 #include "context/DiagramTypeFacts.h"
 #include "diagram/ClassDiagramCollection.h"
+#include "diagram/CODCompCollection.h"
 #include "diagram/DFDCompCollection.h"
 #include "diagram/ETDCompCollection.h"
 #include "diagram/MGDCompCollection.h"
@@ -18,9 +19,6 @@ template <class Collection, class... Extras> Collection* collectionOf(DiagramPri
 }
 
 } // namespace
-
-// The collaboration diagram has no collection yet: its prepare answers
-// 260003.
 
 CADPrintOut::CADPrintOut() {
     setCollection(collectionOf<CADCompCollection>(*this));
@@ -53,6 +51,7 @@ CODPrintOut::~CODPrintOut() {
 }
 
 CODPrintOut::CODPrintOut() : underlinedFont(underlinedFontOf(normalFont)) {
+    setCollection(collectionOf<CODCompCollection>(*this, &underlinedFont, &underlinedFont));
     registerCodFacts();
 }
 

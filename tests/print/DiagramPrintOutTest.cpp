@@ -6,6 +6,7 @@
 #include "print/MsPrinter.h"
 
 #include "diagram/CompCollection.h"
+#include "diagram/CODCompCollection.h"
 #include "diagram/ETDCompCollection.h"
 #include "diagram/STDCompCollection.h"
 #include "repository/ConfigVersion.h"
@@ -202,7 +203,9 @@ TEST_F(DiagramPrintOutTest, EachTypePrintsItsDiagram) {
     const Case cases[] = {
         {"class diagram", [] { return new CADPrintOut; }, billing + "Orders", "Customer"},
         {"class communication", [] { return new CCDPrintOut; }, billing + "communication/Flow", nullptr},
+        {"collaboration", [] { return new CODPrintOut; }, billing + "states/Checkout", "Clerk"},
         {"data flow", [] { return new DFDPrintOut; }, billing + "states/Payments", "Ledger"},
+        {"sequence", [] { return new ETDPrintOut; }, billing + "states/Ordering", nullptr},
         {"message generalization", [] { return new MGDPrintOut; }, billing + "states/Messages", "Ping"},
         {"state transition", [] { return new STDPrintOut; }, billing + "states/OrderStates", nullptr},
         {"use case", [] { return new UCDPrintOut; }, billing + "states/Shop", "Client"},
@@ -249,6 +252,12 @@ TEST_F(DiagramPrintOutTest, TheExtraAttributesFollowTheCommonOnes) {
     EXPECT_EQ(sequence->objectNameFocusFont, &etd.underlinedFont);
     EXPECT_EQ(sequence->lifelinePen, &etd.widePen);
     EXPECT_EQ(sequence->terminationPen, &etd.mediumPen);
+    configuration.set("K5_font__ude", "Arial-normal-15-0", K5_RW);
+    CODPrintOut cod;
+    auto* collaboration = static_cast<CODCompCollection*>(cod.collection);
+    EXPECT_EQ(collaboration->instanceNameFont, &cod.underlinedFont);
+    EXPECT_EQ(collaboration->instanceNameFocusFont, &cod.underlinedFont);
+    EXPECT_EQ(std::string(collaboration->instanceNameFont->font.text().chars()), "Arial-normal-15-1");
 }
 
 // With both versions the class symbols show their class definitions.
