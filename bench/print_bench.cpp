@@ -6,7 +6,12 @@
 // graph written as DOT with fixed positions and rendered by neato -n2
 // -Teps. The same drawing recorded once into a metafile and written as an
 // EMF, or converted and written as a placeable WMF, stands beside it; the
-// file size is the counter "bytes". Run by hand from the build tree with K5_HOME at the source tree.
+// file size is the counter "bytes". The whole print of the same graph
+// stands beside them too: the class diagram answered by the in-process seam
+// from loadGraph reply bytes made once, its components, layout, automatic
+// scaling, preview and PostScript into a file, as the printer does it. Run by
+// hand from the build tree with K5_HOME at the source tree.
+#include "bench/InProcessReply.h"
 #include "foundation/ConfigurationNames.h"
 #include "foundation/K5UBEnvironment.h"
 #include "foundation/SubString.h"
@@ -19,7 +24,13 @@
 #include "print/EMFDevice.h"
 #include "print/EPSIDevice.h"
 #include "print/GrPSDevice.h"
+#include "print/MsTPrintDC.h"
 #include "print/PlaceableHeader.h"
+#include "print/WinPrintDevice.h"
+#include "diagram/CompCollection.h"
+#include "print/DiagramPrintOuts.h"
+#include "print/MsPrinter.h"
+#include "tests/repository/DiagramImages.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +38,7 @@
 #include <memory>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -102,6 +114,58 @@ void printGraph(const Graph& g, const char* path) {
     std::fclose(file);
 }
 
+// The loadGraph reply of the graph: a class box with its name per node, an
+// association of one segment from each node to its parent's bottom.
+Bytes classDiagramReply(const Graph& g, const OBID& diagram) {
+    using namespace diagramImages;
+    uint32_t counter = 100;
+    std::vector<Element> nodes, connectors, segments, labels;
+    for (std::size_t i = 0; i < g.origins.size(); ++i) {
+        const FPoint o = g.origins[i];
+        nodes.push_back({makeId("Node", counter++),
+                         componentSections("N", "cad_class", diagram) + section("GraphComponent") +
+                             section("Node", floats({o.x, o.y, boxWidth, boxHeight}))});
+        labels.push_back({makeId("CompLabel", counter++),
+                          labelImage("L", diagram, g.names[i].chars(), nodes.back().first)});
+    }
+    for (std::size_t i = 1; i < g.origins.size(); ++i) {
+        const std::size_t p = static_cast<std::size_t>(g.parent[i]);
+        const FPoint o = g.origins[i], q = g.origins[p];
+        connectors.push_back({makeId("Connector", counter++),
+                              connectorImage("C", diagram, 1, q.x + boxWidth / 2, q.y + boxHeight, nodes[p].first,
+                                             nodes[i].first)});
+        segments.push_back({makeId("Segment", counter++),
+                            segmentImage("S", diagram, o.x + boxWidth / 2, o.y, connectors.back().first, OBID(),
+                                         OBID())});
+    }
+    return words({1}) + references(nodes) + references(connectors) + words({0}) + references(segments) +
+           references(labels) + words({0}) + words({0});
+}
+
+void BM_WholePrint(benchmark::State& state) {
+    static BenchBroker broker;
+    if (!globalEnvironment().find(K5_home))
+        globalEnvironment().set(K5_home, ZIDIRID_SOURCE_DIR, K5_RW);
+    const Graph g = makeGraph(static_cast<int>(state.range(0)));
+    const OBID diagram = makeId("Graph", 1);
+    serveReply(classDiagramReply(g, diagram));
+    {
+        CADPrintOut printOut;
+        printOut.doInfoBox = 0;
+        printOut.graph = ::Graph(diagram);
+        MsPrinter printer;
+        for (auto _ : state)
+            if (printer.printEncapsulated(printOut, "bench", PathName("print_bench_whole.eps"), MsPrinter::EPSI) != 0 ||
+                broker.handler.count() != 0)
+                state.SkipWithError("the print failed");
+        state.counters["components"] = static_cast<double>(printOut.collection->componentCount());
+        state.counters["bytes"] = static_cast<double>(std::filesystem::file_size("print_bench_whole.eps"));
+    }
+    ORB_admin::destroyInstance();
+    ORB_admin::instance().bindFactories();
+}
+BENCHMARK(BM_WholePrint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 void BM_EpsPrint(benchmark::State& state) {
     if (!globalEnvironment().find(K5_home))
         globalEnvironment().set(K5_home, ZIDIRID_SOURCE_DIR, K5_RW);
@@ -110,6 +174,43 @@ void BM_EpsPrint(benchmark::State& state) {
         printGraph(g, "print_bench.eps");
 }
 BENCHMARK(BM_EpsPrint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same drawing on one page of a printer file (format NONE): the
+// installation's "PostScript" printer, A4.
+bool printGraphOnPrinter(const Graph& g, const char* path) {
+    const FRectangle box(FPoint(0, 0), 99 * columnStep + boxWidth,
+                         static_cast<float>((g.origins.size() - 1) / 100) * rowStep + boxHeight);
+    WinPrintDevice printer("PostScript");
+    printer.setDC(new MsTPrintDC("PostScript"));
+    printer.paperWidth = 595.44f;
+    printer.paperHeight = 841.68f;
+    printer.outputFile = path;
+    if (printer.beginDocument("bench", nullptr, nullptr) != 0)
+        return false;
+    printer.setLandscape(0);
+    printer.beginPage();
+    printer.setZoom(printer.width / box.width);
+    printer.clip(box);
+    drawGraph(g, printer);
+    printer.unclip();
+    printer.endPage();
+    printer.endDocument(nullptr);
+    return printer.endResult == 0;
+}
+
+void BM_PrinterFilePrint(benchmark::State& state) {
+    if (!globalEnvironment().find(K5_home))
+        globalEnvironment().set(K5_home, ZIDIRID_SOURCE_DIR, K5_RW);
+    const Graph g = makeGraph(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        if (!printGraphOnPrinter(g, "print_bench.ps")) {
+            state.SkipWithError("the printer document could not be written");
+            return;
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size("print_bench.ps"));
+}
+BENCHMARK(BM_PrinterFilePrint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_NeatoAnchor(benchmark::State& state) {
     if (std::system("neato -V > /dev/null 2>&1") != 0) {

@@ -5,6 +5,8 @@
 // classes with two associations each to pseudo-random others laid out on
 // the grid, and an inheritance hierarchy of fan-out 3 laid out as trees,
 // written into a file; the grid's selection may grow with the square of N.
+// Script: the same model as Build made through the script classes by one
+// generated script, to show the script layer's share.
 #include "foundation/ConfigurationNames.h"
 #include "foundation/K5UBEnvironment.h"
 #include "platform/Fonts.h"
@@ -13,14 +15,16 @@
 #include "reveng/REDiagram.h"
 #include "reveng/REMeasuring.h"
 #include "reveng/REMethod.h"
+#include "reveng/ReverseEngineeringClasses.h"
+#include "script/TgTclInterp.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <random>
 #include <string>
-#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -28,8 +32,10 @@ namespace {
 
 void prepare() {
     static const bool once = [] {
-        // No repository level to load type tables from.
+        // No repository level to load type tables from; the language type
+        // table the parsers keep is a script object.
         globalEnvironment().set(K5_levelpath, "", K5_PW);
+        new TgTclInterp;
         makeReverseEngineeringMeasuring();
         return true;
     }();
@@ -154,5 +160,31 @@ void BM_SaveTrees(benchmark::State& state) {
     std::remove(path.c_str());
 }
 BENCHMARK(BM_SaveTrees)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+std::string frontEndScript(int classes) {
+    std::string script = "set d [REDiagram new]\n";
+    for (int i = 0; i < classes; ++i) {
+        const std::string n = std::to_string(i);
+        script += "set c [$d addClass Class" + n + "]\n";
+        for (int a = 0; a < 5; ++a)
+            script += "$c addAttrib {field" + std::to_string(a) + " : Node = 0}\n";
+        for (int m = 0; m < 3; ++m)
+            script += "set m [$c addMethod {get" + std::to_string(m) +
+                      "() : Node}]; $m addParam {a : Node,}; $m addParam {b : Node}\n";
+    }
+    return script + "$d delete\n";
+}
+
+void BM_BuildThroughScript(benchmark::State& state) {
+    prepare();
+    // From here on native code makes script objects too.
+    registerReverseEngineeringClasses();
+    const EngineChoice engine(true);
+    const std::string script = frontEndScript(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        if (Tcl_EvalEx(TgTclGlobs::interp, script.c_str(), -1, TCL_EVAL_GLOBAL) != TCL_OK)
+            state.SkipWithError(Tcl_GetStringResult(TgTclGlobs::interp));
+}
+BENCHMARK(BM_BuildThroughScript)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

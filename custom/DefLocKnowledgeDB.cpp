@@ -107,6 +107,15 @@ int DefLocKnowledgeDB::readLocationRecords(
         }
         in >> CustomInput::optionalFields;
         CustLocation* location = readRest(in);
+        String phase, diagram, component, label, condition;
+        in >> phase >> diagram >> component >> label >> condition >> CustomInput::endRecord;
+        if (location != nullptr) {
+            location->phaseType = phase;
+            location->diagramType = diagram;
+            location->componentType = component;
+            location->labelType = label;
+            location->condition = conditionCode(condition);
+        }
         if (in.fail()) {
             delete location;
             break;
@@ -121,6 +130,21 @@ int DefLocKnowledgeDB::readLocationRecords(
         return -1;
     }
     return 0;
+}
+
+CVList<CustLocDef> DefLocKnowledgeDB::matching(const CustLocation& query) {
+    CVList<CustLocDef> found;
+    if (ensureLoaded() != 0)
+        return found;
+    for (int i = 0; i < definitionList.count(); ++i)
+        if (definitionList[i]->matches(query))
+            found.append(definitionList[i]);
+    return found;
+}
+
+CustDefinition* DefLocKnowledgeDB::definitionNamed(const String& name) const {
+    const CustLocDef* found = definitions.find(name);
+    return found != nullptr ? found->definition : nullptr;
 }
 
 // --- The layer stack ---------------------------------------------------------------

@@ -21,6 +21,7 @@
 
 #include <functional>
 
+class CustDefinition;
 class CustLocDef;
 class CustLocation;
 class CustomInput;
@@ -74,11 +75,18 @@ public:
 protected:
     // A locations file: per record the name of a defined definition
     // (`noDefinition`, line and name, otherwise), then `readRest` reads the
-    // other fields as optional ones, ends the record and answers the new
-    // location, or null for a "Clear" record. A reader error posts
-    // `stopped` ("location", line). 0, or -1.
+    // database's own fields (all fields are optional) and answers the new
+    // location, or null for a "Clear" record; the phase, diagram,
+    // component and label types and the condition follow. A reader error
+    // posts `stopped` ("location", line). 0, or -1.
     int readLocationRecords(const PathName& file, int noDefinition, int stopped,
                             const std::function<CustLocation*(CustomInput& in)>& readRest);
+
+    // The definitions whose locations in force match the query, in creation
+    // order; loads first (nothing when the load fails).
+    CVList<CustLocDef> matching(const CustLocation& query);
+    // The definition object of that name, or null; loads nothing.
+    CustDefinition* definitionNamed(const String& name) const;
 
 private:
     void pushFrames();

@@ -171,33 +171,24 @@ int OpenKnowledgeDB::readDefinitions(const PathName& file) {
 int OpenKnowledgeDB::readLocations(const PathName& file) {
     return readLocationRecords(file, noDefinition, readerStopped,
                                [](CustomInput& in) -> CustLocation* {
-        String item, phase, diagram, component, label, condition;
-        in >> item >> phase >> diagram >> component >> label >> condition >>
-            CustomInput::endRecord;
+        String item;
+        in >> item;
         if (item == "Clear")
             return nullptr;
         auto* location = new OpenLocation;
         location->itemType = item;
-        location->phaseType = phase;
-        location->diagramType = diagram;
-        location->componentType = component;
-        location->labelType = label;
-        location->condition = conditionCode(condition);
         return location;
     });
 }
 
 CVList<OpenStrategy> OpenKnowledgeDB::definitions(const CustLocation& query) {
     CVList<OpenStrategy> answer;
-    if (ensureLoaded() != 0)
-        return answer;
-    for (int i = 0; i < definitionList.count(); ++i)
-        if (definitionList[i]->matches(query))
-            static_cast<OpenStrategy*>(definitionList[i]->definition)->collectInto(answer);
+    const CVList<CustLocDef> found = matching(query);
+    for (int i = 0; i < found.count(); ++i)
+        static_cast<OpenStrategy*>(found[i]->definition)->collectInto(answer);
     return answer;
 }
 
 OpenStrategy* OpenKnowledgeDB::definition(const String& name) const {
-    const CustLocDef* found = DefLocKnowledgeDB::definitions.find(name);
-    return found != nullptr ? static_cast<OpenStrategy*>(found->definition) : nullptr;
+    return static_cast<OpenStrategy*>(definitionNamed(name));
 }

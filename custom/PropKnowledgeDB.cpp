@@ -94,34 +94,25 @@ int PropKnowledgeDB::readDefinitions(const PathName& file) {
 int PropKnowledgeDB::readLocations(const PathName& file) {
     return readLocationRecords(file, noDefinition, readerStopped,
                                [](CustomInput& in) -> CustLocation* {
-        String kind, type, phase, diagram, component, label, condition;
-        in >> kind >> type >> phase >> diagram >> component >> label >> condition >>
-            CustomInput::endRecord;
+        String kind, type;
+        in >> kind >> type;
         if (kind == "Clear")
             return nullptr;
         auto* location = new PropLocation;
         location->containerKind = kind;
         location->containerType = type;
-        location->phaseType = phase;
-        location->diagramType = diagram;
-        location->componentType = component;
-        location->labelType = label;
-        location->condition = conditionCode(condition);
         return location;
     });
 }
 
 CVList<PropDefinition> PropKnowledgeDB::definitions(const CustLocation& query) {
     CVList<PropDefinition> answer;
-    if (ensureLoaded() != 0)
-        return answer;
-    for (int i = 0; i < definitionList.count(); ++i)
-        if (definitionList[i]->matches(query))
-            answer.append(static_cast<PropDefinition*>(definitionList[i]->definition));
+    const CVList<CustLocDef> found = matching(query);
+    for (int i = 0; i < found.count(); ++i)
+        answer.append(static_cast<PropDefinition*>(found[i]->definition));
     return answer;
 }
 
 PropDefinition* PropKnowledgeDB::definition(const String& name) const {
-    const CustLocDef* found = DefLocKnowledgeDB::definitions.find(name);
-    return found != nullptr ? static_cast<PropDefinition*>(found->definition) : nullptr;
+    return static_cast<PropDefinition*>(definitionNamed(name));
 }

@@ -1,5 +1,6 @@
-// `TypeTableWrapper`, the shape of the eight script classes of the type
-// tables: each derives from its native class and from `TclObject`, answers
+// `TypeTableWrapper`, the shape of the script classes of the type tables and
+// the knowledge databases: each derives from its native class (built from
+// the constructor's further arguments) and from `TclObject`, answers
 // casts for itself and its native part, and runs the script destructor and
 // deletes its command before its native part goes. None is collectable,
 // although their names are generated ones. An answer object is held by the
@@ -13,10 +14,16 @@
 #include "script/TclGCObject.h"
 #include "script/TclObject.h"
 
+#include <utility>
+
 template <class Self, class Native>
 class TypeTableWrapper : public Native, public TclObject, public NativeHold {
 public:
-    TypeTableWrapper(TclClass* cls, const char* objectName) : TclObject(cls, objectName) {}
+    using NativePart = Native;
+
+    template <class... NativeArguments>
+    TypeTableWrapper(TclClass* cls, const char* objectName, NativeArguments&&... arguments)
+        : Native(std::forward<NativeArguments>(arguments)...), TclObject(cls, objectName) {}
     ~TypeTableWrapper() override { runDestructor(this); }
 
     void* castTo(const std::type_info& type) override {
@@ -25,9 +32,11 @@ public:
 
     // A new object of the class, named "@", the class name, a counter and
     // "&", promoted as the class says.
-    static Self* makeWrapper(TclClass* cls) {
+    template <class... NativeArguments>
+    static Self* makeWrapper(TclClass* cls, NativeArguments&&... arguments) {
         const String objectName = TclGCObject::generateName(cls->name());
-        auto* made = new Self(cls, objectName.chars());
+        auto* made =
+            new Self(cls, objectName.chars(), std::forward<NativeArguments>(arguments)...);
         selfPromote(made);
         return made;
     }

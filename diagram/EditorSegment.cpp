@@ -1,5 +1,6 @@
 #include "diagram/EditorSegment.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/FIConnectedNode.h"
@@ -393,6 +394,50 @@ void EditorSegment::takeLabelsFrom(EditorSegment* other) {
             break;
         }
     copyLabelTexts(other);
+}
+
+void EditorSegment::redistribute() {
+    EditorSegment* before = previousVisible();
+    if (visible || !before || !before->lineVertex)
+        return;
+    if (before->hasLabels())
+        before->labels[0]->setComponent(this);
+    FPoint* following = before->nextVertex();
+    if (!following)
+        return;
+    const FPoint start = *before->lineVertex;
+    const float whole = start.distanceTo(*following);
+    // Of a segment of no length nothing lies beyond the split.
+    if (whole == 0)
+        return;
+    // The share of the split segment before this vertex: what lies beyond
+    // it is at least that share of the whole length away from the start.
+    const float share = std::min(1.0f, start.distanceTo(vertex) / whole);
+    const auto beyond = [&](const FPoint& point) { return share == 0 || before->classifyByFactor(point, share) == 2; };
+    const CVList<FIConnector> ending = before->connectorsIn, starting = before->connectorsOut;
+    // The points are copied: re-attaching moves the vertices they are read from.
+    for (int i = 0; i < ending.count(); ++i)
+        if (auto* c = rttiCast<EditorConnector>(ending[i]); c && c->endVertex && beyond(*c->endVertex)) {
+            const FPoint at = *c->endVertex;
+            c->setSecondEnd(this, at);
+        }
+    for (int i = 0; i < starting.count(); ++i)
+        if (auto* c = rttiCast<EditorConnector>(starting[i]); c && startVertexOf(c) && beyond(*startVertexOf(c))) {
+            const FPoint at = *startVertexOf(c);
+            c->setFirstEnd(this, at);
+        }
+    const CVList<FIConnectedNode> on = before->connectedNodes;
+    for (int i = 0; i < on.count(); ++i) {
+        auto* node = rttiCast<EdSegmNode>(on[i]);
+        if (!node)
+            continue;
+        if (share < 1 && node->position >= share) {
+            node->setFrom(this);
+            node->position = (node->position - share) / (1 - share);
+        } else if (share > 0) {
+            node->position /= share;
+        }
+    }
 }
 
 int EditorSegment::classifyPoint(const FPoint& point) {

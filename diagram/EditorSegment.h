@@ -52,6 +52,12 @@ public:
     // Moves what is attached to the segment in proportion, from the old
     // start and length to the current ones.
     void stretch(const FPoint& oldStart, float oldLength);
+    // For a segment just split off the previous visible one (in the chain
+    // after it, not yet shown): that segment's first label, and the ends
+    // of connectors and the connected nodes beyond this vertex, come over
+    // to this segment, the nodes' positions rescaled to both parts; `show`
+    // then places them where they were.
+    void redistribute();
     // 0 near the line vertex, 2 near the next vertex, else 1.
     int classifyPoint(const FPoint& point);
     // 2 when the point lies beyond the factor's share of the segment, else 0.

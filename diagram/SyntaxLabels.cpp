@@ -293,9 +293,11 @@ void ConstrLabel::drawCaret(const Color& color) {
     }
 }
 
+// The brackets reach beyond the text: the whole text draws when they touch
+// the area. Not through draw(), which asks this function again.
 void ConstrLabel::drawIfIntersects(const FRectangle& area) {
     if (bracketBox().intersects(area))
-        draw();
+        EditorLabel::drawIfIntersects(rectangle);
 }
 
 void ConstrLabel::invalidate() {

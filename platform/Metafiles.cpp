@@ -201,6 +201,8 @@ bool sameFont(const FontDescription& a, const FontDescription& b) {
            a.faceName == b.faceName;
 }
 
+} // namespace
+
 // Lays records out as the enhanced metafile's records, object handles and
 // bounds included; the header is filled in last.
 class EmfWriter {
@@ -562,8 +564,6 @@ std::vector<uint8_t> EmfWriter::finish(const DeviceRect& frame, int widthPx, int
     return std::move(out.data);
 }
 
-} // namespace
-
 DeviceRect EnhancedMetafile::rectangleAt(std::size_t offset) const {
     if (bytes_.size() < emfHeaderSize)
         return DeviceRect{0, 0, -1, -1};
@@ -582,7 +582,7 @@ DeviceRect EnhancedMetafile::frame() const {
 TEnhMetaFileDC::TEnhMetaFileDC(const ScreenContext&)
     : pixelsPerInch_(ScreenContext::pixelsPerInch), widthInPixels_(ScreenContext::widthInPixels),
       heightInPixels_(ScreenContext::heightInPixels), widthInMillimetres_(ScreenContext::widthInMillimetres),
-      heightInMillimetres_(ScreenContext::heightInMillimetres) {}
+      heightInMillimetres_(ScreenContext::heightInMillimetres), writer_(std::make_unique<EmfWriter>()) {}
 
 TEnhMetaFileDC::TEnhMetaFileDC(const ScreenContext& reference, const DeviceRect& frame)
     : TEnhMetaFileDC(reference) {
@@ -595,24 +595,91 @@ TEnhMetaFileDC::~TEnhMetaFileDC() {
         close();
 }
 
+void TEnhMetaFileDC::flush() {
+    if (!open_)
+        return;
+    for (const Record& record : records)
+        writer_->write(record);
+    records.clear();
+}
+
+void TEnhMetaFileDC::moveTo(DevicePoint to) {
+    RecordingContext::moveTo(to);
+    flush();
+}
+
+void TEnhMetaFileDC::lineTo(DevicePoint to) {
+    RecordingContext::lineTo(to);
+    flush();
+}
+
+void TEnhMetaFileDC::polyline(const DevicePoint* points, int count) {
+    RecordingContext::polyline(points, count);
+    flush();
+}
+
+void TEnhMetaFileDC::polyBezier(const DevicePoint* points, int count) {
+    RecordingContext::polyBezier(points, count);
+    flush();
+}
+
+void TEnhMetaFileDC::setPixel(DevicePoint at, ColorValue color) {
+    RecordingContext::setPixel(at, color);
+    flush();
+}
+
+void TEnhMetaFileDC::rectangle(const DeviceRect& box) {
+    RecordingContext::rectangle(box);
+    flush();
+}
+
+void TEnhMetaFileDC::roundRectangle(const DeviceRect& box, int cornerWidth, int cornerHeight) {
+    RecordingContext::roundRectangle(box, cornerWidth, cornerHeight);
+    flush();
+}
+
+void TEnhMetaFileDC::arc(const DeviceRect& box, DevicePoint start, DevicePoint end) {
+    RecordingContext::arc(box, start, end);
+    flush();
+}
+
+void TEnhMetaFileDC::pie(const DeviceRect& box, DevicePoint start, DevicePoint end) {
+    RecordingContext::pie(box, start, end);
+    flush();
+}
+
+void TEnhMetaFileDC::fillRectangle(const DeviceRect& box, const BrushDescription& brush) {
+    RecordingContext::fillRectangle(box, brush);
+    flush();
+}
+
+void TEnhMetaFileDC::fillPolygon(const DevicePoint* points, int count, const BrushDescription& brush) {
+    RecordingContext::fillPolygon(points, count, brush);
+    flush();
+}
+
+void TEnhMetaFileDC::textOut(DevicePoint at, const char* text, std::size_t length) {
+    RecordingContext::textOut(at, text, length);
+    flush();
+}
+
 std::unique_ptr<EnhancedMetafile> TEnhMetaFileDC::close() {
     if (!open_)
         return nullptr;
+    flush();
     open_ = false;
-    EmfWriter writer;
-    for (const Record& record : records)
-        writer.write(record);
+    const std::unique_ptr<EmfWriter> writer = std::move(writer_);
     DeviceRect frame = frame_;
     if (!hasFrame_) {
         // Inclusive pixels to inclusive hundredths of a millimetre at the
         // reference's resolution.
-        const DeviceRect b = writer.bounds();
+        const DeviceRect b = writer->bounds();
         const auto x = [&](long long px) { return clampToInt(floorDiv(px * 2540, pixelsPerInch_)); };
         frame = DeviceRect{x(b.left), x(b.top), clampToInt(x(b.right + 1LL) - 1LL),
                            clampToInt(x(b.bottom + 1LL) - 1LL)};
     }
     return std::make_unique<EnhancedMetafile>(
-        writer.finish(frame, widthInPixels_, heightInPixels_, widthInMillimetres_, heightInMillimetres_));
+        writer->finish(frame, widthInPixels_, heightInPixels_, widthInMillimetres_, heightInMillimetres_));
 }
 
 int toMetafileUnits(long long hundredthsOfMillimetre, int unitsPerInch) {
@@ -693,6 +760,7 @@ private:
     std::map<uint16_t, std::vector<int16_t>> modes;
     bool saved = false;
     std::vector<int> deferred;
+    bool drawn = false;
 };
 
 int WmfWriter::createObject(Kind kind, uint16_t function, const std::vector<int16_t>& params) {
@@ -719,10 +787,13 @@ WmfWriter::WmfWriter(const std::vector<uint8_t>& bytes, int unitsPerInch) : emf(
     const auto units = [&](long long v) {
         return static_cast<int16_t>(std::clamp(toMetafileUnits(v, unitsPerInch), INT16_MIN + 0, INT16_MAX + 0));
     };
+    const int16_t left = units(frame.left);
+    const int16_t top = units(frame.top);
+    const int16_t width = units(static_cast<long long>(frame.right) - frame.left);
+    const int16_t height = units(static_cast<long long>(frame.bottom) - frame.top);
     record(metaSetMapMode, {mmAnisotropic});
-    record(metaSetWindowOrg, {units(frame.top), units(frame.left)});
-    record(metaSetWindowExt, {units(static_cast<long long>(frame.bottom) - frame.top),
-                              units(static_cast<long long>(frame.right) - frame.left)});
+    record(metaSetWindowOrg, {top, left});
+    record(metaSetWindowExt, {height, width});
 
     std::size_t at = read32(emf, 4);
     while (at + 8 <= emf.size()) {
@@ -735,6 +806,15 @@ WmfWriter::WmfWriter(const std::vector<uint8_t>& bytes, int unitsPerInch) : emf(
     }
     if (saved)
         restore();
+    if (!drawn) {
+        // Readers that size a picture by what it draws would find none: the
+        // window is outlined with the null pen and filled with the null
+        // brush, which shows nothing.
+        const auto sum = [](int a, int b) { return static_cast<int16_t>(std::clamp(a + b, INT16_MIN + 0, INT16_MAX + 0)); };
+        select(createObject(pen, metaCreatePenIndirect, {psNull, 0, 0, 0, 0}));
+        select(createObject(brush, metaCreateBrushIndirect, {bsNull, 0, 0, 0}));
+        record(metaRectangle, {sum(top, height), sum(left, width), top, left});
+    }
 }
 
 void WmfWriter::restore() {
@@ -856,6 +936,25 @@ void WmfWriter::convert(uint32_t type, std::size_t at, uint32_t size) {
     const auto word = [&](int i) { return static_cast<int16_t>(arg(i)); };
     if (size < 12)
         return;
+    switch (type) {
+    case emrLineTo:
+    case emrPolyline:
+    case emrPolyline16:
+    case emrPolyBezier:
+    case emrPolyBezier16:
+    case emrPolygon:
+    case emrPolygon16:
+    case emrSetPixelV:
+    case emrRectangle:
+    case emrRoundRect:
+    case emrArc:
+    case emrPie:
+    case emrExtTextOutW:
+        drawn = true;
+        break;
+    default:
+        break;
+    }
     switch (type) {
     case emrSetRop2:
         setMode(metaSetRop2, {word(0)});

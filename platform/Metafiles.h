@@ -1,7 +1,7 @@
 // Metafiles: drawings kept as the list of calls that make them, in the two
 // published formats other programs open. `TEnhMetaFileDC` records the
-// calls made on it and, when closed, lays them out as an enhanced metafile
-// (EMF); `windowsMetafileBits` turns an enhanced metafile into the older
+// calls made on it, lays them out as the records of an enhanced metafile
+// (EMF) and ends it when closed; `windowsMetafileBits` turns an enhanced metafile into the older
 // Windows metafile (WMF) that a placeable metafile file carries.
 //
 // A recording measures like the screen it is made on, and its coordinates
@@ -28,6 +28,7 @@
 
 namespace platform {
 
+class EmfWriter;
 class ScreenContext;
 
 // The bytes of one enhanced metafile, header first. Copying copies them.
@@ -61,7 +62,25 @@ public:
     std::unique_ptr<EnhancedMetafile> close();
     bool isOpen() const { return open_; }
 
+    // Each drawing call is laid out as soon as it is made, with the mode
+    // changes before it, and its records are dropped: a recording keeps
+    // only the calls since the last drawing one.
+    void moveTo(DevicePoint to) override;
+    void lineTo(DevicePoint to) override;
+    void polyline(const DevicePoint* points, int count) override;
+    void polyBezier(const DevicePoint* points, int count) override;
+    void setPixel(DevicePoint at, ColorValue color) override;
+    void rectangle(const DeviceRect& box) override;
+    void roundRectangle(const DeviceRect& box, int cornerWidth, int cornerHeight) override;
+    void arc(const DeviceRect& box, DevicePoint start, DevicePoint end) override;
+    void pie(const DeviceRect& box, DevicePoint start, DevicePoint end) override;
+    void fillRectangle(const DeviceRect& box, const BrushDescription& brush) override;
+    void fillPolygon(const DevicePoint* points, int count, const BrushDescription& brush) override;
+    void textOut(DevicePoint at, const char* text, std::size_t length) override;
+
 private:
+    void flush();
+
     int pixelsPerInch_;
     int widthInPixels_;
     int heightInPixels_;
@@ -70,6 +89,7 @@ private:
     bool hasFrame_ = false;
     DeviceRect frame_;
     bool open_ = true;
+    std::unique_ptr<EmfWriter> writer_;
 };
 
 // Hundredths of a millimetre in units of which `unitsPerInch` make an inch,

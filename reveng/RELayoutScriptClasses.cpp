@@ -3,6 +3,10 @@
 #include "reveng/REModelScriptClasses.h"
 
 #include "reveng/REScriptKit.h"
+#include "reveng/TclREClass.h"
+#include "reveng/TclREConn.h"
+#include "reveng/TclREDiagram.h"
+#include "reveng/TclREGen.h"
 #include "reveng/TclREGrClass.h"
 #include "reveng/TclREGrConn.h"
 #include "reveng/TclREGrDiagram.h"
@@ -11,10 +15,6 @@
 #include "reveng/TclREGrModel.h"
 #include "reveng/TclREGrMoreClasses.h"
 #include "reveng/TclREGrSegment.h"
-#include "reveng/TclREClass.h"
-#include "reveng/TclREConn.h"
-#include "reveng/TclREDiagram.h"
-#include "reveng/TclREGen.h"
 
 namespace rescript {
 RESCRIPT_CLASS_NAME(REClass);
@@ -32,11 +32,10 @@ RESCRIPT_CLASS_NAME(REGrGenConn);
 
 using namespace rescript;
 
-
 void registerReverseEngineeringLayoutClasses() {
     static const TclMethodEntry none[] = {{nullptr, nullptr}};
-    static const TclMethodEntry diagram[] = {
-        {"name", textValue<REGrDiagram, &REGrDiagram::name>}, {nullptr, nullptr}};
+    static const TclMethodEntry diagram[] = {{"name", textValue<REGrDiagram, &REGrDiagram::name>},
+                                             {nullptr, nullptr}};
     static const TclMethodEntry box[] = {
         {"genConnSet", listMethod<REGrClass, &REGrClass::genConnSet>},
         {"addGenConn", linkMethod<REGrClass, REGrGenConn, &REGrClass::addGenConn>},

@@ -279,7 +279,6 @@ int diagramDelete(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     return TclClass::objectClass()->callback("delete")->invoke(o, objc, objv);
 }
 
-
 } // namespace
 
 void registerReverseEngineeringModelClasses() {
@@ -289,7 +288,8 @@ void registerReverseEngineeringModelClasses() {
         {"setProp", compSetProp},
         {"findLabel", compFindLabel},
         {"findProp", compFindProp},
-        {"reDiagram", referenceMethod<REComp, REDiagram, &REComp::reDiagram, &REComp::setReDiagram>},
+        {"reDiagram",
+         referenceMethod<REComp, REDiagram, &REComp::reDiagram, &REComp::setReDiagram>},
         {"reLabelSet", listMethod<REComp, &REComp::reLabelSet>},
         {"addReLabel", linkMethod<REComp, RELabel, &REComp::addReLabel>},
         {"removeReLabel", linkMethod<REComp, RELabel, &REComp::removeReLabel>},
@@ -379,7 +379,8 @@ void registerReverseEngineeringModelClasses() {
         {"name", textValue<REProperty, &REProperty::name>},
         {"value", textValue<REProperty, &REProperty::value>},
         {"item", textValue<REProperty, &REProperty::item>},
-        {"reComp", referenceMethod<REProperty, REComp, &REProperty::reComp, &REProperty::setReComp>},
+        {"reComp",
+         referenceMethod<REProperty, REComp, &REProperty::reComp, &REProperty::setReComp>},
         {nullptr, nullptr}};
     static const TclMethodEntry defaults[] = {
         {"ScreenWidth", realSetting<&REDefaults::setScreenWidth>},

@@ -96,9 +96,7 @@ inline void setInteger(int value) {
 // The script name of each native class, for 210037.
 template <class T> struct ClassName;
 #define RESCRIPT_CLASS_NAME(T)                                                                     \
-    template <> struct ClassName<T> {                                                              \
-        static constexpr const char* name = #T;                                                    \
-    }
+    template <> struct ClassName<T> { static constexpr const char* name = #T; }
 
 // An object argument of a factory; after a failed one no further word is
 // looked up.
@@ -112,7 +110,8 @@ template <class T> T* factoryObject(Tcl_Obj* const objv[], int& at, bool& ok) {
 
 // The factory of a class whose constructor takes the objects A..., in the
 // order of the words: {class, "new", objects...}.
-template <class W, class... A> TclObject* objectFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
+template <class W, class... A>
+TclObject* objectFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
     if (objc != static_cast<int>(sizeof...(A)) + 2) {
         wrongArgsError(cls->name(), "new");
         return nullptr;
@@ -138,7 +137,8 @@ template <class N, auto list> int listMethod(TclObject* o, int objc, Tcl_Obj* co
 template <class N, class A, auto op> int linkMethod(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     N* native = self<N>(o, ClassName<N>::name);
     A* other = nullptr;
-    if (!native || !words(o, objc, objv, 3, 3) || !object(objv[2], ClassName<A>::name, other, false))
+    if (!native || !words(o, objc, objv, 3, 3) ||
+        !object(objv[2], ClassName<A>::name, other, false))
         return TCL_ERROR;
     (native->*op)(other);
     Tcl_ResetResult(interp());

@@ -1,4 +1,5 @@
-// `TclREAttrib`, the script class "REAttrib". An attribute; the script answers whether it is an association attribute.
+// `TclREAttrib`, the script class "REAttrib". An attribute; the script answers whether it is an
+// association attribute.
 #pragma once
 
 #include "reveng/REAttrib.h"

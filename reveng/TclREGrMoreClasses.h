@@ -1,4 +1,5 @@
-// `TclREGrMoreClasses`, the script class "REGrMoreClasses". A box that stands for further classes, made by a script.
+// `TclREGrMoreClasses`, the script class "REGrMoreClasses". A box that stands for further classes,
+// made by a script.
 #pragma once
 
 #include "reveng/REGrMoreClasses.h"

@@ -1,4 +1,5 @@
-// `TclREMethod`, the script class "REMethod". A method; the script answers whether it is an accessor.
+// `TclREMethod`, the script class "REMethod". A method; the script answers whether it is an
+// accessor.
 #pragma once
 
 #include "reveng/REMethod.h"

@@ -1,4 +1,5 @@
-// `TclREObject`, the script class "REObject". Object of the reverse-engineering model without a part of its own.
+// `TclREObject`, the script class "REObject". Object of the reverse-engineering model without a
+// part of its own.
 #pragma once
 
 #include "reveng/REObject.h"

@@ -318,4 +318,53 @@ TEST_F(ModuleDefinitions, TheTclClassesOfModules) {
     });
 }
 
+// --- Following the client context ------------------------------------------------
+
+TEST_F(ModuleDefinitions, TheHandlerFollowsTheClientContextLevelByLevel) {
+    expectInFreshProcess([this] {
+        using namespace fixturePaths;
+        std::string faults;
+        moduleDirectory("m1");
+        install("etc/modules.modules", "m1\n");
+        startAt(idPath({corporate}), {{project + "/customFiles/modules/1", "m1|off\n"}});
+        ClientContext* context = ClientContext::global();
+        const std::string mh = ok("set mh [ModuleHandler new]");
+        ok("set ::seen {}; $mh moduleSpecSetChanged {lappend ::seen %this}");
+        noteUnless(faults, "the set", ok("[lindex [$mh moduleSpecSet] 0] name"), std::string("m1"));
+        noteUnless(faults, "nothing fired yet", ok("set ::seen"), std::string());
+
+        context->setLevelPath(String("/Corp/Proj"));
+        size_t from = requestLog().size();
+        const size_t temporaries = temporaryCount();
+        ok("$mh setCurrentContext");
+        noteUnless(faults, "one look-up", testing::PrintToString(lookUps("modules", from)),
+                   testing::PrintToString(std::map<std::string, int>{{project, 1}}));
+        noteUnless(faults, "one download", testing::PrintToString(downloads("modules", from)),
+                   testing::PrintToString(std::map<std::string, int>{{project, 1}}));
+        noteUnless(faults, "no temporary file left", temporaryCount(), temporaries);
+        noteUnless(faults, "switched off", ok("llength [$mh moduleSpecSet]"), std::string("0"));
+        const std::string left = ok("$mh deselectedModuleSpecSet");
+        noteUnless(faults, "left the set", ok("$mh getModuleSpec m1"), left);
+        noteUnless(faults, "fired once", ok("set ::seen"), mh);
+
+        // A failing event script is a background error; the call succeeds.
+        forgetBackgroundErrors();
+        ok("$mh moduleSpecSetChanged {error boom}");
+        context->setLevelPath(String("/Corp"));
+        noteUnless(faults, "back at the corporate", eval("$mh setCurrentContext"), TCL_OK);
+        noteUnless(faults, "reported", backgroundText().find("boom") != std::string::npos, true);
+        noteUnless(faults, "the module again", ok("llength [$mh moduleSpecSet]"), std::string("1"));
+
+        // From a system version to a file version of it: nothing to do.
+        context->setLevelPath(String(billingPath));
+        ok("$mh setCurrentContext");
+        context->setLevelPath(String(ordersPath));
+        from = requestLog().size();
+        ok("$mh setCurrentContext");
+        noteUnless(faults, "no request", requestLogFrom(from).size(), 0u);
+        handler.clear();
+        return faults;
+    });
+}
+
 } // namespace

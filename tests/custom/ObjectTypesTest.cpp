@@ -248,6 +248,28 @@ TEST_F(ObjectTypes, TheRepositoryLevelsOfThePathAreReadAndDroppedLevelByLevel) {
     });
 }
 
+TEST_F(ObjectTypes, DroppingAShadowedEntryKeepsTheObjectInForce) {
+    expectInFreshProcess([this] {
+        std::string faults;
+        install("etc/objtype.objtype", "a {name Ro readOnly 1 objSpec {normalIcon inst}}");
+        startAt(idPath({corporate, project, configVersion, phaseVersion, systemVersion}),
+                {{objtype(systemVersion), "s {name Ro objSpec {normalIcon billing}}"}});
+        ModuleHandler modules;
+        CustObjHandler types(&modules);
+        ClientContext* context = ClientContext::global();
+        noteUnless(faults, "to Billing", types.setCurrentContext(), 0);
+        const TclObject* before = types.findObjectSpec("Ro", "");
+        noteUnless(faults, "read-only in force", testing::PrintToString(inForce(types)),
+                   testing::PrintToString(std::vector<std::string>{"Ro:=inst"}));
+        context->setLevelPath(String("/Corp/Proj"));
+        noteUnless(faults, "to the project", types.setCurrentContext(), 0);
+        noteUnless(faults, "the same object registered", types.findObjectSpec("Ro", "") == before,
+                   true);
+        noteUnless(faults, "listed", types.specList.count(), 1);
+        return faults;
+    });
+}
+
 TEST_F(ObjectTypes, ErrorsAtTheRepositoryLevels) {
     expectInFreshProcess([this] {
         std::string faults;

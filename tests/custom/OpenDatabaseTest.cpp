@@ -210,4 +210,66 @@ TEST_F(OpenDatabase, TheRepositoryLevelsLoadLazilyAndIncrementally) {
     });
 }
 
+TEST_F(OpenDatabase, ALevelWhoseFileWasUpdatedSinceItsFetchIsReadAgain) {
+    expectInFreshProcess([this] {
+        std::string faults;
+        // Main 1's locations file says it was updated long after any fetch.
+        start("\"repository\": {\"data\": [[" + jsonText(openlocs(configVersion)) +
+              ", \"updateTime\", 2100000000]]}");
+        contextAt(idPath({corporate}));
+        ClientContext* context = ClientContext::global();
+        const char* const main1 = "/Corp/Proj/Main:1";
+        context->setLevelPath(String(main1));
+        ModuleHandler modules;
+        OpenKnowledgeDB db(&modules);
+        noteUnless(faults, "first", answer(db), std::string());
+        context->setLevelPath(String("/Corp/Proj"));
+        context->setLevelPath(String(main1));
+        const size_t from = requestLog().size();
+        answer(db);
+        noteUnless(faults, "the configuration version again",
+                   testing::PrintToString(downloads("opendefs", from)) +
+                       testing::PrintToString(downloads("openlocs", from)),
+                   testing::PrintToString(std::map<std::string, int>{{configVersion, 1}}) +
+                       testing::PrintToString(std::map<std::string, int>{{configVersion, 1}}));
+        noteUnless(faults, "left", testing::PrintToString(collected()), "{}");
+        return faults;
+    });
+}
+
+TEST_F(OpenDatabase, AModuleThatJoinsTheSetIsReadBeforeTheRepositoryLevelsAgain) {
+    expectInFreshProcess([this] {
+        std::string faults;
+        install("etc/opendefs.opendefs", "i|search|x\n");
+        install("etc/openlocs.openlocs", "i\n");
+        moduleDirectory("m1");
+        moduleDirectory("m2");
+        install("etc/modules.modules", "m1\n");
+        install("modules/m1/etc/opendefs.opendefs", "a|search|x\n");
+        install("modules/m1/etc/openlocs.openlocs", "a\n");
+        install("modules/m2/etc/opendefs.opendefs", "b|search|x\n");
+        install("modules/m2/etc/openlocs.openlocs", "b\n");
+        startAt(idPath({corporate}), {{opendefs(project), "p|search|x\n"},
+                                      {openlocs(project), "p\n"}});
+        ClientContext* context = ClientContext::global();
+        ModuleHandler modules;
+        OpenKnowledgeDB db(&modules);
+        context->setLevelPath(String("/Corp/Proj"));
+        modules.setCurrentContext();
+        noteUnless(faults, "with m1", answer(db), std::string("i a p"));
+
+        writeUserFile("modules.modules", "m2\n");
+        context->setLevelPath(String("/Corp"));
+        modules.setCurrentContext();
+        context->setLevelPath(String("/Corp/Proj"));
+        modules.setCurrentContext();
+        const size_t from = requestLog().size();
+        noteUnless(faults, "with m1 and m2", answer(db), std::string("i a b p"));
+        noteUnless(faults, "the project again", downloads("opendefs", from).size(), 1u);
+        noteUnless(faults, "modules loaded", db.loadedModules.count(), 2);
+        noteUnless(faults, "left", testing::PrintToString(collected()), "{}");
+        return faults;
+    });
+}
+
 } // namespace

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "content/FILabel.h"
 #include "content/FISegment.h"
+#include "diagram/EditorLabel.h"
 #include "foundation/Message.h"
 #include "graphics/GrSelection.h"
 #include "tests/diagram/DiagramTestSupport.h"
@@ -117,6 +119,74 @@ TEST_F(Connectors, TheFirstPointCannotBeSelectedAndStoringCoversHiddenSegments) 
     connectorOf(collection, d.c)->storeIntoModel();
     EXPECT_EQ(middle->startX, 222);
     EXPECT_EQ(middle->startY, 111);
+}
+
+// A straight line from (100, 25) to (400, 25) between two boxes, split at
+// (250, 25): what lies beyond the split comes over to the new segment and
+// everything stays where it was drawn.
+TEST_F(Connectors, ASplitHandsWhatLiesBeyondItsVertexToTheNewSegment) {
+    Records r;
+    const OBID a = r.node("t_box", 0, 0, 100, 50);
+    const OBID b = r.node("t_box", 400, 0, 100, 50);
+    OBID c, before, beyond, leaving;
+    const std::vector<OBID> s = r.connector("t_line", a, b, {{50, 25}}, {450, 25}, &c);
+    const OBID x = r.node("t_box", 100, 200, 100, 50);
+    r.connector("t_line", x, s[0], {{150, 225}}, {150, 25}, &before);
+    r.connector("t_line", x, s[0], {{350, 225}}, {350, 25}, &beyond);
+    r.connector("t_line", s[0], x, {{300, 25}}, {150, 225}, &leaving);
+    const OBID near = r.connectedNode("t_mark", s[0], 175, 15, 10, 10);
+    const OBID far = r.connectedNode("t_mark", s[0], 325, 15, 10, 10);
+    r.label(s[0], "flow", "carries");
+    TestCollection collection(attributes);
+    ASSERT_EQ(loadAndLayOut(collection, r), 0);
+    EditorConnector* connector = connectorOf(collection, c);
+    EditorSegment* split = segmentOf(collection, s[0]);
+    EdSegmNode* nearNode = connectedNodeOf(collection, near);
+    EdSegmNode* farNode = connectedNodeOf(collection, far);
+    ASSERT_TRUE(nearNode && farNode);
+    EXPECT_FLOAT_EQ(farNode->position, 0.75f);
+    const FPoint nearAt = nearNode->origin(), farAt = farNode->origin();
+    FILabel* label = split->labels[0];
+
+    auto* added = new EditorSegment(&collection, "Segment", {250, 25}, connector, split);
+    added->redistribute();
+    added->show();
+
+    const std::vector<FPoint> points = vertices(connector);
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_TRUE(samePoint(points[1], {250, 25}) && samePoint(points[0], {100, 25}) && samePoint(points[2], {400, 25}));
+    struct Attached {
+        const char* name;
+        OBID connector;
+        bool atEnd;
+        EditorSegment* owner;
+        FPoint at;
+    };
+    for (const Attached& e : {Attached{"ending before", before, true, split, {150, 25}},
+                              Attached{"ending beyond", beyond, true, added, {350, 25}},
+                              Attached{"starting beyond", leaving, false, added, {300, 25}}}) {
+        SCOPED_TRACE(e.name);
+        EditorConnector* other = connectorOf(collection, e.connector);
+        EXPECT_EQ(e.atEnd ? other->to : other->from, static_cast<FIGraphComponent*>(e.owner));
+        EXPECT_TRUE(samePoint(e.atEnd ? *other->endVertex : *other->line->points[0], e.at));
+    }
+    EXPECT_EQ(nearNode->from, static_cast<FIGraphComponent*>(split));
+    EXPECT_EQ(farNode->from, static_cast<FIGraphComponent*>(added));
+    EXPECT_FLOAT_EQ(nearNode->position, 0.5f);
+    EXPECT_FLOAT_EQ(farNode->position, 0.5f);
+    EXPECT_TRUE(samePoint(nearNode->origin(), nearAt));
+    EXPECT_TRUE(samePoint(farNode->origin(), farAt));
+    // The line's label goes with the label onto the new part of the line.
+    EXPECT_TRUE(split->labels.isEmpty());
+    ASSERT_EQ(added->labels.count(), 1);
+    EXPECT_EQ(added->labels[0], label);
+    EXPECT_EQ(connector->line->label, static_cast<GrText*>(dynamic_cast<EditorLabel*>(label)));
+    EXPECT_EQ(connector->line->labelSegment, 1);
+
+    // Once shown, a segment has nothing more to take over.
+    added->redistribute();
+    EXPECT_EQ(farNode->from, static_cast<FIGraphComponent*>(added));
+    EXPECT_FLOAT_EQ(nearNode->position, 0.5f);
 }
 
 TEST_F(Connectors, ASegmentChainRunningIntoACycleEndsAndIsReportedOnce) {

@@ -6,10 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "content/FICompItemRef.h"
 #include "content/FILabel.h"
 #include "diagram/EditorLabel.h"
 #include "diagram/EditorSegment.h"
+#include "context/ClientContext.h"
+#include "repository/ConfigVersion.h"
 #include "repository/Graph.h"
+#include "repository/Item.h"
+#include "repository/ItemFinder.h"
+#include "tests/context/FreshProcess.h"
+#include "tests/support/JournalText.h"
+#include "tests/support/TestTree.h"
 #include "tests/content/TestGraph.h"
 #include "tests/diagram/DiagramBuilder.h"
 #include "tests/diagram/TestCollection.h"
@@ -39,6 +47,7 @@ protected:
         return nullptr;
     }
     DrawingAttributes attributes;
+    TestTree tree;
 };
 
 // Whether the point lies on the rectangle's border.
@@ -142,6 +151,61 @@ TEST_F(OrdersAtThePeer, LoadAndLayoutThroughTheCollection) {
     EXPECT_EQ(association->line->label, dynamic_cast<GrText*>(second->labels[0]));
     EXPECT_EQ(association->line->labelSegment, 1);
     EXPECT_STREQ(association->line->label->text.chars(), "holds");
+}
+
+// A rename through the phase version: one renaming request with Orders as
+// the one locked diagram, the answered change on the reference to the
+// renamed class, and a new layout. The renaming consults the process-wide
+// client context, so the case runs in a process of its own.
+TEST_F(OrdersAtThePeer, ARenameReachesTheReferencesAndLaysOutAgain) {
+    expectInFreshProcess([this] {
+        std::string faults;
+        const std::string phaseVersion = "Corp/Proj/Main/1/Analysis";
+        const std::string ref = orders + "/compItemRefs/R2";
+        start("\"repository\": {\"properties\": [[" + jsonText(phaseVersion) + ", \"fileSystemPath\", " +
+              jsonText(tree / "analysis") + "]], \"data\": [[" + jsonText(ref) + ", \"item\", " +
+              jsonText(phaseVersion + "/items/my class") + "], [" + jsonText(ref) + ", \"spacedName\", " +
+              "\"my class\"], [" + jsonText(orders + "/labels/L3") + ", \"value\", \"my class\"]]}");
+        configuration.set("K5_levelpath", "/Corp/Proj/Main:1", K5_PW);
+        setGlobalEnvironment(new FixtureConfiguration(configuration));
+        ClientContext::global();
+        TestCollection collection(attributes);
+        noteUnless(faults, "load", collection.load(Graph(fixtureRepository::id(orders))), 0);
+        collection.layoutAll();
+        auto* customer = rttiCast<EditorNode>(at(collection.nodes, "nodes/N2"));
+        if (!customer)
+            return faults + "no N2\n";
+        customer->shape->setRectangle({{5, 5}, 30, 30});
+
+        ItemFinder finder(fixtureRepository::id(phaseVersion));
+        noteUnless(faults, "rename",
+                   collection.propagateItemRename(finder, Item(fixtureRepository::id(phaseVersion + "/items/my class")),
+                                                  "your class", 0, ConfigVersion(fixtureRepository::id("Corp/Proj/Main/1"))),
+                   0);
+        std::vector<std::string> sent;
+        for (const auto& call : repositoryCalls())
+            if (call.text("interface") == "ItemFinder" && call.number("op") == 7)
+                sent.push_back(call.text("args_hex"));
+        noteUnless(faults, "renamings", sent.size(), 1u);
+        const Bytes id = xdrId(fixtureRepository::id(orders));
+        const std::string locked = "00000001" + hexOf(std::string(id.begin(), id.end()));
+        if (sent.size() == 1)
+            noteUnless(faults, "Orders locked", sent[0].find(locked) != std::string::npos, true);
+        FILabel* label = nullptr;
+        for (int i = 0; i < customer->labels.count(); ++i)
+            if (customer->labels[i]->id == fixtureRepository::id(orders + "/labels/L3"))
+                label = customer->labels[i];
+        if (!label || label->itemRefs.count() != 1)
+            return faults + "no reference on the name of N2\n";
+        const Item& named = label->itemRefs[0]->item;
+        noteUnless(faults, "the successor",
+                   !named.isNil() && named.proxy()->obid() == fixtureRepository::id(phaseVersion + "/items/your class"),
+                   true);
+        noteUnless(faults, "the name", std::string(label->value.chars()), std::string("your class"));
+        noteUnless(faults, "laid out again", customer->shape->rectangle == FRectangle({300, 40}, 120, 120), true);
+        noteUnless(faults, "messages", handler.count(), 0);
+        return faults;
+    });
 }
 
 } // namespace

@@ -1161,26 +1161,119 @@ ORDER_STATES_LABELS = [
     ("L22", "editor_only", "stale", "segments/C1"),
     ("L23", "note_text", "watch", "nodes/N7"),
 ]
-ENTRIES += [
-    entry(ORDER_STATES, "Graph", name="OrderStates", type="std", project=PROJECT, system=SYSTEM),
-] + [
-    part(ORDER_STATES, ORDER_STATES + "/nodes/" + name, "Node", type=kind, x=x, y=y, sizeX=w, sizeY=h)
-    for name, kind, x, y, w, h in ORDER_STATES_NODES
-] + [
-    part(ORDER_STATES, ORDER_STATES + "/connectedNodes/" + name, "ConnectedNode", type=kind, x=x,
-         y=y, sizeX=w, sizeY=h, **{"from": ORDER_STATES + "/nodes/" + owner})
-    for name, kind, owner, x, y, w, h in ORDER_STATES_CONNECTED
-] + [
-    part(ORDER_STATES, ORDER_STATES + "/connectors/" + name, "Connector", type=kind, width=1.0,
-         endX=end[0], endY=end[1], to=ORDER_STATES + "/nodes/" + to,
-         **{"from": ORDER_STATES + "/nodes/" + start})
-    for name, kind, start, to, end, _ in ORDER_STATES_CONNECTORS
-] + [
-    part(ORDER_STATES, ORDER_STATES + "/segments/" + name, "Segment", startX=first[0],
-         startY=first[1], connector=ORDER_STATES + "/connectors/" + name, previous=None, next=None)
-    for name, _, _, _, _, first in ORDER_STATES_CONNECTORS
-] + [
-    part(ORDER_STATES, ORDER_STATES + "/labels/" + name, "CompLabel", type=kind, value=value,
-         component=ORDER_STATES + "/" + owner)
-    for name, kind, value, owner in ORDER_STATES_LABELS
-]
+
+
+def typed_diagram(path, kind, nodes, connected, connectors, labels, properties=()):
+    """The entries of a diagram of the type from its tables: nodes (name,
+    type, x, y, width, height), connected nodes (name, type, owner, x, y,
+    width, height), connectors (name, type, from, to, end, start of their
+    one segment named like them; a from of None for none), labels (name,
+    type, value, owner path) and properties (owner path, name, value)."""
+    return [
+        entry(path, "Graph", name=path.rsplit("/", 1)[-1], type=kind, project=PROJECT, system=SYSTEM),
+    ] + [
+        part(path, path + "/nodes/" + name, "Node", type=t, x=x, y=y, sizeX=w, sizeY=h)
+        for name, t, x, y, w, h in nodes
+    ] + [
+        part(path, path + "/connectedNodes/" + name, "ConnectedNode", type=t, x=x, y=y, sizeX=w,
+             sizeY=h, **{"from": path + "/" + owner})
+        for name, t, owner, x, y, w, h in connected
+    ] + [
+        part(path, path + "/connectors/" + name, "Connector", type=t, width=1.0, endX=end[0],
+             endY=end[1], to=path + "/nodes/" + to if to else None,
+             **{"from": path + "/nodes/" + start if start else None})
+        for name, t, start, to, end, _ in connectors
+    ] + [
+        part(path, path + "/segments/" + name, "Segment", startX=first[0], startY=first[1],
+             connector=path + "/connectors/" + name, previous=None, next=None)
+        for name, _, _, _, _, first in connectors
+    ] + [
+        part(path, path + "/labels/" + name, "CompLabel", type=t, value=value,
+             component=path + "/" + owner)
+        for name, t, value, owner in labels
+    ] + [
+        entry(path + "/" + owner + "/properties/" + name, "PropertyValue", name=name, value=value,
+              object=path + "/" + owner)
+        for owner, name, value in properties
+    ]
+
+
+ENTRIES += typed_diagram(ORDER_STATES, "std", ORDER_STATES_NODES,
+                         [(n, t, "nodes/" + o, x, y, w, h) for n, t, o, x, y, w, h in ORDER_STATES_CONNECTED],
+                         ORDER_STATES_CONNECTORS, ORDER_STATES_LABELS)
+
+# A data flow, a message generalization and a use case diagram beside
+# OrderStates, in the tables of typed_diagram.
+PAYMENTS = SYSTEM_VERSION + "/states/Payments"
+MESSAGES = SYSTEM_VERSION + "/states/Messages"
+SHOP = SYSTEM_VERSION + "/states/Shop"
+ENTRIES += typed_diagram(
+    PAYMENTS, "dfd",
+    [("N1", "data_proc", 200.0, 40.0, 120.0, 40.0), ("N2", "data_store", 200.0, 200.0, 90.0, 40.0),
+     ("N3", "dfd_actor", 20.0, 40.0, 120.0, 40.0), ("N4", "dfd_anchor", 400.0, 40.0, 4.0, 4.0),
+     ("N5", "data_vertex", 400.0, 200.0, 1.0, 1.0)],
+    [],
+    [("C1", "data_flow", "N3", "N1", (200.0, 60.0), (140.0, 60.0)),
+     ("C2", "update_flow", "N1", "N2", (240.0, 200.0), (240.0, 80.0)),
+     ("C3", "ctrl_flow", "N1", "N4", (400.0, 42.0), (320.0, 42.0)),
+     ("C4", "result_flow", "N2", "N5", (400.0, 200.0), (290.0, 220.0))],
+    [("L1", "name", "Pay", "nodes/N1"), ("L2", "name", "Ledger", "nodes/N2"),
+     ("L3", "name", "Bank", "nodes/N3"), ("L4", "name", "amount, date", "segments/C1")])
+ENTRIES += typed_diagram(
+    MESSAGES, "mgd",
+    [("N1", "message_def", 40.0, 40.0, 120.0, 40.0), ("N2", "message_def", 40.0, 200.0, 120.0, 40.0),
+     ("N3", "message_gen", 90.0, 140.0, 20.0, 1.0)],
+    [],
+    [("C1", "message_gen_conn", "N1", "N3", (100.0, 140.0), (100.0, 80.0)),
+     ("C2", "message_gen_conn", "N3", "N2", (100.0, 200.0), (100.0, 141.0)),
+     ("C3", "message_gen_conn", None, "N2", (60.0, 200.0), (60.0, 150.0))],
+    [("L1", "name", "Msg", "nodes/N1"), ("L2", "name", "Ping", "nodes/N2")])
+ENTRIES += typed_diagram(
+    SHOP, "ucd",
+    [("N1", "use_case", 200.0, 40.0, 120.0, 40.0), ("N2", "ucd_actor", 20.0, 40.0, 30.0, 50.0),
+     ("N3", "note", 200.0, 200.0, 120.0, 40.0), ("N4", "use_case", 200.0, 300.0, 120.0, 40.0)],
+    [],
+    [("C1", "und_com_assoc", "N2", "N1", (200.0, 60.0), (50.0, 60.0)),
+     ("C2", "dir_com_assoc", "N2", "N1", (200.0, 70.0), (50.0, 70.0)),
+     ("C3", "use_case_gen", "N4", "N1", (260.0, 80.0), (260.0, 300.0))],
+    [("L1", "name", "Buy", "nodes/N1"), ("L2", "name", "Client", "nodes/N2"),
+     ("L3", "note_text", "hint", "nodes/N3"), ("L4", "name", "Pay", "nodes/N4")],
+    [("connectors/C3", "gen_stereotype", "extends")])
+
+# A collaboration and a sequence diagram beside them: messages on a link's
+# segment, one with its kind, direction, predecessor and sequence; three
+# lifelines with events of each kind, an activation box and a termination.
+CHECKOUT = SYSTEM_VERSION + "/states/Checkout"
+ORDERING = SYSTEM_VERSION + "/states/Ordering"
+ENTRIES += typed_diagram(
+    CHECKOUT, "cod",
+    [("N1", "instance", 40.0, 40.0, 120.0, 40.0), ("N2", "instance", 300.0, 40.0, 120.0, 40.0),
+     ("N3", "cod_actor", 40.0, 200.0, 30.0, 50.0), ("N4", "nary_link", 300.0, 200.0, 90.0, 40.0)],
+    [("CN1", "cod_message", "segments/C1", 200.0, 50.0, 35.0, 10.0),
+     ("CN2", "cod_message", "segments/C1", 220.0, 50.0, 35.0, 10.0)],
+    [("C1", "link", "N1", "N2", (300.0, 60.0), (160.0, 60.0)),
+     ("C2", "aggr_link", "N1", "N2", (300.0, 70.0), (160.0, 70.0)),
+     ("C3", "qualif_link", "N1", "N4", (300.0, 220.0), (100.0, 80.0)),
+     ("C4", "nary_link_conn", "N4", "N2", (360.0, 80.0), (345.0, 200.0))],
+    [("L1", "name_type", "a:Account", "nodes/N1"), ("L2", "name_type", ":Cart", "nodes/N2"),
+     ("L3", "name", "Clerk", "nodes/N3"), ("L4", "role_start", "buyer", "connectors/C1"),
+     ("L5", "qualifier", "id", "connectors/C3"),
+     ("L6", "event", "1.2/3: r := put(x, y)", "connectedNodes/CN1"),
+     ("L7", "event", "get()", "connectedNodes/CN2")],
+    [("connectors/C1", "link_start_stereotype", "owns"),
+     ("connectedNodes/CN1", "msg_direction", "forward"), ("connectedNodes/CN1", "msg_type", "flat"),
+     ("connectedNodes/CN1", "msg_pred", "1.2"), ("connectedNodes/CN1", "msg_seq_expr", "3")])
+ENTRIES += typed_diagram(
+    ORDERING, "etd",
+    [("N1", "etd_initiator", 100.0, 100.0, 3.0, 200.0), ("N2", "etd_object", 300.0, 100.0, 3.0, 200.0),
+     ("N3", "etd_object", 500.0, 100.0, 3.0, 200.0), ("N4", "etd_timing_constr", 50.0, 400.0, 4.0, 4.0),
+     ("N5", "note", 600.0, 300.0, 120.0, 40.0)],
+    [("CN1", "in_scope_region", "nodes/N2", 299.0, 140.0, 5.0, 90.0),
+     ("CN2", "object_termination", "nodes/N3", 0.0, 0.0, 30.0, 30.0)],
+    [("C1", "etd_event", "N1", "N2", (301.5, 150.0), (101.5, 150.0)),
+     ("C2", "etd_event", "N2", "N1", (101.5, 200.0), (301.5, 200.0)),
+     ("C3", "etd_event", "N2", "N3", (501.5, 80.0), (301.5, 80.0))],
+    [("L1", "name_type", "c:Customer", "nodes/N1"), ("L2", "name_type", "a:Account", "nodes/N2"),
+     ("L3", "name_type", ":Cart", "nodes/N3"), ("L4", "timing_constraint", "< 2 s", "nodes/N4"),
+     ("L5", "note_text", "paid", "nodes/N5"), ("L6", "event", "order(n)", "segments/C1")],
+    [("connectors/C2", "msg_type", "return"), ("connectors/C3", "msg_type", "asynchronous")])

@@ -6,6 +6,10 @@
 #include "print/MsPrinter.h"
 
 #include "diagram/CompCollection.h"
+#include "diagram/ETDCompCollection.h"
+#include "diagram/STDCompCollection.h"
+#include "repository/ConfigVersion.h"
+#include "repository/SystemVersion.h"
 #include "foundation/ConfigurationNames.h"
 #include "graphics/PrintDevice.h"
 #include "repository/Graph.h"
@@ -14,6 +18,8 @@
 #include "tests/support/RecordingDevice.h"
 
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <iterator>
 #include <regex>
 
@@ -181,6 +187,88 @@ TEST_F(DiagramPrintOutTest, TheFontsAreThoseOfTheToolUde) {
     EXPECT_EQ(std::string(etd.underlinedFont.font.text().chars()), "Arial-normal-15-1");
     STDPrintOut std;
     EXPECT_EQ(std.widePen.width, 3);
+}
+
+// Each print-out prints a fixture diagram of its type.
+TEST_F(DiagramPrintOutTest, EachTypePrintsItsDiagram) {
+    start();
+    const std::string billing = "Corp/Proj/Main/1/Analysis/Billing/";
+    struct Case {
+        const char* what;
+        std::function<DiagramPrintOut*()> make;
+        std::string diagram;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"class diagram", [] { return new CADPrintOut; }, billing + "Orders", "Customer"},
+        {"class communication", [] { return new CCDPrintOut; }, billing + "communication/Flow", nullptr},
+        {"data flow", [] { return new DFDPrintOut; }, billing + "states/Payments", "Ledger"},
+        {"message generalization", [] { return new MGDPrintOut; }, billing + "states/Messages", "Ping"},
+        {"state transition", [] { return new STDPrintOut; }, billing + "states/OrderStates", nullptr},
+        {"use case", [] { return new UCDPrintOut; }, billing + "states/Shop", "Client"},
+    };
+    MsPrinter printer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        currentExceptionHandler().clear();
+        std::unique_ptr<DiagramPrintOut> po(c.make());
+        po->graph = Graph(fixtureRepository::id(c.diagram));
+        const std::string path = tree / "print.eps";
+        ASSERT_EQ(printer.printEncapsulated(*po, "t", PathName(path.c_str()), MsPrinter::EPSI), 0);
+        EXPECT_TRUE(posted().empty());
+        const std::string text = contents(path);
+        EXPECT_NE(text.find("%%Pages: 1\n%%EOF"), std::string::npos);
+        EXPECT_GT(po->collection->componentCount(), 0);
+        if (c.name)
+            EXPECT_NE(text.find(std::string(" (") + c.name + ") DrawString"), std::string::npos);
+        if (ghostscriptAvailable()) {
+            const GhostscriptRun run = runGhostscript(path);
+            EXPECT_TRUE(run.ok) << run.output;
+        }
+    }
+}
+
+TEST_F(DiagramPrintOutTest, TheExtraAttributesFollowTheCommonOnes) {
+    STDPrintOut std;
+    auto* collection = static_cast<STDCompCollection*>(std.collection);
+    EXPECT_EQ(collection->normalFont, &std.normalFont);
+    EXPECT_EQ(collection->normalFocusFont, &std.normalFont);
+    EXPECT_EQ(collection->boldFocusFont, &std.boldFont);
+    EXPECT_EQ(collection->annotationFocusFont, &std.annotationFont);
+    EXPECT_EQ(collection->fillBrush, &std.brush1);
+    EXPECT_EQ(collection->hollowBrush, &std.brush2);
+    EXPECT_EQ(collection->handleBrush, &std.brush3);
+    EXPECT_EQ(collection->solidPen, &std.solidPen);
+    EXPECT_EQ(collection->dashedPen, &std.dashedPen);
+    EXPECT_EQ(collection->heavyPen, &std.widePen);
+    EXPECT_EQ(std.picture, static_cast<GrPicture*>(collection));
+    ETDPrintOut etd;
+    auto* sequence = static_cast<ETDCompCollection*>(etd.collection);
+    EXPECT_EQ(sequence->dashedPen, &etd.dashedPen);
+    EXPECT_EQ(sequence->objectNameFont, &etd.underlinedFont);
+    EXPECT_EQ(sequence->objectNameFocusFont, &etd.underlinedFont);
+    EXPECT_EQ(sequence->lifelinePen, &etd.widePen);
+    EXPECT_EQ(sequence->terminationPen, &etd.mediumPen);
+}
+
+// With both versions the class symbols show their class definitions.
+TEST_F(DiagramPrintOutTest, TheClassDiagramShowsItsClassDefinitions) {
+    start(R"("repository": {"variants": ["stock classes"]})");
+    MsPrinter printer;
+    std::string texts[2];
+    for (int withVersions = 0; withVersions < 2; ++withVersions) {
+        CADPrintOut po;
+        po.graph = Graph(fixtureRepository::id(orders));
+        if (withVersions) {
+            po.setConfigVersion(ConfigVersion(fixtureRepository::id("Corp/Proj/Main/1")));
+            po.setSystemVersion(SystemVersion(fixtureRepository::id("Corp/Proj/Main/1/Analysis/Billing")));
+        }
+        const std::string path = tree / "orders.eps";
+        ASSERT_EQ(printer.printEncapsulated(po, "t", PathName(path.c_str()), MsPrinter::EPSI), 0);
+        texts[withVersions] = contents(path);
+    }
+    EXPECT_EQ(texts[0].find("(name : String) DrawString"), std::string::npos);
+    EXPECT_NE(texts[1].find("(name : String) DrawString"), std::string::npos);
 }
 
 } // namespace

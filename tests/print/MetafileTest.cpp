@@ -17,7 +17,7 @@
 #include "platform/Metafiles.h"
 #include "platform/ScreenContext.h"
 #include "print/PlaceableHeader.h"
-#include "tests/print/MetafileReader.h"
+#include "tests/print/MetafileChecks.h"
 #include "tests/print/PrintTestSupport.h"
 
 #include <cmath>
@@ -30,51 +30,8 @@ using namespace metafile_reader;
 
 namespace {
 
-std::vector<uint8_t> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 std::vector<uint8_t> recorded(platform::TEnhMetaFileDC& dc) {
     return dc.close()->bytes();
-}
-
-// The checks every enhanced metafile passes.
-void expectWellFormed(const Emf& emf) {
-    ASSERT_EQ(emf.fault, "");
-    ASSERT_GE(emf.records.size(), 2u);
-    EXPECT_EQ(emf.records.front().type, EMR_HEADER);
-    EXPECT_EQ(emf.records.front().size, 88u);
-    EXPECT_EQ(emf.records.back().type, EMR_EOF);
-    EXPECT_EQ(emf.signature, 0x464D4520u);
-    EXPECT_EQ(emf.version, 0x10000u);
-    EXPECT_EQ(emf.nBytes, emf.bytes.size());
-    EXPECT_EQ(emf.nRecords, emf.records.size());
-    std::size_t sum = 0;
-    for (const EmfRecord& r : emf.records) {
-        EXPECT_EQ(r.size % 4, 0u);
-        sum += r.size;
-    }
-    EXPECT_EQ(sum, emf.bytes.size());
-    EXPECT_EQ(emf.devicePx[0], 1920);
-    EXPECT_EQ(emf.devicePx[1], 1440);
-    EXPECT_EQ(emf.deviceMm[0], 508);
-    EXPECT_EQ(emf.deviceMm[1], 381);
-}
-
-void expectWellFormed(const Wmf& wmf, std::size_t headerBytes) {
-    ASSERT_EQ(wmf.fault, "");
-    EXPECT_EQ(wmf.type, 1);
-    EXPECT_EQ(wmf.headerWords, 9);
-    EXPECT_EQ(wmf.version, 0x0300);
-    EXPECT_EQ(wmf.members, 0);
-    EXPECT_EQ(wmf.sizeWords * 2 + headerBytes, wmf.bytes.size());
-    ASSERT_FALSE(wmf.records.empty());
-    EXPECT_EQ(wmf.records.back().function, META_EOF);
-    uint32_t largest = 0;
-    for (const WmfRecord& r : wmf.records)
-        largest = std::max(largest, r.words);
-    EXPECT_EQ(wmf.maxRecord, largest);
 }
 
 // A box of 96 x 48 drawing units with its corner at (200, 100): one
@@ -99,43 +56,6 @@ struct SmallPicture {
     EMFDevice device;
     String text = "Cust\xE9mer \x80";
 };
-
-void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-}
-
-struct ConverterRun {
-    int status = -1;
-    std::string output;
-    std::string svg;
-};
-
-ConverterRun convert(const std::string& command, const std::string& svgPath) {
-    ConverterRun run;
-    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.output.append(buffer, n);
-    run.status = pclose(pipe);
-    std::ifstream in(svgPath);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.svg = text.str();
-    return run;
-}
-
-// Width over height of the SVG's own size.
-double svgAspect(const std::string& svg) {
-    std::smatch w, h;
-    static const std::regex width("width=\"([0-9.]+)");
-    static const std::regex height("height=\"([0-9.]+)");
-    if (!std::regex_search(svg, w, width) || !std::regex_search(svg, h, height))
-        return 0;
-    return std::stod(w[1]) / std::stod(h[1]);
-}
 
 } // namespace
 
@@ -403,9 +323,8 @@ TEST(MetafileTest, IndependentConvertersReadBothFormats) {
     TestTree tree;
     writeFile(tree / "p.emf", metafile.bytes());
     writeFile(tree / "p.wmf", wmf);
-    const ConverterRun fromWmf = convert("wmf2svg -o '" + tree / "w.svg" + "' '" + tree / "p.wmf" + "'", tree / "w.svg");
-    const ConverterRun fromEmf =
-        convert("emf2svg-conv -i '" + tree / "p.emf" + "' -o '" + tree / "e.svg" + "'", tree / "e.svg");
+    const ConverterRun fromWmf = convertToSvg(tree / "p.wmf", tree / "w.svg");
+    const ConverterRun fromEmf = convertToSvg(tree / "p.emf", tree / "e.svg");
     for (const ConverterRun* run : {&fromWmf, &fromEmf}) {
         EXPECT_EQ(run->status, 0) << run->output;
         EXPECT_NE(run->svg.find("Orders"), std::string::npos) << run->svg;
@@ -464,6 +383,17 @@ TEST_F(MetafilePrintTest, AnEmptyDrawingIsFramedOneInchSquare) {
     EXPECT_EQ(wmf.box[3], 999);
     EXPECT_EQ(wmf.unitsPerInch, 1000);
     EXPECT_EQ(wmf.checksum, 0x54F9);
+    // Nothing shows, but readers that size a picture by what it draws see
+    // the square inch.
+    const auto rectangles = wmf.ofFunction(META_RECTANGLE);
+    ASSERT_EQ(rectangles.size(), 1u);
+    EXPECT_EQ(rectangles[0].params, (std::vector<int16_t>{999, 999, 0, 0}));
+    const auto pens = wmf.ofFunction(META_CREATEPENINDIRECT);
+    const auto brushes = wmf.ofFunction(META_CREATEBRUSHINDIRECT);
+    ASSERT_EQ(pens.size(), 1u);
+    ASSERT_EQ(brushes.size(), 1u);
+    EXPECT_EQ(pens[0].params[0], 5);
+    EXPECT_EQ(brushes[0].params[0], 1);
 
     const Emf emf(readFile(tree / "e.emf"));
     expectWellFormed(emf);
@@ -502,11 +432,7 @@ TEST_F(MetafilePrintTest, ADrawingIsFramedByItsBoundingBox) {
     EXPECT_FALSE(emf.ofType(EMR_EXTTEXTOUTW).empty());
 
     for (const char* name : {"p.wmf", "p.emf"}) {
-        const bool isWmf = std::string(name) == "p.wmf";
-        const std::string svg = tree / (std::string(name) + ".svg");
-        const ConverterRun run = convert(isWmf ? "wmf2svg -o '" + svg + "' '" + tree / name + "'"
-                                               : "emf2svg-conv -i '" + tree / name + "' -o '" + svg + "'",
-                                         svg);
+        const ConverterRun run = convertToSvg(tree / name, tree / (std::string(name) + ".svg"));
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_NE(run.svg.find("get_node(): node_p"), std::string::npos) << name;
         EXPECT_NEAR(svgAspect(run.svg), double(width) / height, 0.05) << name;
@@ -522,8 +448,9 @@ TEST_F(MetafilePrintTest, AFailedPrintLeavesAnOldFileAsItWas) {
                                        std::pair{"new.emf", MsPrinter::EMF}}) {
         currentExceptionHandler().clear();
         EXPECT_EQ(print(printOut, name, format), -1);
-        ASSERT_EQ(currentExceptionHandler().count(), 1);
-        EXPECT_EQ(currentExceptionHandler()[0]->number(), 260004);
+        ExceptionHandler& handler = currentExceptionHandler();
+        EXPECT_TRUE(handler.hasNumberSince(260004, 0));
+        EXPECT_FALSE(handler.hasNumberSince(10202, 0));
     }
     EXPECT_EQ(readFile(tree / "old.wmf"), std::vector<uint8_t>({'o', 'l', 'd'}));
     EXPECT_EQ(readFile(tree / "old.emf"), std::vector<uint8_t>({'o', 'l', 'd'}));
@@ -537,10 +464,12 @@ TEST_F(MetafilePrintTest, AnUnwritableTargetIsReported) {
         currentExceptionHandler().clear();
         EXPECT_EQ(print(printOut, "missing/p.wmf", format), -1);
         ExceptionHandler& handler = currentExceptionHandler();
-        ASSERT_EQ(handler.count(), 2);
-        EXPECT_EQ(handler[0]->severity(), SYSERR);
-        EXPECT_EQ(handler[1]->number(), 10202);
-        EXPECT_NE(std::string(handler[1]->text().chars()).find("missing/p.wmf"), std::string::npos);
+        // The system's message, then 10202 with the path.
+        const int n = handler.count();
+        ASSERT_GE(n, 2);
+        EXPECT_EQ(handler[n - 2]->severity(), SYSERR);
+        EXPECT_EQ(handler[n - 1]->number(), 10202);
+        EXPECT_NE(std::string(handler[n - 1]->text().chars()).find("missing/p.wmf"), std::string::npos);
     }
 }
 

@@ -1,12 +1,14 @@
 // The process's language type table maps the language type `int` to the
 // standard type `Integer`: the parsers make the table once, at the first
 // parse, so the installation that holds the mapping is set up before any
-// test runs, in an interpreter kept for the whole process.
+// test runs, in an interpreter kept for the whole process, in which the
+// reverse-engineering classes are registered as the program does.
 #include "tests/reveng/LanguageTypesEnvironment.h"
 
 #include "foundation/ConfigurationNames.h"
 #include "foundation/K5UBEnvironment.h"
 #include "reveng/RELanguageTypes.h"
+#include "reveng/ReverseEngineeringClasses.h"
 #include "script/TgTclInterp.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +39,9 @@ public:
         globalEnvironment().set(K5_levelpath, "", K5_PW);
         keptInterp = new TgTclInterp;
         RELanguageTypes::table();
+        // As at start-up: every model object native code makes is a script
+        // object from here on.
+        registerReverseEngineeringClasses();
     }
     void TearDown() override { std::filesystem::remove_all(installation_); }
 

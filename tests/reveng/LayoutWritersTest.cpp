@@ -19,8 +19,8 @@
 #include "tests/reveng/ImportScriptRunner.h"
 #include "tests/reveng/SavedRun.h"
 
-#include <locale>
 #include <functional>
+#include <locale>
 #include <regex>
 
 namespace {
@@ -170,8 +170,9 @@ TEST_F(LayoutWritersTest, AMoreClassesBoxIsOneNodeLine) {
     auto* more = layout.adopt(new REGrMoreClasses(d, run.addClass("C", "")));
     more->x = 8, more->y = 9;
     const std::string text = written();
-    EXPECT_NE(text.find("set " + id(more) + " [ $" + id(d) + " addNode more_classes 0 0 120 40 ]\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("set " + id(more) + " [ $" + id(d) + " addNode more_classes 0 0 120 40 ]\n"),
+        std::string::npos);
     EXPECT_EQ(text.find("Class:"), std::string::npos);
 }
 
@@ -227,8 +228,9 @@ TEST_F(LayoutWritersTest, NumbersAreWrittenInTheCLocale) {
     const std::string text = written();
     std::locale::global(kept);
     EXPECT_STREQ(scriptNumber(112.5).chars(), "112.5");
-    EXPECT_NE(text.find("set " + id(b) + " [ $" + id(d) + " addNode cad_class 96 112.5 1.5e+06 30 ]"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("set " + id(b) + " [ $" + id(d) + " addNode cad_class 96 112.5 1.5e+06 30 ]"),
+        std::string::npos)
         << text;
 }
 
@@ -284,9 +286,9 @@ TEST_F(FreeTextsTest, CannotAddLinesOrCommandsToTheScript) {
     ASSERT_EQ(save(plainRun, tree / "plain.tcl"), 0);
     ASSERT_EQ(save(nastyRun), 0);
     const std::pair<std::string, std::string> swaps[] = {
-        {plain.prefix, nasty.prefix},     {plain.className, nasty.className},
+        {plain.prefix, nasty.prefix},       {plain.className, nasty.className},
         {plain.labelType, nasty.labelType}, {plain.propName, nasty.propName},
-        {plain.connType, nasty.connType}, {plain.attribute, nasty.attribute}};
+        {plain.connType, nasty.connType},   {plain.attribute, nasty.attribute}};
     for (bool debug : {false, true}) {
         SCOPED_TRACE(debug);
         const ImportScriptRun expected = runImportScript(tree / "plain.tcl", debug);

@@ -1,12 +1,14 @@
 #include "reveng/REAttrib.h"
 #include "reveng/REClass.h"
 #include "reveng/REConn.h"
+#include "reveng/RECreation.h"
 #include "reveng/REDiagram.h"
 #include "reveng/REGen.h"
 #include "reveng/RELabel.h"
 #include "reveng/REMethod.h"
 #include "reveng/REParam.h"
 #include "reveng/REProperty.h"
+#include "script/TclClass.h"
 #include "tests/reveng/ReFixture.h"
 
 #include <functional>
@@ -223,6 +225,29 @@ TEST_F(ModelObjectsTest, LinksMoveBetweenOwners) {
     label->setValue("C");
     EXPECT_EQ(run.findClass("C"), b);
     EXPECT_EQ(run.findClass("A"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Before the script classes are registered native code makes plain
+// objects; from then on objects of the registered classes.
+TEST_F(ModelObjectsTest, NativeCreationFollowsTheRegisteredClass) {
+    auto& slot = RECreation<REAttrib, REDiagram*>::slot;
+    const auto registered = slot;
+    REDiagram run;
+    REClass* cls = run.addClass("C", "");
+    slot = nullptr;
+    REAttrib* plain = cls->addAttrib("x", "");
+    slot = registered;
+    REAttrib* scripted = cls->addAttrib("y", "");
+    EXPECT_EQ(dynamic_cast<TclObject*>(plain), nullptr);
+    ASSERT_NE(registered, nullptr);
+    auto* named = dynamic_cast<TclObject*>(scripted);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(TclObject::find(named->name(), false), named);
+    EXPECT_STREQ(named->objectClass()->name(), "REAttrib");
 }
 
 } // namespace

@@ -1,12 +1,12 @@
+#include "custom/TclLangTypeTable.h"
 #include "reveng/REAttrib.h"
 #include "reveng/REClass.h"
 #include "reveng/REDiagram.h"
 #include "reveng/RELabel.h"
+#include "reveng/RELanguageTypes.h"
 #include "reveng/REMethod.h"
 #include "reveng/RENameType.h"
 #include "reveng/REParam.h"
-#include "reveng/RELanguageTypes.h"
-#include "custom/TclLangTypeTable.h"
 #include "tests/reveng/LanguageTypesEnvironment.h"
 #include "tests/reveng/ReFixture.h"
 
@@ -63,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ParseCase{"initialValue", RENameType::attribute, "count : int = 0", "count", "Integer",
                   "standardType", "count : Integer = 0"},
-        ParseCase{"standardName", RENameType::attribute, "n : Integer", "n", "Integer",
-                  "classType", nullptr},
+        ParseCase{"standardName", RENameType::attribute, "n : Integer", "n", "Integer", "classType",
+                  nullptr},
         ParseCase{"methodQuery", RENameType::method, "get() : int {query}", "get", "Integer",
                   "standardType", "get() : Integer {query}"},
         ParseCase{"paramComma", RENameType::parameter, "a : int,", "a", "Integer", "standardType",

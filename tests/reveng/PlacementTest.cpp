@@ -123,9 +123,9 @@ TEST_F(PlacementTest, ASecondGeneralizationContinuesInANumberedTree) {
     a->addGeneralization(shape, 0);
     b->addGeneralization(shape, 1);
     place("Simple");
-    EXPECT_EQ(shown({{"PShapeTree", a}, {"PShapeTree", b}, {"PShapeTree1", shape},
-                     {"PShapeTree1", b}}),
-              (std::vector<bool>{true, false, true, true}));
+    EXPECT_EQ(
+        shown({{"PShapeTree", a}, {"PShapeTree", b}, {"PShapeTree1", shape}, {"PShapeTree1", b}}),
+        (std::vector<bool>{true, false, true, true}));
 }
 
 TEST_F(PlacementTest, ASubclassPastTheTreeWidthContinuesInItsOwnTree) {

@@ -146,3 +146,24 @@ TEST_F(RunTest, MeasuredClassesStayWhileGeneralizationsAreMeasuredAgain) {
 }
 
 } // namespace
+
+namespace {
+
+// With the installed fonts no size is known in advance, only relations.
+TEST_F(RunTest, TheInstalledFontsKeepTheRelations) {
+    platform::FontEngine* fixed = platform::setFontEngine(nullptr);
+    REDiagram run;
+    REClass* cls = run.addClass("Shape", "");
+    RELabel* name = cls->findLabel("name");
+    name->calcSize();
+    RELabel* same = cls->addAttrib("", "")->setLabel("note", "Shape");
+    same->calcSize();
+    EXPECT_GE(name->width, same->width);
+    RELabel* twoLines = cls->addAttrib("", "")->setLabel("note", "Shape\nShape");
+    twoLines->calcSize();
+    EXPECT_FLOAT_EQ(twoLines->height, 2 * same->height);
+    EXPECT_FLOAT_EQ(twoLines->width, same->width);
+    platform::setFontEngine(fixed);
+}
+
+} // namespace

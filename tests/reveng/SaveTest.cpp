@@ -12,8 +12,8 @@
 #include "reveng/REMethod.h"
 #include "reveng/REScriptText.h"
 #include "tests/reveng/ImportScriptRunner.h"
-#include "tests/reveng/SavedRun.h"
 #include "tests/reveng/ReFixture.h"
+#include "tests/reveng/SavedRun.h"
 #include "tests/support/TestTree.h"
 
 #include <memory>
@@ -245,10 +245,10 @@ TEST_F(SaveTest, AFullModelsScriptRuns) {
                 return true;
         return false;
     };
-    for (const char* piece : {"setLabel name_type {n : Integer = 1}", "setProp unit cm name_type cl",
-                              "setProp kind query name_type pe", "addParam",
-                              "setLabel name_type {x : Integer}", "addRake generalization",
-                              "addConn assoc", "addSegm", "setLabel name owns"})
+    for (const char* piece :
+         {"setLabel name_type {n : Integer = 1}", "setProp unit cm name_type cl",
+          "setProp kind query name_type pe", "addParam", "setLabel name_type {x : Integer}",
+          "addRake generalization", "addConn assoc", "addSegm", "setLabel name owns"})
         EXPECT_TRUE(has(piece)) << piece;
 }
 

@@ -24,11 +24,11 @@ inline std::string header() {
 }
 
 inline const char* const progressLines[] = {"Association and accessor method detection.",
-                               "Calculating class sizes.",
-                               "Setting up simple placement.",
-                               "Creating diagram layout.",
-                               "Creating import tool scripts.",
-                               "Finished."};
+                                            "Calculating class sizes.",
+                                            "Setting up simple placement.",
+                                            "Creating diagram layout.",
+                                            "Creating import tool scripts.",
+                                            "Finished."};
 
 class SaveTest : public ReFixture {
 protected:
@@ -46,4 +46,3 @@ protected:
     TestTree tree;
     std::string printed;
 };
-

@@ -178,7 +178,7 @@ TEST_F(FileVersionSetCopies, EachFileTypeSendsTheTextItsRecordNames) {
         restart(c.rules);
         ORB_Sequence<FileVersion> copied;
         EXPECT_EQ(into()->copy(versions(c.versions), SystemVersion::overwrite, copied, config()), 0);
-        EXPECT_EQ(numbers(), c.posted);
+        EXPECT_EQ(numbers(), c.posted) << (handler.count() ? textOf(0) : "");
         const std::vector<std::string> requests = copyRequests();
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_NE(requests[0].find(textsHex(c.texts) + "00000002"), std::string::npos)
@@ -275,7 +275,7 @@ TEST_F(FileVersionSetCopies, WhatIsRefusedAsksNothing) {
         handler.clear();
         const size_t before = repositoryCalls().size();
         EXPECT_EQ(c.call(*into().proxy()), -1);
-        EXPECT_EQ(numbers(), c.posted);
+        EXPECT_EQ(numbers(), c.posted) << (handler.count() ? textOf(0) : "");
         ASSERT_FALSE(numbers().empty());
         EXPECT_NE(textOf(0).find(c.firstParameter), std::string::npos) << textOf(0);
         EXPECT_EQ(repositoryCalls().size(), before);
@@ -285,22 +285,57 @@ TEST_F(FileVersionSetCopies, WhatIsRefusedAsksNothing) {
 }
 
 TEST_F(FileVersionSetCopies, ExternalFileVersionsAreCopiedLocallyAfterTheSet) {
-    // The local files of both system versions lie in the test's tree.
-    restart("", "\"repository\": {\"properties\": [[" + jsonText(source) +
-                    ", \"fileSystemPath\", " + jsonText(tree / "from") + "], [" + jsonText(target) +
-                    ", \"fileSystemPath\", " + jsonText(tree / "into") + "]]}");
-    ORB_Sequence<FileVersion> copied;
-    EXPECT_EQ(into()->copy(versions({"Notes", "Orders"}), SystemVersion::abort, copied, config()), 0);
-    const std::vector<std::string> requests = copyRequests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_NE(requests[0].find(textsHex({general, classes})), std::string::npos) << requests[0];
-    // The repository's two copies, then the local copy of the external one,
-    // nil when it failed and its messages tell why.
-    ASSERT_EQ(copied.count, 3);
-    EXPECT_EQ(copied.at(0).proxy()->obid(), fx::id(source + "/Notes"));
-    EXPECT_EQ(copied.at(1).proxy()->obid(), fx::id(source + "/Orders"));
-    EXPECT_EQ(copied.at(2).isNil(), handler.count() > 0) << testing::PrintToString(numbers());
-    EXPECT_EQ(leftInTemp(), std::vector<std::string>{});
+    // The working Notes of this system version is kept in Main 2.
+    const std::string workingConfig = "Corp/Proj/Main/2";
+    // Guide, frozen, comes down from the repository as the copy the server
+    // names (Model); Notes, a working version, is copied from its file.
+    const std::string guide = target + "/externalFiles/Guide";
+    const std::string model = target + "/externalFiles/Model";
+    const std::string notesFrom = tree / "from/Notes.txt";
+    struct Case {
+        const char* name;
+        bool notesThere;
+        std::vector<std::string> copied;
+        std::vector<int> posted;
+    };
+    const Case cases[] = {
+        {"both copied", true, {source + "/Orders", guide, source + "/Notes", model, target + "/Notes"}, {}},
+        {"the file of Notes is missing", false, {source + "/Orders", guide, source + "/Notes", model, "nil"},
+         {2, 11017, 11029, 112132}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(tree / "from");
+        fs::remove_all(tree / "into");
+        fs::create_directories(tree / "from");
+        if (c.notesThere)
+            std::ofstream(notesFrom) << "the notes\n";
+        restart("", "\"repository\": {\"properties\": [[" + jsonText(source) + ", \"fileSystemPath\", " +
+                        jsonText(tree / "from") + "], [" + jsonText(target) + ", \"fileSystemPath\", " +
+                        jsonText(tree / "into") + "]], \"data\": [[" + jsonText(target + "/Notes") +
+                        ", \"context\", " + jsonText(workingConfig) + "]]}, \"answers\": [{\"interface\": \"SystemVersion\", " +
+                        "\"op\": 24, \"once\": true, \"results\": [[\"ref\", " + fx::json(fx::id(model)) + "]]}]");
+        ORB_Sequence<FileVersion> copied;
+        ORB_Sequence<FileVersion> set;
+        for (const std::string& path : {source + "/Orders", guide, source + "/Notes"})
+            set.at(set.count, 1) = FileVersion(fx::id(path));
+        EXPECT_EQ(into()->copy(set, SystemVersion::abort, copied, config()), 0);
+        EXPECT_EQ(copyRequests().size(), 1u);
+        int single = 0;
+        for (const auto& call : repositoryCalls())
+            single += call.text("interface") == "SystemVersion" && call.number("op") == 24;
+        EXPECT_EQ(single, 2) << "one copy(FileVersion, ConfigVersion) per external file version";
+        // The repository's three copies, then the local copy of each external
+        // one: nil where it failed, and its messages tell why.
+        std::vector<std::string> paths;
+        for (int i = 0; i < copied.count; ++i)
+            paths.push_back(copied.at(i).isNil() ? "nil" : fx::pathsOf(copied.at(i)).front());
+        EXPECT_EQ(paths, c.copied);
+        EXPECT_EQ(numbers(), c.posted) << (handler.count() ? textOf(0) : "");
+        EXPECT_EQ(readWholeFile(tree / "into/Use_Case_Model.txt"), "Model as the repository keeps it\n");
+        EXPECT_EQ(readWholeFile(tree / "into/Notes.txt"), c.notesThere ? "the notes\n" : "");
+        EXPECT_EQ(leftInTemp(), std::vector<std::string>{});
+    }
 }
 
 TEST_F(FileVersionSetCopies, FileVersionsOfASystemWithoutAVersionThereAreNotCopied) {

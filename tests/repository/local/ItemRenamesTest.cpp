@@ -18,6 +18,7 @@
 #include "context/ClientContext.h"
 #include "repository/ConfigVersion.h"
 #include "repository/Diagram.h"
+#include "repository/FileVersion.h"
 #include "repository/Item.h"
 #include "repository/ItemFinder.h"
 
@@ -31,6 +32,10 @@ const std::string phaseVersion = config + "/Analysis";
 const std::string items = phaseVersion + "/items/";
 const std::string yourSystemVersion = phaseVersion + "/your class";
 const std::string placedSystemVersion = phaseVersion + "/placed class";
+const std::string billing = phaseVersion + "/Billing";
+const std::string flowFile = billing + "/files/Flow";
+// The level path of the class diagram Orders.
+const std::string orders = "/Corp/Proj/Main:1/Analysis.Analysis/Billing.system/Orders.cad";
 const std::string savedGroupVersion = "Corp/Proj/Billing/savedGroups/SG1/1";
 // A configuration version of no configuration: no phase has a version in it.
 const std::string strayConfig = "images/ConfigVersion";
@@ -43,6 +48,8 @@ struct RenameCase {
     const char* name;
     std::vector<std::pair<std::string, std::string>> placed = {};
     std::string more = "";
+    // Further members of the scenario's repository object.
+    std::string repository = "";
     std::string finder = phaseVersion;
     std::string item = "my class";
     std::string context = config;
@@ -54,6 +61,10 @@ struct RenameCase {
     std::vector<std::string> absent = {};
     int renamings = 1;
     int decompositions = 1;
+    // The file version the context is at afterwards (when given), and
+    // whether its level ids changed.
+    std::string fileAfter = "";
+    bool moved = false;
 };
 
 class ItemRenames : public FixtureRepositoryPeer {
@@ -69,7 +80,8 @@ protected:
                            jsonText(tree / "analysis") + "]";
         for (const auto& [object, value] : c.placed)
             list += ", [" + jsonText(object) + ", \"fileSystemPath\", " + jsonText(placedValue(value)) + "]";
-        start("\"repository\": {\"properties\": [" + list + "]}" + (c.more.empty() ? "" : ", " + c.more));
+        start("\"repository\": {\"properties\": [" + list + "]" + c.repository + "}" +
+              (c.more.empty() ? "" : ", " + c.more));
         configuration.set("K5_levelpath", c.levelPath.c_str(), K5_PW);
         setGlobalEnvironment(new FixtureConfiguration(configuration));
         noteUnless(faults, "the level", ClientContext::global()->currentLevelString(), String(c.levelPath.c_str()));
@@ -92,8 +104,14 @@ protected:
             noteUnless(faults, ("absent " + path).c_str(), fs::exists(tree / path), false);
         noteUnless(faults, "renamings", callsOf("ItemFinder", 7), c.renamings);
         noteUnless(faults, "decompositions asked", callsOf("Item", 3), c.decompositions);
-        noteUnless(faults, "the context", std::string(ClientContext::global()->currentLevelIdString().chars()),
-                   before);
+        if (!c.moved)
+            noteUnless(faults, "the context",
+                       std::string(ClientContext::global()->currentLevelIdString().chars()), before);
+        if (!c.fileAfter.empty()) {
+            const FileVersion file = ClientContext::global()->currentFile();
+            noteUnless(faults, "the context's file", file.isNil() ? std::string("nil") : fx::pathsOf(file).front(),
+                       c.fileAfter);
+        }
         return faults;
     }
 
@@ -137,6 +155,16 @@ TEST_F(ItemRenames, TheDirectoriesAndFilesNamedAfterTheItemFollowIt) {
          .made = {cad},
          .present = {"analysis/your_class/your_class.cad"}},
         {.name = "nothing to move", .absent = {"analysis/your_class"}},
+        {.name = "at a diagram of the item: the context follows to the successor's diagram",
+         .repository = ", \"variants\": [\"renamed orders\"]",
+         .levelPath = orders,
+         .fileAfter = billing + "/Accounts",
+         .moved = true},
+        {.name = "at a diagram of the item whose successor has none there: the context stays",
+         .repository = ", \"variants\": [\"renamed orders\"], \"data\": [[" + jsonText(flowFile) +
+                       ", \"type\", \"ccd\"]]",
+         .levelPath = orders,
+         .fileAfter = billing + "/Orders"},
         {.name = "a renaming that names no successor",
          .item = "your class",
          .made = {cad},

@@ -1,0 +1,211 @@
+// Sequence diagrams in-process, on small diagrams of the sequence
+// collection drawn on the recording device: lifelines and their heads by
+// look, where event ends attach, the arrowhead of each message kind, and
+// the termination mark that keeps to the lower end of its lifeline.
+#include <gtest/gtest.h>
+
+#include "content/FICompItemRef.h"
+#include "context/DiagramTypeFacts.h"
+#include "diagram/ETDCompCollection.h"
+#include "diagram/EvTraceNode.h"
+#include "diagram/EventConnector.h"
+#include "foundation/K5UBEnvironment.h"
+#include "graphics/GrComposite.h"
+#include "graphics/GrLineSymbol.h"
+#include "graphics/GrStickFigure.h"
+#include "tests/diagram/DiagramTestSupport.h"
+#include "tests/support/RecordingDevice.h"
+
+namespace {
+
+using namespace diagramBuilder;
+
+class LookConfiguration : public K5Environment {
+public:
+    int load() override { return 0; }
+};
+
+class SequenceDiagram : public DiagramTest {
+protected:
+    void SetUp() override {
+        DiagramTest::SetUp();
+        registerEtdFacts();
+        previous = setGlobalEnvironment(&configuration);
+        configuration.set("K5_diagram_look", "UML", K5_RW);
+    }
+    void TearDown() override {
+        collection.reset();
+        setGlobalEnvironment(previous);
+        DiagramTest::TearDown();
+    }
+    void loadOnly() {
+        collection = std::make_unique<ETDCompCollection>(
+            &attributes.font, &attributes.font, &attributes.font, &attributes.font, &attributes.font,
+            &attributes.font, &attributes.fill, &attributes.hollow, &attributes.handle, &attributes.solid,
+            &attributes.dashed, &underlined, &underlined, &lifeline, &termination);
+        collection->setDevice(&device);
+        ASSERT_EQ(load(*collection, records), 0);
+    }
+    template <class T> T* at(const OBID& id) { return drawn<T>(collection->nodes, id); }
+
+    LookConfiguration configuration;
+    K5Environment* previous = nullptr;
+    Records records;
+    FontColor underlined{FontSpec(), Color(0, 0, 0), Color(255, 255, 255)};
+    Pen lifeline{0, 3, Color(0, 0, 0)};
+    Pen termination{0, 2, Color(0, 0, 0)};
+    RecordingDevice device;
+    std::unique_ptr<ETDCompCollection> collection;
+};
+
+TEST_F(SequenceDiagram, AnObjectsHeadBoxFramesItsLabel) {
+    const OBID a = records.node("etd_object", 100, 100, 3, 200);
+    records.label(a, "name_type", "a:Account");
+    loadOnly();
+    collection->layoutAll();
+    auto* object = at<EvTraceObject>(a);
+    ASSERT_TRUE(object);
+    GrNode* box = object->head();
+    ASSERT_TRUE(box);
+    const FRectangle label = object->labelRect(), head = box->rectangle;
+    EXPECT_FLOAT_EQ(head.width, std::max(label.width + 16, 120.0f));
+    EXPECT_FLOAT_EQ(head.height, label.height + 32);
+    EXPECT_FLOAT_EQ(head.x() + head.width / 2, label.x() + label.width / 2);
+    EXPECT_EQ(EditorComponent::drawable(object->labels[0])->fontColor, &underlined);
+    // The bottom edge is outside the head, 1.5 above it inside.
+    const float bottom = head.y() + head.height;
+    EXPECT_EQ(EvTraceObject::inHead(head, FPoint(head.x() + 5, bottom)), 0);
+    EXPECT_EQ(EvTraceObject::inHead(head, FPoint(head.x() + 5, bottom - 1.5f)), 1);
+    // Ends attach on the line, within its length.
+    EXPECT_EQ(object->attachPoint(FPoint(50, 150), 1), FPoint(101.5f, 150));
+    EXPECT_EQ(object->attachPoint(FPoint(50, 350), 1), FPoint(101.5f, 300));
+}
+
+TEST_F(SequenceDiagram, TheInitiatorShowsItsClassUnderTheFigure) {
+    const OBID c = records.node("etd_initiator", 100, 100, 3, 200);
+    records.label(c, "name_type", "c:Customer");
+    loadOnly();
+    collection->layoutAll();
+    auto* initiator = at<EvTraceInitiator>(c);
+    ASSERT_TRUE(initiator);
+    EXPECT_TRUE(dynamic_cast<GrStickFigure*>(initiator->head()));
+    EditorLabel* label = EditorComponent::drawable(initiator->labels[0]);
+    EXPECT_STREQ(label->text.chars(), "Customer");
+    EXPECT_STREQ(initiator->namePrefix.chars(), "c:");
+    // The figure stands above the label.
+    EXPECT_LE(initiator->head()->rectangle.y() + initiator->head()->rectangle.height, label->rectangle.y());
+    label->setText("Client");
+    initiator->commitLabelTexts();
+    EXPECT_STREQ(initiator->labels[0]->value.chars(), "c:Client");
+    ASSERT_EQ(initiator->labels[0]->itemRefs.count(), 1);
+    const FICompItemRef* ref = initiator->labels[0]->itemRefs[0];
+    EXPECT_STREQ(ref->initialType.chars(), "cl");
+    EXPECT_EQ(ref->nameBegin, 2);
+    EXPECT_EQ(ref->nameLength, 6);
+}
+
+TEST_F(SequenceDiagram, OutsideTheUmlLookTheInitiatorIsTheLineAlone) {
+    configuration.set("K5_diagram_look", "OMT", K5_RW);
+    const OBID c = records.node("etd_initiator", 100, 100, 3, 200);
+    records.label(c, "name_type", "Customer");
+    loadOnly();
+    auto* initiator = at<EvTraceInitiator>(c);
+    ASSERT_TRUE(initiator);
+    new FICompItemRef(initiator->labels[0], "cl", 0, -1, -1);
+    collection->layoutAll();
+    EXPECT_EQ(initiator->head(), nullptr);
+    EXPECT_STREQ(EditorComponent::drawable(initiator->labels[0])->text.chars(), ":Customer");
+}
+
+TEST_F(SequenceDiagram, EachMessageKindHasItsHead) {
+    const OBID a = records.node("etd_object", 100, 100, 3, 200);
+    const OBID b = records.node("etd_object", 300, 100, 3, 200);
+    struct Case {
+        const char* kind;
+        int penStyle;
+        const char* head;
+    };
+    const std::vector<Case> cases{{nullptr, 0, "triangle"}, {"return", 1, "full"}, {"asynchronous", 0, "half"},
+                                  {"other", 0, "none"}};
+    std::vector<OBID> events;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        OBID made;
+        records.connector("etd_event", a, b, {{101.5f, 150.0f + 10 * i}}, {301.5f, 150.0f + 10 * i}, &made);
+        events.push_back(made);
+    }
+    loadOnly();
+    for (size_t i = 0; i < cases.size(); ++i)
+        if (cases[i].kind)
+            connectorOf(*collection, events[i])->setProperty("msg_type", cases[i].kind);
+    collection->layoutAll();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].kind ? cases[i].kind : "none given");
+        auto* event = rttiCast<EventConnector>(connectorOf(*collection, events[i]));
+        ASSERT_TRUE(event);
+        EXPECT_EQ(event->line->pen->style, cases[i].penStyle);
+        GrLineSymbol* s = event->line->endSymbol;
+        const char* head = !s                                      ? "none"
+                           : dynamic_cast<GrFullStickArrow*>(s)    ? "full"
+                           : dynamic_cast<GrHalfStickArrow*>(s)    ? "half"
+                           : dynamic_cast<GrTriangle*>(s)          ? "triangle"
+                                                                   : "other";
+        EXPECT_STREQ(head, cases[i].head);
+    }
+    handler.clear();
+    EXPECT_EQ(collection->createConnector("etd_flat", FPoint(0, 0), nullptr, nullptr), nullptr);
+    ASSERT_EQ(posted().size(), 1u);
+    EXPECT_EQ(posted()[0].number, 251002);
+}
+
+TEST_F(SequenceDiagram, TheTerminationKeepsToTheLowerEnd) {
+    const OBID a = records.node("etd_object", 100, 50, 3, 200);
+    const OBID mark = records.connectedNode("object_termination", a, 0, 0, 30, 30);
+    loadOnly();
+    collection->layoutAll();
+    auto* object = at<EvTraceObject>(a);
+    auto* cross = drawn<ObjectTermination>(collection->connectedNodes, mark);
+    ASSERT_TRUE(object && cross);
+    EXPECT_EQ(cross->origin(), FPoint(86.5f, 250));
+    object->setRect(FRectangle(FPoint(100, 50), 3, 260));
+    EXPECT_EQ(cross->origin(), FPoint(86.5f, 310));
+    object->moveTo(FPoint(120, 50));
+    EXPECT_EQ(cross->origin(), FPoint(106.5f, 310));
+    const FPoint before = object->origin();
+    cross->moveTo(FPoint(cross->origin().x + 113.5f, cross->origin().y + 50));
+    EXPECT_EQ(object->origin(), before + FPoint(113.5f, 50));
+    EXPECT_EQ(cross->origin(), cross->home());
+}
+
+TEST_F(SequenceDiagram, StoredEventsSayWhetherTheyCreateOrDestroy) {
+    const OBID a = records.node("etd_object", 100, 100, 3, 200);
+    const OBID b = records.node("etd_object", 300, 100, 3, 200);
+    records.label(b, "name_type", ":Cart");
+    const OBID mark = records.connectedNode("object_termination", b, 0, 0, 30, 30);
+    OBID toLine, toMark;
+    records.connector("etd_event", a, b, {{101.5f, 200}}, {301.5f, 200}, &toLine);
+    records.connector("etd_event", a, mark, {{101.5f, 290}}, {301.5f, 300}, &toMark);
+    loadOnly();
+    connectorOf(*collection, toLine)->setProperty("msg_action", "create");
+    collection->layoutAll();
+    auto* object = at<EvTraceObject>(b);
+    ASSERT_TRUE(object);
+    const FRectangle head = object->headBox();
+    auto* creating = rttiCast<EventConnector>(collection->createConnector(
+        "etd_event", FPoint(head.x() + head.width / 2, head.y() + head.height / 2), nodeOf(*collection, a), object));
+    ASSERT_TRUE(creating);
+    creating->setEnd(FPoint(head.x() + head.width / 2, head.y() + head.height / 2));
+    struct Case {
+        EventConnector* event;
+        const char* action;
+    };
+    for (const Case& c : {Case{creating, "create"},
+                          Case{rttiCast<EventConnector>(connectorOf(*collection, toMark)), "destroy"},
+                          Case{rttiCast<EventConnector>(connectorOf(*collection, toLine)), ""}}) {
+        ASSERT_TRUE(c.event);
+        c.event->storeIntoModel();
+        EXPECT_STREQ(c.event->getPropertyValue("msg_action").chars(), c.action);
+    }
+    EXPECT_EQ(connectorOf(*collection, toLine)->findProperty("msg_action"), nullptr);
+}
+
+} // namespace

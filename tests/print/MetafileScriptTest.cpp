@@ -1,0 +1,102 @@
+// Metafile prints from a script at the peer's fixture repository: the class
+// diagram Orders and the empty class communication diagram Accounts as placeable WMF
+// and as EMF, read by the two independent converters, and a print-out
+// without a diagram, which writes nothing.
+#include "print/PrintClasses.h"
+
+#include "foundation/ConfigurationNames.h"
+#include "tests/content/TestGraph.h"
+#include "tests/print/MetafileChecks.h"
+#include "tests/print/PrintTestSupport.h"
+#include "tests/repository/tcl/TclAtThePeer.h"
+
+#include <filesystem>
+
+using namespace metafile_reader;
+
+namespace {
+
+const std::string billing = "Corp/Proj/Main/1/Analysis/Billing";
+
+class MetafileScripts : public TclAtThePeer {
+protected:
+    void SetUp() override {
+        TclAtThePeer::SetUp();
+        registerPrintClasses();
+        useInstallation(ZIDIRID_SOURCE_DIR, false);
+        configuration.set(K5_font, "Arial-normal-12-0", K5_RW);
+        configuration.set(K5_font_bold, "Arial-bold-12-0", K5_RW);
+        configuration.set(K5_font_annotation, "Arial-normal-10-1", K5_RW);
+        start();
+        ok("set pr [Printer new]");
+    }
+    void TearDown() override {
+        clearGraphLinks();
+        TclAtThePeer::TearDown();
+    }
+    // Prints the diagram into both formats: the result of each print.
+    std::vector<std::string> printBoth(const std::string& printOutClass, const std::string& diagram) {
+        ok("set po [" + printOutClass + " new]");
+        ok("$po diagram " + wrapper("Graph", billing + "/" + diagram));
+        return {ok("$pr printEncapsulated $po t {" + tree / (diagram + ".wmf") + "} WMF"),
+                ok("$pr printEncapsulated $po t {" + tree / (diagram + ".emf") + "} EMF")};
+    }
+
+    TestTree tree;
+};
+
+TEST_F(MetafileScripts, TheClassDiagramKeepsItsClassNamesAndProportions) {
+    EXPECT_EQ(printBoth("CADPrintOut", "Orders"), (std::vector<std::string>{"", ""}));
+    const Emf emf(readFile(tree / "Orders.emf"));
+    expectWellFormed(emf);
+    const Wmf wmf(readFile(tree / "Orders.wmf"));
+    expectWellFormed(wmf, 22);
+    ASSERT_TRUE(wmf.placeable);
+    const double width = emf.frame.right - emf.frame.left;
+    const double height = emf.frame.bottom - emf.frame.top;
+    EXPECT_EQ(wmf.box[2], static_cast<int>(width * 0.39370078740157477));
+    EXPECT_EQ(wmf.box[3], static_cast<int>(height * 0.39370078740157477));
+    for (const char* name : {"Orders.wmf", "Orders.emf"}) {
+        const ConverterRun run = convertToSvg(tree / name, tree / (std::string(name) + ".svg"));
+        EXPECT_EQ(run.status, 0) << name << run.output;
+        for (const char* className : {"Stock", "Customer"})
+            EXPECT_TRUE(svgHasText(run.svg, className)) << name << " " << className;
+        EXPECT_NEAR(svgAspect(run.svg), width / height, 0.05) << name;
+    }
+}
+
+TEST_F(MetafileScripts, AnEmptyDiagramIsAnEmptyMetafileOneInchSquare) {
+    EXPECT_EQ(printBoth("CCDPrintOut", "Accounts"), (std::vector<std::string>{"", ""}));
+    const Wmf wmf(readFile(tree / "Accounts.wmf"));
+    expectWellFormed(wmf, 22);
+    EXPECT_EQ(std::vector<int16_t>(wmf.box, wmf.box + 4), (std::vector<int16_t>{0, 0, 999, 999}));
+    EXPECT_EQ(wmf.checksum, 0x54F9);
+    const Emf emf(readFile(tree / "Accounts.emf"));
+    expectWellFormed(emf);
+    EXPECT_EQ(emf.records.size(), 2u);
+    EXPECT_EQ(emf.frame.right, 2540);
+    EXPECT_EQ(emf.frame.bottom, 2540);
+    for (const char* name : {"Accounts.wmf", "Accounts.emf"}) {
+        const ConverterRun run = convertToSvg(tree / name, tree / (std::string(name) + ".svg"));
+        EXPECT_EQ(run.status, 0) << name << run.output;
+        EXPECT_NE(run.svg.find("<svg"), std::string::npos) << name;
+    }
+}
+
+TEST_F(MetafileScripts, APrintOutWithoutADiagramWritesNoFile) {
+    tree.write("old.wmf", "old");
+    ok("set po [CADPrintOut new]");
+    for (const char* format : {"WMF", "EMF"}) {
+        for (const char* name : {"old.wmf", "new.emf"}) {
+            fails("$pr printEncapsulated $po t {" + tree / name + "} " + format);
+            const auto triples = errorTriples();
+            ASSERT_FALSE(triples.empty());
+            EXPECT_EQ(triples[0][1], "260004") << format << name;
+        }
+    }
+    std::ifstream in(tree / "old.wmf");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+    EXPECT_FALSE(std::filesystem::exists(tree / "new.emf"));
+}
+
+} // namespace

@@ -1,0 +1,353 @@
+// The reverse-engineering script classes as a front end uses them.
+#include "reveng/REClass.h"
+#include "reveng/REDiagram.h"
+#include "reveng/REGrModel.h"
+#include "reveng/TclREClass.h"
+#include "tests/reveng/ImportScriptRunner.h"
+#include "tests/reveng/ScriptFixture.h"
+#include "tests/support/TestTree.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+struct Case {
+    const char* what;
+    std::string script;
+    std::string expected; // a result, or with failure the newest message
+    bool failure;
+};
+
+class ScriptClassesTest : public ScriptFixture {
+protected:
+    ScriptClassesTest() {
+        ok("set d [REDiagram new P]; set c [$d addClass C]; set s [$d addClass S]");
+    }
+    ~ScriptClassesTest() override { eval("$d delete"); }
+    std::string var(const char* name) { return ok(std::string("set ") + name); }
+    void run(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            if (c.failure)
+                EXPECT_EQ(fails(c.script), c.expected);
+            else
+                EXPECT_EQ(ok(c.script), c.expected);
+        }
+    }
+};
+
+TEST_F(ScriptClassesTest, Factories) {
+    const std::string c = var("c");
+    ok("set model [REGrModel new $d]; set gd [REGrDiagram new $model]; set box [REGrClass new $gd "
+       "$c]; set conn [$d addConn assoc $c $s]");
+    const std::string before = ok("llength [$d reCompSet]");
+    const std::string boxes = ok("llength [$box genConnSet]");
+    run({{"no diagram", "REAttrib new", message(210023, {"REAttrib", "new"}), true},
+         {"a class for the diagram", "REAttrib new $c", message(210037, {c, "REDiagram"}), true},
+         {"ten texts", "REDiagram new 1 2 3 4 5 6 7 8 9 10", message(210023, {"REDiagram", "new"}),
+          true},
+         {"three words", "REConn new $d assoc $c", message(210023, {"REConn", "new"}), true},
+         {"no such object", "REConn new $d assoc $c nothing", message(210036, {"nothing"}), true},
+         {"wrong order", "REGrClass new $c $gd", message(210037, {c, "REGrDiagram"}), true},
+         {"four objects", "REGrConn new $box $box $conn $conn",
+          message(210023, {"REGrConn", "new"}), true},
+         {"nothing was made", "llength [$d reCompSet]", before, false},
+         {"nor linked", "llength [$box genConnSet]", boxes, false},
+         {"nine texts", "[REDiagram new 1 2 3 4 5 6 7 8 9] overwriteDiagrams", "9", false},
+         {"four words", "[REConn new $d kind $c $s] connType", "kind", false}});
+    ok("$model delete; $gd delete; $box delete");
+}
+
+TEST_F(ScriptClassesTest, Methods) {
+    const std::string c = var("c");
+    ok("set a [$c addAttrib x]; set conn [$d addConn assoc $c $s]; set label [$c setLabel t v]; "
+       "set defaults [REDefaults new]");
+    const std::string a = var("a"), conn = var("conn"), label = var("label"),
+                      defaults = var("defaults");
+    run({{"a method without text",
+          "set m [$c addMethod]; list [$m section] [$m findLabel name_type]", "{} {}", false},
+         {"too many words", "$c addMethod a b c", message(210023, {c, "addMethod"}), true},
+         {"a flag that is no integer", "$c addGeneralization $s x",
+          "210048: Tcl error: expected integer but got \"x\"", true},
+         {"the flag omitted is 0",
+          "expr {[$c addGeneralization $s] eq [$c addGeneralization $s 0]}", "1", false},
+         {"no methods", "$s reMethodSet", "", false},
+         {"methods in order",
+          "set m1 [$s addMethod f]; set m2 [$s addMethod g]; expr {[$s reMethodSet] eq [list $m1 "
+          "$m2]}",
+          "1", false},
+         {"detached", "$a reClass {}; list [$a reClass] [lsearch [$c reAttribSet] $a]", "{} -1",
+          false},
+         {"no such label", "$c findLabel role_start", "", false},
+         {"the type given", "$conn connType", "assoc", false},
+         {"too many", "$conn connType a b", message(210023, {conn, "connType"}), true},
+         {"a label renamed", "$label name t2; $label name", "t2", false},
+         {"a class node", "[$d addNode cad_class] isA REClass", "1", false},
+         {"any other node", "$d addNode note", "", false},
+         {"names made unique",
+          "set x1 [$d addClass X]; set x2 [$d addClass X]; list [[$x1 findLabel name] value] "
+          "[[$x2 findLabel name] value] [expr {[$d findClass X] eq $x1}]",
+          "X X_ 1", false},
+         {"a flag that is no integer", "$defaults NoCAD x",
+          "210048: Tcl error: expected integer but got \"x\"", true},
+         {"any algorithm", "$defaults Algo anything", "", false},
+         {"read only", "$a name x", message(210023, {a, "name"}), true},
+         {"property item", "[$c setProp p v] item", "comp", false},
+         {"property of an item", "[$c setProp p v cl] item", "type", false},
+         {"a reference set", "$conn end $c; expr {[$conn end] eq $c}", "1", false}});
+}
+
+// Every own method of every class, with one word too many and, where an
+// argument is required, one too few.
+TEST_F(ScriptClassesTest, WordCounts) {
+    ok("set cls $c; set comp [REComp new $d]; set attr [$c addAttrib x]; set meth [$c addMethod "
+       "m]; "
+       "set param [$meth addParam p]; set gen [$c addGeneralization $s]; set conn [$d addConn a $c "
+       "$s]; set label [$c setLabel name C]; set prop [$c setProp p v]; set obj [REObject new]; "
+       "set defaults [REDefaults new]; set model [REGrModel new $d]; set gd [REGrDiagram new "
+       "$model]; set box [REGrClass new $gd $c]; set more [REGrMoreClasses new $gd $c]; set gconn "
+       "[REGrConn new $box $box $conn]; set segm [REGrSegment new $gconn]; set rake [REGrGen new "
+       "$gen $box]; set genconn [REGrGenConn new $box $rake]");
+    struct Method {
+        const char* name;
+        int least, most;
+    };
+    const std::vector<std::pair<const char*, std::vector<Method>>> classes = {
+        {"comp",
+         {{"setLabel", 4, 4},
+          {"setProp", 4, 5},
+          {"findLabel", 3, 3},
+          {"findProp", 3, 4},
+          {"reDiagram", 2, 3},
+          {"reLabelSet", 2, 2},
+          {"addReLabel", 3, 3},
+          {"removeReLabel", 3, 3},
+          {"rePropertySet", 2, 2},
+          {"addReProperty", 3, 3},
+          {"removeReProperty", 3, 3}}},
+        {"attr",
+         {{"section", 2, 2},
+          {"name", 2, 2},
+          {"type", 2, 2},
+          {"typeKind", 2, 2},
+          {"setLabel", 4, 4},
+          {"reClass", 2, 3},
+          {"isAssocAttr", 2, 2}}},
+        {"cls", {{"addMethod", 2, 4},     {"addAttrib", 2, 4},        {"addGeneralization", 3, 4},
+                 {"getName", 2, 2},       {"cloneOf", 2, 3},          {"assocStartSet", 2, 2},
+                 {"addAssocStart", 3, 3}, {"removeAssocStart", 3, 3}, {"reMethodSet", 2, 2},
+                 {"addReMethod", 3, 3},   {"removeReMethod", 3, 3},   {"genSet", 2, 2},
+                 {"addGen", 3, 3},        {"removeGen", 3, 3},        {"superGenSet", 2, 2},
+                 {"addSuperGen", 3, 3},   {"removeSuperGen", 3, 3},   {"assocEndSet", 2, 2},
+                 {"addAssocEnd", 3, 3},   {"removeAssocEnd", 3, 3},   {"clonedBySet", 2, 2},
+                 {"addClonedBy", 3, 3},   {"removeClonedBy", 3, 3},   {"reAttribSet", 2, 2},
+                 {"addReAttrib", 3, 3},   {"removeReAttrib", 3, 3}}},
+        {"d",
+         {{"overwriteDiagrams", 2, 3},
+          {"save", 2, 3},
+          {"addClass", 2, 4},
+          {"findClass", 3, 3},
+          {"addConn", 5, 5},
+          {"addNode", 3, 3},
+          {"reCompSet", 2, 2},
+          {"addReComp", 3, 3},
+          {"removeReComp", 3, 3}}},
+        {"label",
+         {{"name", 2, 3},
+          {"value", 2, 3},
+          {"setLabel", 4, 4},
+          {"setProp", 4, 5},
+          {"findLabel", 3, 3},
+          {"findProp", 3, 4},
+          {"reComp", 2, 3}}},
+        {"meth",
+         {{"section", 2, 2},
+          {"name", 2, 2},
+          {"type", 2, 2},
+          {"typeKind", 2, 2},
+          {"setLabel", 4, 4},
+          {"addParam", 2, 3},
+          {"reClass", 2, 3},
+          {"reParamSet", 2, 2},
+          {"addReParam", 3, 3},
+          {"removeReParam", 3, 3},
+          {"isAccessor", 2, 2}}},
+        {"param",
+         {{"name", 2, 2},
+          {"type", 2, 2},
+          {"typeKind", 2, 2},
+          {"setLabel", 4, 4},
+          {"reMethod", 2, 3}}},
+        {"prop", {{"name", 2, 3}, {"value", 2, 3}, {"item", 2, 3}, {"reComp", 2, 3}}},
+        {"defaults",
+         {{"ScreenWidth", 3, 3},
+          {"ScreenHeight", 3, 3},
+          {"MaxTreeWidth", 3, 3},
+          {"MaxTreeHeight", 3, 3},
+          {"MaxClassWidth", 3, 3},
+          {"MaxClassHeight", 3, 3},
+          {"XSpace", 3, 3},
+          {"YSpace", 3, 3},
+          {"NoCDM", 3, 3},
+          {"NoCAD", 3, 3},
+          {"RefCAD", 3, 3},
+          {"Algo", 3, 3},
+          {"ClassesPerCAD", 3, 3}}},
+        {"gen",
+         {{"overlapping", 2, 3},
+          {"derivedSet", 2, 2},
+          {"addDerived", 3, 3},
+          {"removeDerived", 3, 3},
+          {"super", 2, 3}}},
+        {"conn", {{"connType", 2, 3}, {"start", 2, 3}, {"end", 2, 3}}},
+        {"gd", {{"name", 2, 3}}},
+        {"box", {{"genConnSet", 2, 2}, {"addGenConn", 3, 3}, {"removeGenConn", 3, 3}}},
+        {"more", {{"genConnSet", 2, 2}, {"addGenConn", 3, 3}, {"removeGenConn", 3, 3}}},
+        {"genconn", {{"cl", 2, 3}}},
+    };
+    for (const auto& [object, methods] : classes) {
+        const std::string name = var(object);
+        for (const Method& m : methods) {
+            SCOPED_TRACE(std::string(object) + " " + m.name);
+            std::string call = name + " " + m.name;
+            for (int i = 2; i < m.most + 1; ++i)
+                call += " x";
+            EXPECT_EQ(fails(call), message(210023, {name, m.name}));
+            if (m.least > 2) {
+                std::string shorter = name + " " + m.name;
+                for (int i = 2; i < m.least - 1; ++i)
+                    shorter += " x";
+                EXPECT_EQ(fails(shorter), message(210023, {name, m.name}));
+            }
+        }
+    }
+    // The classes without methods of their own answer those of Object.
+    for (const char* object : {"obj", "model", "gconn", "segm", "rake"})
+        EXPECT_EQ(ok("$" + std::string(object) + " isA REObject"), "1");
+    ok("foreach o {comp obj defaults model gd box more gconn segm rake genconn} {[set $o] delete}");
+}
+
+TEST_F(ScriptClassesTest, WhatNativeCodeMakesIsAScriptObject) {
+    run({{"attribute", "set a [$c addAttrib {x : int}]; $a isA REAttrib", "1", false},
+         {"method", "set m [$c addMethod m]; $m isA REMethod", "1", false},
+         {"parameter", "[$m addParam p] isA REParam", "1", false},
+         {"label", "[$c setLabel name N] isA RELabel", "1", false},
+         {"property", "[$c setProp p v] isA REProperty", "1", false},
+         {"generalization", "[$c addGeneralization $s] isA REGen", "1", false},
+         {"class", "[$d addClass K] isA REClass", "1", false},
+         {"connection", "[$d addConn assoc $c $s] isA REConn", "1", false},
+         {"the type resolved", "$a type", "Integer", false}});
+    // Every component is listed and its name is its command.
+    const std::string names = ok("$d reCompSet");
+    auto* run = dynamic_cast<REDiagram*>(TclObject::find(var("d").c_str(), false));
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(ok("llength [$d reCompSet]"), std::to_string(run->reCompSet.count()));
+    EXPECT_EQ(ok("set all 1; foreach o [$d reCompSet] {if {[info commands $o] eq {}} {set all 0}}; "
+                 "set all"),
+              "1");
+}
+
+TEST_F(ScriptClassesTest, TheScriptDecidesAboutAccessors) {
+    TestTree tree;
+    ok("Class Yes : REMethod {method isAccessor}; method Yes::isAccessor {this} {return yes}");
+    ok("Class Acc : REMethod {method isAccessor}; method Acc::isAccessor {this} {return \" 1\"}");
+    ok("set acc [Acc new $d]; $acc setLabel name_type getX; $c addReMethod $acc; set yes [Yes new "
+       "$d]; $yes setLabel name_type isYes; $c addReMethod $yes");
+    EXPECT_EQ(ok("$acc REMethod::isAccessor"), "0");
+    EXPECT_EQ(ok("$acc isAccessor"), " 1");
+    const std::string out = tree / "out.tcl";
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ok("$d save " + out), "0");
+    const std::string script = readWholeFile(out);
+    EXPECT_EQ(script.find("getX"), std::string::npos);
+    EXPECT_NE(script.find("isYes"), std::string::npos);
+
+    // A front-end method that fails a call: the save fails with its message
+    // and the previous script stays.
+    ok("Class Bad : REMethod {method isAccessor}; method Bad::isAccessor {this} {REAttrib new}");
+    ok("set bad [Bad new $d]; $s addReMethod $bad");
+    EXPECT_EQ(fails("$d save " + out), message(210023, {"REAttrib", "new"}));
+    EXPECT_EQ(readWholeFile(out), script);
+    // A front-end method that deletes a class and then its own run: the run
+    // is refused, the class is gone and not visited, and the save completes.
+    ok("Class Del : REMethod {method isAccessor}; method Del::isAccessor {this} {catch "
+       "{$::victim delete}; catch {$::d delete} ::refused; return 0}");
+    ok("$bad reClass {}; set del [Del new $d]; $s addReMethod $del; set victim [$d addClass "
+       "Victim]; $victim addAttrib v");
+    EXPECT_EQ(ok("$d save " + out), "0");
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(ok("set ::refused").find("cannot be deleted"), std::string::npos);
+    EXPECT_EQ(ok("info commands $victim"), "");
+    EXPECT_EQ(readWholeFile(out).find("Victim"), std::string::npos);
+}
+
+TEST_F(ScriptClassesTest, Lifetime) {
+    ok("set p [$c setProp p v]; $p delete");
+    EXPECT_EQ(ok("$c rePropertySet"), "");
+    const std::string c = var("c");
+    ok("set kept $c; $d delete; set d [REDiagram new]");
+    EXPECT_EQ(fails("$d addConn a $kept $kept"), message(210036, {c}));
+    EXPECT_EQ(ok("info commands $kept"), "");
+}
+
+TEST_F(ScriptClassesTest, LayoutClasses) {
+    ok("set model [REGrModel new $d]; set gd [REGrDiagram new $model]; set box [REGrClass new $gd "
+       "$c]; set more [REGrMoreClasses new $gd $c]; set rake [REGrGen new [$c addGeneralization "
+       "$s] $box]");
+    run({{"no rake connections", "$more genConnSet", "", false},
+         {"a more-classes box is a box",
+          "set gc [REGrGenConn new $more $rake]; expr {[$more genConnSet] eq $gc}", "1", false},
+         {"detached", "$gc cl {}; list [$gc cl] [$more genConnSet]", "{} {}", false},
+         {"added", "$box addGenConn $gc; expr {[$gc cl] eq $box}", "1", false},
+         {"removed", "$box removeGenConn $gc; list [$gc cl] [$box genConnSet]", "{} {}", false},
+         {"an unnamed diagram", "$gd name", "", false},
+         {"named", "list [$gd name N] [$gd name]", "{} N", false}});
+    ok("foreach o {gc rake more box gd model} {[set $o] delete}");
+}
+
+TEST_F(ScriptClassesTest, SaveFromTcl) {
+    TestTree tree;
+    const auto kept = std::filesystem::current_path();
+    std::filesystem::current_path(tree / "");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ok("$d save"), "0");
+    EXPECT_EQ(ok("$d save /no/such/dir/x.tcl"), "1");
+    testing::internal::GetCapturedStdout();
+    std::filesystem::current_path(kept);
+    EXPECT_TRUE(std::filesystem::exists(tree / "output.tcl"));
+}
+
+TEST_F(ScriptClassesTest, AFrontEndsModelEndToEnd) {
+    TestTree tree;
+    const std::string out = tree / "front.tcl";
+    ok(std::string("source ") + ZIDIRID_SOURCE_DIR "/tests/reveng/front_end.tcl");
+    testing::internal::CaptureStdout();
+    ok("set run [buildFrontEndModel F]; $run save " + out);
+    testing::internal::GetCapturedStdout();
+    const ImportScriptRun ran = runImportScript(out, false);
+    ASSERT_TRUE(ran.ok) << ran.error;
+    int cads = 0, cdms = 0;
+    std::string all;
+    for (const std::string& call : ran.calls) {
+        cads += call.rfind("CAD new", 0) == 0;
+        cdms += call.rfind("CDM new", 0) == 0;
+        all += call + "\n";
+    }
+    auto* run = dynamic_cast<REDiagram*>(TclObject::find(ok("set run").c_str(), false));
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(cads, run->grModel->diagrams.count());
+    // Canvas has no member: no matrix.
+    EXPECT_EQ(cdms, 2);
+    EXPECT_EQ(all.find("getCount"), std::string::npos);
+    for (const char* piece :
+         {"setLabel name_type {count : Integer = 0}", "setLabel name_type {area(scale) : Integer}",
+          "setLabel name_type {scale : Integer}", "addRow method",
+          "setLabel name_type {radius : Integer}", "addConn association"})
+        EXPECT_NE(all.find(piece), std::string::npos) << piece;
+    ok("$run delete");
+}
+
+} // namespace
