@@ -4,6 +4,7 @@
 #include "foundation/ExceptionHandler.h"
 #include "orb/SOCK_Stream.h"
 #include "orb/TransparentFilter.h"
+#include "platform/Sockets.h"
 #include "platform/SystemError.h"
 
 namespace {
@@ -45,10 +46,17 @@ bool RFFilter::receiveExactly(void* buffer, uint32_t n) {
     // rather than a stale one.
     platform::setLastSystemError(0);
     if (receiveAll(socket_.handle(), buffer, n, 0) != static_cast<long>(n)) {
+        if (platform::isWaitExpired(platform::lastSystemError())) {
+            platform::setLastSystemError(platform::timedOutError());
+        }
         socketFailed();
         return false;
     }
     return true;
+}
+
+void RFFilter::limitWait(long milliseconds) {
+    platform::limitReceiveWait(socket_.handle(), milliseconds);
 }
 
 void RFFilter::skipData(uint32_t n) {

@@ -53,6 +53,10 @@ public:
 
     int state() const { return state_; }
 
+    // How long a receive waits for the peer's next bytes (milliseconds; 0:
+    // without limit); a peer silent for longer fails the transfer.
+    void limitWait(long milliseconds);
+
 protected:
     // SYSERR (the last system error) and 120013, state 2: answers 2.
     int socketFailed();

@@ -14,6 +14,8 @@
 #include "foundation/ExceptionHandler.h"
 #include "foundation/TemporaryFiles.h"
 #include "orb/FileRequest.h"
+#include "orb/Implementation.h"
+#include "orb/ORB_admin.h"
 #include "orb/RFFilter.h"
 #include "orb/SOCK_Stream.h"
 #include "platform/FileDescriptor.h"
@@ -128,6 +130,10 @@ int RemoteFile_proxy::transfer(int direction, int transferMode, std::FILE* file)
         socket.close();
         return -1;
     }
+    // A data port that stops answering ends the transfer after the call
+    // time-out of the object's server, as a call to it would.
+    const Implementation* server = ORB_admin::instance().knownImplementation(obid().user1);
+    filter->limitWait(server != nullptr ? server->timeoutMilliseconds() : 60000);
     int last;
     if (direction == FileRequest::download) {
         do {

@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -131,6 +132,23 @@ int connectionResetError() {
 
 bool isConnectionRefused(int code) {
     return code == ECONNREFUSED;
+}
+
+int limitReceiveWait(int handle, long milliseconds) {
+    timeval limit{};
+    if (milliseconds > 0) {
+        limit.tv_sec = milliseconds / 1000;
+        limit.tv_usec = (milliseconds % 1000) * 1000;
+    }
+    return ::setsockopt(handle, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) == 0 ? 0 : -1;
+}
+
+bool isWaitExpired(int code) {
+    return code == EAGAIN || code == EWOULDBLOCK;
+}
+
+int timedOutError() {
+    return ETIMEDOUT;
 }
 
 } // namespace platform

@@ -48,6 +48,11 @@ long receiveOnSocket(int handle, void* buffer, std::size_t n, int flags);
 // by a signal goes on for the time that is left.
 int waitForInput(int handle, long milliseconds);
 
+// Limits how long each receive on the socket waits for input (milliseconds;
+// 0 or less: without limit): 0, or -1. A receive that waits longer fails
+// with the error waitExpiredError() gives.
+int limitReceiveWait(int handle, long milliseconds);
+
 // Reads a dotted-number IPv4 address ("127.0.0.1", also the short forms
 // "127.1" and numbers in octal or hexadecimal) without any name look-up:
 // the address in network byte order, or false when the text is not one.
@@ -62,5 +67,9 @@ bool lookupHostAddress(const char* name, std::uint32_t& networkOrder);
 // listener through a refused connection.
 int connectionResetError();
 bool isConnectionRefused(int code);
+// A receive past its wait limit fails with the first; the second is the
+// error that names a time-out to the user.
+bool isWaitExpired(int code);
+int timedOutError();
 
 } // namespace platform

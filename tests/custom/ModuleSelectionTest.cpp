@@ -367,4 +367,24 @@ TEST_F(ModuleDefinitions, TheHandlerFollowsTheClientContextLevelByLevel) {
     });
 }
 
+TEST_F(ModuleDefinitions, TheSameModuleAtASecondLevelAddsNothing) {
+    expectInFreshProcess([this] {
+        using namespace fixturePaths;
+        std::string faults;
+        moduleDirectory("m1");
+        install("etc/modules.modules", "m1\n");
+        startAt(idPath({corporate}), {{project + "/customFiles/modules/1", "m1\n"}});
+        // Each update makes the set's objects anew; within one, the second
+        // definition of the module adds nothing.
+        ok("set mh [ModuleHandler new]");
+        ClientContext::global()->setLevelPath(String("/Corp/Proj"));
+        ok("$mh setCurrentContext");
+        noteUnless(faults, "its path", ok("[$mh getModuleSpec m1] path"), home() + "/modules/m1");
+        noteUnless(faults, "one module", ok("llength [$mh moduleSpecSet]"), std::string("1"));
+        noteUnless(faults, "nobody joined", ok("$mh selectedModuleSpecSet"), std::string());
+        noteUnless(faults, "nobody left", ok("$mh deselectedModuleSpecSet"), std::string());
+        return faults;
+    });
+}
+
 } // namespace

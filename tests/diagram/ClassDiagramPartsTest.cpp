@@ -454,4 +454,23 @@ TEST_F(ClassDiagramParts, AssociationLabelsInTurnAndTheLooks) {
     EXPECT_EQ(plain->line->endSymbol, nullptr);
 }
 
+TEST_F(ClassDiagramParts, TheQualifierTakesTheSideOfTheEdgeItMeets) {
+    ClassSymbol* owner = classAt(FPoint(0, 0), "Owner");
+    auto* q = made<QualConnector>(c.createConnector("qualif_assoc", FPoint(200, 30), owner, nullptr));
+    auto* line = dynamic_cast<GrQualAssoc*>(q->line);
+    ASSERT_TRUE(line);
+    const FRectangle r = owner->rect();
+    struct Case {
+        FPoint at;
+        int side;
+    };
+    // The first test that holds wins; none keeps the side.
+    for (const Case& k : {Case{r.origin, 3}, Case{{r.x() + 10, r.y()}, 0}, Case{{r.x() + r.width, r.y() + 10}, 2},
+                          Case{{r.x() + 10, r.y() + r.height}, 1}, Case{{r.x() + 10, r.y() + 10}, 1}}) {
+        line->attachPoint = k.at;
+        q->endSegmentMoved();
+        EXPECT_EQ(line->qualifierSide, k.side) << k.at.x << "," << k.at.y;
+    }
+}
+
 } // namespace

@@ -291,3 +291,18 @@ TEST_F(StateNodes, DeletedRegionsGiveWayAndComeBack) {
 }
 
 } // namespace
+
+TEST_F(StateNodes, ARegionSideOnASeparatorKeepsTheLeastExtentOnBothSides) {
+    EncloseNode* s = superState({{{0, 25}, 100, 200}, {{100, 25}, 100, 200}});
+    ASSERT_TRUE(s);
+    StateRegion* right = nullptr;
+    for (int i = 0; i < s->regions.count(); ++i)
+        if (s->regions[i]->rect().x() == 100)
+            right = s->regions[i];
+    ASSERT_TRUE(right);
+    // Inward the left side may go until the region itself keeps 30 wide;
+    // the sides on the outline stay.
+    EXPECT_EQ(RecordingDevice::text(right->bounds()), "170,25 30x200");
+    // Outward it may go until the left neighbour keeps 30 wide.
+    EXPECT_EQ(RecordingDevice::text(right->ownerBounds()), "30,25 170x200");
+}

@@ -14,23 +14,8 @@
 
 namespace {
 
-std::string bytesOf(size_t n) {
-    std::string bytes;
-    for (size_t i = 0; i < n; ++i)
-        bytes += char(i * 7 % 251);
-    return bytes;
-}
-
 class RemoteFileTest : public PeerTest {
 protected:
-    // A new administration and no peer, for the next case of a table.
-    void fresh() {
-        delete peer;
-        peer = nullptr;
-        ORB_admin::destroyInstance();
-        ORB_admin::instance().bindFactories();
-        handler.clear();
-    }
     void startWith(const std::string& file) { start("tcp", R"({"file": )" + file + "}"); }
     OBID fileId(uint32_t counter = 1) const { return makeId("RemoteFile", counter, 0x00070001); }
 

@@ -11,14 +11,6 @@ namespace {
 
 class RequestQueueTest : public PeerTest {
 protected:
-    // A new administration and no peer, for the next case of a table.
-    void fresh() {
-        delete peer;
-        peer = nullptr;
-        ORB_admin::destroyInstance();
-        ORB_admin::instance().bindFactories();
-    }
-
     // The peer's JSON form of a test identifier.
     static std::string idJson(uint32_t counter) {
         return R"({"class": "Fixture", "counter": )" + std::to_string(counter) +

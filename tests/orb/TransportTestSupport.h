@@ -99,6 +99,16 @@ protected:
         return imp;
     }
 
+    // A new administration, no peer and no messages, for the next case of a
+    // table.
+    void fresh() {
+        delete peer;
+        peer = nullptr;
+        ORB_admin::destroyInstance();
+        ORB_admin::instance().bindFactories();
+        handler.clear();
+    }
+
     static void setTimeout(const char* milliseconds) {
         globalEnvironment().set("K5_orb_timeout", milliseconds, K5_RW);
     }
@@ -138,6 +148,14 @@ protected:
         if (length)
             *length = result;
         return answer;
+    }
+
+    // n bytes of every value, the same for the same n.
+    static std::string bytesOf(size_t n) {
+        std::string bytes;
+        for (size_t i = 0; i < n; ++i)
+            bytes += char(i * 7 % 251);
+        return bytes;
     }
 
     OBID object(uint32_t counter = 1) const { return makeId("Fixture", counter, 0x00070001); }

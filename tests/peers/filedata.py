@@ -28,6 +28,14 @@ The scenario's "file" object says how the transfer goes:
     "acks":        [status, ...]: what the peer acknowledges the chunks of
                    an upload with, in order (by default 1 after a last chunk,
                    else 0)
+    "stop_after":  a download stops there: once that many bytes of the
+                   chunks (headers counted) are sent, the peer sends nothing
+                   more and holds the connection until the client closes it
+    "stop_close":  with "stop_after", close the connection there instead
+    "stop_acks_after": an upload stops acknowledging after that many
+                   chunks: the peer reads on and answers nothing
+Either fault is written to the journal as a line with "event": "fault"
+and "fault" (its name) when it happens.
 When the transfer ends, the journal gets one line with "event": "file_data",
 "transfer" (the kind), "chunks" (what the peer received or sent, each as
 length/status, "," between them), "acks" (the acknowledgements, likewise by
@@ -89,10 +97,22 @@ def download_chunks(plan):
     return chunks
 
 
-def serve_download(connection, plan, entry):
+def serve_download(connection, plan, entry, journal):
     sent, acks = [], []
+    budget = plan.get("stop_after")
     for status, data in download_chunks(plan):
-        connection.sendall(header(status, len(data)) + data)
+        bytes_ = header(status, len(data)) + data
+        if budget is not None and len(bytes_) >= budget:
+            connection.sendall(bytes_[:budget])
+            sent.append("%d/stop" % budget)
+            journal.write({"event": "fault", "fault": "stop_after", "transport": "file"})
+            if not plan.get("stop_close"):
+                while connection.recv(4096):
+                    pass
+            break
+        if budget is not None:
+            budget -= len(bytes_)
+        connection.sendall(bytes_)
         sent.append("%d/%d" % (len(data), status))
         ack, _ = read_header(connection)
         acks.append(str(ack))
@@ -105,11 +125,23 @@ def serve_download(connection, plan, entry):
 def serve_upload(connection, plan, entry, journal):
     received, acks, data = [], [], b""
     planned = list(plan.get("acks", []))
+    acknowledged = plan.get("stop_acks_after")
     while True:
         status, length = read_header(connection)
         chunk = read_exactly(connection, length)
         data += chunk
         received.append("%d/%d" % (length, status))
+        if acknowledged is not None and len(received) > acknowledged:
+            if len(received) == acknowledged + 1:
+                journal.write({"event": "fault", "fault": "stop_acks_after",
+                               "transport": "file"})
+            if status != 0:
+                # The client sent its last chunk and waits; so does the peer,
+                # until the client gives up and closes.
+                while connection.recv(4096):
+                    pass
+                raise EOFError
+            continue
         ack = planned.pop(0) if planned else (1 if status == 1 else 0 if status == 0 else 3)
         acks.append(str(ack))
         last = ack != 0
@@ -132,7 +164,7 @@ def run(listener, transfer, plan, journal):
         connection.settimeout(WAIT_SECONDS)
         with connection:
             if transfer == DOWNLOAD:
-                serve_download(connection, plan, entry)
+                serve_download(connection, plan, entry, journal)
             else:
                 written = serve_upload(connection, plan, entry, journal)
     except (OSError, EOFError) as error:

@@ -39,6 +39,17 @@ is one, else the default. A behaviour is an object with any of:
                    of the true one
     "msg_gap":     over UDP, that many filler bytes between the reply and
                    the message list (the offset counts them)
+    "cut_after":   over TCP, send only that many bytes of the marked reply
+                   record, then close; over UDP, cut the reply datagram to
+                   that many bytes (a negative count: all but that many)
+    "reset_after": over TCP, send that many bytes of the marked reply
+                   record, then reset the connection (SO_LINGER 0)
+    "twice":       over UDP, send the reply datagram twice
+Each fault the peer injects (a close, silence, delay, cut, reset, stale or
+information reply first, a second datagram) is written to the journal as
+one line with "event": "fault", "fault" (its name) and "index" (the call).
+The scenario's "close_on_accept": true has the TCP server close every
+connection as soon as it has accepted it, before reading anything.
 Methods are answered by the fixture handlers of fixtures.py, chosen by
 interface name and operation index, and calls on the objects of the fixture
 repository by repository.py (its scenario part, "repository", is described
@@ -159,6 +170,19 @@ class Peer:
 
     # Journal ----------------------------------------------------------------
 
+    FAULT_KEYS = ("delay", "info", "stale_first", "garbage_first", "cut_after", "reset_after",
+                  "twice")
+
+    def note_faults(self, index, behaviour, transport):
+        """One journal line per fault the behaviour injects into the call."""
+        faults = [key for key in self.FAULT_KEYS if behaviour.get(key)]
+        action = behaviour.get("action", "reply")
+        if action != "reply":
+            faults.insert(0, action)
+        for fault in faults:
+            self.journal.write({"event": "fault", "fault": fault, "index": index,
+                                "transport": transport})
+
     def note_call(self, entry, payload):
         """Writes what arrived as one flat JSON object: numbers and strings
         only, so that the tests can read a field without a JSON parser."""
@@ -203,6 +227,12 @@ class Peer:
                 self.connections += 1
                 number = self.connections
             self.journal.write({"event": "accept", "transport": "tcp", "conn": number})
+            if self.scenario.get("close_on_accept"):
+                self.journal.write({"event": "fault", "fault": "close_on_accept",
+                                    "conn": number, "transport": "tcp"})
+                connection.close()
+                self.journal.write({"event": "close", "transport": "tcp", "conn": number})
+                continue
             threading.Thread(target=self.serve_tcp_connection, args=(connection, number),
                              daemon=True).start()
 
@@ -235,6 +265,7 @@ class Peer:
                 if call is None:
                     continue
                 fragment_size[0] = behaviour.get("fragment_size", 3996)
+                self.note_faults(index, behaviour, "tcp")
                 action = behaviour.get("action", "reply")
                 if action == "close":
                     break
@@ -250,7 +281,16 @@ class Peer:
                 if behaviour.get("garbage_first"):
                     # An id and nothing else: no reply kind to read.
                     send_record(struct.pack(">I", call["id"]))
-                send_record(self.answer_for(call, behaviour))
+                reply = self.answer_for(call, behaviour)
+                cut = behaviour.get("cut_after", behaviour.get("reset_after"))
+                if cut is not None:
+                    marked = orbwire.mark_record(reply, fragment_size=fragment_size[0])
+                    connection.sendall(marked[:cut])
+                    if "reset_after" in behaviour:
+                        connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER,
+                                              struct.pack("ii", 1, 0))
+                    break
+                send_record(reply)
                 send_record(self.messages_for(behaviour, call))
         except OSError:
             pass
@@ -271,16 +311,19 @@ class Peer:
             call = self.note_call(entry, data)
             if call is None:
                 continue
+            self.note_faults(index, behaviour, "udp")
             action = behaviour.get("action", "reply")
             if action != "reply":
                 continue
             time.sleep(behaviour.get("delay", 0))
 
-            def send(reply, messages=b"", offset=None, gap=0):
+            def send(reply, messages=b"", offset=None, gap=0, cut=None, times=1):
                 filler = b"\xee" * gap
                 true_offset = len(reply) + gap
                 header = struct.pack(">I", true_offset if offset is None else offset)
-                endpoint.sendto(header + reply + filler + messages, sender)
+                datagram = (header + reply + filler + messages)[:cut]
+                for _ in range(times):
+                    endpoint.sendto(datagram, sender)
 
             for text in behaviour.get("info", []):
                 send(orbwire.pack_info(call["id"], text))
@@ -290,7 +333,8 @@ class Peer:
             if behaviour.get("garbage_first"):
                 send(struct.pack(">I", call["id"]))
             send(self.answer_for(call, behaviour), self.messages_for(behaviour, call),
-                 behaviour.get("msg_offset"), behaviour.get("msg_gap", 0))
+                 behaviour.get("msg_offset"), behaviour.get("msg_gap", 0),
+                 behaviour.get("cut_after"), 2 if behaviour.get("twice") else 1)
 
 
 def list_repository(scenario):
