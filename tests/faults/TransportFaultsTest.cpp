@@ -157,6 +157,10 @@ TEST_F(TransportFaults, UdpRepliesThatAreLateCutOrDoubled) {
         // The first reply arrives while the second call waits.
         {"late", R"({"calls": [{"delay": 0.5}]})", "delay", -1, {120014}},
         {"cut in the header", R"({"calls": [{"cut_after": 10}]})", "cut_after", -1, {120014}},
+        // The reply is consumed; its results fail to decode in the caller's
+        // messages.
+        {"cut in the results", R"({"calls": [{"cut_after": -6}]})", "cut_after", 0,
+         {120018, 120036}},
         {"sent twice", R"({"default": {"twice": true}})", "twice", 0, {}},
     };
     for (const auto& c : cases) {
@@ -168,11 +172,14 @@ TEST_F(TransportFaults, UdpRepliesThatAreLateCutOrDoubled) {
         OrbClock::setSpeedUp(100);
         CaptureStdout();
         int first = 0, second = 0;
-        EXPECT_EQ(callAdd(object(), 1, &first), c.firstAnswer);
+        const int firstAnswer = callAdd(object(), 1, &first);
+        GetCapturedStdout();
+        EXPECT_EQ(firstAnswer, c.firstAnswer);
         EXPECT_EQ(numbers(), c.firstNumbers);
-        if (c.firstAnswer != 0) {
-            EXPECT_NE(textOf(0).find("1000"), std::string::npos) << textOf(0);
-        } else {
+        if (c.firstNumbers == std::vector<int>{120014}) {
+            EXPECT_NE(textOf(0).find("1000 milliseconds"), std::string::npos) << textOf(0);
+        }
+        if (c.firstNumbers.empty()) {
             EXPECT_EQ(first, 2);
         }
         handler.clear();
@@ -181,7 +188,6 @@ TEST_F(TransportFaults, UdpRepliesThatAreLateCutOrDoubled) {
         OrbClock::setSpeedUp(1);
         setTimeout("5000");
         EXPECT_EQ(callAdd(object(), 20, &second), 0);
-        GetCapturedStdout();
         EXPECT_EQ(second, 21);
         EXPECT_EQ(handler.count(), 0) << textOf(0);
         EXPECT_EQ(faults(c.fault), c.fault == std::string("twice") ? 2 : 1);
