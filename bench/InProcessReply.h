@@ -22,11 +22,13 @@ struct BenchBroker {
 
 // An implementation whose every call gets the reply of these result bytes
 // under the call's request id. The reply is shared, so that copies of the
-// server function do not copy it.
-inline TestImplementation* serveReply(const Bytes& results) {
+// server function do not copy it. `calls`, when given, counts the calls.
+inline TestImplementation* serveReply(const Bytes& results, long* calls = nullptr) {
     auto reply =
         std::make_shared<const Bytes>(record(acceptedReply(0, 1, resultBytes(results))) + record(messageList()));
-    auto* imp = new TestImplementation([reply](const Bytes& call) {
+    auto* imp = new TestImplementation([reply, calls](const Bytes& call) {
+        if (calls)
+            ++*calls;
         Bytes answer = *reply;
         const uint32_t id = callId(call);
         for (int i = 0; i < 4; ++i)

@@ -81,7 +81,9 @@ void classDiagram(benchmark::State& state) {
     registerCadFacts();
     const int components = static_cast<int>(state.range(0));
     const bool folded = state.range(1) != 0;
-    serveReply(diagramOf(components, folded));
+    static long calls = 0;
+    calls = 0;
+    serveReply(diagramOf(components, folded), &calls);
     DrawingAttributes a;
     for (auto _ : state) {
         auto* collection = new CADCompCollection(&a.font, &a.font, &a.font, &a.font, &a.font, &a.font, &a.fill,
@@ -99,6 +101,7 @@ void classDiagram(benchmark::State& state) {
     const int made = components / groupSize * groupSize;
     state.SetItemsProcessed(state.iterations() * made);
     state.counters["components"] = made;
+    state.counters["remote_calls"] = static_cast<double>(calls) / static_cast<double>(state.iterations());
     state.counters["per_component"] = benchmark::Counter(static_cast<double>(state.iterations() * made),
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
