@@ -10,6 +10,7 @@
 #include "content/FILabel.h"
 #include "diagram/CompCollection.h"
 #include "diagram/EditorComponent.h"
+#include "diagram/EditorConnector.h"
 #include "graphics/FPoint.h"
 #include "repository/CompLabel.h"
 #include "repository/Component.h"
@@ -19,12 +20,12 @@ class GrPicture;
 
 namespace collectionFactories {
 
-// The component type of a record, its image loaded first; empty without
-// one.
+// The component type of a record, its image loaded only when the load of
+// the diagram did not bring it; empty without one.
 inline String typeOf(Component_proxy* image) {
     if (!image)
         return String();
-    image->ensureLoaded();
+    image->guardAccess();
     return image->type;
 }
 
@@ -55,7 +56,7 @@ struct LabelSource {
 inline LabelSource sourceOf(CompCollection* collection, const CompLabel& record, int copy, String& labelType) {
     FIComponent* owner = nullptr;
     if (CompLabel_proxy* image = record.proxy()) {
-        image->ensureLoaded();
+        image->guardAccess();
         owner = collection->findComponent(image->component);
         labelType = image->type;
     }
