@@ -1097,16 +1097,24 @@ CUSTOMIZATION_FILES = [(level, word) for level in CUSTOMIZATION_LEVELS
                        for word in ("modules", "objtype", "opendefs", "openlocs",
                                     "propdefs", "proplocs")] + [
                            (PLACED_SYSTEM_VERSION, "objtype")]
-ENTRIES += [
-    entry(level + "/customFiles/" + word, "CustomFile", name=word, type=word, customLevel=level,
-          customFileVersionList=None)
-    for level, word in CUSTOMIZATION_FILES
-] + [
-    entry(level + "/customFiles/" + word + "/1", "CustomFileVersion",
-          object=level + "/customFiles/" + word, customFile=level + "/customFiles/" + word,
-          baseCustomFileVersion=None, contents="")
-    for level, word in CUSTOMIZATION_FILES
-]
+
+
+def custom_file_entries(files):
+    """The empty custom files of the (level, word) pairs, name and type the
+    word, and their one version each."""
+    return [
+        entry(level + "/customFiles/" + word, "CustomFile", name=word, type=word,
+              customLevel=level, customFileVersionList=None)
+        for level, word in files
+    ] + [
+        entry(level + "/customFiles/" + word + "/1", "CustomFileVersion",
+              object=level + "/customFiles/" + word, customFile=level + "/customFiles/" + word,
+              baseCustomFileVersion=None, contents="")
+        for level, word in files
+    ]
+
+
+ENTRIES += custom_file_entries(CUSTOMIZATION_FILES)
 
 # The state diagram OrderStates, below a folder of Billing's version so that
 # the version's file lists stay as they are. Nodes: name, type, x, y,
@@ -1277,3 +1285,10 @@ ENTRIES += typed_diagram(
      ("L3", "name_type", ":Cart", "nodes/N3"), ("L4", "timing_constraint", "< 2 s", "nodes/N4"),
      ("L5", "note_text", "paid", "nodes/N5"), ("L6", "event", "order(n)", "segments/C1")],
     [("connectors/C2", "msg_type", "return"), ("connectors/C3", "msg_type", "asynchronous")])
+
+# The type tables' custom files "stand_types", "db_types", "lang_types" and
+# "db_binding" (name and type the same word) on the project, Main 1 and
+# Billing, empty like the customization files above.
+TYPE_TABLE_FILES = [(level, word) for level in (PROJECT, CONFIG_VERSION, SYSTEM_VERSION)
+                    for word in ("stand_types", "db_types", "lang_types", "db_binding")]
+ENTRIES += custom_file_entries(TYPE_TABLE_FILES)
