@@ -1,0 +1,168 @@
+// The Tcl classes "DocStructure" and "DocComponent" on the peer's document
+// structure matrix: the sections a load makes and walks, a named, moved and
+// indented section saved in one call, the objects dropped by a quit, and the
+// refusals.
+#include "print/DocumentStructureClasses.h"
+#include "print/PrintClasses.h"
+#include "repository/tcl/RepositoryClasses.h"
+
+#include "foundation/ConfigurationNames.h"
+#include "tests/content/ContentAtThePeer.h"
+#include "tests/orb/OrbTclFixture.h"
+#include "tests/support/JournalText.h"
+
+#include <regex>
+
+namespace {
+
+const std::string structurePath = "Corp/Proj/Main/1/Analysis/Billing/Structure";
+const std::string ordersPath = "Corp/Proj/Main/1/Analysis/Billing/Orders";
+
+class DocStructureAtThePeer : public OrbTclFixture<ContentAtThePeer> {
+protected:
+    void SetUp() override {
+        OrbTclFixture<ContentAtThePeer>::SetUp();
+        for (const K5Default* d = builtInDefaults; d->name; ++d)
+            configuration.set(d->name, d->value, K5_RW);
+        registerRepositoryClasses();
+        registerPrintClasses();
+        registerDocumentStructureClasses();
+        start();
+        ok("set m [Matrix new {" + std::string(fixtureRepository::id(structurePath).text().chars()) + "}]");
+        ok("DocStructure new ds");
+    }
+    void TearDown() override {
+        eval("catch {ds delete}");
+        OrbTclFixture<ContentAtThePeer>::TearDown();
+    }
+    // Section names in chain order from firstComponent.
+    std::string walk() {
+        return ok("set out {}; for {set s [ds firstComponent]} {$s ne {}} {set s [$s next]} {lappend out $s}; set out");
+    }
+};
+
+TEST_F(DocStructureAtThePeer, ALoadMakesOneSectionPerRowInMatrixOrder) {
+    const std::string nil = ok("ds diagram");
+    EXPECT_FALSE(nil.empty());
+    ok("ds load $m");
+    EXPECT_EQ(callsOf("Matrix", 2).size(), 1u);
+    EXPECT_EQ(ok("ds diagram"), ok("set m"));
+    const std::string first = ok("ds firstComponent");
+    const std::string last = ok("ds lastComponent");
+    EXPECT_TRUE(std::regex_match(first, std::regex("@DocComponent[0-9a-fA-F]+&"))) << first;
+    EXPECT_NE(first, last);
+    EXPECT_EQ(walk(), first + " " + last);
+    EXPECT_EQ(ok(first + " previous"), "");
+    EXPECT_EQ(ok(last + " previous"), first);
+    EXPECT_EQ(ok(first + " structure"), "ds");
+    EXPECT_EQ(ok(first + " indentation"), "0");
+    EXPECT_EQ(ok(first + " uiName"), "");
+    EXPECT_EQ(ok("ds findComponent nowhere"), "");
+
+    ok("ds quit");
+    EXPECT_FALSE(commandExists(first));
+    EXPECT_FALSE(commandExists(last));
+    EXPECT_EQ(ok("ds firstComponent"), "");
+    ok("ds load $m");
+    EXPECT_EQ(callsOf("Matrix", 2).size(), 2u);
+    EXPECT_TRUE(commandExists(ok("ds firstComponent")));
+}
+
+TEST_F(DocStructureAtThePeer, ANamedSectionIsFoundAndSavedWithItsReference) {
+    ok("ds edit $m");
+    EXPECT_EQ(callsOf("Matrix", 2).size(), 1u);
+    EXPECT_EQ(callsOf("RepositoryObject", 4).size(), 1u);
+    const std::string loadedFirst = ok("ds firstComponent");
+    ok("DocComponent new s1 ds");
+    EXPECT_EQ(ok("ds firstComponent"), "s1");
+    EXPECT_EQ(ok("s1 next"), loadedFirst);
+    ok("s1 uiName 2/Design");
+    EXPECT_EQ(ok("s1 uiName"), "2_Design");
+    EXPECT_EQ(ok("ds findComponent 2/Design"), "s1");
+    EXPECT_EQ(ok("ds findComponent 2_Design"), "s1");
+    EXPECT_EQ(ok("ds findComponent nowhere"), "");
+
+    EXPECT_EQ(ok("s1 indentation"), "0");
+    ok("s1 indentation 3");
+    EXPECT_EQ(ok("s1 indentation"), "3");
+    EXPECT_EQ(fails("s1 indentation x"), (std::vector<int>{210048}));
+    EXPECT_EQ(ok("s1 indentation"), "3");
+
+    ok("ds save");
+    const auto saves = callsOf("Matrix", 3);
+    ASSERT_EQ(saves.size(), 1u);
+    const std::string args = saves[0].text("args_hex");
+    EXPECT_NE(args.find(hexOf("2_Design")), std::string::npos);
+    EXPECT_NE(args.find(hexOf("section")), std::string::npos);
+    EXPECT_NE(args.find(hexOf("indentation")), std::string::npos);
+}
+
+TEST_F(DocStructureAtThePeer, MovesReorderAndMovesNextToItselfOrInPlaceChangeNothing) {
+    ok("ds load $m");
+    const std::string a = ok("ds firstComponent");
+    const std::string b = ok("ds lastComponent");
+    ok("DocComponent new s1 ds");
+    EXPECT_EQ(walk(), "s1 " + a + " " + b);
+    ok("s1 moveBehind " + b);
+    EXPECT_EQ(walk(), a + " " + b + " s1");
+    EXPECT_EQ(ok("s1 previous"), b);
+    EXPECT_EQ(ok("ds lastComponent"), "s1");
+    ok("s1 moveBefore " + a);
+    EXPECT_EQ(walk(), "s1 " + a + " " + b);
+    EXPECT_EQ(ok(a + " previous"), "s1");
+    for (const std::string& unchanged :
+         std::vector<std::string>{"s1 moveBefore s1", "s1 moveBehind s1", "s1 moveBefore " + a, a + " moveBehind s1"}) {
+        ok(unchanged);
+        EXPECT_EQ(walk(), "s1 " + a + " " + b) << unchanged;
+        EXPECT_EQ(ok("ds lastComponent"), b) << unchanged;
+    }
+}
+
+TEST_F(DocStructureAtThePeer, ADeletedSectionLeavesItsMatrixBeforeTheQuit) {
+    ok("ds load $m");
+    const std::string a = ok("ds firstComponent");
+    const std::string b = ok("ds lastComponent");
+    ok(a + " delete");
+    EXPECT_EQ(walk(), b);
+    ok("ds quit");
+    EXPECT_FALSE(commandExists(b));
+    ok("ds load $m");
+    EXPECT_EQ(ok("llength [ds firstComponent]"), "1");
+}
+
+TEST_F(DocStructureAtThePeer, Refusals) {
+    ok("set printer [Printer new]; set g [Graph new {" +
+       std::string(fixtureRepository::id(ordersPath).text().chars()) + "}]");
+    ok("ds load $m");
+    const std::string sec = ok("ds firstComponent");
+    struct Case {
+        std::string script;
+        std::vector<int> numbers;
+    };
+    const Case cases[] = {
+        {"DocStructure new", {210023}},
+        {"DocStructure new a b", {210023}},
+        {"DocComponent new s1", {210023}},
+        {"DocComponent new s1 nosuch", {210036}},
+        {"DocComponent new s1 $printer", {210037}},
+        {sec + " moveBefore ds", {210037}},
+        {sec + " moveBefore nosuch", {210036}},
+        {"ds findComponent", {210023}},
+        {"ds findComponent a b", {210023}},
+        {"ds firstComponent x", {210023}},
+        {sec + " uiName a b", {210023}},
+        {"ds load $g", {210037}},
+        {"ds save", {112162, 112259}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fails(c.script), c.numbers) << c.script;
+    EXPECT_FALSE(commandExists("s1"));
+    EXPECT_EQ(errorTriples().size(), 2u);
+
+    ok("set nil [ds diagram]");
+    ok("ds quit");
+    ok("set nil [ds diagram]");
+    EXPECT_EQ(fails("ds load $nil"), (std::vector<int>{112149, 112258}));
+}
+
+} // namespace
