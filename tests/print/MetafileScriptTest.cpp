@@ -1,7 +1,8 @@
 // Metafile prints from a script at the peer's fixture repository: the class
-// diagram Orders and the empty class communication diagram Accounts as placeable WMF
-// and as EMF, read by the two independent converters, and a print-out
-// without a diagram, which writes nothing.
+// diagram Orders, the sequence diagram Ordering and the empty class
+// communication diagram Accounts as placeable WMF and as EMF, read by the two
+// independent converters, and a print-out without a diagram, which writes
+// nothing.
 #include "print/PrintClasses.h"
 
 #include "foundation/ConfigurationNames.h"
@@ -11,6 +12,7 @@
 #include "tests/repository/tcl/TclAtThePeer.h"
 
 #include <filesystem>
+#include <initializer_list>
 
 using namespace metafile_reader;
 
@@ -34,12 +36,28 @@ protected:
         clearGraphLinks();
         TclAtThePeer::TearDown();
     }
-    // Prints the diagram into both formats: the result of each print.
+    // Prints the diagram into both formats, files named by its last name:
+    // the result of each print.
     std::vector<std::string> printBoth(const std::string& printOutClass, const std::string& diagram) {
         ok("set po [" + printOutClass + " new]");
         ok("$po diagram " + wrapper("Graph", billing + "/" + diagram));
-        return {ok("$pr printEncapsulated $po t {" + tree / (diagram + ".wmf") + "} WMF"),
-                ok("$pr printEncapsulated $po t {" + tree / (diagram + ".emf") + "} EMF")};
+        const std::string name = std::filesystem::path(diagram).filename().string();
+        return {ok("$pr printEncapsulated $po t {" + tree / (name + ".wmf") + "} WMF"),
+                ok("$pr printEncapsulated $po t {" + tree / (name + ".emf") + "} EMF")};
+    }
+
+    // Both files of the diagram through their converters: each SVG holds
+    // every one of `texts` and has the proportions of the EMF's frame.
+    void expectConverted(const std::string& name, const Emf& emf, std::initializer_list<const char*> texts) {
+        const double width = emf.frame.right - emf.frame.left;
+        const double height = emf.frame.bottom - emf.frame.top;
+        for (const std::string& file : {name + ".wmf", name + ".emf"}) {
+            const ConverterRun run = convertToSvg(tree / file, tree / (file + ".svg"));
+            EXPECT_EQ(run.status, 0) << file << run.output;
+            for (const char* text : texts)
+                EXPECT_TRUE(svgHasText(run.svg, text)) << file << " " << text;
+            EXPECT_NEAR(svgAspect(run.svg), width / height, 0.05) << file;
+        }
     }
 
     TestTree tree;
@@ -56,13 +74,26 @@ TEST_F(MetafileScripts, TheClassDiagramKeepsItsClassNamesAndProportions) {
     const double height = emf.frame.bottom - emf.frame.top;
     EXPECT_EQ(wmf.box[2], static_cast<int>(width * 0.39370078740157477));
     EXPECT_EQ(wmf.box[3], static_cast<int>(height * 0.39370078740157477));
-    for (const char* name : {"Orders.wmf", "Orders.emf"}) {
-        const ConverterRun run = convertToSvg(tree / name, tree / (std::string(name) + ".svg"));
-        EXPECT_EQ(run.status, 0) << name << run.output;
-        for (const char* className : {"Stock", "Customer"})
-            EXPECT_TRUE(svgHasText(run.svg, className)) << name << " " << className;
-        EXPECT_NEAR(svgAspect(run.svg), width / height, 0.05) << name;
-    }
+    expectConverted("Orders", emf, {"Stock", "Customer"});
+}
+
+// The lifelines' wide pens and the objects' underlined names reach both
+// files and both converters.
+TEST_F(MetafileScripts, TheSequenceDiagramKeepsItsWidePensAndUnderlinedNames) {
+    EXPECT_EQ(printBoth("ETDPrintOut", "states/Ordering"), (std::vector<std::string>{"", ""}));
+    const Emf emf(readFile(tree / "Ordering.emf"));
+    expectWellFormed(emf);
+    const Wmf wmf(readFile(tree / "Ordering.wmf"));
+    expectWellFormed(wmf, 22);
+    int widestPen = 0;
+    for (const EmfRecord& pen : emf.ofType(EMR_EXTCREATEPEN))
+        widestPen = std::max(widestPen, emf.field(pen, 6));
+    EXPECT_GT(widestPen, 1);
+    bool underlined = false;
+    for (const EmfRecord& font : emf.ofType(EMR_EXTCREATEFONTINDIRECTW))
+        underlined = underlined || emf.bytes[font.offset + 33] != 0;
+    EXPECT_TRUE(underlined);
+    expectConverted("Ordering", emf, {"c:Customer", "a:Account", "order(n)"});
 }
 
 TEST_F(MetafileScripts, AnEmptyDiagramIsAnEmptyMetafileOneInchSquare) {
