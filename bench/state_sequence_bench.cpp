@@ -16,6 +16,7 @@
 // back, each with its segment label.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -120,12 +121,31 @@ Bytes sequenceDiagramOf(int components) {
     return r.reply();
 }
 
+// The diagram's reply to the call on the diagram; to every other call (the
+// collections reload the image of each record they make a component of)
+// an empty one, which leaves the loaded image as it is. Answering those
+// with the diagram's reply would make each one cost as much as the load.
+void serveDiagram(const Bytes& results) {
+    auto reply =
+        std::make_shared<const Bytes>(record(acceptedReply(0, 1, resultBytes(results))) + record(messageList()));
+    auto empty = std::make_shared<const Bytes>(record(acceptedReply(0, 1, resultBytes({}))) + record(messageList()));
+    const Bytes diagram = xdrId(makeId("Graph", 90));
+    ORB_admin::instance().enterImplementation(new TestImplementation([reply, empty, diagram](const Bytes& call) {
+        const bool onDiagram = std::search(call.begin(), call.end(), diagram.begin(), diagram.end()) != call.end();
+        Bytes answer = onDiagram ? *reply : *empty;
+        const uint32_t id = callId(call);
+        for (int i = 0; i < 4; ++i)
+            answer[4 + i] = static_cast<uint8_t>(id >> (24 - 8 * i));
+        return answer;
+    }));
+}
+
 void printRoad(benchmark::State& state, const Bytes& reply, int made,
                const std::function<CompCollection*(DrawingAttributes&)>& make) {
     static BenchBroker broker;
     static LookConfiguration look;
     setGlobalEnvironment(&look);
-    serveReply(reply);
+    serveDiagram(reply);
     DrawingAttributes a;
     for (auto _ : state) {
         CompCollection* collection = make(a);
