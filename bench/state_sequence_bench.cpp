@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "bench/InProcessReply.h"
 #include "context/DiagramTypeFacts.h"
@@ -43,7 +45,7 @@ public:
 constexpr int stateGroup = 22;    // four states, eight nodes on them, a super state, four regions, five transitions
 constexpr int sequenceGroup = 14; // four lifelines, four activation boxes, six events
 
-Bytes stateDiagramOf(int components) {
+Records stateDiagramOf(int components) {
     Records r;
     const int groups = components / stateGroup;
     std::vector<std::array<OBID, 4>> states;
@@ -92,10 +94,10 @@ Bytes stateDiagramOf(int components) {
         transition(supers[static_cast<size_t>(g)], states[static_cast<size_t>((g + 1) % groups)][0],
                    {x + 760, y + 225}, {x + 60, y + 80});
     }
-    return r.reply();
+    return r;
 }
 
-Bytes sequenceDiagramOf(int components) {
+Records sequenceDiagramOf(int components) {
     Records r;
     const int groups = components / sequenceGroup;
     for (int g = 0; g < groups; ++g) {
@@ -118,21 +120,40 @@ Bytes sequenceDiagramOf(int components) {
                     "event", "done()");
         }
     }
-    return r.reply();
+    return r;
 }
 
-// The diagram's reply to the call on the diagram; to every other call (the
-// collections reload the image of each record they make a component of)
-// an empty one, which leaves the loaded image as it is. Answering those
-// with the diagram's reply would make each one cost as much as the load.
-void serveDiagram(const Bytes& results) {
-    auto reply =
-        std::make_shared<const Bytes>(record(acceptedReply(0, 1, resultBytes(results))) + record(messageList()));
-    auto empty = std::make_shared<const Bytes>(record(acceptedReply(0, 1, resultBytes({}))) + record(messageList()));
-    const Bytes diagram = xdrId(makeId("Graph", 90));
-    ORB_admin::instance().enterImplementation(new TestImplementation([reply, empty, diagram](const Bytes& call) {
-        const bool onDiagram = std::search(call.begin(), call.end(), diagram.begin(), diagram.end()) != call.end();
-        Bytes answer = onDiagram ? *reply : *empty;
+// The diagram's reply to the call on the diagram, and to the reload of a
+// record's image (the collections reload each record they make a component
+// of) that record's image, as a server would answer them.
+void serveDiagram(const Records& records) {
+    auto packed = [](const Bytes& results) {
+        return record(acceptedReply(0, 1, resultBytes(results))) + record(messageList());
+    };
+    auto answers = std::make_shared<std::map<Bytes, Bytes>>();
+    (*answers)[xdrId(records.diagram)] = packed(records.reply());
+    for (const auto* list : {&records.nodes, &records.connectors, &records.connectedNodes, &records.segments,
+                             &records.labels})
+        for (const Element& e : *list)
+            (*answers)[xdrId(e.first)] = packed(xdrOpaque(e.second));
+    std::set<size_t> lengths;
+    for (const auto& a : *answers)
+        lengths.insert(a.first.size());
+    const Bytes empty = packed({});
+    ORB_admin::instance().enterImplementation(new TestImplementation([answers, lengths, empty](const Bytes& call) {
+        Bytes answer = empty;
+        // The target's identifier is somewhere in the call, on a word.
+        for (size_t at = 0; at < call.size() && answer.size() == empty.size(); at += 4)
+            for (const size_t length : lengths) {
+                if (at + length > call.size())
+                    continue;
+                const auto found = answers->find(Bytes(call.begin() + static_cast<long>(at),
+                                                       call.begin() + static_cast<long>(at + length)));
+                if (found != answers->end()) {
+                    answer = found->second;
+                    break;
+                }
+            }
         const uint32_t id = callId(call);
         for (int i = 0; i < 4; ++i)
             answer[4 + i] = static_cast<uint8_t>(id >> (24 - 8 * i));
@@ -140,12 +161,12 @@ void serveDiagram(const Bytes& results) {
     }));
 }
 
-void printRoad(benchmark::State& state, const Bytes& reply, int made,
+void printRoad(benchmark::State& state, const Records& records, int made,
                const std::function<CompCollection*(DrawingAttributes&)>& make) {
     static BenchBroker broker;
     static LookConfiguration look;
     setGlobalEnvironment(&look);
-    serveDiagram(reply);
+    serveDiagram(records);
     DrawingAttributes a;
     for (auto _ : state) {
         CompCollection* collection = make(a);
