@@ -9,9 +9,9 @@
 
 #include "custom/NativeHold.h"
 #include "custom/TclCustObjHandler.h"
-#include "custom/TclCustObjectSpec.h"
+#include "custom/TclCustObjectType.h"
 #include "custom/TclModuleHandler.h"
-#include "custom/TclModuleSpec.h"
+#include "custom/TclModuleDefinition.h"
 #include "custom/WrapperMethods.h"
 #include "foundation/ExceptionHandler.h"
 #include "script/BackgroundError.h"

@@ -7,7 +7,7 @@
 #include "custom/InstallationFile.h"
 #include "custom/LevelCustomFile.h"
 #include "custom/ModuleHandler.h"
-#include "custom/ModuleSpec.h"
+#include "custom/ModuleDefinition.h"
 #include "custom/ReadableFile.h"
 #include "custom/SplitList.h"
 #include "foundation/ExceptionHandler.h"

@@ -7,7 +7,7 @@
 #include "custom/CustLocation.h"
 #include "custom/InstallationFile.h"
 #include "custom/ModuleHandler.h"
-#include "custom/ModuleSpec.h"
+#include "custom/ModuleDefinition.h"
 #include "custom/ReadableFile.h"
 #include "foundation/ArgumentSplitting.h"
 #include "foundation/CustomInputFile.h"

@@ -6,7 +6,7 @@
 #include "custom/CustomizationLevels.h"
 #include "custom/InstallationFile.h"
 #include "custom/LevelCustomFile.h"
-#include "custom/ModuleSpec.h"
+#include "custom/ModuleDefinition.h"
 #include "custom/ReadableFile.h"
 #include "foundation/ConfigurationNames.h"
 #include "foundation/CustomInputFile.h"

@@ -6,7 +6,7 @@
 #include "context/LevelPath.h"
 #include "custom/CustomizationLevels.h"
 #include "custom/ModuleHandler.h"
-#include "custom/ModuleSpec.h"
+#include "custom/ModuleDefinition.h"
 #include "custom/TextLine.h"
 #include "foundation/K5_PathName.h"
 #include "foundation/Message.h"

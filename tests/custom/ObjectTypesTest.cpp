@@ -6,7 +6,7 @@
 
 #include "custom/CustObjHandler.h"
 #include "custom/CustObjObject.h"
-#include "custom/CustObjectSpec.h"
+#include "custom/CustObjectType.h"
 #include "custom/ModuleHandler.h"
 #include "script/TclObject.h"
 

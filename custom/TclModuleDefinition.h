@@ -3,7 +3,7 @@
 // `ModuleSpec::makeTclSpec`; generated name, not collectable.
 #pragma once
 
-#include "custom/ModuleSpec.h"
+#include "custom/ModuleDefinition.h"
 #include "script/TclObject.h"
 
 class TclModuleSpec : public ModuleSpec, public TclObject {

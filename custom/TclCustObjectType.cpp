@@ -1,5 +1,5 @@
-// See TclCustObjectSpec.h.
-#include "custom/TclCustObjectSpec.h"
+// See TclCustObjectType.h.
+#include "custom/TclCustObjectType.h"
 
 #include "custom/CustObjObject.h"
 #include "script/TclClass.h"

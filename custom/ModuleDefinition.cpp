@@ -1,5 +1,5 @@
-// Modules and their properties: see ModuleSpec.h.
-#include "custom/ModuleSpec.h"
+// Modules and their properties: see ModuleDefinition.h.
+#include "custom/ModuleDefinition.h"
 
 #include "custom/TextLine.h"
 #include "foundation/CustomInputFile.h"

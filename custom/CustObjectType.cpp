@@ -1,5 +1,5 @@
-// See CustObjectSpec.h.
-#include "custom/CustObjectSpec.h"
+// See CustObjectType.h.
+#include "custom/CustObjectType.h"
 
 CustObjectSpec::CustObjectSpec(const String&) {}
 

@@ -4,7 +4,7 @@
 // refused while the handler has it registered.
 #pragma once
 
-#include "custom/CustObjectSpec.h"
+#include "custom/CustObjectType.h"
 #include "custom/NativeHold.h"
 #include "script/TclObject.h"
 

@@ -1,5 +1,5 @@
-// See TclModuleSpec.h.
-#include "custom/TclModuleSpec.h"
+// See TclModuleDefinition.h.
+#include "custom/TclModuleDefinition.h"
 
 #include "script/TclClass.h"
 #include "script/TclGCObject.h"
