@@ -63,6 +63,10 @@ int RequestQueue::send(AbstractRequest& request, unsigned flags) {
             result = 6;
             if (--attempts > 0)
                 continue;
+            // A loss met in the reply's message list left its system error
+            // with the request; it is one of the last attempt's messages.
+            currentExceptionHandler().appendMessages(request.handler());
+            request.handler().clear();
             return result;
         }
         result = pending.status;

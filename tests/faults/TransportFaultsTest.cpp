@@ -80,6 +80,8 @@ TEST_F(TransportFaults, ABrokenTcpReplyIsALostConnection) {
         {"cut in the message list, once",
          R"({"calls": [{"messages": [[2, 120013, "from the first attempt"]], "cut_list_after": 10}]})",
          "cut_list_after", 0, 2, {}},
+        {"cut in the message list, every time", R"({"default": {"cut_list_after": 2}})",
+         "cut_list_after", -1, 3, {SYSERR, ERROR}},
         {"reset in the reply, every time", R"({"default": {"reset_after": 10}})", "reset_after",
          -1, 3, {SYSERR, ERROR}},
         // An opaque that claims two gigabytes and then ends: nothing is
@@ -141,8 +143,11 @@ TEST_F(TransportFaults, ATcpReplyCutInsideAPackedImage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fresh();
-        // A fault once: the second connection gets the whole image.
-        startCase("tcp", c.once ? "{\"default\": {" + whole + "}, \"calls\": [{" + c.behaviour + "}]}"
+        // A fault once, chosen by the operation: a call of another one
+        // passes untouched, and the second connection gets the whole image.
+        startCase("tcp", c.once ? R"({"when": [{"interface": "Fixture", "op": 0, "once": true, "behaviour": {)" +
+                                      c.behaviour + "}}, {\"interface\": \"Fixture\", \"op\": 0, \"behaviour\": {" +
+                                      whole + "}}]}"
                                 : "{\"default\": {" + c.behaviour + "}}");
         setTimeout("500");
         const LargestAllocation largest;
@@ -150,6 +155,9 @@ TEST_F(TransportFaults, ATcpReplyCutInsideAPackedImage) {
         const OBID target = object();
         ImageRequest request(target, fixtureInterface, packed);
         if (c.once) {
+            int sum = 0;
+            EXPECT_EQ(callAdd(target, 2, &sum), 0);
+            EXPECT_EQ(sum, 3);
             EXPECT_EQ(request.invoke(), 0);
             EXPECT_EQ(packed.seekSection("Widget"), 1);
             EXPECT_EQ(handler.count(), 0) << textOf(0);
