@@ -44,7 +44,7 @@ longer ring of them, keep each other's proxies alive for good once a client
 holds them all loaded at once: the items LoopA and LoopB, which qualify
 each other; the neighbours in a chain of segments, rows or cells and the
 phases Analysis and Design (previous and next); the corporate and the
-project with the lists they name (which name the corporate as their
+projects with the lists they name (which name the corporate as their
 corporate, the project as their project); the item property reference
 Customer and its store; a level and the lists and link lists it names
 (Main and its version list, Analysis and its version and system lists,
@@ -1292,3 +1292,36 @@ ENTRIES += typed_diagram(
 TYPE_TABLE_FILES = [(level, word) for level in (PROJECT, CONFIG_VERSION, SYSTEM_VERSION)
                     for word in ("stand_types", "db_types", "lang_types", "db_binding")]
 ENTRIES += custom_file_entries(TYPE_TABLE_FILES)
+
+# A second project Proj2 with its configuration Main and that configuration's
+# version 1, and Main 1's version of the phase Design with its link. No list
+# that other tests read holds them: the variant "second project" adds Proj2
+# to the corporate's project list and the link to Main 1's link list. Proj2,
+# its version of Main and Main 1's Design have the knowledge databases' four
+# custom files, empty like the ones above.
+PROJECT_2 = "Corp/Proj2"
+PROJECT_2_CONFIG = PROJECT_2 + "/Main"
+PROJECT_2_VERSION = PROJECT_2_CONFIG + "/1"
+DESIGN_IN_MAIN_1 = CONFIG_VERSION + "/Design"
+ENTRIES += [
+    entry(PROJECT_2, "Project", name="Proj2", upperLevel=CORPORATE,
+          configList=PROJECT_2 + "/configs"),
+    entry(PROJECT_2 + "/configs", "ConfigList", project=PROJECT_2, configs=[PROJECT_2_CONFIG]),
+    entry(PROJECT_2_CONFIG, "Config", name="Main", project=PROJECT_2,
+          configVersionList=PROJECT_2_CONFIG + "/versions"),
+    entry(PROJECT_2_CONFIG + "/versions", "ConfigVersionList", project=PROJECT_2,
+          config=PROJECT_2_CONFIG, configVersions=[PROJECT_2_VERSION]),
+    entry(PROJECT_2_VERSION, "ConfigVersion", name="Main", object=PROJECT_2_CONFIG,
+          status=FROZEN, project=PROJECT_2, config=PROJECT_2_CONFIG),
+    entry(DESIGN_IN_MAIN_1, "PhaseVersion", name="Design", type="Design",
+          object=PROJECT + "/Design", status=FROZEN, project=PROJECT,
+          phase=PROJECT + "/Design", config=PROJECT + "/Main"),
+    entry(CONFIG_VERSION + "/links/Design", "ConfigPhaseLink", configVersion=CONFIG_VERSION,
+          phase=PROJECT + "/Design", phaseVersion=DESIGN_IN_MAIN_1, project=PROJECT),
+] + custom_file_entries([(level, word) for level in (PROJECT_2, PROJECT_2_VERSION, DESIGN_IN_MAIN_1)
+                         for word in ("opendefs", "openlocs", "propdefs", "proplocs")])
+VARIANTS["second project"] = [
+    ["Corp/projects", "projects", [PROJECT, "Corp/Other Project", PROJECT_2]],
+    [CONFIG_VERSION + "/links", "phaseVersionLinks",
+     [CONFIG_VERSION + "/links/Analysis", CONFIG_VERSION + "/links/Design"]],
+]

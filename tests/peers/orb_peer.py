@@ -56,6 +56,13 @@ repository by repository.py (its scenario part, "repository", is described
 there); file transfers by the data port of filedata.py, as the scenario's
 "file" object says; name-service requests by fixtures.py.
 
+While it serves, each line the test writes to its standard input is a step:
+a JSON object whose "data" ([[PATH, FIELD, VALUE], ...]) replaces plain data
+of fixture objects from then on (an "updateTime", say, or a custom file's
+"customLevel" made null so that its level no longer has it). When it is
+applied the journal gets a line with "event": "step" and "index" (1 for the
+first).
+
     orb_peer.py --list-repository [--scenario FILE]
 
 prints the fixture repository's objects, one line each, and exits: the path,
@@ -106,11 +113,21 @@ class Peer:
         self.journal = journal
         self.lock = threading.Lock()
         self.arrivals = 0
+        self.steps = 0
         self.connections = 0
         self.stopping = False
         # What the fixture handlers may use: the scenario and the ports.
         self.context = {"scenario": scenario}
         fixtures.prepare(self.context)
+
+    def step(self, change):
+        """Applies a step the test sends between two of its own (see the
+        module's description) and journals it."""
+        repo = repository.for_context(self.context)
+        for path, field, value in change.get("data", []):
+            repo.resolve(path).data[field] = value
+        self.steps += 1
+        self.journal.write({"event": "step", "index": self.steps})
 
     def next_behaviour(self):
         with self.lock:
@@ -376,11 +393,20 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     sys.stdout.write("tcp %d udp %d\n" % (listener.getsockname()[1], endpoint.getsockname()[1]))
     sys.stdout.flush()
-    # Serve until the test lets go of standard input (or ends).
+    # Serve until the test lets go of standard input (or ends); each line
+    # that comes before is a step.
+    pending = b""
     while True:
         ready, _, _ = select.select([sys.stdin], [], [], 1.0)
-        if ready and not sys.stdin.buffer.read1(4096):
+        if not ready:
+            continue
+        more = sys.stdin.buffer.read1(4096)
+        if not more:
             break
+        pending += more
+        while b"\n" in pending:
+            line, pending = pending.split(b"\n", 1)
+            peer.step(json.loads(line))
     peer.stopping = True
 
 
