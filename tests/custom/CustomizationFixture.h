@@ -90,17 +90,24 @@ protected:
     }
 
     // The peer with the levels' custom files holding the texts given by
-    // their versions' paths, refusing the downloads of the paths given; the
-    // context at the identifier path.
+    // their versions' paths, refusing the downloads of the paths given, and
+    // the scenario's further members; the context at the identifier path.
     void startAt(const std::string& ids, const std::map<std::string, std::string>& files = {},
-                 const std::vector<std::string>& refused = {}) {
+                 const std::vector<std::string>& refused = {}, const std::string& more = "") {
         std::string contents, refusals;
         for (const auto& [level, text] : files)
             contents += (contents.empty() ? "" : ", ") + jsonText(level) + ": " + jsonText(text);
         for (const std::string& level : refused)
             refusals += (refusals.empty() ? "" : ", ") + jsonText(level);
-        start("\"file\": {\"contents\": {" + contents + "}, \"refused\": [" + refusals + "]}");
+        start("\"file\": {\"contents\": {" + contents + "}, \"refused\": [" + refusals + "]}" +
+              (more.empty() ? "" : ", " + more));
         contextAt(ids);
+    }
+    // From now on the fixture object at the path has the value (JSON) in
+    // the field of its data.
+    bool changeAtThePeer(const std::string& path, const char* field, const std::string& value) {
+        return peer->step("{\"data\": [[" + jsonText(path) + ", " + jsonText(field) + ", " +
+                          value + "]]}");
     }
     static std::string jsonText(const std::string& text) {
         std::string out = "\"";
