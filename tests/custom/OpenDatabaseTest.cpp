@@ -313,10 +313,11 @@ const char* const designPath = "/Corp/Proj/Main:1/Design.Design";
 TEST_F(OpenDatabase, MovesToTheSecondProjectAndToDesign) {
     expectInFreshProcess([this] {
         std::string faults;
-        install("etc/opendefs.opendefs", "inst|search|x\ng|group|inst\n");
-        install("etc/openlocs.openlocs", "inst|plain\ng|grouped\n");
+        install("etc/opendefs.opendefs",
+                "inst|search|x\nother|search|y\ng|group|inst\nh|group|inst other\n");
+        install("etc/openlocs.openlocs", "inst|plain\ng|grouped\nh|twice\n");
         startAt(idPath({corporate}),
-                {{opendefs(project), "p|search|p\ng|group|p\nd|search|d\n"},
+                {{opendefs(project), "p|search|p\ng|group|p\nd|search|d\nh|group|inst\n"},
                  {openlocs(project), "inst|Clear\ninst|later\n"},
                  {opendefs(phaseVersion), "gone|search|g\n"},
                  {openlocs(phaseVersion), "d|analysed\n"},
@@ -342,11 +343,14 @@ TEST_F(OpenDatabase, MovesToTheSecondProjectAndToDesign) {
         // installation's locations of "inst"; a later record applies.
         at("/Corp/Proj");
         noteUnless(faults, "the group extended", answer(db, "grouped"), std::string("inst p"));
+        noteUnless(faults, "a member again", answer(db, "twice"),
+                   std::string("inst other inst"));
         noteUnless(faults, "cleared at the project", answer(db, "plain"), std::string());
         noteUnless(faults, "a later record", answer(db, "later"), std::string("inst"));
         at(project2Path);
         noteUnless(faults, "the group's earlier members", answer(db, "grouped"),
                    std::string("inst"));
+        noteUnless(faults, "in their order", answer(db, "twice"), std::string("inst other"));
         noteUnless(faults, "the clearing lifted", answer(db, "plain"), std::string("inst two"));
         noteUnless(faults, "nor the later record", answer(db, "later"), std::string());
         noteUnless(faults, "the project's definitions gone", db.definition("p") == nullptr, true);

@@ -117,18 +117,20 @@ TEST_F(PropDatabase, RecordsOfTheInstallationAndAModule) {
 TEST_F(PropDatabase, AProjectsMembersGoWhenItsLayerIsUnloaded) {
     expectInFreshProcess([this] {
         std::string faults;
-        install("etc/propdefs.propdefs", "p|L|C\nq|Q|C\n");
+        install("etc/propdefs.propdefs", "p|L|C\nq|Q|C\nr|R|C\no|O|C||q r\n");
         install("etc/proplocs.proplocs", "p\n");
         startAt(idPath({corporate}),
-                {{project + "/customFiles/propdefs/1", "p|L|||q\n"}});
+                {{project + "/customFiles/propdefs/1", "p|L|||q\no|O|||q\n"}});
         ModuleHandler modules;
         PropKnowledgeDB db(&modules);
         ClientContext::global()->setLevelPath(String("/Corp/Proj"));
         noteUnless(faults, "at the project", answer(db), std::string("p"));
         noteUnless(faults, "grown", membersOf(db.definition("p")), std::string("q"));
+        noteUnless(faults, "a member again", membersOf(db.definition("o")), std::string("q r q"));
         ClientContext::global()->setLevelPath(String("/Corp"));
         noteUnless(faults, "at the corporate", answer(db), std::string("p"));
         noteUnless(faults, "shrunk", membersOf(db.definition("p")), std::string());
+        noteUnless(faults, "in their order", membersOf(db.definition("o")), std::string("q r"));
         noteUnless(faults, "left", testing::PrintToString(collected()), "{}");
         return faults;
     });
