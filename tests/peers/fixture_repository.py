@@ -1325,3 +1325,18 @@ VARIANTS["second project"] = [
     [CONFIG_VERSION + "/links", "phaseVersionLinks",
      [CONFIG_VERSION + "/links/Analysis", CONFIG_VERSION + "/links/Design"]],
 ]
+
+# Diagrams that a scenario adds to Billing's version ("repository":
+# {"diagrams": [DIAGRAM, ...]}), such as a benchmark's generated class
+# diagram: a DIAGRAM holds its "name" and "type" and the tables of
+# typed_diagram ("nodes", "connected", "connectors", "labels",
+# "properties"; each may be absent). Directly below the version, each is
+# one of its local file versions, found by its name and type.
+def scenario_diagram_path(diagram):
+    return SYSTEM_VERSION + "/" + diagram["name"]
+
+
+def scenario_diagrams(diagrams):
+    return [e for d in diagrams for e in typed_diagram(
+        scenario_diagram_path(d), d["type"], d.get("nodes", []), d.get("connected", []),
+        d.get("connectors", []), d.get("labels", []), d.get("properties", []))]
