@@ -382,6 +382,71 @@ TEST_F(OpenDatabase, MovesToTheSecondProjectAndToDesign) {
     });
 }
 
+TEST_F(OpenDatabase, AProjectLayerThatFailsIsRolledBackAndReadAgainAtTheNextLookup) {
+    expectInFreshProcess([this] {
+        std::string faults;
+        install("etc/opendefs.opendefs", "inst|search|x\n");
+        install("etc/openlocs.openlocs", "inst\n");
+        startAt(idPath({corporate}),
+                {{opendefs(project), "p|search|p\n"},
+                 {openlocs(project), "p\np|a|b|c|d|e|f|g\n"},
+                 {opendefs(project2), "two|search|t\ninst|search|y\n"}},
+                {}, secondProject);
+        ModuleHandler modules;
+        OpenKnowledgeDB db(&modules);
+        struct Case {
+            const char* path;
+            std::vector<Expected> last; // the last messages collected
+        };
+        const Case cases[] = {
+            {"/Corp/Proj",
+             {{ERROR, 200004, {"location", "2"}}, {ERROR, 200001, {"openlocs", "Project"}}}},
+            {project2Path,
+             {{ERROR, 200008, {"2", "inst"}}, {ERROR, 200001, {"opendefs", "Project"}}}},
+        };
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.path) + ": ";
+            ClientContext::global()->setLevelPath(String(c.path));
+            for (const char* attempt : {"first", "again"}) {
+                handler.clear();
+                const size_t from = requestLog().size();
+                noteUnless(faults, (what + attempt + " answer").c_str(), answer(db),
+                           std::string());
+                std::vector<Seen> last = messages();
+                last.erase(last.begin(),
+                           last.end() - static_cast<long>(std::min(last.size(), c.last.size())));
+                noteUnless(faults, (what + attempt + " messages").c_str(),
+                           testing::PrintToString(last), testing::PrintToString(seen(c.last)));
+                noteUnless(faults, (what + attempt + " read").c_str(),
+                           downloads("opendefs", from).size(), 1u);
+                noteUnless(faults, (what + attempt + " dirty").c_str(), db.dirty, 1);
+                noteUnless(faults, (what + attempt + " rolled back").c_str(),
+                           db.definition("p") == nullptr && db.definition("two") == nullptr, true);
+                noteUnless(faults, (what + attempt + " the installation's kept").c_str(),
+                           db.definition("inst") != nullptr, true);
+            }
+        }
+        return faults;
+    });
+}
+
+TEST_F(OpenDatabase, WithoutACorporateNothingIsRead) {
+    expectInFreshProcess([this] {
+        std::string faults;
+        install("etc/opendefs.opendefs", "inst|search|x\n");
+        install("etc/openlocs.openlocs", "inst\n");
+        startAt("");
+        ModuleHandler modules;
+        OpenKnowledgeDB db(&modules);
+        noteUnless(faults, "the answer", answer(db), std::string());
+        noteUnless(faults, "the installation not read", db.definition("inst") == nullptr, true);
+        noteUnless(faults, "no download",
+                   downloads("opendefs").size() + downloads("openlocs").size(), 0u);
+        noteUnless(faults, "left", testing::PrintToString(collected()), "{}");
+        return faults;
+    });
+}
+
 TEST_F(OpenDatabase, TheAnswerFollowsTheOrderOfCreationOverEveryLayer) {
     expectInFreshProcess([this] {
         std::string faults;
