@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -148,4 +149,44 @@ inline GhostscriptRun runGhostscript(const std::string& path, const std::string&
         run.hasBox = static_cast<bool>(in >> run.box[0] >> run.box[1] >> run.box[2] >> run.box[3]);
     }
     return run;
+}
+
+// A character as Ghostscript's text extraction places it: from its origin
+// to the end of its advance, on its baseline, in points.
+struct PrintedCharacter {
+    char c = 0;
+    double left = 0, right = 0, baseline = 0;
+};
+
+// The characters of every page in the order they were drawn, read at 6000
+// dots per inch so that rounding to whole dots costs little. Characters
+// the extraction writes as an entity or beyond one byte read as 0.
+inline std::vector<PrintedCharacter> printedCharacters(const std::string& path) {
+    constexpr int dots = 6000;
+    const GhostscriptRun run = runGhostscript(path, "txtwrite", "-r" + std::to_string(dots) + " -dTextFormat=0 -o -");
+    std::vector<PrintedCharacter> out;
+    static const std::regex character(R"re(<char bbox="(-?\d+) (-?\d+) (-?\d+) -?\d+" c="([^"]*)"/>)re");
+    for (std::sregex_iterator at(run.output.begin(), run.output.end(), character), end; at != end; ++at) {
+        const std::smatch& m = *at;
+        PrintedCharacter printed;
+        printed.c = m[4].length() == 1 ? m[4].str()[0] : 0;
+        printed.left = std::stod(m[1]) * 72.0 / dots;
+        printed.baseline = std::stod(m[2]) * 72.0 / dots;
+        printed.right = std::stod(m[3]) * 72.0 / dots;
+        out.push_back(printed);
+    }
+    return out;
+}
+
+// The width from the first character's origin to the last one's advance
+// of the first run of `text` printed on one baseline; -1 when none is.
+inline double printedWidth(const std::vector<PrintedCharacter>& printed, const std::string& text) {
+    for (std::size_t i = 0; !text.empty() && i + text.size() <= printed.size(); ++i) {
+        std::size_t n = 0;
+        while (n < text.size() && printed[i + n].c == text[n] && printed[i + n].baseline == printed[i].baseline)
+            ++n;
+        if (n == text.size())
+            return printed[i + n - 1].right - printed[i].left;
+    }
+    return -1;
 }
