@@ -48,7 +48,11 @@ is one, else the default. A behaviour is an object with any of:
 Each fault the peer injects (a close, silence, delay, cut, reset, stale or
 information reply first, a second datagram) is written to the journal as
 one line with "event": "fault", "fault" (its name) and "index" (the call).
-The scenario's "close_on_accept": true has the TCP server close every
+The scenario's "matching" list gives behaviours by what a call is in place
+of its number: [{"interface", "op", "path" (the target's fixture path),
+"nth" (only the nth call that matches; every one when absent),
+BEHAVIOUR...}, ...]: the first entry that takes the call gives its
+behaviour. The scenario's "close_on_accept": true has the TCP server close every
 connection as soon as it has accepted it, before reading anything.
 Methods are answered by the fixture handlers of fixtures.py, chosen by
 interface name and operation index, and calls on the objects of the fixture
@@ -116,6 +120,7 @@ class Peer:
         self.steps = 0
         self.connections = 0
         self.stopping = False
+        self.matches = {}
         # What the fixture handlers may use: the scenario and the ports.
         self.context = {"scenario": scenario}
         fixtures.prepare(self.context)
@@ -136,6 +141,25 @@ class Peer:
         calls = self.scenario.get("calls", [])
         behaviour = calls[index] if index < len(calls) else self.scenario.get("default", {})
         return index, behaviour
+
+    def matched_behaviour(self, entry, call, behaviour):
+        """The behaviour of the first "matching" entry whose nth match the
+        call is, else the one its number gave."""
+        chosen = None
+        with self.lock:
+            for number, match in enumerate(self.scenario.get("matching", [])):
+                if any(key in match and match[key] != entry.get(field)
+                       for key, field in (("interface", "interface"), ("op", "op"),
+                                          ("path", "target_path"))):
+                    continue
+                seen = self.matches.get(number, 0) + 1
+                self.matches[number] = seen
+                if chosen is None and match.get("nth", seen) == seen:
+                    chosen = match
+        if chosen is None:
+            return behaviour
+        return {key: value for key, value in chosen.items()
+                if key not in ("interface", "op", "path", "nth")}
 
     # What to answer ---------------------------------------------------------
 
@@ -281,6 +305,7 @@ class Peer:
                 call = self.note_call(entry, payload)
                 if call is None:
                     continue
+                behaviour = self.matched_behaviour(entry, call, behaviour)
                 fragment_size[0] = behaviour.get("fragment_size", 3996)
                 self.note_faults(index, behaviour, "tcp")
                 action = behaviour.get("action", "reply")
@@ -328,6 +353,7 @@ class Peer:
             call = self.note_call(entry, data)
             if call is None:
                 continue
+            behaviour = self.matched_behaviour(entry, call, behaviour)
             self.note_faults(index, behaviour, "udp")
             action = behaviour.get("action", "reply")
             if action != "reply":

@@ -1446,11 +1446,12 @@ def find_listed_system_version(request):
 
 
 def local_file_versions(repo, system_version):
-    """The file versions directly below the system version, in table
-    order."""
+    """The file versions directly below the system version, or below a
+    folder of it whose data "localTo" names it, in table order."""
     below = system_version.path + "/"
     return [obj for obj in repo.objects
-            if obj.path.startswith(below) and "/" not in obj.path[len(below):]
+            if obj.path.startswith(below)
+            and ("/" not in obj.path[len(below):] or obj.data.get("localTo") == system_version.path)
             and "FileVersion" in section_order(obj.cls, repo.bases)]
 
 
@@ -1463,6 +1464,12 @@ def file_named(repo, version):
 @handles("SystemVersion", 3)
 def system_local_file_versions(request):
     """"localFileVersions()"."""
+    return request.results().refs(local_file_versions(request.repo, request.obj))
+
+
+@handles("SystemVersion", 29)
+def system_all_file_versions(request):
+    """"allFileVersions()": its local file versions."""
     return request.results().refs(local_file_versions(request.repo, request.obj))
 
 
