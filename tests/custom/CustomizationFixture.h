@@ -90,17 +90,21 @@ protected:
     }
 
     // The peer with the levels' custom files holding the texts given by
-    // their versions' paths, refusing the downloads of the paths given, and
+    // their versions' paths, refusing the downloads of the paths given,
+    // breaking off those of the paths given after the bytes given, and with
     // the scenario's further members; the context at the identifier path.
     void startAt(const std::string& ids, const std::map<std::string, std::string>& files = {},
-                 const std::vector<std::string>& refused = {}, const std::string& more = "") {
-        std::string contents, refusals;
+                 const std::vector<std::string>& refused = {},
+                 const std::map<std::string, int>& broken = {}, const std::string& more = "") {
+        std::string contents, refusals, breaks;
         for (const auto& [level, text] : files)
             contents += (contents.empty() ? "" : ", ") + jsonText(level) + ": " + jsonText(text);
         for (const std::string& level : refused)
             refusals += (refusals.empty() ? "" : ", ") + jsonText(level);
-        start("\"file\": {\"contents\": {" + contents + "}, \"refused\": [" + refusals + "]}" +
-              (more.empty() ? "" : ", " + more));
+        for (const auto& [level, bytes] : broken)
+            breaks += (breaks.empty() ? "" : ", ") + jsonText(level) + ": " + std::to_string(bytes);
+        start("\"file\": {\"contents\": {" + contents + "}, \"refused\": [" + refusals +
+              "], \"broken\": {" + breaks + "}}" + (more.empty() ? "" : ", " + more));
         contextAt(ids);
     }
     // From now on the fixture object at the path has the value (JSON) in

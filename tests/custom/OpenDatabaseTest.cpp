@@ -297,7 +297,7 @@ TEST_F(OpenDatabase, MovesToTheSecondProjectAndToDesign) {
                  {openlocs(phaseVersion), "d|analysed\n"},
                  {opendefs(project2), "two|search|t\n"},
                  {openlocs(project2), "two|plain\n"}},
-                {}, secondProject);
+                {}, {}, secondProject);
         ClientContext* context = ClientContext::global();
         ModuleHandler modules;
         OpenKnowledgeDB db(&modules);
@@ -391,7 +391,7 @@ TEST_F(OpenDatabase, AProjectLayerThatFailsIsRolledBackAndReadAgainAtTheNextLook
                 {{opendefs(project), "p|search|p\n"},
                  {openlocs(project), "p\np|a|b|c|d|e|f|g\n"},
                  {opendefs(project2), "two|search|t\ninst|search|y\n"}},
-                {}, secondProject);
+                {}, {}, secondProject);
         ModuleHandler modules;
         OpenKnowledgeDB db(&modules);
         struct Case {
@@ -426,6 +426,45 @@ TEST_F(OpenDatabase, AProjectLayerThatFailsIsRolledBackAndReadAgainAtTheNextLook
                            db.definition("inst") != nullptr, true);
             }
         }
+        return faults;
+    });
+}
+
+// A fetch that breaks off leaves a half-written copy: it is no layer to
+// answer from.
+TEST_F(OpenDatabase, AFetchThatBreaksOffFailsTheLayer) {
+    expectInFreshProcess([this] {
+        std::string faults;
+        install("etc/opendefs.opendefs", "inst|search|x\n");
+        install("etc/openlocs.openlocs", "inst\n");
+        std::string many;
+        for (int i = 0; i < 100; ++i)
+            many += "q" + std::to_string(i) + "|search|x\n";
+        startAt(idPath({corporate}), {{opendefs(project), "p|search|p\n" + many}}, {},
+                {{opendefs(project), 300}});
+        ModuleHandler modules;
+        OpenKnowledgeDB db(&modules);
+        ClientContext::global()->setLevelPath(String("/Corp/Proj"));
+        for (const char* attempt : {"first", "again"}) {
+            const std::string what = std::string(attempt) + ": ";
+            handler.clear();
+            const size_t from = requestLog().size();
+            noteUnless(faults, (what + "answer").c_str(), answer(db), std::string());
+            const std::vector<int> numbers = collected();
+            noteUnless(faults, (what + "the transfer's messages, then 200001").c_str(),
+                       numbers.size() >= 2 && numbers[numbers.size() - 2] == 120013 &&
+                           numbers.back() == 200001,
+                       true);
+            noteUnless(faults, (what + "200001").c_str(),
+                       testing::PrintToString(messages(std::max(handler.count() - 1, 0))),
+                       testing::PrintToString(
+                           seen({{ERROR, 200001, {"opendefs", "Project"}}})));
+            noteUnless(faults, (what + "fetched").c_str(), downloads("opendefs", from).size(), 1u);
+            noteUnless(faults, (what + "nothing of the file").c_str(),
+                       db.definition("p") == nullptr, true);
+            noteUnless(faults, (what + "dirty").c_str(), db.dirty, 1);
+        }
+        noteUnless(faults, "broken off", peer->count("fault"), 2);
         return faults;
     });
 }
