@@ -108,6 +108,34 @@ TEST_F(OpenDatabase, RecordsOfTheInstallationAndAModule) {
             noteUnless(faults, (what + "dirty after a failure").c_str(), db.dirty,
                        c.last.empty() ? 0 : 1);
         }
+        // The parameters of the readers' messages, each the one before 200001.
+        struct Parameters {
+            const char* defs;
+            Expected message;
+        };
+        const Parameters parameters[] = {
+            {"f|createFile|||t\n", {ERROR, 200004, {"definition", "1"}}},
+            {"s|search|x\ns|search|y\n", {ERROR, 200008, {"2", "s"}}},
+            {"g|group|a b\n", {ERROR, 200010, {"1", "s", "'a', 'b'", "g"}}},
+            {"g|group|a\n", {ERROR, 200010, {"1", "", "'a'", "g"}}},
+            {"f|Search|x\n", {ERROR, 200011, {"1", "Search", "f"}}},
+            {"s|search|x\ng|group|s\ng|group|g\n", {ERROR, 200012, {"3", "g", "g"}}},
+        };
+        std::filesystem::remove(home() + "/modules/m1/etc/opendefs.opendefs");
+        install("etc/openlocs.openlocs", "");
+        for (const Parameters& p : parameters) {
+            install("etc/opendefs.opendefs", p.defs);
+            handler.clear();
+            ModuleHandler modules;
+            OpenKnowledgeDB db(&modules);
+            answer(db);
+            const std::vector<Seen> all = messages();
+            noteUnless(faults, p.defs,
+                       testing::PrintToString(all.size() >= 2 ? std::vector<Seen>{all.end()[-2]}
+                                                              : all),
+                       testing::PrintToString(seen({p.message})));
+        }
+
         // The fields of a created file strategy.
         install("etc/opendefs.opendefs", "f|createFile|q||t\nc|createSystemAndFile|y|z||w\n");
         install("etc/openlocs.openlocs", "");
