@@ -433,6 +433,12 @@ def afm_seeds():
     write("afm_file", "no-height", out.replace("Ascender 718", "Ascender 0").replace(
         "Descender -207", "Descender 0") + metrics + tail)
     write("afm_file", "no-z", out + metrics.replace("C 122 ; WX 500 ; N z ;", "") + tail)
+    # Found: metrics beyond an int's reach once negated or summed.
+    write("afm_file", "descender-out-of-range",
+          out.replace("Descender -207", "Descender -2147483648") + metrics + tail)
+    write("afm_file", "ascender-out-of-range",
+          out.replace("Ascender 718", "Ascender 2147483647") + metrics + tail)
+    write("afm_file", "widths-out-of-range", out + metrics.replace("WX 500", "WX 2147483647") + tail)
     write("afm_file", "long-glyph-name", out + "C 65 ; WX 9999 ; N " + "A" * 700 + " ; B 0 0 0 0 ;\n" +
           metrics + tail)
 

@@ -56,9 +56,11 @@ struct AfmFixture {
     bool withSpace = true;
     bool withZ = true;
     bool withLongLine = false;
-    int ascender = 718;
-    int descender = -207;
-    // Letters and digits are 500 wide, eacute 556, the accents 333.
+    long long ascender = 718;
+    long long descender = -207;
+    // Small letters are smallWidth wide, capitals 600 (W 900), digits and
+    // eacute 556, the accents 333.
+    long long smallWidth = 500;
     std::string text() const {
         std::ostringstream out;
         out << "StartFontMetrics 4.1\nFontName Fixture\n";
@@ -70,12 +72,12 @@ struct AfmFixture {
             out << "C 65 ; WX 9999 ; N " << std::string(700, 'A') << " ; B 0 0 0 0 ;\n";
         if (withSpace)
             out << "C 32 ; WX " << spaceWidth << " ; N space ; B 0 0 0 0 ;\n";
-        auto glyph = [&](int code, int width, const std::string& name) {
+        auto glyph = [&](int code, long long width, const std::string& name) {
             out << "C " << code << " ; WX " << width << " ; N " << name << " ; B 0 0 10 10 ;\n";
         };
         for (char c = 'a'; c <= 'z'; ++c)
             if (c != 'z' || withZ)
-                glyph(c, 500, std::string(1, c));
+                glyph(c, smallWidth, std::string(1, c));
         for (char c = 'A'; c <= 'Z'; ++c)
             glyph(c, c == 'W' ? 900 : 600, std::string(1, c));
         static const char* const digits[] = {"zero", "one", "two",   "three", "four",
