@@ -404,7 +404,9 @@ def fixture_seeds():
             continue
         request = repository.Request({"args": b""}, obj, repo, {})
         handler = repository.HANDLERS[(obj.cls, 4 if obj.cls == "Graph" else 2)]
-        results = handler(request).bytes()
+        results = handler(request)
+        if not isinstance(results, bytes):
+            results = results.bytes()
         name = obj.path.rsplit("/", 1)[-1].replace(" ", "-").lower()
         kind = 1 if obj.cls == "Matrix" else 0
         write("content_load", obj.cls.lower() + "-" + name, bytes([kind]) + results)
