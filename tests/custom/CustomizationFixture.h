@@ -82,6 +82,12 @@ protected:
         setGlobalEnvironment(store);
     }
 
+    // The message before the last one collected (all of them when there are
+    // fewer than two), printed.
+    std::string messageBeforeLast() const {
+        const std::vector<Seen> all = messages();
+        return testing::PrintToString(all.size() >= 2 ? std::vector<Seen>{all.end()[-2]} : all);
+    }
     std::vector<int> collected(int from = 0) const {
         std::vector<int> out;
         for (int i = from; i < handler.count(); ++i)

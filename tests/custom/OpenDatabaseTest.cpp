@@ -129,10 +129,7 @@ TEST_F(OpenDatabase, RecordsOfTheInstallationAndAModule) {
             ModuleHandler modules;
             OpenKnowledgeDB db(&modules);
             answer(db);
-            const std::vector<Seen> all = messages();
-            noteUnless(faults, p.defs,
-                       testing::PrintToString(all.size() >= 2 ? std::vector<Seen>{all.end()[-2]}
-                                                              : all),
+            noteUnless(faults, p.defs, messageBeforeLast(),
                        testing::PrintToString(seen({p.message})));
         }
 

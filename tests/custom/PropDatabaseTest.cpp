@@ -88,6 +88,28 @@ TEST_F(PropDatabase, RecordsOfTheInstallationAndAModule) {
                                                   std::string::npos,
                    true);
         handler.clear();
+        // The parameters of the readers' messages, each the one before 200001.
+        struct Parameters {
+            const char* defs;
+            Expected message;
+        };
+        const Parameters parameters[] = {
+            {"p|Long\n", {ERROR, 200003, {"definition", "1"}}},
+            {"p|L|C\np\n", {ERROR, 200007, {"2", "p"}}},
+            {"p|L|C\nq|Q|C\np||D||q\n", {ERROR, 200007, {"3", "p"}}},
+            {"p|L|C||x\nx|X|C\n", {ERROR, 200009, {"1", "", "'x'", "p"}}},
+            {"p|L|C||x y\n", {ERROR, 200009, {"1", "s", "'x', 'y'", "p"}}},
+        };
+        install("etc/proplocs.proplocs", "");
+        for (const Parameters& p : parameters) {
+            install("etc/propdefs.propdefs", p.defs);
+            handler.clear();
+            PropKnowledgeDB reader(&modules);
+            answer(reader);
+            noteUnless(faults, p.defs, messageBeforeLast(),
+                       testing::PrintToString(seen({p.message})));
+        }
+        handler.clear();
         return faults;
     });
 }
