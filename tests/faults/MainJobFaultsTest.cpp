@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 
 #include "tests/script/ProgramRun.h"
 #include "tests/support/FixtureRepository.h"
@@ -52,41 +53,54 @@ protected:
     std::vector<OrbPeer::Entry> journal;
 };
 
-TEST_F(MainJobUnderFaults, RepliesBrokenOffEndTheRunWithTheLostConnectionsMessages) {
-    struct Case {
-        const char* what;
-        std::string matching;
-        const char* fault;
-        std::vector<std::string> left; // the files the run leaves
-    };
-    std::vector<std::string> withoutOrders;
+// A reply broken off on every call that matches: the call's three attempts
+// fail as a lost connection.
+struct BrokenReply {
+    const char* name;
+    std::string matching;
+    const char* fault;
+    bool ordersOnly; // only Orders' prints fail; else the walk, before any
+};
+
+void PrintTo(const BrokenReply& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<std::string> withoutOrders() {
+    std::vector<std::string> names;
     for (const std::string& name : mainJob::expectedFiles())
         if (name.rfind("cad_Orders.", 0) != 0)
-            withoutOrders.push_back(name);
-    const Case cases[] = {
-        // Every load of Orders is cut inside its results: its four prints
-        // fail, the others are made.
-        {"a cut reply during loadGraph",
-         R"({"interface": "Graph", "op": 4, "path": ")" + orders + R"(", "cut_after": 60})", "cut_after",
-         withoutOrders},
-        // The phase version's look-up is reset: the walk ends before any print.
-        {"a reset during a level look-up", R"({"interface": "ConfigVersion", "op": 7, "reset_after": 20})",
-         "reset_after", {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(out);
-        const ProgramResult result = run(R"("matching": [)" + c.matching + "]");
-        EXPECT_EQ(result.status, 1) << result.out << result.err;
-        // Three attempts, each on a fresh connection.
-        EXPECT_GE(faults(c.fault), 3u);
-        const auto at = result.err.find("Error: ");
-        ASSERT_NE(at, std::string::npos) << result.err;
-        EXPECT_NE(result.err.find("ERROR [120063]", at), std::string::npos) << result.err;
-        EXPECT_EQ(mainJob::filesIn(out), c.left);
-        expectTheNextRunPrintsEveryFile();
-    }
+            names.push_back(name);
+    return names;
 }
+
+class MainJobWithABrokenReply : public MainJobUnderFaults, public testing::WithParamInterface<BrokenReply> {};
+
+TEST_P(MainJobWithABrokenReply, EndsTheRunWithTheLostConnectionsMessagesAndWholeFilesOnly) {
+    const BrokenReply& c = GetParam();
+    const ProgramResult result = run(R"("matching": [)" + c.matching + "]");
+    EXPECT_EQ(result.status, 1) << result.out << result.err;
+    // Three attempts, each on a fresh connection.
+    EXPECT_GE(faults(c.fault), 3u);
+    const auto at = result.err.find("Error: ");
+    ASSERT_NE(at, std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("ERROR [120063]", at), std::string::npos) << result.err;
+    EXPECT_EQ(mainJob::filesIn(out), c.ordersOnly ? withoutOrders() : std::vector<std::string>{});
+    expectTheNextRunPrintsEveryFile();
+}
+
+const BrokenReply brokenReplies[] = {
+    // Every load of Orders is cut inside its results: its four prints fail,
+    // the others are made.
+    {"CutReplyDuringLoadGraph",
+     R"({"interface": "Graph", "op": 4, "path": ")" + orders + R"(", "cut_after": 60})", "cut_after", true},
+    // The phase version's look-up is reset: the walk ends before any print.
+    {"ResetDuringALevelLookUp", R"({"interface": "ConfigVersion", "op": 7, "reset_after": 20})", "reset_after",
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, MainJobWithABrokenReply, testing::ValuesIn(brokenReplies),
+                         [](const testing::TestParamInfo<BrokenReply>& info) { return info.param.name; });
 
 // A late reply over TCP is waited for, however late: each time-out period
 // shows 120060, the reply 120061, and the run ends well.

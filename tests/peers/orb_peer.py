@@ -142,7 +142,7 @@ class Peer:
         behaviour = calls[index] if index < len(calls) else self.scenario.get("default", {})
         return index, behaviour
 
-    def matched_behaviour(self, entry, call, behaviour):
+    def matched_behaviour(self, entry, behaviour):
         """The behaviour of the first "matching" entry whose nth match the
         call is, else the one its number gave."""
         chosen = None
@@ -305,7 +305,7 @@ class Peer:
                 call = self.note_call(entry, payload)
                 if call is None:
                     continue
-                behaviour = self.matched_behaviour(entry, call, behaviour)
+                behaviour = self.matched_behaviour(entry, behaviour)
                 fragment_size[0] = behaviour.get("fragment_size", 3996)
                 self.note_faults(index, behaviour, "tcp")
                 action = behaviour.get("action", "reply")
@@ -353,7 +353,7 @@ class Peer:
             call = self.note_call(entry, data)
             if call is None:
                 continue
-            behaviour = self.matched_behaviour(entry, call, behaviour)
+            behaviour = self.matched_behaviour(entry, behaviour)
             self.note_faults(index, behaviour, "udp")
             action = behaviour.get("action", "reply")
             if action != "reply":

@@ -107,6 +107,22 @@ class ScriptedAnswers(unittest.TestCase):
         self.assertEqual(fixtures.answer(other, context), b"")
 
 
+class MatchingBehaviours(unittest.TestCase):
+    def test_by_interface_operation_path_and_nth(self):
+        import orb_peer
+        peer = orb_peer.Peer({"matching": [
+            {"interface": "Graph", "op": 4, "nth": 2, "delay": 1},
+            {"op": 0, "path": "Corp", "cut_after": 5}]}, None)
+        load = {"interface": "Graph", "op": 4}
+        self.assertEqual([peer.matched_behaviour(load, {"n": 1}) for _ in range(3)],
+                         [{"n": 1}, {"delay": 1}, {"n": 1}])
+        image = {"interface": "Corporate", "op": 0, "target_path": "Corp"}
+        self.assertEqual([peer.matched_behaviour(image, {}) for _ in range(2)],
+                         [{"cut_after": 5}] * 2)
+        other = {"interface": "Project", "op": 0, "target_path": "Corp/Proj"}
+        self.assertEqual(peer.matched_behaviour(other, {"n": 1}), {"n": 1})
+
+
 class FileData(unittest.TestCase):
     def test_chunk_headers(self):
         self.assertEqual(filedata.header(1, 176), bytes.fromhex("000100b0"))

@@ -85,6 +85,7 @@ TEST_F(MainJob, PrintsEveryDiagramInEveryFormAndEachFileReads) {
     // One load per diagram and output, beside the walk's look-ups.
     EXPECT_EQ(callsOf("Graph", 4), 32u);
     EXPECT_EQ(callsOf("SystemVersion", 29), 1u);
+    EXPECT_GE(callsOf("Corporate", 0), 1u) << "the corporate's image";
     for (const auto& [interface, op] : std::vector<std::pair<std::string, long>>{
              {"Corporate", 14}, {"Project", 7}, {"ConfigVersion", 7}, {"PhaseVersion", 11}})
         EXPECT_EQ(callsOf(interface, op), 1u) << interface << " " << op;
