@@ -44,6 +44,8 @@ is one, else the default. A behaviour is an object with any of:
                    that many bytes (a negative count: all but that many)
     "reset_after": over TCP, send that many bytes of the marked reply
                    record, then reset the connection (SO_LINGER 0)
+    "cut_list_after": over TCP, send the whole reply record and that many
+                   bytes of the marked message-list record, then close
     "twice":       over UDP, send the reply datagram twice
 Each fault the peer injects (a close, silence, delay, cut, reset, stale or
 information reply first, a second datagram) is written to the journal as
@@ -54,6 +56,11 @@ of its number: [{"interface", "op", "path" (the target's fixture path),
 BEHAVIOUR...}, ...]: the first entry that takes the call gives its
 behaviour. The scenario's "close_on_accept": true has the TCP server close every
 connection as soon as it has accepted it, before reading anything.
+A behaviour can also be chosen by what a call is, in place of its number:
+    "when": [{"interface", "op", "kind", "transport", "target_class",
+              "once": true, "behaviour": BEHAVIOUR}, ...]
+the first entry whose given members all equal the call's (an entry with
+"once" matches one call only) gives the call its behaviour.
 Methods are answered by the fixture handlers of fixtures.py, chosen by
 interface name and operation index, and calls on the objects of the fixture
 repository by repository.py (its scenario part, "repository", is described
@@ -161,6 +168,25 @@ class Peer:
         return {key: value for key, value in chosen.items()
                 if key not in ("interface", "op", "path", "nth")}
 
+    def behaviour_for(self, call, behaviour, transport):
+        """The behaviour of the first "when" entry that matches the call, else
+        the one chosen by its number."""
+        facts = dict(call, transport=transport)
+        if "target" in call:
+            facts["target_class"] = call["target"]["class"]
+        with self.lock:
+            used = self.context.setdefault("used_when", set())
+            for number, entry in enumerate(self.scenario.get("when", [])):
+                keys = [k for k in entry if k not in ("once", "behaviour")]
+                if any(facts.get(k) != entry[k] for k in keys):
+                    continue
+                if entry.get("once"):
+                    if number in used:
+                        continue
+                    used.add(number)
+                return entry.get("behaviour", {})
+        return behaviour
+
     # What to answer ---------------------------------------------------------
 
     def results_for(self, call, behaviour):
@@ -212,7 +238,7 @@ class Peer:
     # Journal ----------------------------------------------------------------
 
     FAULT_KEYS = ("delay", "info", "stale_first", "garbage_first", "cut_after", "reset_after",
-                  "twice")
+                  "cut_list_after", "twice")
 
     def note_faults(self, index, behaviour, transport):
         """One journal line per fault the behaviour injects into the call."""
@@ -305,7 +331,7 @@ class Peer:
                 call = self.note_call(entry, payload)
                 if call is None:
                     continue
-                behaviour = self.matched_behaviour(entry, behaviour)
+                behaviour = self.behaviour_for(call, self.matched_behaviour(entry, behaviour), "tcp")
                 fragment_size[0] = behaviour.get("fragment_size", 3996)
                 self.note_faults(index, behaviour, "tcp")
                 action = behaviour.get("action", "reply")
@@ -333,6 +359,11 @@ class Peer:
                                               struct.pack("ii", 1, 0))
                     break
                 send_record(reply)
+                if "cut_list_after" in behaviour:
+                    marked = orbwire.mark_record(self.messages_for(behaviour, call),
+                                                 fragment_size=fragment_size[0])
+                    connection.sendall(marked[:behaviour["cut_list_after"]])
+                    break
                 send_record(self.messages_for(behaviour, call))
         except OSError:
             pass
@@ -353,7 +384,7 @@ class Peer:
             call = self.note_call(entry, data)
             if call is None:
                 continue
-            behaviour = self.matched_behaviour(entry, behaviour)
+            behaviour = self.behaviour_for(call, self.matched_behaviour(entry, behaviour), "udp")
             self.note_faults(index, behaviour, "udp")
             action = behaviour.get("action", "reply")
             if action != "reply":

@@ -3,6 +3,7 @@
 #include "tests/print/PrintTestSupport.h"
 #include "tests/repository/FixtureRepositoryPeer.h"
 #include "tests/script/ProgramRun.h"
+#include "tests/support/OrdersPrintScript.h"
 
 #include <filesystem>
 #include <fstream>
@@ -45,14 +46,7 @@ TEST_F(PrintRoadProgram, AFailingPrintLeavesTheOldFile) {
         results += R"(, ["refs", []])";
     start(R"("answers": [{"interface": "Graph", "op": 4, "once": true, "results": [)" + results +
           R"(], "messages": [[2, 120013, "refused"]]}])");
-    const ProgramResult result = run(R"(
-        set context [ClientContext::global]
-        $context setLevelPath /Corp
-        set system [[[[[$context currentCorporate] findProject Proj] findConfigVersion Main 1] findPhaseVersion Analysis Analysis] findSystemVersion Billing system]
-        set printer [Printer new]
-        set po [CADPrintOut new]
-        $po doInfoBox 0
-        $po diagram [$system findFileVersion Orders cad]
+    const ProgramResult result = run(std::string(ordersPrintOutScript) + R"(
         proc read_file {} {set f [open orders.eps rb]; set t [read $f]; close $f; return $t}
         puts [catch {$printer printEncapsulated $po Orders orders.eps EPSI}]
         puts [file exists orders.eps]
