@@ -1325,3 +1325,64 @@ VARIANTS["second project"] = [
     [CONFIG_VERSION + "/links", "phaseVersionLinks",
      [CONFIG_VERSION + "/links/Analysis", CONFIG_VERSION + "/links/Design"]],
 ]
+
+# Diagrams that a scenario adds to Billing's version ("repository":
+# {"diagrams": [DIAGRAM, ...]}), such as a benchmark's generated class
+# diagram: a DIAGRAM holds its "name" and "type" and the tables of
+# typed_diagram ("nodes", "connected", "connectors", "labels",
+# "properties"; each may be absent). Directly below the version, each is
+# one of its local file versions, found by its name and type.
+def scenario_diagram_path(diagram):
+    return SYSTEM_VERSION + "/" + diagram["name"]
+
+
+def scenario_diagrams(diagrams):
+    return [e for d in diagrams for e in typed_diagram(
+        scenario_diagram_path(d), d["type"], d.get("nodes", []), d.get("connected", []),
+        d.get("connectors", []), d.get("labels", []), d.get("properties", []))]
+
+# The document structure Manual, apart from Billing's file versions: three
+# sections in the order M1, M2, M3, each named by the "sectionName" label of
+# its one cell. M1 "1 Intro" and M2 "2_Design" carry an item reference of
+# their name, M3 "3 Build" none; M2 and M3 have the indentation 1 and "2nd".
+MANUAL = SYSTEM_VERSION + "/documents/Manual"
+MANUAL_SECTIONS = [("M1", "1 Intro", True, None), ("M2", "2_Design", True, "1"),
+                   ("M3", "3 Build", False, "2nd")]
+ENTRIES += [
+    entry(MANUAL, "Matrix", name="Manual", type="dsm", project=PROJECT, system=SYSTEM, file=None),
+] + [
+    part(MANUAL, MANUAL + "/rows/" + row, "Row", type="section", height=10.0,
+         previous=MANUAL + "/rows/" + MANUAL_SECTIONS[i - 1][0] if i else None,
+         next=MANUAL + "/rows/" + MANUAL_SECTIONS[i + 1][0] if i + 1 < len(MANUAL_SECTIONS) else None)
+    for i, (row, _, _, _) in enumerate(MANUAL_SECTIONS)
+] + [
+    part(MANUAL, MANUAL + "/cells/" + row, "Cell", type="section", width=100.0,
+         row=MANUAL + "/rows/" + row, previous=None, next=None)
+    for row, _, _, _ in MANUAL_SECTIONS
+] + [
+    part(MANUAL, MANUAL + "/labels/" + row, "CompLabel", type="sectionName", value=name,
+         component=MANUAL + "/cells/" + row)
+    for row, name, _, _ in MANUAL_SECTIONS
+] + [
+    part(MANUAL, MANUAL + "/compItemRefs/" + row, "CompItemRef", nameBegin=-1, nameLength=-1,
+         spacedName=name, initialScope=0, initialType="section", component=MANUAL + "/cells/" + row,
+         label=MANUAL + "/labels/" + row, item=None, qualItem=None, qualifyingRef=None)
+    for row, name, named, _ in MANUAL_SECTIONS if named
+] + [
+    entry(MANUAL + "/rows/%s/properties/indentation" % row, "PropertyValue", name="indentation",
+          value=indentation, object=MANUAL + "/rows/" + row)
+    for row, _, _, indentation in MANUAL_SECTIONS if indentation is not None
+]
+
+# The main job's face of Billing (a scenario asks for it with "variants":
+# ["main job"]): the eight diagrams of the types it prints, each found in
+# Billing by the name and type of its file ("localTo" makes a diagram below
+# a folder one of the version's local file versions); the communication
+# diagram Flow takes the file "Sales/Flow" from the empty Accounts.
+MAIN_JOB_DIAGRAMS = [("Orders", "cad", ORDERS), ("Sales/Flow", "ccd", FLOW),
+                     ("Checkout", "cod", CHECKOUT), ("Payments", "dfd", PAYMENTS),
+                     ("Ordering", "etd", ORDERING), ("Messages", "mgd", MESSAGES),
+                     ("OrderStates", "std", ORDER_STATES), ("Shop", "ucd", SHOP)]
+VARIANTS["main job"] = [[path, "localTo", SYSTEM_VERSION]
+                        for _, _, path in MAIN_JOB_DIAGRAMS if path != ORDERS] + [
+    [FLOW, "file", FLOW_FILE], [SYSTEM_VERSION + "/Accounts", "file", None]]

@@ -107,6 +107,22 @@ class ScriptedAnswers(unittest.TestCase):
         self.assertEqual(fixtures.answer(other, context), b"")
 
 
+class MatchingBehaviours(unittest.TestCase):
+    def test_by_interface_operation_path_and_nth(self):
+        import orb_peer
+        peer = orb_peer.Peer({"matching": [
+            {"interface": "Graph", "op": 4, "nth": 2, "delay": 1},
+            {"op": 0, "path": "Corp", "cut_after": 5}]}, None)
+        load = {"interface": "Graph", "op": 4}
+        self.assertEqual([peer.matched_behaviour(load, {"n": 1}) for _ in range(3)],
+                         [{"n": 1}, {"delay": 1}, {"n": 1}])
+        image = {"interface": "Corporate", "op": 0, "target_path": "Corp"}
+        self.assertEqual([peer.matched_behaviour(image, {}) for _ in range(2)],
+                         [{"cut_after": 5}] * 2)
+        other = {"interface": "Project", "op": 0, "target_path": "Corp/Proj"}
+        self.assertEqual(peer.matched_behaviour(other, {"n": 1}), {"n": 1})
+
+
 class FileData(unittest.TestCase):
     def test_chunk_headers(self):
         self.assertEqual(filedata.header(1, 176), bytes.fromhex("000100b0"))
@@ -893,6 +909,34 @@ class SecurityLevels(RepositoryCalls):
                 answer = self.ask("Corp", "SecurityLevel", op, self.args("Admin"))
                 self.assertEqual(answer, orbwire.Packer().int(0).bytes())
         self.assertEqual(self.ask("Corp", "Corporate", 21, self.args([None])), b"")
+
+
+class ScenarioDiagrams(RepositoryCalls):
+    """A diagram the scenario adds: a local file version of Billing's
+    version, loaded with its parts, the same answer each time."""
+
+    def setUp(self):
+        diagram = {"name": "Generated", "type": "cad",
+                   "nodes": [["N0", "cad_class", 40.0, 40.0, 150.0, 130.0],
+                             ["N1", "cad_class", 260.0, 40.0, 150.0, 130.0]],
+                   "connectors": [["C1", "association", "N0", "N1", [335.0, 105.0], [115.0, 105.0]]],
+                   "labels": [["L0", "name", "Class0", "nodes/N0"], ["L1", "methods", "op()\n", "nodes/N1"]]}
+        self.context = {"scenario": {"repository": {"diagrams": [diagram]}}}
+        self.repo = repository.for_context(self.context)
+
+    def test_found_and_loaded(self):
+        graph = fixture_repository.SYSTEM_VERSION + "/Generated"
+        found = self.ask(fixture_repository.SYSTEM_VERSION, "SystemVersion", 15, self.args("Generated", "cad"))
+        self.assertEqual(self.answered_path(found), graph)
+        first = self.ask(graph, "Graph", 4)
+        self.assertEqual(self.ask(graph, "Graph", 4), first)
+        reader = orbwire.Unpacker(first)
+        self.assertEqual(reader.int(), 1)
+        self.assertEqual([self.read_refs(reader) for _ in range(7)], [
+            [graph + "/nodes/N0", graph + "/nodes/N1"], [graph + "/connectors/C1"], [],
+            [graph + "/segments/C1"], [graph + "/labels/L0", graph + "/labels/L1"], [], []])
+        self.assertTrue(reader.done())
+        self.assertEqual(self.repo.resolve(graph + "/segments/C1").data["startX"], 115.0)
 
 
 class ObjectIdentifierText(unittest.TestCase):
