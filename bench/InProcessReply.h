@@ -3,8 +3,11 @@
 // that answers every call with one reply made beforehand.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "repository/RepositoryInterfaces.h"
 #include "tests/orb/BrokerTestSupport.h"
@@ -20,16 +23,30 @@ struct BenchBroker {
     ExceptionHandler handler;
 };
 
-// An implementation whose every call gets the reply of these result bytes
-// under the call's request id. The reply is shared, so that copies of the
-// server function do not copy it. `calls`, when given, counts the calls.
-inline TestImplementation* serveReply(const Bytes& results, long* calls = nullptr) {
-    auto reply =
-        std::make_shared<const Bytes>(record(acceptedReply(0, 1, resultBytes(results))) + record(messageList()));
-    auto* imp = new TestImplementation([reply, calls](const Bytes& call) {
+// An implementation whose every call gets the reply of result bytes under
+// the call's request id; a call whose bytes hold one of the marks of `byCall` (an
+// operation number and its interface's name, say) gets that entry's
+// results, and every other call those of `otherwise`.
+inline TestImplementation* serveReplies(const std::vector<std::pair<Bytes, Bytes>>& byCall, const Bytes& otherwise,
+                                        long* calls = nullptr) {
+    const auto reply = [](const Bytes& results) {
+        return std::make_shared<const Bytes>(record(acceptedReply(0, 1, resultBytes(results))) +
+                                             record(messageList()));
+    };
+    std::vector<std::pair<Bytes, std::shared_ptr<const Bytes>>> replies;
+    for (const auto& [mark, results] : byCall)
+        replies.emplace_back(mark, reply(results));
+    auto other = reply(otherwise);
+    auto* imp = new TestImplementation([replies, other, calls](const Bytes& call) {
         if (calls)
             ++*calls;
-        Bytes answer = *reply;
+        std::shared_ptr<const Bytes> chosen = other;
+        for (const auto& [mark, bytes] : replies)
+            if (std::search(call.begin(), call.end(), mark.begin(), mark.end()) != call.end()) {
+                chosen = bytes;
+                break;
+            }
+        Bytes answer = *chosen;
         const uint32_t id = callId(call);
         for (int i = 0; i < 4; ++i)
             answer[4 + i] = static_cast<uint8_t>(id >> (24 - 8 * i));
@@ -37,4 +54,9 @@ inline TestImplementation* serveReply(const Bytes& results, long* calls = nullpt
     });
     ORB_admin::instance().enterImplementation(imp);
     return imp;
+}
+
+// Every call answered with the reply of these result bytes.
+inline TestImplementation* serveReply(const Bytes& results, long* calls = nullptr) {
+    return serveReplies({}, results, calls);
 }

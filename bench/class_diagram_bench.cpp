@@ -4,15 +4,23 @@
 // class folded or every class unfolded. A group is four classes with three
 // labels each, a rake under the first with lines to the other three, and
 // four associations of two segments with a name, role and multiplicity
-// labels and multiplicity properties: two connectors per class. Taking the
-// collection down is not timed. The cost should grow linearly.
+// labels and multiplicity properties: two connectors per class. An unfolded
+// class reads its class definition, as on the print road where the
+// configuration and system versions are set: the look-up of its file and
+// the load of its matrix (three attributes, two methods), two remote calls
+// a class. Taking the collection down is not timed. The cost should grow
+// linearly.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <string>
 
 #include "bench/InProcessReply.h"
 #include "diagram/ClassDiagramCollection.h"
+#include "diagram/ClassSymbol.h"
+#include "repository/ConfigVersion.h"
 #include "repository/Graph.h"
+#include "repository/SystemVersion.h"
 #include "tests/diagram/DiagramBuilder.h"
 #include "tests/diagram/TestCollection.h"
 
@@ -42,7 +50,11 @@ Bytes diagramOf(int components, bool folded) {
             const float cx = k == 0 ? x + 150 : x + 150.0f * static_cast<float>(k - 1);
             const float cy = k == 0 ? y : y + 250;
             group[static_cast<size_t>(k)] = r.node("cad_class", cx, cy, 120, 75);
-            r.label(group[static_cast<size_t>(k)], "name", "Class");
+            // The class name is the name label's reference to the class.
+            const std::string name = "Class" + std::to_string(4 * g + k);
+            const OBID nameLabel = r.label(group[static_cast<size_t>(k)], "name", name);
+            r.itemRefs.push_back(
+                {r.next("CompItemRef"), itemRefImage(name, r.diagram, 2, group[static_cast<size_t>(k)], nameLabel, OBID())});
             r.label(group[static_cast<size_t>(k)], "attributes", "qty : int");
             r.label(group[static_cast<size_t>(k)], "methods", "total(): int");
             if (folded)
@@ -75,6 +87,31 @@ Bytes diagramOf(int components, bool folded) {
     return r.reply();
 }
 
+const OBID definition = makeId("Matrix", 80);
+
+// The loadMatrix reply of every class definition: three attribute rows and
+// two method rows, chained, each with its "name_type" label.
+Bytes classDefinition() {
+    const char* rows[][2] = {{"attribute", "qty : int\n"},
+                             {"attribute", "price : Money = 0\n"},
+                             {"attribute", "name : String\n"},
+                             {"method", "total(): int\n"},
+                             {"method", "reorder(level: int): int\n"}};
+    std::vector<Element> rowRecords, labels;
+    for (uint32_t i = 0; i < 5; ++i) {
+        const OBID previous = i > 0 ? makeId("Row", 81 + i - 1) : OBID(), next = i < 4 ? makeId("Row", 82 + i) : OBID();
+        rowRecords.push_back({makeId("Row", 81 + i), componentSections("", rows[i][0], definition) +
+                                                         section("MatrixComponent") +
+                                                         section("Row", floats({12}) + xdrId(previous) + xdrId(next))});
+        labels.push_back({makeId("CompLabel", 86 + i),
+                          partSections("", definition) + section("CompLabel", xdrString("name_type") +
+                                                                                  xdrString(rows[i][1]) +
+                                                                                  xdrId(rowRecords.back().first))});
+    }
+    return words({1}) + references(rowRecords) + references({}) + references(labels) + references({}) +
+           references({});
+}
+
 void classDiagram(benchmark::State& state) {
     static BenchBroker broker;
     registerCdmFacts();
@@ -83,16 +120,27 @@ void classDiagram(benchmark::State& state) {
     const bool folded = state.range(1) != 0;
     static long calls = 0;
     calls = 0;
-    serveReply(diagramOf(components, folded), &calls);
+    // The look-up names the matrix above; its load answers its rows.
+    serveReplies({{words({15}) + xdrString("SystemVersion"), xdrId(definition) + xdrOpaque(Bytes())},
+                  {words({2}) + xdrString("Matrix"), classDefinition()}},
+                 diagramOf(components, folded), &calls);
     DrawingAttributes a;
+    long shownRows = 0;
     for (auto _ : state) {
         auto* collection = new CADCompCollection(&a.font, &a.font, &a.font, &a.font, &a.font, &a.font, &a.fill,
                                                  &a.hollow, &a.handle, &a.solid, &a.dashed);
+        collection->setConfigVersion(ConfigVersion(makeId("ConfigVersion", 91)));
+        collection->setSystemVersion(SystemVersion(makeId("SystemVersion", 92)));
         if (collection->load(Graph(makeId("Graph", 90))) != 0)
             state.SkipWithError("load failed");
         collection->layoutAll();
         collection->refresh();
         state.PauseTiming();
+        shownRows = 0;
+        for (int i = 0; i < collection->nodes.count(); ++i)
+            if (auto* symbol = rttiCast<ClassSymbol>(collection->nodes[i]))
+                for (FIRow* row = symbol->matrix.firstRow(); row; row = row->next)
+                    ++shownRows;
         collection->unload();
         delete collection;
         broker.handler.clear();
@@ -102,6 +150,7 @@ void classDiagram(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * made);
     state.counters["components"] = made;
     state.counters["remote_calls"] = static_cast<double>(calls) / static_cast<double>(state.iterations());
+    state.counters["shown_rows"] = static_cast<double>(shownRows);
     state.counters["per_component"] = benchmark::Counter(static_cast<double>(state.iterations() * made),
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

@@ -159,12 +159,16 @@ void BM_WholePrint(benchmark::State& state) {
                 broker.handler.count() != 0)
                 state.SkipWithError("the print failed");
         state.counters["components"] = static_cast<double>(printOut.collection->componentCount());
+        state.counters["per_component"] =
+            benchmark::Counter(static_cast<double>(state.iterations()) * printOut.collection->componentCount(),
+                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         state.counters["bytes"] = static_cast<double>(std::filesystem::file_size("print_bench_whole.eps"));
     }
     ORB_admin::destroyInstance();
     ORB_admin::instance().bindFactories();
 }
-BENCHMARK(BM_WholePrint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// 3,000 and 30,000 for the growth of the cost per component.
+BENCHMARK(BM_WholePrint)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 void BM_EpsPrint(benchmark::State& state) {
     if (!globalEnvironment().find(K5_home))

@@ -44,7 +44,8 @@ FIComponent::~FIComponent() {
     while (!labels.isEmpty())
         labels.deleteAt(0);
     if (fileInfo) {
-        fileInfo->components.removeLastOf(this);
+        if (fileInfo->leaving != this)
+            fileInfo->components.removeLastOf(this);
         fileInfo->componentIndex.remove(this);
     }
 }

@@ -30,7 +30,10 @@ void FIFileInfo::unload() {
     while (!components.isEmpty()) {
         FIComponent* last = components.last();
         components.removeLastOf(last);
+        // Its destructor need not look for it in the list again.
+        leaving = last;
         delete last;
+        leaving = nullptr;
     }
     componentIndex.clear();
     unattached.deleteAll();

@@ -87,6 +87,8 @@ public:
     int unloading = 0;
     // Owned, in creation order.
     CVList<FIComponent> components;
+    // The component unload is deleting, already out of `components`.
+    FIComponent* leaving = nullptr;
     // The components by identifier, in step with them.
     ObjectIndex<FIComponent> componentIndex;
     // Every item reference made in this content by identifier, wherever it

@@ -163,12 +163,32 @@ public:
         return true;
     }
 
+    // A drawing repeats few glyphs at few heights: each is decomposed once.
     bool outline(unsigned char byte, int h, GlyphOutline& outline) const override {
+        const auto key = std::make_pair(byte, h);
+        auto known = outlines_.find(key);
+        if (known == outlines_.end()) {
+            known = outlines_.emplace(key, GlyphOutline()).first;
+            decompose(byte, h, known->second);
+        }
+        outline = known->second;
+        return !outline.empty();
+    }
+
+    UnderlineMetrics underline(int h) const override {
+        // The file gives the bar's centre, upward from the baseline.
+        const long thickness = face_->underline_thickness;
+        return UnderlineMetrics{roundPixels((-2.0 * face_->underline_position - thickness) * h / (2.0 * unitsPerEm_)),
+                                std::max(1, scaled(thickness, h))};
+    }
+
+private:
+    void decompose(unsigned char byte, int h, GlyphOutline& outline) const {
         outline.clear();
         const Glyph& glyph = glyphs_[byte];
         if (!glyph.hasOutline || FT_Load_Glyph(face_, glyph.index, FT_LOAD_NO_SCALE) != 0 ||
             face_->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
-            return false;
+            return;
         Decomposition d{outline, static_cast<double>(h) / unitsPerEm_};
         FT_Outline_Funcs funcs{};
         funcs.move_to = [](const FT_Vector* to, void* user) {
@@ -183,21 +203,10 @@ public:
         funcs.cubic_to = [](const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
             return static_cast<Decomposition*>(user)->add(OutlineStep::cubic, {c1, c2, to});
         };
-        if (FT_Outline_Decompose(&face_->glyph->outline, &funcs, &d) != 0) {
+        if (FT_Outline_Decompose(&face_->glyph->outline, &funcs, &d) != 0)
             outline.clear();
-            return false;
-        }
-        return !outline.empty();
     }
 
-    UnderlineMetrics underline(int h) const override {
-        // The file gives the bar's centre, upward from the baseline.
-        const long thickness = face_->underline_thickness;
-        return UnderlineMetrics{roundPixels((-2.0 * face_->underline_position - thickness) * h / (2.0 * unitsPerEm_)),
-                                std::max(1, scaled(thickness, h))};
-    }
-
-private:
     struct Glyph {
         FT_UInt index = 0;
         long advance = 0;
@@ -266,6 +275,7 @@ private:
     long descent_ = 0;
     long maxAdvance_ = 0;
     Glyph glyphs_[256];
+    mutable std::map<std::pair<unsigned char, int>, GlyphOutline> outlines_;
 };
 
 // Fontconfig holds parts of its configuration through offsets that leak

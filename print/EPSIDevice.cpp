@@ -13,14 +13,31 @@ constexpr int bytesPerLine = 39;
 
 void appendRow(std::string& out, const uint8_t* bytes, std::size_t count) {
     static const char hex[] = "0123456789ABCDEF";
-    out += '%';
+    const std::size_t at = out.size();
+    out.resize(at + 2 + 2 * count + 2 * (count / bytesPerLine));
+    char* p = out.data() + at;
+    *p++ = '%';
     for (std::size_t i = 0; i < count; ++i) {
-        out += hex[bytes[i] >> 4];
-        out += hex[bytes[i] & 15];
-        if ((i + 1) % bytesPerLine == 0)
-            out += "\n%";
+        *p++ = hex[bytes[i] >> 4];
+        *p++ = hex[bytes[i] & 15];
+        if ((i + 1) % bytesPerLine == 0) {
+            *p++ = '\n';
+            *p++ = '%';
+        }
     }
-    out += '\n';
+    *p = '\n';
+}
+
+// The 8 x 8 bits of `in` (byte i the bits of row i, leftmost first) read by
+// columns: byte c of the answer holds column c, row 0 leftmost.
+uint64_t transposed(uint64_t x) {
+    uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAULL;
+    x ^= t ^ (t << 7);
+    t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCULL;
+    x ^= t ^ (t << 14);
+    t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ULL;
+    x ^= t ^ (t << 28);
+    return x;
 }
 
 } // namespace
@@ -41,23 +58,44 @@ void EPSIDevice::writePreview(std::FILE* output) {
     std::string text = "%%BeginPreview: " + std::to_string(rowPixels) + " " + std::to_string(rows) +
                        " 1 " + std::to_string(rows * (rowPixels / 312 + 1)) + "\n";
     const std::size_t rowBytes = (static_cast<std::size_t>(rowPixels) + 7) / 8;
-    std::vector<uint8_t> row(rowBytes);
-    for (int r = 0; r < rows; ++r) {
-        std::fill(row.begin(), row.end(), 0);
-        if (pixels != nullptr && !turned) {
-            // The bitmap's rows are packed as the preview wants them.
-            std::copy(pixels->row(r), pixels->row(r) + rowBytes, row.begin());
-        } else if (pixels != nullptr) {
-            const int x = w - 1 - r;
-            const uint8_t mask = static_cast<uint8_t>(0x80 >> (x & 7));
-            for (int y = 0; y < h; ++y)
-                if (pixels->row(y)[x >> 3] & mask)
-                    row[y >> 3] |= static_cast<uint8_t>(0x80 >> (y & 7));
-        }
-        appendRow(text, row.data(), rowBytes);
+    const auto flush = [&] {
         if (text.size() > 65536) {
             std::fwrite(text.data(), 1, text.size(), output);
             text.clear();
+        }
+    };
+    if (pixels == nullptr || !turned) {
+        std::vector<uint8_t> row(rowBytes);
+        for (int r = 0; r < rows; ++r) {
+            // The bitmap's rows are packed as the preview wants them.
+            if (pixels != nullptr)
+                std::copy(pixels->row(r), pixels->row(r) + rowBytes, row.begin());
+            appendRow(text, row.data(), rowBytes);
+            flush();
+        }
+    } else {
+        // Row r is the bitmap's column w - 1 - r, top down. Eight columns
+        // share a byte of each bitmap row, so they are turned together in
+        // blocks of 8 x 8 bits.
+        std::vector<uint8_t> turnedRows(8 * rowBytes);
+        for (int k = (w - 1) / 8; k >= 0; --k) {
+            for (std::size_t j = 0; j < rowBytes; ++j) {
+                uint64_t block = 0;
+                for (int i = 0; i < 8; ++i) {
+                    const int y = static_cast<int>(8 * j) + i;
+                    const uint64_t byte = y < h ? pixels->row(y)[k] : 0;
+                    block |= byte << (8 * (7 - i));
+                }
+                block = transposed(block);
+                for (int c = 0; c < 8; ++c)
+                    turnedRows[static_cast<std::size_t>(c) * rowBytes + j] = static_cast<uint8_t>(block >> (8 * (7 - c)));
+            }
+            for (int c = 7; c >= 0; --c) {
+                if (8 * k + c >= w)
+                    continue;
+                appendRow(text, turnedRows.data() + static_cast<std::size_t>(c) * rowBytes, rowBytes);
+                flush();
+            }
         }
     }
     text += "%%EndImage\n%%EndPreview\n";

@@ -20,6 +20,7 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <iterator>
 #include <regex>
@@ -278,6 +279,31 @@ TEST_F(DiagramPrintOutTest, TheClassDiagramShowsItsClassDefinitions) {
     }
     EXPECT_EQ(texts[0].find("(name : String) DrawString"), std::string::npos);
     EXPECT_NE(texts[1].find("(name : String) DrawString"), std::string::npos);
+}
+
+
+// What the print of Orders asks the peer once both versions are set: the
+// diagram once, the look-up of its class definition for each unfolded class
+// whose name refers to a class (two) and the matrix of the one that has a
+// definition (Stock) once; nothing else, no image among them.
+TEST_F(DiagramPrintOutTest, EachUnfoldedClassLooksUpItsDefinitionOnce) {
+    start(R"("repository": {"variants": ["stock classes"]})");
+    MsPrinter printer;
+    CADPrintOut po;
+    po.graph = Graph(fixtureRepository::id(orders));
+    po.setConfigVersion(ConfigVersion(fixtureRepository::id("Corp/Proj/Main/1")));
+    po.setSystemVersion(SystemVersion(fixtureRepository::id("Corp/Proj/Main/1/Analysis/Billing")));
+    const size_t before = repositoryCalls().size();
+    ASSERT_EQ(printer.printEncapsulated(po, "t", PathName((tree / "orders.eps").c_str()), MsPrinter::EPSI), 0);
+    std::map<std::string, int> asked;
+    const auto calls = repositoryCalls();
+    for (size_t i = before; i < calls.size(); ++i)
+        ++asked[calls[i].text("interface") + " " + std::to_string(calls[i].number("op")) + " " +
+                calls[i].text("target_path")];
+    const std::string billing = "Corp/Proj/Main/1/Analysis/Billing";
+    EXPECT_EQ(asked, (std::map<std::string, int>{{"Graph 4 " + orders, 1},
+                                                 {"SystemVersion 15 " + billing, 2},
+                                                 {"Matrix 2 " + billing + "/Stock", 1}}));
 }
 
 } // namespace
