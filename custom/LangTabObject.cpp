@@ -14,8 +14,10 @@ bool isBlank(char c) {
     return isLocaleSpace(static_cast<unsigned char>(c)) != 0;
 }
 
+// An index is written in decimal digits. The character table counts the
+// superscripts as digits too, but they have no decimal value.
 bool isDigit(char c) {
-    return isLocaleDigit(static_cast<unsigned char>(c)) != 0;
+    return c >= '0' && c <= '9';
 }
 
 // The position of the first character of set in text, or -1.

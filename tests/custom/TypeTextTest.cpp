@@ -43,6 +43,12 @@ TEST(LangTabObject, ATextIsANameWithAtMostOneGroupOfIndicesOrAnOpenArrayMark) {
         {"string[10", 0, "", 0, 0, 0, 0},
         {"string10]", 0, "", 0, 0, 0, 0},
         {"string[a]", 0, "string", 1, 0, 0, 0},
+        // Superscripts are no decimal digits: no index, however many.
+        {"string[\xB3]", 0, "", 0, 0, 0, 0},
+        {"string[1\xB2]", 0, "", 0, 0, 0, 0},
+        {"string[\xB9\xB9\xB9\xB9\xB9\xB9\xB9\xB9\xB9\xB9\xB9\xB9"
+         "\xB9\xB9\xB9\xB9\xB9\xB9\xB9\xB9\xB9\xB9\xB9\xB9\xB9]",
+         0, "", 0, 0, 0, 0},
         {"", 0, "", 0, 0, 0, 0},
         {"   ", 0, "", 0, 0, 0, 0},
         // Digits beyond an int read as the largest int, which no range holds.
