@@ -4,8 +4,15 @@
 // (1,500 nodes, 1,500 connectors of two segments each, a label on every node
 // and connector, 500 item references, 500 properties) and the same at four
 // times the size show whether the load grows linearly. The decoding of the
-// same reply alone is measured beside it.
+// same reply alone is measured beside it, and the floor of that: a plain loop
+// of the system's XDR library over the same result bytes in memory, into flat
+// structures, with no proxies, no sequences and no record stream.
 #include <benchmark/benchmark.h>
+
+#include "bench/PlainXdr.h"
+
+#include <cstdlib>
+#include <cstring>
 
 #include "bench/InProcessReply.h"
 #include "content/FIGraph.h"
@@ -101,5 +108,121 @@ void BM_DecodeReplyAlone(benchmark::State& state) {
     finish(state, partsOf(scale));
 }
 BENCHMARK(BM_DecodeReplyAlone)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// The plain form of a part: its identifier and the fields of its image's
+// sections in order, by kind.
+struct PlainPart {
+    PlainId id;
+    PlainId ids[10];
+    char* strings[4];
+    float floats[4];
+    int ints[3];
+};
+
+// The fields of each section the reply's images hold: s string, o
+// identifier, f float, i int.
+struct SectionLayout {
+    const char* tag;
+    const char* fields;
+};
+constexpr SectionLayout layouts[] = {
+    {"RepositoryObject", "so"}, {"PropertyObject", ""},   {"DiagramPart", "ooo"},
+    {"Component", "s"},         {"GraphComponent", ""},   {"Node", "ffff"},
+    {"ConnectedNode", "ffffo"}, {"Connector", "fffoo"},   {"Segment", "ffooo"},
+    {"CompLabel", "sso"},       {"CompItemRef", "iisisooooo"}, {"PropertyValue", "sso"},
+};
+
+bool plainId(XDR* x, PlainId& id) {
+    id.className = nullptr;
+    return xdrPlainId(x, id);
+}
+
+// One image: its records up to the image's end, each a tag and the fields
+// of its layout.
+bool plainImage(XDR* x, PlainPart& part) {
+    u_int length = 0;
+    if (!xdr_u_int(x, &length))
+        return false;
+    const u_int end = xdr_getpos(x) + ((length + 3) & ~3u);
+    int ids = 0, strings = 0, floats = 0, ints = 0;
+    while (xdr_getpos(x) < end) {
+        u_int mark = 0;
+        char tag[40];
+        char* tagText = tag;
+        if (!xdr_u_int(x, &mark) || !xdr_string(x, &tagText, sizeof tag - 1))
+            return false;
+        const SectionLayout* layout = nullptr;
+        for (const SectionLayout& l : layouts)
+            if (std::strcmp(l.tag, tag) == 0)
+                layout = &l;
+        if (layout == nullptr)
+            return false;
+        for (const char* f = layout->fields; *f; ++f) {
+            bool ok = false;
+            switch (*f) {
+            case 's':
+                part.strings[strings] = nullptr;
+                ok = strings < 4 && xdr_string(x, &part.strings[strings++], ~0u);
+                break;
+            case 'o':
+                ok = ids < 10 && plainId(x, part.ids[ids++]);
+                break;
+            case 'f':
+                ok = floats < 4 && xdr_float(x, &part.floats[floats++]);
+                break;
+            default:
+                ok = ints < 3 && xdr_int(x, &part.ints[ints++]);
+            }
+            if (!ok)
+                return false;
+        }
+    }
+    return xdr_getpos(x) == end;
+}
+
+void freeId(PlainId& id) {
+    std::free(id.className);
+    id.className = nullptr;
+}
+
+void freePart(PlainPart& part) {
+    freeId(part.id);
+    for (PlainId& id : part.ids)
+        freeId(id);
+    for (char*& s : part.strings) {
+        std::free(s);
+        s = nullptr;
+    }
+}
+
+void BM_PlainXdrDecode(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    Bytes bytes = replyResults(scale);
+    std::vector<std::vector<PlainPart>> sequences(7);
+    for (auto _ : state) {
+        XDR x;
+        xdrmem_create(&x, reinterpret_cast<char*>(bytes.data()), static_cast<u_int>(bytes.size()),
+                      XDR_DECODE);
+        int result = 0;
+        bool ok = xdr_int(&x, &result) && result == 1;
+        for (std::vector<PlainPart>& parts : sequences) {
+            u_int count = 0;
+            ok = ok && xdr_u_int(&x, &count) && count <= bytes.size();
+            parts.assign(ok ? count : 0, PlainPart{});
+            for (PlainPart& part : parts)
+                ok = ok && plainId(&x, part.id) && plainImage(&x, part);
+        }
+        if (!ok || xdr_getpos(&x) != bytes.size())
+            state.SkipWithError("the decode failed");
+        xdr_destroy(&x);
+        state.PauseTiming();
+        for (std::vector<PlainPart>& parts : sequences)
+            for (PlainPart& part : parts)
+                freePart(part);
+        state.ResumeTiming();
+    }
+    state.counters["parts"] = partsOf(scale);
+}
+BENCHMARK(BM_PlainXdrDecode)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,7 +5,7 @@
 // marking, no growable buffer and no sequence container.
 #include <benchmark/benchmark.h>
 
-#include <rpc/xdr.h>
+#include "bench/PlainXdr.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,23 +47,12 @@ const Data& data() {
     return d;
 }
 
-// The plain form of the same values for the XDR library loop.
-struct PlainId {
-    u_int counter, hostId;
-    int time;
-    char* className;
-    u_int user1;
-    int user2;
-};
-
 bool plainEncode(XDR* x, std::vector<PlainId>& ids, std::vector<char*>& texts) {
     int n = static_cast<int>(ids.size());
     if (!xdr_int(x, &n))
         return false;
     for (PlainId& id : ids)
-        if (!xdr_u_int(x, &id.counter) || !xdr_u_int(x, &id.hostId) || !xdr_int(x, &id.time) ||
-            !xdr_string(x, &id.className, ~0u) || !xdr_u_int(x, &id.user1) ||
-            !xdr_int(x, &id.user2))
+        if (!xdrPlainId(x, id))
             return false;
     n = static_cast<int>(texts.size());
     if (!xdr_int(x, &n))
@@ -165,9 +154,7 @@ void BM_PlainXdrUnmarshal(benchmark::State& state) {
         std::vector<PlainId> ids(ok ? n : 0);
         for (PlainId& id : ids) {
             id.className = nullptr;
-            ok = ok && xdr_u_int(&x, &id.counter) && xdr_u_int(&x, &id.hostId) &&
-                 xdr_int(&x, &id.time) && xdr_string(&x, &id.className, ~0u) &&
-                 xdr_u_int(&x, &id.user1) && xdr_int(&x, &id.user2);
+            ok = ok && xdrPlainId(&x, id);
         }
         ok = ok && xdr_int(&x, &n) && n == elementCount;
         std::vector<char*> texts(ok ? n : 0, nullptr);

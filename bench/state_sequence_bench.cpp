@@ -1,7 +1,7 @@
 // The state and the sequence diagram on the print road: one load of a
 // synthetic diagram through the in-process seam into its collection, its
-// layout and one refresh, for 1,000, 3,000 and 10,000 components, in the
-// "UML" look. Components are the nodes, connectors and connected nodes; the
+// layout and one refresh, for 1,000, 3,000, 10,000 and 30,000 components,
+// in the "UML" look. Components are the nodes, connectors and connected nodes; the
 // diagram is made of whole groups, so the count made is a little under the
 // one asked. Taking the collection down is not timed. The cost should grow
 // linearly.
@@ -168,18 +168,27 @@ void printRoad(benchmark::State& state, const Records& records, int made,
     setGlobalEnvironment(&look);
     serveDiagram(records);
     DrawingAttributes a;
-    for (auto _ : state) {
+    auto once = [&](benchmark::State* timed) {
         CompCollection* collection = make(a);
         if (collection->load(Graph(makeId("Graph", 90))) != 0)
             state.SkipWithError("load failed");
         collection->layoutAll();
         collection->refresh();
-        state.PauseTiming();
+        if (timed)
+            timed->PauseTiming();
         collection->unload();
         delete collection;
         broker.handler.clear();
-        state.ResumeTiming();
-    }
+        if (timed)
+            timed->ResumeTiming();
+    };
+    // The first pass takes its large buffers fresh from the system and
+    // pays a page fault on every page it touches; later passes reuse that
+    // memory. It stays out of the figures, or the sizes that run a single
+    // iteration would show it while the others average it away.
+    once(nullptr);
+    for (auto _ : state)
+        once(&state);
     state.SetItemsProcessed(state.iterations() * made);
     state.counters["components"] = made;
     state.counters["per_component"] = benchmark::Counter(static_cast<double>(state.iterations() * made),
@@ -210,7 +219,12 @@ void sequenceDiagram(benchmark::State& state) {
               });
 }
 
-BENCHMARK(stateDiagram)->ArgName("components")->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(sequenceDiagram)->ArgName("components")->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// Long enough for several iterations at the largest size.
+void sizes(benchmark::internal::Benchmark* b) {
+    b->ArgName("components")->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->MinTime(2)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(stateDiagram)->Apply(sizes);
+BENCHMARK(sequenceDiagram)->Apply(sizes);
 
 } // namespace

@@ -13,7 +13,7 @@ public:
     ~CustDefinition() override;
     void* castTo(const std::type_info& type) override;
 
-    // Takes the member out (its first occurrence); nothing here.
+    // Takes the member out (its last occurrence); nothing here.
     virtual void removeMember(CustDefinition* member);
 
     String name;

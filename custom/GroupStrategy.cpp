@@ -6,7 +6,9 @@ void* GroupStrategy::castTo(const std::type_info& type) {
 }
 
 void GroupStrategy::removeMember(CustDefinition* member) {
-    for (int i = 0; i < members.count(); ++i) {
+    // The newest occurrence: a layer's members were appended after what the
+    // layers below it hold, and unloading it must leave their order.
+    for (int i = members.count() - 1; i >= 0; --i) {
         if (static_cast<CustDefinition*>(members[i]) == member) {
             members.removeAt(i);
             return;

@@ -6,7 +6,9 @@ void* PropDefinition::castTo(const std::type_info& type) {
 }
 
 void PropDefinition::removeMember(CustDefinition* member) {
-    for (int i = 0; i < memberSet.count(); ++i) {
+    // The newest occurrence: a layer's members were appended after what the
+    // layers below it hold, and unloading it must leave their order.
+    for (int i = memberSet.count() - 1; i >= 0; --i) {
         if (static_cast<CustDefinition*>(memberSet[i]) == member) {
             memberSet.removeAt(i);
             return;

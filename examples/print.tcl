@@ -1,5 +1,14 @@
-# Prints the class diagram "Orders" of the fixture repository into the
-# Encapsulated PostScript file orders.eps in the current directory.
+# The main job: walks the repository down to the system version Billing,
+# lists its file versions and prints each of its eight diagrams four ways,
+# as a PostScript printer document (.ps), as Encapsulated PostScript with a
+# preview (.eps) and as Windows metafiles (.wmf, .emf). The files go into
+# the folder the first argument names, else out/ in the current directory;
+# each is named after the diagram's type and name. The script prints each
+# path it writes; when a print fails it goes on with the others and ends
+# with the first failure's error.
+set folder [expr {[llength $argv] > 0 ? [lindex $argv 0] : "out"}]
+file mkdir $folder
+
 set context [ClientContext::global]
 $context setLevelPath /Corp
 set corporate [$context currentCorporate]
@@ -7,7 +16,9 @@ set project [$corporate findProject Proj]
 set config [$project findConfigVersion Main 1]
 set phase [$config findPhaseVersion Analysis Analysis]
 set system [$phase findSystemVersion Billing system]
-set orders [$system findFileVersion Orders cad]
+foreach version [$system allFileVersions] {
+    puts "file version [$version text]"
+}
 
 # Every page asks the device for its size; the box draws nothing, so the
 # document's bounding box is the drawing's.
@@ -15,10 +26,82 @@ method DiagramPrintOut::printInfoBox {po dev} {
     $dev width
 }
 
+# The diagrams: the name and type of each one's file, the name it is shown
+# by, its print-out.
+set diagrams {
+    Orders cad Orders CADPrintOut
+    Sales/Flow ccd Sales:Flow CCDPrintOut
+    Checkout cod Checkout CODPrintOut
+    Payments dfd Payments DFDPrintOut
+    Ordering etd Ordering ETDPrintOut
+    Messages mgd Messages MGDPrintOut
+    OrderStates std OrderStates STDPrintOut
+    Shop ucd Shop UCDPrintOut
+}
+
+# A file name of the type and name: every byte but a letter, digit, "-" or
+# "_" becomes "_".
+proc outputName {type name extension} {
+    return [regsub -all {[^A-Za-z0-9_-]} "${type}_$name" _].$extension
+}
+
+# A printer document in a file of its own: written beside the path and put
+# in its place only when the print succeeded.
+proc printDocument {printer po title path} {
+    set part $path.part
+    $printer openFile $title $part
+    set failed [catch {$printer print $po} message options]
+    if {[catch {$printer close} closeMessage closeOptions] && !$failed} {
+        lassign [list 1 $closeMessage $closeOptions] failed message options
+    }
+    if {$failed} {
+        file delete $part
+        return -options $options $message
+    }
+    file rename -force $part $path
+}
+
 set printer [Printer new]
-set po [CADPrintOut new]
-$po diagram $orders
-$po configVersion $config
-$po systemVersion $system
-$printer printEncapsulated $po Orders orders.eps EPSI
-puts "wrote [file join [pwd] orders.eps]"
+set failure {}
+proc failed {message options} {
+    global failure
+    puts stderr $message
+    if {$failure eq {}} {
+        set failure [list $message [dict get $options -errorinfo] [dict get $options -errorcode]]
+    }
+}
+
+foreach {file type name class} $diagrams {
+    set po [$class new]
+    if {[catch {
+        $po diagram [$system findFileVersion $file $type]
+        if {$class eq "CADPrintOut"} {
+            $po configVersion $config
+            $po systemVersion $system
+        }
+    } message options]} {
+        failed $message $options
+        $po delete
+        continue
+    }
+    set path [file join $folder [outputName $type $name ps]]
+    if {[catch {printDocument $printer $po $name $path} message options]} {
+        failed $message $options
+    } else {
+        puts $path
+    }
+    foreach {format extension} {EPSI eps WMF wmf EMF emf} {
+        set path [file join $folder [outputName $type $name $extension]]
+        if {[catch {$printer printEncapsulated $po $name $path $format} message options]} {
+            failed $message $options
+        } else {
+            puts $path
+        }
+    }
+    $po delete
+}
+$printer delete
+
+if {$failure ne {}} {
+    error {*}$failure
+}

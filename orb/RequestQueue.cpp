@@ -16,14 +16,19 @@ int RequestQueue::send(AbstractRequest& request, unsigned flags) {
     if (request.prepare() == -1)
         return 1;
     // Each attempt starts from the messages there were before the first, so
-    // that only the last attempt's messages remain.
+    // that only the last attempt's messages remain: the caller's and the
+    // request's own, where a connection lost in a reply's message list has
+    // left its system error.
     ExceptionHandler snapshot;
     snapshot = currentExceptionHandler();
+    ExceptionHandler requestSnapshot;
+    requestSnapshot = request.handler();
     int attempts = 3;
     int result = 1;
     const bool isProbe = request.kind() == AbstractRequest::probe;
     for (;;) {
         currentExceptionHandler() = snapshot;
+        request.handler() = requestSnapshot;
         ServerConnection* connection = request.findConnection();
         if (connection == nullptr)
             return 0;

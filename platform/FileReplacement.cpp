@@ -53,6 +53,10 @@ int replaceFileContents(const std::string& path, const std::string& bytes, unsig
     if (descriptor < 0) {
         return -1;
     }
+    return writeBeside(descriptor, temporary, path, bytes);
+}
+
+int writeBeside(int descriptor, const std::string& temporary, const std::string& path, const std::string& bytes) {
     if (!writeAll(descriptor, bytes)) {
         int cause = errno;
         close(descriptor);

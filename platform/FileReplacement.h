@@ -17,6 +17,10 @@ int replaceFileContents(const std::string& path, const std::string& bytes, unsig
 // created exclusively, whose name goes into `temporary`; a descriptor, or -1
 // with the cause in errno.
 int createBeside(const std::string& path, unsigned mode, std::string& temporary);
+// Writes bytes into the descriptor of a file made by createBeside and
+// commits it as commitBeside does: 0, or -1 with the cause in errno and the
+// temporary file removed. The descriptor is closed either way.
+int writeBeside(int descriptor, const std::string& temporary, const std::string& path, const std::string& bytes);
 // Flushes the written descriptor to the disk, closes it and renames
 // `temporary` over path: 0, or -1 with the cause in errno and the temporary
 // file removed. The descriptor is closed either way.

@@ -11,6 +11,8 @@
 #include "foundation/SubString.h"
 #include "print/IsoLatin1.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -27,6 +29,27 @@ bool isPlainFileName(const String& name) {
 
 bool startsWith(const char* line, const char* word) {
     return std::strncmp(line, word, std::strlen(word)) == 0;
+}
+
+// Metrics are thousandths of the font size: one beyond a thousand times the
+// size is no font's, and keeping within it keeps the negations and sums of
+// metrics within an int.
+constexpr long largestMetric = 1000000;
+
+bool inRange(long metric) {
+    return metric >= -largestMetric && metric <= largestMetric;
+}
+
+// The number of an "Ascender" or "Descender" line into `metric` when the
+// line gives one; false when the number is out of range.
+bool readMetric(const char* line, const char* format, int& metric) {
+    long read = 0;
+    if (std::sscanf(line, format, &read) != 1)
+        return true;
+    if (!inRange(read))
+        return false;
+    metric = static_cast<int>(read);
+    return true;
 }
 
 } // namespace
@@ -58,22 +81,25 @@ int AfmInfo::load(const String& fontName) {
 
     char line[512];
     bool inMetrics = false;
+    bool heightInRange = true;
     while (std::fgets(line, sizeof line, file) != nullptr) {
         if (startsWith(line, "Descender")) {
-            std::sscanf(line, "Descender %d", &descender);
+            heightInRange = readMetric(line, "Descender %ld", descender) && heightInRange;
             descender = -descender;
         } else if (startsWith(line, "Ascender")) {
-            std::sscanf(line, "Ascender %d", &ascender);
+            heightInRange = readMetric(line, "Ascender %ld", ascender) && heightInRange;
         } else if (!inMetrics && startsWith(line, "StartCharMetrics")) {
             inMetrics = true;
         } else if (inMetrics) {
             int code = 0;
-            int width = 0;
+            long width = 0;
             char glyph[sizeof line];
-            if (std::sscanf(line, "C %d ; WX %d ; N %511s", &code, &width, glyph) == 3) {
+            // A width out of range leaves the glyph without one.
+            if (std::sscanf(line, "C %d ; WX %ld ; N %511s", &code, &width, glyph) == 3 &&
+                inRange(width)) {
                 const auto entry = glyphIndex.find(glyph);
                 if (entry != glyphIndex.end())
-                    entry->second->width = width;
+                    entry->second->width = static_cast<int>(width);
             }
         }
     }
@@ -81,7 +107,7 @@ int AfmInfo::load(const String& fontName) {
     height = ascender + descender;
 
     // A font without height would scale by infinity or mirror its text.
-    if (height <= 0) {
+    if (height <= 0 || !heightInRange) {
         handler.add(ERROR, 260015) << fontName;
         return -1;
     }
@@ -99,11 +125,12 @@ int AfmInfo::load(const String& fontName) {
 }
 
 int AfmInfo::textWidth(const SubString& text) const {
-    int sum = 0;
+    // Summed wide: a long text of wide glyphs goes beyond an int.
+    long long sum = 0;
     const char* chars = text.chars();
     for (unsigned i = 0; i < text.length(); ++i)
         sum += glyphs[static_cast<unsigned char>(chars[i])].width;
-    return sum;
+    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
 }
 
 int AfmInfo::writeEncodingVector(std::FILE* output) {

@@ -15,7 +15,9 @@ public:
     // Reads the file of the PostScript font `fontName`: 0, or -1 after
     // posting messages. A missing file leaves the metrics as they were; a
     // file lacking a letter or digit, or whose ascender and descender give
-    // no height, leaves them partly filled.
+    // no height, leaves them partly filled. A metric beyond a thousand times
+    // the font size is no font's: an ascender or descender gives no height,
+    // a width leaves its glyph without one.
     int load(const String& fontName);
     int charWidth(unsigned char code) const { return glyphs[code].width; }
     int textWidth(const SubString& text) const;

@@ -328,7 +328,9 @@ void GrPSDevice::selectFont(const FontSpec& fontSpec) {
     if (isHeld())
         return;
     Line line;
-    line.fixed(currentFont->xScale).fixed(currentFont->yScale);
+    // To six digits: the scales rounded to one decimal print a text up to
+    // half a percent wider or narrower than it was measured.
+    line.general(currentFont->xScale).general(currentFont->yScale);
     const String& name = currentFont->name();
     if (needsNameString(name)) {
         line.text += '(';

@@ -39,15 +39,6 @@ std::FILE* openDuplicate(int descriptor) {
     return stream;
 }
 
-// The system's message for `error`, then 10202 with the path.
-int postUnwritable(int error, const PathName& file) {
-    errno = error;
-    ExceptionHandler& handler = currentExceptionHandler();
-    handler.add(systemErrorMessage());
-    handler.add(ERROR, 10202) << file.fullName();
-    return -1;
-}
-
 // The new file beside the target while an EPS print writes it.
 class EPSOutput {
 public:
@@ -113,6 +104,14 @@ private:
 
 std::FILE* (*MsPrinter::openEPSStream)(int descriptor) = openDuplicate;
 
+int MsPrinter::reportUnwritable(int error, const PathName& file) {
+    errno = error;
+    ExceptionHandler& handler = currentExceptionHandler();
+    handler.add(systemErrorMessage());
+    handler.add(ERROR, 10202) << file.fullName();
+    return -1;
+}
+
 MsPrinter::MsPrinter()
     : id(settingText(K5_ps_printer)), pageWidth(settingReal(K5_ps_page_w)), pageHeight(settingReal(K5_ps_page_h)) {}
 
@@ -140,7 +139,7 @@ int MsPrinter::printEPSI(PrintOut& printOut, const String& title, const PathName
     EPSIDevice preview;
     EPSOutput output(file);
     if (output.open() != 0)
-        return postUnwritable(errno, file);
+        return reportUnwritable(errno, file);
     GrPSDevice device;
     device.setSize(pageWidth * 72, pageHeight * 72);
     if (printOut.prepare(device) != 0)
@@ -152,6 +151,6 @@ int MsPrinter::printEPSI(PrintOut& printOut, const String& title, const PathName
     device.endDocument(nullptr);
     device.output = nullptr;
     if (output.commit() != 0)
-        return postUnwritable(errno, file);
+        return reportUnwritable(errno, file);
     return 0;
 }

@@ -49,6 +49,10 @@ public:
     // is 0.
     int printMetafile(PrintOut& printOut, const String& title, const PathName& file, int enhanced);
 
+    // Posts the system's message for `error`, then 10202 with the path, for a
+    // file output that cannot be written; answers -1.
+    static int reportUnwritable(int error, const PathName& file);
+
     // Makes the stream an EPS file is written through from the descriptor
     // of its new file; the stream owns a descriptor of its own. A seam for
     // tests of failing writes.

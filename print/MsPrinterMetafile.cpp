@@ -2,7 +2,9 @@
 // metafile on the screen as reference, then written as it is or, behind
 // the placeable header, as a Windows metafile. The bytes are made in
 // memory and written beside the target, which they replace only when all
-// of them are on the disk: a failure leaves an old file as it was.
+// of them are on the disk: a failure leaves an old file as it was. The file
+// beside is made first, so that a target that cannot be written is reported
+// before anything is drawn.
 #include "print/MsPrinter.h"
 
 #include "foundation/ExceptionHandler.h"
@@ -16,11 +18,42 @@
 #include "print/PlaceableHeader.h"
 #include "print/PrintOut.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <memory>
 #include <string>
 
 namespace {
+
+// The new file beside the target until its bytes replace the target; given
+// up, it is removed.
+class MetafileOutput {
+public:
+    explicit MetafileOutput(const std::string& path)
+        : target(path), descriptor(platform::createBeside(path, 0666, temporary)) {}
+    ~MetafileOutput() {
+        if (descriptor >= 0) {
+            ::close(descriptor);
+            unlink(temporary.c_str());
+        }
+    }
+    MetafileOutput(const MetafileOutput&) = delete;
+    MetafileOutput& operator=(const MetafileOutput&) = delete;
+
+    bool isOpen() const { return descriptor >= 0; }
+    // 0, or -1 with the cause in errno and the target untouched.
+    int commit(const std::string& bytes) {
+        const int written = descriptor;
+        descriptor = -1;
+        return platform::writeBeside(written, temporary, target, bytes);
+    }
+
+private:
+    std::string target;
+    std::string temporary;
+    int descriptor;
+};
 
 // The whole picture at its bounding box: no zoom, no relayout, no page.
 void drawWhole(GrPicture& picture, EMFDevice& device) {
@@ -37,6 +70,9 @@ void drawWhole(GrPicture& picture, EMFDevice& device) {
 } // namespace
 
 int MsPrinter::printMetafile(PrintOut& printOut, const String& title, const PathName& file, int enhanced) {
+    MetafileOutput output(file.fullName());
+    if (!output.isOpen())
+        return reportUnwritable(errno, file);
     const platform::ScreenContext screen;
     auto* recording = new platform::TEnhMetaFileDC(screen);
     EMFDevice device;
@@ -68,11 +104,7 @@ int MsPrinter::printMetafile(PrintOut& printOut, const String& title, const Path
         bytes = header.bytes();
         bytes.append(bits.begin(), bits.end());
     }
-    if (platform::replaceFileContents(file.fullName(), bytes, 0666) != 0) {
-        ExceptionHandler& handler = currentExceptionHandler();
-        handler.add(systemErrorMessage());
-        handler.add(ERROR, 10202) << file.fullName();
-        return -1;
-    }
+    if (output.commit(bytes) != 0)
+        return reportUnwritable(errno, file);
     return 0;
 }

@@ -82,6 +82,12 @@ protected:
         setGlobalEnvironment(store);
     }
 
+    // The message before the last one collected (all of them when there are
+    // fewer than two), printed.
+    std::string messageBeforeLast() const {
+        const std::vector<Seen> all = messages();
+        return testing::PrintToString(all.size() >= 2 ? std::vector<Seen>{all.end()[-2]} : all);
+    }
     std::vector<int> collected(int from = 0) const {
         std::vector<int> out;
         for (int i = from; i < handler.count(); ++i)
@@ -90,17 +96,28 @@ protected:
     }
 
     // The peer with the levels' custom files holding the texts given by
-    // their versions' paths, refusing the downloads of the paths given; the
-    // context at the identifier path.
+    // their versions' paths, refusing the downloads of the paths given,
+    // breaking off those of the paths given after the bytes given, and with
+    // the scenario's further members; the context at the identifier path.
     void startAt(const std::string& ids, const std::map<std::string, std::string>& files = {},
-                 const std::vector<std::string>& refused = {}) {
-        std::string contents, refusals;
+                 const std::vector<std::string>& refused = {},
+                 const std::map<std::string, int>& broken = {}, const std::string& more = "") {
+        std::string contents, refusals, breaks;
         for (const auto& [level, text] : files)
             contents += (contents.empty() ? "" : ", ") + jsonText(level) + ": " + jsonText(text);
         for (const std::string& level : refused)
             refusals += (refusals.empty() ? "" : ", ") + jsonText(level);
-        start("\"file\": {\"contents\": {" + contents + "}, \"refused\": [" + refusals + "]}");
+        for (const auto& [level, bytes] : broken)
+            breaks += (breaks.empty() ? "" : ", ") + jsonText(level) + ": " + std::to_string(bytes);
+        start("\"file\": {\"contents\": {" + contents + "}, \"refused\": [" + refusals +
+              "], \"broken\": {" + breaks + "}}" + (more.empty() ? "" : ", " + more));
         contextAt(ids);
+    }
+    // From now on the fixture object at the path has the value (JSON) in
+    // the field of its data.
+    bool changeAtThePeer(const std::string& path, const char* field, const std::string& value) {
+        return peer->step("{\"data\": [[" + jsonText(path) + ", " + jsonText(field) + ", " +
+                          value + "]]}");
     }
     static std::string jsonText(const std::string& text) {
         std::string out = "\"";

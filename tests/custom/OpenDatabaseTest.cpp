@@ -14,11 +14,15 @@ namespace {
 
 using namespace fixturePaths;
 
+// A level's custom file of the word, and the one version of it.
+std::string customFileOf(const std::string& level, const char* word) {
+    return level + "/customFiles/" + word;
+}
 std::string opendefs(const std::string& level) {
-    return level + "/customFiles/opendefs/1";
+    return customFileOf(level, "opendefs") + "/1";
 }
 std::string openlocs(const std::string& level) {
-    return level + "/customFiles/openlocs/1";
+    return customFileOf(level, "openlocs") + "/1";
 }
 
 class OpenDatabase : public Customization {
@@ -104,6 +108,31 @@ TEST_F(OpenDatabase, RecordsOfTheInstallationAndAModule) {
             noteUnless(faults, (what + "dirty after a failure").c_str(), db.dirty,
                        c.last.empty() ? 0 : 1);
         }
+        // The parameters of the readers' messages, each the one before 200001.
+        struct Parameters {
+            const char* defs;
+            Expected message;
+        };
+        const Parameters parameters[] = {
+            {"f|createFile|||t\n", {ERROR, 200004, {"definition", "1"}}},
+            {"s|search|x\ns|search|y\n", {ERROR, 200008, {"2", "s"}}},
+            {"g|group|a b\n", {ERROR, 200010, {"1", "s", "'a', 'b'", "g"}}},
+            {"g|group|a\n", {ERROR, 200010, {"1", "", "'a'", "g"}}},
+            {"f|Search|x\n", {ERROR, 200011, {"1", "Search", "f"}}},
+            {"s|search|x\ng|group|s\ng|group|g\n", {ERROR, 200012, {"3", "g", "g"}}},
+        };
+        std::filesystem::remove(home() + "/modules/m1/etc/opendefs.opendefs");
+        install("etc/openlocs.openlocs", "");
+        for (const Parameters& p : parameters) {
+            install("etc/opendefs.opendefs", p.defs);
+            handler.clear();
+            ModuleHandler modules;
+            OpenKnowledgeDB db(&modules);
+            answer(db);
+            noteUnless(faults, p.defs, messageBeforeLast(),
+                       testing::PrintToString(seen({p.message})));
+        }
+
         // The fields of a created file strategy.
         install("etc/opendefs.opendefs", "f|createFile|q||t\nc|createSystemAndFile|y|z||w\n");
         install("etc/openlocs.openlocs", "");
@@ -267,6 +296,252 @@ TEST_F(OpenDatabase, AModuleThatJoinsTheSetIsReadBeforeTheRepositoryLevelsAgain)
         noteUnless(faults, "with m1 and m2", answer(db), std::string("i a b p"));
         noteUnless(faults, "the project again", downloads("opendefs", from).size(), 1u);
         noteUnless(faults, "modules loaded", db.loadedModules.count(), 2);
+        noteUnless(faults, "left", testing::PrintToString(collected()), "{}");
+        return faults;
+    });
+}
+
+// The fixture's second project and Main 1's version of Design, which the
+// scenario's variant makes reachable.
+const std::string project2 = "Corp/Proj2";
+const char* const secondProject = "\"repository\": {\"variants\": [\"second project\"]}";
+const char* const project2Path = "/Corp/Proj2";
+const char* const main1Path = "/Corp/Proj/Main:1";
+const char* const analysisPath = "/Corp/Proj/Main:1/Analysis.Analysis";
+const char* const designPath = "/Corp/Proj/Main:1/Design.Design";
+
+TEST_F(OpenDatabase, MovesToTheSecondProjectAndToDesign) {
+    expectInFreshProcess([this] {
+        std::string faults;
+        install("etc/opendefs.opendefs",
+                "inst|search|x\nother|search|y\ng|group|inst\nh|group|inst other\n");
+        install("etc/openlocs.openlocs", "inst|plain\ng|grouped\nh|twice\n");
+        startAt(idPath({corporate}),
+                {{opendefs(project), "p|search|p\ng|group|p\nd|search|d\nh|group|inst\n"},
+                 {openlocs(project), "inst|Clear\ninst|later\n"},
+                 {opendefs(phaseVersion), "gone|search|g\n"},
+                 {openlocs(phaseVersion), "d|analysed\n"},
+                 {opendefs(project2), "two|search|t\n"},
+                 {openlocs(project2), "two|plain\n"}},
+                {}, {}, secondProject);
+        ClientContext* context = ClientContext::global();
+        ModuleHandler modules;
+        OpenKnowledgeDB db(&modules);
+        const auto at = [&](const char* path) {
+            noteUnless(faults, path, context->setLevelPath(String(path)), 0);
+        };
+        const auto readSince = [&](size_t from) {
+            return testing::PrintToString(downloads("opendefs", from)) +
+                   testing::PrintToString(downloads("openlocs", from));
+        };
+        const auto levels = [](std::map<std::string, int> defs,
+                               std::map<std::string, int> locs) {
+            return testing::PrintToString(defs) + testing::PrintToString(locs);
+        };
+
+        // The project extends the installation's group and clears the
+        // installation's locations of "inst"; a later record applies.
+        at("/Corp/Proj");
+        noteUnless(faults, "the group extended", answer(db, "grouped"), std::string("inst p"));
+        noteUnless(faults, "a member again", answer(db, "twice"),
+                   std::string("inst other inst"));
+        noteUnless(faults, "cleared at the project", answer(db, "plain"), std::string());
+        noteUnless(faults, "a later record", answer(db, "later"), std::string("inst"));
+        at(project2Path);
+        noteUnless(faults, "the group's earlier members", answer(db, "grouped"),
+                   std::string("inst"));
+        noteUnless(faults, "in their order", answer(db, "twice"), std::string("inst other"));
+        noteUnless(faults, "the clearing lifted", answer(db, "plain"), std::string("inst two"));
+        noteUnless(faults, "nor the later record", answer(db, "later"), std::string());
+        noteUnless(faults, "the project's definitions gone", db.definition("p") == nullptr, true);
+
+        // A location that Analysis adds to a definition of the project does
+        // not hold in Design.
+        at(analysisPath);
+        noteUnless(faults, "in Analysis", answer(db, "analysed"), std::string("d"));
+        at(designPath);
+        noteUnless(faults, "not in Design", answer(db, "analysed"), std::string());
+        noteUnless(faults, "the definition still there", db.definition("d") != nullptr, true);
+        noteUnless(faults, "Analysis's own gone", db.definition("gone") == nullptr, true);
+
+        // Away and back before a lookup: nothing changed, nothing is read.
+        at(analysisPath);
+        answer(db);
+        at(designPath);
+        at(analysisPath);
+        size_t from = requestLog().size();
+        noteUnless(faults, "back in Analysis", answer(db, "analysed"), std::string("d"));
+        noteUnless(faults, "nothing read again", readSince(from), levels({}, {}));
+
+        // Analysis no longer has the definitions file it had when it was
+        // read: the level counts as changed and is read again, without it.
+        noteUnless(faults, "Analysis's definitions file taken away",
+                   changeAtThePeer(customFileOf(phaseVersion, "opendefs"), "customLevel", "null"),
+                   true);
+        at(designPath);
+        at(analysisPath);
+        from = requestLog().size();
+        noteUnless(faults, "Analysis without its definitions", answer(db, "analysed"),
+                   std::string("d"));
+        noteUnless(faults, "only Analysis's locations read", readSince(from),
+                   levels({}, {{phaseVersion, 1}}));
+        noteUnless(faults, "its definition gone", db.definition("gone") == nullptr, true);
+
+        // Main 1, then Proj2 and back before a lookup: nothing is read.
+        at(main1Path);
+        answer(db);
+        at(project2Path);
+        at(main1Path);
+        from = requestLog().size();
+        noteUnless(faults, "back at Main 1", answer(db, "later"), std::string("inst"));
+        noteUnless(faults, "no download", readSince(from), levels({}, {}));
+
+        // The same with Main 1's locations updated in between: Main 1's two
+        // files are read again, nothing above it.
+        at(project2Path);
+        noteUnless(faults, "Main 1's locations updated",
+                   changeAtThePeer(openlocs(configVersion), "updateTime", "2100000000"), true);
+        at(main1Path);
+        from = requestLog().size();
+        noteUnless(faults, "at Main 1 again", answer(db, "later"), std::string("inst"));
+        noteUnless(faults, "Main 1 read again", readSince(from),
+                   levels({{configVersion, 1}}, {{configVersion, 1}}));
+        noteUnless(faults, "left", testing::PrintToString(collected()), "{}");
+        return faults;
+    });
+}
+
+TEST_F(OpenDatabase, AProjectLayerThatFailsIsRolledBackAndReadAgainAtTheNextLookup) {
+    expectInFreshProcess([this] {
+        std::string faults;
+        install("etc/opendefs.opendefs", "inst|search|x\n");
+        install("etc/openlocs.openlocs", "inst\n");
+        startAt(idPath({corporate}),
+                {{opendefs(project), "p|search|p\n"},
+                 {openlocs(project), "p\np|a|b|c|d|e|f|g\n"},
+                 {opendefs(project2), "two|search|t\ninst|search|y\n"}},
+                {}, {}, secondProject);
+        ModuleHandler modules;
+        OpenKnowledgeDB db(&modules);
+        struct Case {
+            const char* path;
+            std::vector<Expected> last; // the last messages collected
+        };
+        const Case cases[] = {
+            {"/Corp/Proj",
+             {{ERROR, 200004, {"location", "2"}}, {ERROR, 200001, {"openlocs", "Project"}}}},
+            {project2Path,
+             {{ERROR, 200008, {"2", "inst"}}, {ERROR, 200001, {"opendefs", "Project"}}}},
+        };
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.path) + ": ";
+            ClientContext::global()->setLevelPath(String(c.path));
+            for (const char* attempt : {"first", "again"}) {
+                handler.clear();
+                const size_t from = requestLog().size();
+                noteUnless(faults, (what + attempt + " answer").c_str(), answer(db),
+                           std::string());
+                std::vector<Seen> last = messages();
+                last.erase(last.begin(),
+                           last.end() - static_cast<long>(std::min(last.size(), c.last.size())));
+                noteUnless(faults, (what + attempt + " messages").c_str(),
+                           testing::PrintToString(last), testing::PrintToString(seen(c.last)));
+                noteUnless(faults, (what + attempt + " read").c_str(),
+                           downloads("opendefs", from).size(), 1u);
+                noteUnless(faults, (what + attempt + " dirty").c_str(), db.dirty, 1);
+                noteUnless(faults, (what + attempt + " rolled back").c_str(),
+                           db.definition("p") == nullptr && db.definition("two") == nullptr, true);
+                noteUnless(faults, (what + attempt + " the installation's kept").c_str(),
+                           db.definition("inst") != nullptr, true);
+            }
+        }
+        return faults;
+    });
+}
+
+// A fetch that breaks off leaves a half-written copy: it is no layer to
+// answer from.
+TEST_F(OpenDatabase, AFetchThatBreaksOffFailsTheLayer) {
+    expectInFreshProcess([this] {
+        std::string faults;
+        install("etc/opendefs.opendefs", "inst|search|x\n");
+        install("etc/openlocs.openlocs", "inst\n");
+        std::string many;
+        for (int i = 0; i < 100; ++i)
+            many += "q" + std::to_string(i) + "|search|x\n";
+        startAt(idPath({corporate}), {{opendefs(project), "p|search|p\n" + many}}, {},
+                {{opendefs(project), 300}});
+        ModuleHandler modules;
+        OpenKnowledgeDB db(&modules);
+        ClientContext::global()->setLevelPath(String("/Corp/Proj"));
+        for (const char* attempt : {"first", "again"}) {
+            const std::string what = std::string(attempt) + ": ";
+            handler.clear();
+            const size_t from = requestLog().size();
+            noteUnless(faults, (what + "answer").c_str(), answer(db), std::string());
+            const std::vector<int> numbers = collected();
+            noteUnless(faults, (what + "the transfer's messages, then 200001").c_str(),
+                       numbers.size() >= 2 && numbers[numbers.size() - 2] == 120013 &&
+                           numbers.back() == 200001,
+                       true);
+            noteUnless(faults, (what + "200001").c_str(),
+                       testing::PrintToString(messages(std::max(handler.count() - 1, 0))),
+                       testing::PrintToString(
+                           seen({{ERROR, 200001, {"opendefs", "Project"}}})));
+            noteUnless(faults, (what + "fetched").c_str(), downloads("opendefs", from).size(), 1u);
+            noteUnless(faults, (what + "nothing of the file").c_str(),
+                       db.definition("p") == nullptr, true);
+            noteUnless(faults, (what + "dirty").c_str(), db.dirty, 1);
+        }
+        noteUnless(faults, "broken off", peer->count("fault"), 2);
+        return faults;
+    });
+}
+
+TEST_F(OpenDatabase, WithoutACorporateNothingIsRead) {
+    expectInFreshProcess([this] {
+        std::string faults;
+        install("etc/opendefs.opendefs", "inst|search|x\n");
+        install("etc/openlocs.openlocs", "inst\n");
+        startAt("");
+        ModuleHandler modules;
+        OpenKnowledgeDB db(&modules);
+        noteUnless(faults, "the answer", answer(db), std::string());
+        noteUnless(faults, "the installation not read", db.definition("inst") == nullptr, true);
+        noteUnless(faults, "no download",
+                   downloads("opendefs").size() + downloads("openlocs").size(), 0u);
+        noteUnless(faults, "left", testing::PrintToString(collected()), "{}");
+        return faults;
+    });
+}
+
+TEST_F(OpenDatabase, TheAnswerFollowsTheOrderOfCreationOverEveryLayer) {
+    expectInFreshProcess([this] {
+        std::string faults;
+        install("etc/opendefs.opendefs", "inst|search|x\n");
+        install("etc/openlocs.openlocs", "inst\n");
+        moduleDirectory("m1");
+        moduleDirectory("m2");
+        install("etc/modules.modules", "m2\nm1\n");
+        for (const char* module : {"m1", "m2"}) {
+            install(std::string("modules/") + module + "/etc/opendefs.opendefs",
+                    std::string(module) + "|search|x\n");
+            install(std::string("modules/") + module + "/etc/openlocs.openlocs",
+                    std::string(module) + "\n");
+        }
+        std::map<std::string, std::string> files;
+        for (const auto& [level, name] : std::vector<std::pair<std::string, std::string>>{
+                 {systemVersion, "sys"}, {phaseVersion, "phase"}, {configVersion, "conf"},
+                 {project, "proj"}}) {
+            files[opendefs(level)] = name + "|search|x\n";
+            files[openlocs(level)] = name + "\n";
+        }
+        startAt(idPath({corporate}), files);
+        ModuleHandler modules;
+        ClientContext::global()->setLevelPath(String(billingPath));
+        modules.setCurrentContext();
+        OpenKnowledgeDB db(&modules);
+        noteUnless(faults, "the order", answer(db), std::string("inst m2 m1 proj conf phase sys"));
         noteUnless(faults, "left", testing::PrintToString(collected()), "{}");
         return faults;
     });

@@ -88,6 +88,28 @@ TEST_F(PropDatabase, RecordsOfTheInstallationAndAModule) {
                                                   std::string::npos,
                    true);
         handler.clear();
+        // The parameters of the readers' messages, each the one before 200001.
+        struct Parameters {
+            const char* defs;
+            Expected message;
+        };
+        const Parameters parameters[] = {
+            {"p|Long\n", {ERROR, 200003, {"definition", "1"}}},
+            {"p|L|C\np\n", {ERROR, 200007, {"2", "p"}}},
+            {"p|L|C\nq|Q|C\np||D||q\n", {ERROR, 200007, {"3", "p"}}},
+            {"p|L|C||x\nx|X|C\n", {ERROR, 200009, {"1", "", "'x'", "p"}}},
+            {"p|L|C||x y\n", {ERROR, 200009, {"1", "s", "'x', 'y'", "p"}}},
+        };
+        install("etc/proplocs.proplocs", "");
+        for (const Parameters& p : parameters) {
+            install("etc/propdefs.propdefs", p.defs);
+            handler.clear();
+            PropKnowledgeDB reader(&modules);
+            answer(reader);
+            noteUnless(faults, p.defs, messageBeforeLast(),
+                       testing::PrintToString(seen({p.message})));
+        }
+        handler.clear();
         return faults;
     });
 }
@@ -95,18 +117,20 @@ TEST_F(PropDatabase, RecordsOfTheInstallationAndAModule) {
 TEST_F(PropDatabase, AProjectsMembersGoWhenItsLayerIsUnloaded) {
     expectInFreshProcess([this] {
         std::string faults;
-        install("etc/propdefs.propdefs", "p|L|C\nq|Q|C\n");
+        install("etc/propdefs.propdefs", "p|L|C\nq|Q|C\nr|R|C\no|O|C||q r\n");
         install("etc/proplocs.proplocs", "p\n");
         startAt(idPath({corporate}),
-                {{project + "/customFiles/propdefs/1", "p|L|||q\n"}});
+                {{project + "/customFiles/propdefs/1", "p|L|||q\no|O|||q\n"}});
         ModuleHandler modules;
         PropKnowledgeDB db(&modules);
         ClientContext::global()->setLevelPath(String("/Corp/Proj"));
         noteUnless(faults, "at the project", answer(db), std::string("p"));
         noteUnless(faults, "grown", membersOf(db.definition("p")), std::string("q"));
+        noteUnless(faults, "a member again", membersOf(db.definition("o")), std::string("q r q"));
         ClientContext::global()->setLevelPath(String("/Corp"));
         noteUnless(faults, "at the corporate", answer(db), std::string("p"));
         noteUnless(faults, "shrunk", membersOf(db.definition("p")), std::string());
+        noteUnless(faults, "in their order", membersOf(db.definition("o")), std::string("q r"));
         noteUnless(faults, "left", testing::PrintToString(collected()), "{}");
         return faults;
     });

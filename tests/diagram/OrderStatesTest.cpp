@@ -48,6 +48,15 @@ protected:
     Pen heavy{0, 3, Color(0, 0, 0)};
 };
 
+// Every record's image comes with the graph: the collection's factories ask
+// for none of them again, which would cost a request per record.
+TEST_F(OrderStates, OneRequestLoadsTheWholeDiagram) {
+    const auto calls = repositoryCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].text("interface"), "Graph");
+    EXPECT_EQ(calls[0].number("op"), 4);
+}
+
 TEST_F(OrderStates, EveryTypeGetsItsClassAndShape) {
     struct NodeCase {
         const char* path;

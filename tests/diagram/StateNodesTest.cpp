@@ -55,7 +55,7 @@ protected:
     }
     // A super state of 200 x 225 at the origin with regions of the given
     // rectangles.
-    EncloseNode* superState(std::initializer_list<FRectangle> areas) {
+    EncloseNode* superState(const std::vector<FRectangle>& areas) {
         const OBID s = records.node("super_state", 0, 0, 200, 225);
         records.label(s, "name", "S");
         for (const FRectangle& r : areas)
@@ -202,12 +202,7 @@ TEST_F(StateNodes, SeparatorsComeFromTheRegions) {
          }) {
         SCOPED_TRACE(c.name);
         records = Records();
-        const OBID s = records.node("super_state", 0, 0, 200, 225);
-        records.label(s, "name", "S");
-        for (const FRectangle& r : c.regions)
-            records.connectedNode("state_region", s, r.x(), r.y(), r.width, r.height);
-        loadStates();
-        EncloseNode* state = rttiCast<EncloseNode>(nodeOf(*collection, s));
+        EncloseNode* state = superState(c.regions);
         ASSERT_TRUE(state);
         ASSERT_FLOAT_EQ(state->bodyRect().y(), 25.0f);
         EXPECT_EQ(lines(state), c.lines);
@@ -305,4 +300,56 @@ TEST_F(StateNodes, ARegionSideOnASeparatorKeepsTheLeastExtentOnBothSides) {
     EXPECT_EQ(RecordingDevice::text(right->bounds()), "170,25 30x200");
     // Outward it may go until the left neighbour keeps 30 wide.
     EXPECT_EQ(RecordingDevice::text(right->ownerBounds()), "30,25 170x200");
+}
+
+// The rectangle a super state's outline must keep around a region while it
+// is resized: a side of the region on the body's border keeps the region 30
+// wide or high. On two opposite borders the two limits cross, and the
+// rectangle's extent is negative (60 minus the region's): each of its sides
+// is still the limit of that side of the outline. On the top border it
+// takes in the name compartment.
+TEST_F(StateNodes, TheOutlineKeepsTheLeastExtentAroundARegion) {
+    struct Case {
+        const char* name;
+        std::vector<FRectangle> regions;
+        FPoint of;
+        float left, top, right, bottom;
+    };
+    for (const Case& c : {
+             Case{"over the whole body", {{{0, 25}, 200, 200}}, {100, 100}, 170, 170, 30, 55},
+             Case{"the right one of two",
+                  {{{0, 25}, 100, 200}, {{100, 25}, 100, 200}},
+                  {150, 100},
+                  100,
+                  170,
+                  130,
+                  55},
+             Case{"the top left one of four",
+                  {{{0, 25}, 100, 100}, {{100, 25}, 100, 100}, {{0, 125}, 100, 100}, {{100, 125}, 100, 100}},
+                  {50, 50},
+                  70,
+                  70,
+                  100,
+                  125},
+             Case{"the bottom right one of four",
+                  {{{0, 25}, 100, 100}, {{100, 25}, 100, 100}, {{0, 125}, 100, 100}, {{100, 125}, 100, 100}},
+                  {150, 150},
+                  100,
+                  125,
+                  130,
+                  155},
+         }) {
+        SCOPED_TRACE(c.name);
+        records = Records();
+        EncloseNode* s = superState(c.regions);
+        ASSERT_TRUE(s);
+        StateRegion* region = s->regionAt(c.of);
+        ASSERT_TRUE(region);
+        const FRectangle o = region->outerBounds();
+        EXPECT_FLOAT_EQ(o.x(), c.left);
+        EXPECT_FLOAT_EQ(o.y(), c.top);
+        EXPECT_FLOAT_EQ(o.x() + o.width, c.right);
+        EXPECT_FLOAT_EQ(o.y() + o.height, c.bottom);
+        collection.reset();
+    }
 }

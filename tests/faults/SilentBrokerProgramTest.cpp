@@ -11,34 +11,53 @@
 
 namespace {
 
-TEST(SilentBroker, TheFirstLookUpTimesOutAndTheProgramEndsWithItsError) {
-    OrbPeer peer(R"({"default": {"action": "silence"}})");
-    TestTree tree;
-    const std::string user = tree.write("user.txt", "K5_levelpath=/Corp/Proj\n");
-    ScriptFile script("set cc [ClientContext::global]\nputs reached\n");
-    const auto began = std::chrono::steady_clock::now();
-    const ProgramResult result = ProgramRun({script.path()})
-                                     .environment("K5_brokerport", std::to_string(peer.udpPort()))
-                                     .environment("K5_ORB_TIMEOUT", "500")
-                                     .environment("KadmoUserEnv", user)
-                                     .environment("K5_HOME", ZIDIRID_SOURCE_DIR)
-                                     .run();
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    EXPECT_EQ(result.status, 1) << result.err;
-    EXPECT_EQ(result.out.find("reached"), std::string::npos) << result.out;
-    EXPECT_NE(result.err.find("Error: "), std::string::npos) << result.err;
-    // The corporate's look-up at the broker times out after its first wait
-    // (ten seconds, which exceed the configured 500 milliseconds).
-    EXPECT_NE(result.err.find("ERROR [120014]"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("500 milliseconds"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("ERROR [115001]"), std::string::npos) << result.err;
-    EXPECT_LT(seconds, 40.0);
-    int silences = 0;
-    for (const auto& e : peer.journal())
-        if (e.text("event") == "fault" && e.text("fault") == "silence")
-            ++silences;
-    EXPECT_EQ(silences, 1) << "a single datagram within the allowance";
+TEST(SilentBroker, TheFirstCallAtTheBrokerTimesOutAndTheProgramEndsWithItsError) {
+    const struct {
+        const char* name;
+        const char* levelPath;
+        const char* firstCall;
+        std::vector<int> numbers;
+    } cases[] = {
+        // The context's look-up of the saved level's corporate.
+        {"ClientContext::global", "/Corp/Proj", "set cc [ClientContext::global]",
+         {115001, 120014}},
+        // No level to look up: the script's first remote method, the
+        // broker's "proxy()", is what meets the silence.
+        {"a remote method", ";", "ClientContext::global\nset broker [ORB::broker]", {120014}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrbPeer peer(R"({"default": {"action": "silence"}})");
+        TestTree tree;
+        const std::string user = tree.write("user.txt", std::string("K5_levelpath=") + c.levelPath + "\n");
+        ScriptFile script(std::string(c.firstCall) + "\nputs reached\n");
+        const auto began = std::chrono::steady_clock::now();
+        const ProgramResult result = ProgramRun({script.path()})
+                                         .environment("K5_brokerport", std::to_string(peer.udpPort()))
+                                         .environment("K5_ORB_TIMEOUT", "500")
+                                         .environment("KadmoUserEnv", user)
+                                         .environment("K5_HOME", ZIDIRID_SOURCE_DIR)
+                                         .run();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        EXPECT_EQ(result.status, 1) << result.err;
+        EXPECT_EQ(result.out.find("reached"), std::string::npos) << result.out;
+        EXPECT_NE(result.err.find("Error: "), std::string::npos) << result.err;
+        for (int number : c.numbers) {
+            char shown[16];
+            std::snprintf(shown, sizeof shown, "[%06d]", number);
+            EXPECT_NE(result.err.find(shown), std::string::npos) << number << "\n" << result.err;
+        }
+        // The broker's look-up times out after its first wait (ten seconds,
+        // which exceed the configured 500 milliseconds).
+        EXPECT_NE(result.err.find("500 milliseconds"), std::string::npos) << result.err;
+        EXPECT_LT(seconds, 40.0);
+        int silences = 0;
+        for (const auto& e : peer.journal())
+            if (e.text("event") == "fault" && e.text("fault") == "silence")
+                ++silences;
+        EXPECT_EQ(silences, 1) << "a single datagram within the allowance";
+    }
 }
 
 } // namespace

@@ -7,9 +7,11 @@
 
 #include <chrono>
 
+#include "orb/ImageRequest.h"
 #include "orb/RemoteFile.h"
 #include "platform/Sockets.h"
 #include "platform/SystemError.h"
+#include "tests/faults/LargestAllocation.h"
 #include "tests/support/JournalText.h"
 #include "tests/support/TestTree.h"
 
@@ -74,6 +76,10 @@ TEST_F(TransportFaults, ABrokenTcpReplyIsALostConnection) {
         {"cut in the results, once", R"({"calls": [{"cut_after": -2}]})", "cut_after", 0, 2, {}},
         {"reset in the reply, once", R"({"calls": [{"reset_after": 10}]})", "reset_after", 0, 2,
          {}},
+        // The reply came whole; its message list broke off.
+        {"cut in the message list, once",
+         R"({"calls": [{"messages": [[2, 120013, "from the first attempt"]], "cut_list_after": 10}]})",
+         "cut_list_after", 0, 2, {}},
         {"reset in the reply, every time", R"({"default": {"reset_after": 10}})", "reset_after",
          -1, 3, {SYSERR, ERROR}},
         // An opaque that claims two gigabytes and then ends: nothing is
@@ -100,6 +106,64 @@ TEST_F(TransportFaults, ABrokenTcpReplyIsALostConnection) {
         peer->awaitEvent("close");
         EXPECT_GE(faults(c.fault), 1);
         EXPECT_LE(faults(c.fault), 3);
+        EXPECT_LT(seconds(), 5.0);
+    }
+}
+
+// An image reply whose stream ends inside the image is a lost connection
+// like any other cut reply. Lengths that claim two gigabytes, sent in small
+// fragments so that no fragment header bounds them, get no block of their
+// size: what is kept grows with the bytes that came.
+TEST_F(TransportFaults, ATcpReplyCutInsideAPackedImage) {
+    // Two sections of a state image, each one record.
+    const Bytes sections = record(xdrString("Fixture") + words({7, 8})) +
+                           record(xdrString("Widget") + xdrString("the widget's name"));
+    const auto hex = [](const Bytes& b) { return hexOf(std::string(b.begin(), b.end())); };
+    const std::string whole = R"("results_hex": ")" + hex(xdrOpaque(sections)) + R"(")";
+    struct Case {
+        const char* name;
+        std::string behaviour;
+        const char* fault;
+        bool once;
+    } cases[] = {
+        // The image's last section ends 6 bytes short.
+        {"cut in the last section, once", whole + R"(, "cut_after": -6)", "cut_after", true},
+        // After the first section's tag.
+        {"cut in the first section, every time", whole + R"(, "cut_after": 60)", "cut_after", false},
+        {"reset in the image, every time", whole + R"(, "reset_after": 64)", "reset_after", false},
+        // The opaque of result bytes, its one record and the image inside it
+        // each claim about two gigabytes.
+        {"cut after huge lengths in small fragments",
+         R"("results_raw_hex": "7ffffff0ffffffe07fffffd0)" + hex(sections) +
+             R"(", "fragment_size": 16, "cut_after": -8)",
+         "cut_after", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        // A fault once: the second connection gets the whole image.
+        startCase("tcp", c.once ? "{\"default\": {" + whole + "}, \"calls\": [{" + c.behaviour + "}]}"
+                                : "{\"default\": {" + c.behaviour + "}}");
+        setTimeout("500");
+        const LargestAllocation largest;
+        PackedObject packed(1);
+        const OBID target = object();
+        ImageRequest request(target, fixtureInterface, packed);
+        if (c.once) {
+            EXPECT_EQ(request.invoke(), 0);
+            EXPECT_EQ(packed.seekSection("Widget"), 1);
+            EXPECT_EQ(handler.count(), 0) << textOf(0);
+        } else {
+            EXPECT_EQ(request.invoke(), -1);
+            EXPECT_EQ(severities(), (std::vector<int>{SYSERR, ERROR}));
+            EXPECT_EQ(handler[handler.count() - 1]->number(), 120063);
+        }
+        EXPECT_EQ(imp->connectionsMade, c.once ? 2 : 3);
+        if (LargestAllocation::visible()) {
+            EXPECT_LT(largest.bytes(), std::size_t(1) << 24);
+        }
+        peer->awaitEvent("close");
+        EXPECT_GE(faults(c.fault), 1);
         EXPECT_LT(seconds(), 5.0);
     }
 }

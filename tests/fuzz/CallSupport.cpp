@@ -2,6 +2,7 @@
 #include "tests/fuzz/CallSupport.h"
 
 #include "orb/BindingDef.h"
+#include "orb/ObjectCache.h"
 #include "orb/ClientAuth.h"
 #include "orb/ORB_ObjArg.h"
 #include "orb/ORB_Request.h"
@@ -78,6 +79,74 @@ void putWord(std::vector<uint8_t>& bytes, size_t at, uint32_t word) {
         return;
     for (int i = 0; i < 4; ++i)
         bytes[at + i] = static_cast<uint8_t>(word >> (24 - 8 * i));
+}
+
+ServerConnection* InProcessImplementation::getConnection(const OBID&, int, const String&) {
+    if (connection_ == nullptr)
+        connection_ = new InProcessConnection(this, server_);
+    return connection_;
+}
+
+void InProcessImplementation::connectionClosed(ServerConnection* connection) {
+    if (connection == connection_)
+        connection_ = nullptr;
+}
+
+void InProcessImplementation::proxyImaged(ORB_proxy* proxy) {
+    if (connection_)
+        connection_->watch(ORB_object(proxy));
+}
+
+uint32_t requestIdOf(const InProcessConnection::Bytes& call) {
+    uint32_t id = 0;
+    for (size_t i = 8; i < 12 && i < call.size(); ++i)
+        id = (id << 8) | call[i];
+    return id;
+}
+
+namespace {
+
+// The section tags of the image the proxy packs, in their order.
+std::vector<String> sectionTags(ORB_proxy& proxy) {
+    PackedObject packed(0);
+    proxy.pack(packed);
+    PackedObject image(1);
+    image.writeFragment(packed.unreadBytes(), static_cast<int>(packed.unreadCount()));
+    std::vector<String> tags;
+    while (image.beginRecord() == 0) {
+        String tag;
+        image >> tag;
+        if (image.failed())
+            break;
+        tags.push_back(tag);
+    }
+    return tags;
+}
+
+} // namespace
+
+void clearCachedImages() {
+    // Held meanwhile, so that no proxy goes while the others are read.
+    std::vector<ORB_object> held;
+    HashTableIter it(ORB_admin::instance().objectCache());
+    for (void* entry = it.first(); entry != nullptr; entry = it.next())
+        held.emplace_back(static_cast<ORB_proxy*>(entry));
+    for (ORB_object& object : held) {
+        std::vector<uint8_t> zeros;
+        for (const String& tag : sectionTags(*object.proxy())) {
+            const uint32_t length = tag.length();
+            const uint32_t padded = (length + 3) & ~3u;
+            const uint32_t body = 4 + padded + 512;
+            std::vector<uint8_t> section(4 + body, 0);
+            putWord(section, 0, 0x80000000u | body);
+            putWord(section, 4, length);
+            std::copy(tag.chars(), tag.chars() + length, section.begin() + 8);
+            zeros.insert(zeros.end(), section.begin(), section.end());
+        }
+        PackedObject image(1);
+        image.writeFragment(zeros.data(), static_cast<int>(zeros.size()));
+        object.proxy()->unpack(image);
+    }
 }
 
 void ReferenceArg::marshal(ORB_ostream& s) {

@@ -9,6 +9,7 @@
 
 #include "orb/ImpDescriptor.h"
 #include "orb/Implementation.h"
+#include "orb/InProcessConnection.h"
 #include "orb/InterfaceDescriptor.h"
 #include "orb/ORB_Arg.h"
 #include "orb/ORB_Args.h"
@@ -126,6 +127,32 @@ public:
     // Cached objects: Widget 1 and 2, Gadget 3.
     ORB_object cached[3];
 };
+
+// The implementation of the fuzzed objects served in process: every call
+// goes to `server`, whose answer is read by the real reading code.
+class InProcessImplementation : public Implementation {
+public:
+    explicit InProcessImplementation(InProcessConnection::Server server)
+        : Implementation(fuzzDescriptor("tcp")), server_(std::move(server)) {}
+    ~InProcessImplementation() override { delete connection_; }
+
+    ServerConnection* getConnection(const OBID&, int, const String&) override;
+    void connectionClosed(ServerConnection* connection) override;
+    void proxyImaged(ORB_proxy* proxy) override;
+
+private:
+    InProcessConnection::Server server_;
+    InProcessConnection* connection_ = nullptr;
+};
+
+// The request id of a call record: its header, the version, then the id.
+uint32_t requestIdOf(const InProcessConnection::Bytes& call);
+
+// Reads every section of every cached proxy again from fields of zeros (nil
+// references, empty texts and lists), so that proxies whose images name each
+// other no longer keep each other alive when the administration goes: the
+// cache forgets its proxies without deleting them.
+void clearCachedImages();
 
 // What a caller does with the reply path: a call of operation 1 with the
 // result holders the choices give, or (when the first choice says so) the

@@ -90,6 +90,17 @@ std::string writeScratchFile(const char* name, const uint8_t* data, size_t size)
     return path;
 }
 
+std::vector<std::string> splitAtNuls(const uint8_t* data, size_t size) {
+    std::vector<std::string> parts(1);
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] == 0)
+            parts.emplace_back();
+        else
+            parts.back() += static_cast<char>(data[i]);
+    }
+    return parts;
+}
+
 void endInput() {
     currentExceptionHandler().clear();
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace fuzz {
 
@@ -28,6 +29,9 @@ const std::string& scratchDirectory();
 // Writes the bytes as the file `name` of the scratch directory, replacing
 // it; returns its path.
 std::string writeScratchFile(const char* name, const uint8_t* data, size_t size);
+
+// The bytes as texts, split at their NULs (n NULs give n + 1 texts).
+std::vector<std::string> splitAtNuls(const uint8_t* data, size_t size);
 
 // Ends one input: drops the messages it posted, so that inputs do not pile
 // them up.

@@ -370,11 +370,115 @@ FILE_DATA = [
 ]
 
 
+# The shared fixture repository of the Python peer gives the images and the
+# whole-content replies, so that the seeds are what a server sends.
+sys.path.insert(0, os.path.join(ROOT, "tests", "peers"))
+
+
+def fixture_seeds():
+    import fixture_repository
+    import repository
+
+    repo = repository.Repository(fixture_repository.ENTRIES)
+    # One object of each class, its first in table order.
+    seen = set()
+    for obj in repo.objects:
+        if obj.cls in seen:
+            continue
+        seen.add(obj.cls)
+        write("repository_images", obj.cls, obj.cls.encode() + b"\0" + repo.image(obj))
+    # A class name no interface has, and an image cut inside a section.
+    graph = repo.resolve(fixture_repository.ORDERS)
+    write("repository_images", "unknown-class", b"Gizmo\0" + repo.image(graph))
+    write("repository_images", "cut-image", b"Graph\0" + repo.image(graph)[:60])
+
+    # "copyspecs" is read as records of two texts: a file type and the file of its copy rules.
+    for name, kind, contents in fixture_repository.COPY_RULE_FILES:
+        if kind == "copyspecs":
+            write("record_file", "copyspecs", layout([TEXT, TEXT]) + contents.encode("latin-1"))
+
+    # Every diagram's whole content as loaded, and once more with a copy
+    # loaded behind it.
+    for obj in repo.objects:
+        if obj.cls not in ("Graph", "Matrix"):
+            continue
+        request = repository.Request({"args": b""}, obj, repo, {})
+        handler = repository.HANDLERS[(obj.cls, 4 if obj.cls == "Graph" else 2)]
+        results = handler(request)
+        if not isinstance(results, bytes):
+            results = results.bytes()
+        name = obj.path.rsplit("/", 1)[-1].replace(" ", "-").lower()
+        kind = 1 if obj.cls == "Matrix" else 0
+        write("content_load", obj.cls.lower() + "-" + name, bytes([kind]) + results)
+        write("content_load", obj.cls.lower() + "-" + name + "-copied", bytes([kind | 2]) + results)
+    # Images left out: the load asks for each of them.
+    request = repository.Request({"args": b""}, graph, repo, {})
+    results = repository.Results(repo).int(1)
+    for cls in ("Node", "Connector", "ConnectedNode", "Segment", "CompLabel", "CompItemRef"):
+        results.refs(repo.referring(cls, "diagram", graph, section="DiagramPart"), image=False)
+    write("content_load", "graph-orders-without-images", b"\0" + results.refs([]).bytes())
+
+
+def afm_seeds():
+    # The synthetic font of the print tests (tests/print/PrintTestSupport.h).
+    out = "StartFontMetrics 4.1\nFontName Fixture\nAscender 718\nDescender -207\n"
+    out += "StartCharMetrics 70\nC 32 ; WX 250 ; N space ; B 0 0 0 0 ;\n"
+    glyphs = [(ord(c), 500, c) for c in "abcdefghijklmnopqrstuvwxyz"]
+    glyphs += [(ord(c), 900 if c == "W" else 600, c) for c in "ABCDEFGHIJKLMNOPQRSTUVWXYZ"]
+    digits = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"]
+    glyphs += [(ord("0") + d, 556, digits[d]) for d in range(10)]
+    glyphs += [(-1, 333, accent) for accent in ("acute", "macron", "dieresis", "cedilla")]
+    glyphs += [(-1, 556, "eacute")]
+    metrics = "".join("C %d ; WX %d ; N %s ; B 0 0 10 10 ;\n" % g for g in glyphs)
+    tail = "EndCharMetrics\nStartKernData\nKPX A y -40\nEndKernData\nEndFontMetrics\n"
+    write("afm_file", "fixture", out + metrics + tail)
+    write("afm_file", "no-height", out.replace("Ascender 718", "Ascender 0").replace(
+        "Descender -207", "Descender 0") + metrics + tail)
+    write("afm_file", "no-z", out + metrics.replace("C 122 ; WX 500 ; N z ;", "") + tail)
+    # Found: metrics beyond an int's reach once negated or summed.
+    write("afm_file", "descender-out-of-range",
+          out.replace("Descender -207", "Descender -2147483648") + metrics + tail)
+    write("afm_file", "ascender-out-of-range",
+          out.replace("Ascender 718", "Ascender 2147483647") + metrics + tail)
+    write("afm_file", "widths-out-of-range", out + metrics.replace("WX 500", "WX 2147483647") + tail)
+    write("afm_file", "long-glyph-name", out + "C 65 ; WX 9999 ; N " + "A" * 700 + " ; B 0 0 0 0 ;\n" +
+          metrics + tail)
+
+
+# Customization files: the reader byte, then the parts split at NULs (the
+# file; for the mapping tables their standard types; then the type texts
+# looked up). The texts are those of the customization tests.
+STANDARD_TYPES = "string|1|255|0|0\nt|-1|0|0|0\ndecimal|1|38|0|38\ns|1|255|0|0\n"
+CUSTOM_FILES = [
+    ("entries", 0, ["a {name Class objSpec {normalIcon inst}} "
+                    "b {name OnlyA scope {A} objSpec {normalIcon inst}} "
+                    "c {name MainOnly scope {* {Main}} objSpec {normalIcon inst}} "
+                    "d {name User readOnly 1 visible {1 0 1 0 1} objSpec {normalIcon inst}} "
+                    "s {name Class unregister 1}"]),
+    ("entry-unknown-word", 0, ["x {name E browserType b}"]),
+    ("entries-not-pairs", 0, ["a {name Class} b"]),
+    ("scope-too-deep", 0, ["a {name A scope {1 2 3 4 5 6 7 8}}"]),
+    ("standard-types", 1, [STANDARD_TYPES, "", "string[10]", "string(10]", "t[]", "decimal[5][2]",
+                           "string[300]", "t"]),
+    ("standard-types-records", 1, ["a|0x10|010|-1|0 # comment\n\n# only a comment\nb ! 1 ! 2 ! 3 ! 4\n"
+                                   "a|1|2|3\n", "", "a[3]", "b[1][2]"]),
+    ("database-types", 2, ["s|d|()\ns|e|[]\nt|d|()\n", STANDARD_TYPES, "d(300)", "s[0]", "d",
+                           "d(10)", "s[10]", "s[5]", "e[5]", "t[][]"]),
+    ("database-types-bad", 2, ["s|d|(\na|b\n", STANDARD_TYPES, "d(", "s["]),
+    ("language-types", 3, ["s|d|()\nt|a|[]\n", STANDARD_TYPES, "d", "e", "t", "t[][]", "a[][]",
+                           "s[10]"]),
+]
+
+
 def main():
     # Only the seeds written here are replaced; found inputs stay.
     stream_seeds()
     reply_seeds()
     image_seeds()
+    fixture_seeds()
+    afm_seeds()
+    for name, reader, texts in CUSTOM_FILES:
+        write("custom_files", name, bytes([reader]) + "\0".join(texts).encode("latin-1"))
     for name, head, text in RECORDS:
         write("record_file", name, head + (text if isinstance(text, bytes) else text.encode("latin-1")))
     for target, seeds in (("message_file", MESSAGE_FILES), ("dump_list", DUMP_LISTS),

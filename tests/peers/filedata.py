@@ -22,6 +22,8 @@ The scenario's "file" object says how the transfer goes:
                    at PATH sends, in place of its contents
     "refused":     [PATH, ...]: the fixture objects whose download the
                    server refuses (answers 1)
+    "broken":      {PATH: N, ...}: a download of the fixture object at PATH
+                   breaks off as "stop_after" N with "stop_close" does
     "chunk":       the most data bytes per chunk the peer sends (512)
     "chunks":      [[status, hex], ...]: the chunks a download sends, as
                    they are, in place of the content
@@ -184,6 +186,8 @@ def answer(call, plan, journal):
             contents = plan["contents"][named].encode()
         if contents is not None:
             plan = dict(plan, content_hex=contents.hex())
+        if named in plan.get("broken", {}):
+            plan = dict(plan, stop_after=plan["broken"][named], stop_close=True)
     status = plan.get("status", 0)
     if call["transfer"] == DOWNLOAD and (
             repository.download_refused(call["target"]) or

@@ -44,7 +44,7 @@ longer ring of them, keep each other's proxies alive for good once a client
 holds them all loaded at once: the items LoopA and LoopB, which qualify
 each other; the neighbours in a chain of segments, rows or cells and the
 phases Analysis and Design (previous and next); the corporate and the
-project with the lists they name (which name the corporate as their
+projects with the lists they name (which name the corporate as their
 corporate, the project as their project); the item property reference
 Customer and its store; a level and the lists and link lists it names
 (Main and its version list, Analysis and its version and system lists,
@@ -1292,3 +1292,97 @@ ENTRIES += typed_diagram(
 TYPE_TABLE_FILES = [(level, word) for level in (PROJECT, CONFIG_VERSION, SYSTEM_VERSION)
                     for word in ("stand_types", "db_types", "lang_types", "db_binding")]
 ENTRIES += custom_file_entries(TYPE_TABLE_FILES)
+
+# A second project Proj2 with its configuration Main and that configuration's
+# version 1, and Main 1's version of the phase Design with its link. No list
+# that other tests read holds them: the variant "second project" adds Proj2
+# to the corporate's project list and the link to Main 1's link list. Proj2,
+# its version of Main and Main 1's Design have the knowledge databases' four
+# custom files, empty like the ones above.
+PROJECT_2 = "Corp/Proj2"
+PROJECT_2_CONFIG = PROJECT_2 + "/Main"
+PROJECT_2_VERSION = PROJECT_2_CONFIG + "/1"
+DESIGN_IN_MAIN_1 = CONFIG_VERSION + "/Design"
+ENTRIES += [
+    entry(PROJECT_2, "Project", name="Proj2", upperLevel=CORPORATE,
+          configList=PROJECT_2 + "/configs"),
+    entry(PROJECT_2 + "/configs", "ConfigList", project=PROJECT_2, configs=[PROJECT_2_CONFIG]),
+    entry(PROJECT_2_CONFIG, "Config", name="Main", project=PROJECT_2,
+          configVersionList=PROJECT_2_CONFIG + "/versions"),
+    entry(PROJECT_2_CONFIG + "/versions", "ConfigVersionList", project=PROJECT_2,
+          config=PROJECT_2_CONFIG, configVersions=[PROJECT_2_VERSION]),
+    entry(PROJECT_2_VERSION, "ConfigVersion", name="Main", object=PROJECT_2_CONFIG,
+          status=FROZEN, project=PROJECT_2, config=PROJECT_2_CONFIG),
+    entry(DESIGN_IN_MAIN_1, "PhaseVersion", name="Design", type="Design",
+          object=PROJECT + "/Design", status=FROZEN, project=PROJECT,
+          phase=PROJECT + "/Design", config=PROJECT + "/Main"),
+    entry(CONFIG_VERSION + "/links/Design", "ConfigPhaseLink", configVersion=CONFIG_VERSION,
+          phase=PROJECT + "/Design", phaseVersion=DESIGN_IN_MAIN_1, project=PROJECT),
+] + custom_file_entries([(level, word) for level in (PROJECT_2, PROJECT_2_VERSION, DESIGN_IN_MAIN_1)
+                         for word in ("opendefs", "openlocs", "propdefs", "proplocs")])
+VARIANTS["second project"] = [
+    ["Corp/projects", "projects", [PROJECT, "Corp/Other Project", PROJECT_2]],
+    [CONFIG_VERSION + "/links", "phaseVersionLinks",
+     [CONFIG_VERSION + "/links/Analysis", CONFIG_VERSION + "/links/Design"]],
+]
+
+# Diagrams that a scenario adds to Billing's version ("repository":
+# {"diagrams": [DIAGRAM, ...]}), such as a benchmark's generated class
+# diagram: a DIAGRAM holds its "name" and "type" and the tables of
+# typed_diagram ("nodes", "connected", "connectors", "labels",
+# "properties"; each may be absent). Directly below the version, each is
+# one of its local file versions, found by its name and type.
+def scenario_diagram_path(diagram):
+    return SYSTEM_VERSION + "/" + diagram["name"]
+
+
+def scenario_diagrams(diagrams):
+    return [e for d in diagrams for e in typed_diagram(
+        scenario_diagram_path(d), d["type"], d.get("nodes", []), d.get("connected", []),
+        d.get("connectors", []), d.get("labels", []), d.get("properties", []))]
+
+# The document structure Manual, apart from Billing's file versions: three
+# sections in the order M1, M2, M3, each named by the "sectionName" label of
+# its one cell. M1 "1 Intro" and M2 "2_Design" carry an item reference of
+# their name, M3 "3 Build" none; M2 and M3 have the indentation 1 and "2nd".
+MANUAL = SYSTEM_VERSION + "/documents/Manual"
+MANUAL_SECTIONS = [("M1", "1 Intro", True, None), ("M2", "2_Design", True, "1"),
+                   ("M3", "3 Build", False, "2nd")]
+ENTRIES += [
+    entry(MANUAL, "Matrix", name="Manual", type="dsm", project=PROJECT, system=SYSTEM, file=None),
+] + [
+    part(MANUAL, MANUAL + "/rows/" + row, "Row", type="section", height=10.0,
+         previous=MANUAL + "/rows/" + MANUAL_SECTIONS[i - 1][0] if i else None,
+         next=MANUAL + "/rows/" + MANUAL_SECTIONS[i + 1][0] if i + 1 < len(MANUAL_SECTIONS) else None)
+    for i, (row, _, _, _) in enumerate(MANUAL_SECTIONS)
+] + [
+    part(MANUAL, MANUAL + "/cells/" + row, "Cell", type="section", width=100.0,
+         row=MANUAL + "/rows/" + row, previous=None, next=None)
+    for row, _, _, _ in MANUAL_SECTIONS
+] + [
+    part(MANUAL, MANUAL + "/labels/" + row, "CompLabel", type="sectionName", value=name,
+         component=MANUAL + "/cells/" + row)
+    for row, name, _, _ in MANUAL_SECTIONS
+] + [
+    part(MANUAL, MANUAL + "/compItemRefs/" + row, "CompItemRef", nameBegin=-1, nameLength=-1,
+         spacedName=name, initialScope=0, initialType="section", component=MANUAL + "/cells/" + row,
+         label=MANUAL + "/labels/" + row, item=None, qualItem=None, qualifyingRef=None)
+    for row, name, named, _ in MANUAL_SECTIONS if named
+] + [
+    entry(MANUAL + "/rows/%s/properties/indentation" % row, "PropertyValue", name="indentation",
+          value=indentation, object=MANUAL + "/rows/" + row)
+    for row, _, _, indentation in MANUAL_SECTIONS if indentation is not None
+]
+
+# The main job's face of Billing (a scenario asks for it with "variants":
+# ["main job"]): the eight diagrams of the types it prints, each found in
+# Billing by the name and type of its file ("localTo" makes a diagram below
+# a folder one of the version's local file versions); the communication
+# diagram Flow takes the file "Sales/Flow" from the empty Accounts.
+MAIN_JOB_DIAGRAMS = [("Orders", "cad", ORDERS), ("Sales/Flow", "ccd", FLOW),
+                     ("Checkout", "cod", CHECKOUT), ("Payments", "dfd", PAYMENTS),
+                     ("Ordering", "etd", ORDERING), ("Messages", "mgd", MESSAGES),
+                     ("OrderStates", "std", ORDER_STATES), ("Shop", "ucd", SHOP)]
+VARIANTS["main job"] = [[path, "localTo", SYSTEM_VERSION]
+                        for _, _, path in MAIN_JOB_DIAGRAMS if path != ORDERS] + [
+    [FLOW, "file", FLOW_FILE], [SYSTEM_VERSION + "/Accounts", "file", None]]

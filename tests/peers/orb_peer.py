@@ -44,17 +44,35 @@ is one, else the default. A behaviour is an object with any of:
                    that many bytes (a negative count: all but that many)
     "reset_after": over TCP, send that many bytes of the marked reply
                    record, then reset the connection (SO_LINGER 0)
+    "cut_list_after": over TCP, send the whole reply record and that many
+                   bytes of the marked message-list record, then close
     "twice":       over UDP, send the reply datagram twice
 Each fault the peer injects (a close, silence, delay, cut, reset, stale or
 information reply first, a second datagram) is written to the journal as
 one line with "event": "fault", "fault" (its name) and "index" (the call).
-The scenario's "close_on_accept": true has the TCP server close every
+The scenario's "matching" list gives behaviours by what a call is in place
+of its number: [{"interface", "op", "path" (the target's fixture path),
+"nth" (only the nth call that matches; every one when absent),
+BEHAVIOUR...}, ...]: the first entry that takes the call gives its
+behaviour. The scenario's "close_on_accept": true has the TCP server close every
 connection as soon as it has accepted it, before reading anything.
+A behaviour can also be chosen by what a call is, in place of its number:
+    "when": [{"interface", "op", "kind", "transport", "target_class",
+              "once": true, "behaviour": BEHAVIOUR}, ...]
+the first entry whose given members all equal the call's (an entry with
+"once" matches one call only) gives the call its behaviour.
 Methods are answered by the fixture handlers of fixtures.py, chosen by
 interface name and operation index, and calls on the objects of the fixture
 repository by repository.py (its scenario part, "repository", is described
 there); file transfers by the data port of filedata.py, as the scenario's
 "file" object says; name-service requests by fixtures.py.
+
+While it serves, each line the test writes to its standard input is a step:
+a JSON object whose "data" ([[PATH, FIELD, VALUE], ...]) replaces plain data
+of fixture objects from then on (an "updateTime", say, or a custom file's
+"customLevel" made null so that its level no longer has it). When it is
+applied the journal gets a line with "event": "step" and "index" (1 for the
+first).
 
     orb_peer.py --list-repository [--scenario FILE]
 
@@ -106,11 +124,22 @@ class Peer:
         self.journal = journal
         self.lock = threading.Lock()
         self.arrivals = 0
+        self.steps = 0
         self.connections = 0
         self.stopping = False
+        self.matches = {}
         # What the fixture handlers may use: the scenario and the ports.
         self.context = {"scenario": scenario}
         fixtures.prepare(self.context)
+
+    def step(self, change):
+        """Applies a step the test sends between two of its own (see the
+        module's description) and journals it."""
+        repo = repository.for_context(self.context)
+        for path, field, value in change.get("data", []):
+            repo.resolve(path).data[field] = value
+        self.steps += 1
+        self.journal.write({"event": "step", "index": self.steps})
 
     def next_behaviour(self):
         with self.lock:
@@ -119,6 +148,44 @@ class Peer:
         calls = self.scenario.get("calls", [])
         behaviour = calls[index] if index < len(calls) else self.scenario.get("default", {})
         return index, behaviour
+
+    def matched_behaviour(self, entry, behaviour):
+        """The behaviour of the first "matching" entry whose nth match the
+        call is, else the one its number gave."""
+        chosen = None
+        with self.lock:
+            for number, match in enumerate(self.scenario.get("matching", [])):
+                if any(key in match and match[key] != entry.get(field)
+                       for key, field in (("interface", "interface"), ("op", "op"),
+                                          ("path", "target_path"))):
+                    continue
+                seen = self.matches.get(number, 0) + 1
+                self.matches[number] = seen
+                if chosen is None and match.get("nth", seen) == seen:
+                    chosen = match
+        if chosen is None:
+            return behaviour
+        return {key: value for key, value in chosen.items()
+                if key not in ("interface", "op", "path", "nth")}
+
+    def behaviour_for(self, call, behaviour, transport):
+        """The behaviour of the first "when" entry that matches the call, else
+        the one chosen by its number."""
+        facts = dict(call, transport=transport)
+        if "target" in call:
+            facts["target_class"] = call["target"]["class"]
+        with self.lock:
+            used = self.context.setdefault("used_when", set())
+            for number, entry in enumerate(self.scenario.get("when", [])):
+                keys = [k for k in entry if k not in ("once", "behaviour")]
+                if any(facts.get(k) != entry[k] for k in keys):
+                    continue
+                if entry.get("once"):
+                    if number in used:
+                        continue
+                    used.add(number)
+                return entry.get("behaviour", {})
+        return behaviour
 
     # What to answer ---------------------------------------------------------
 
@@ -171,7 +238,7 @@ class Peer:
     # Journal ----------------------------------------------------------------
 
     FAULT_KEYS = ("delay", "info", "stale_first", "garbage_first", "cut_after", "reset_after",
-                  "twice")
+                  "cut_list_after", "twice")
 
     def note_faults(self, index, behaviour, transport):
         """One journal line per fault the behaviour injects into the call."""
@@ -264,6 +331,7 @@ class Peer:
                 call = self.note_call(entry, payload)
                 if call is None:
                     continue
+                behaviour = self.behaviour_for(call, self.matched_behaviour(entry, behaviour), "tcp")
                 fragment_size[0] = behaviour.get("fragment_size", 3996)
                 self.note_faults(index, behaviour, "tcp")
                 action = behaviour.get("action", "reply")
@@ -291,6 +359,11 @@ class Peer:
                                               struct.pack("ii", 1, 0))
                     break
                 send_record(reply)
+                if "cut_list_after" in behaviour:
+                    marked = orbwire.mark_record(self.messages_for(behaviour, call),
+                                                 fragment_size=fragment_size[0])
+                    connection.sendall(marked[:behaviour["cut_list_after"]])
+                    break
                 send_record(self.messages_for(behaviour, call))
         except OSError:
             pass
@@ -311,6 +384,7 @@ class Peer:
             call = self.note_call(entry, data)
             if call is None:
                 continue
+            behaviour = self.behaviour_for(call, self.matched_behaviour(entry, behaviour), "udp")
             self.note_faults(index, behaviour, "udp")
             action = behaviour.get("action", "reply")
             if action != "reply":
@@ -376,11 +450,20 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     sys.stdout.write("tcp %d udp %d\n" % (listener.getsockname()[1], endpoint.getsockname()[1]))
     sys.stdout.flush()
-    # Serve until the test lets go of standard input (or ends).
+    # Serve until the test lets go of standard input (or ends); each line
+    # that comes before is a step.
+    pending = b""
     while True:
         ready, _, _ = select.select([sys.stdin], [], [], 1.0)
-        if ready and not sys.stdin.buffer.read1(4096):
+        if not ready:
+            continue
+        more = sys.stdin.buffer.read1(4096)
+        if not more:
             break
+        pending += more
+        while b"\n" in pending:
+            line, pending = pending.split(b"\n", 1)
+            peer.step(json.loads(line))
     peer.stopping = True
 
 

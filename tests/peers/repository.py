@@ -17,7 +17,8 @@ and "properties": [[PATH, NAME, VALUE], ...], properties of fixture objects
 beyond the table's (a "fileSystemPath", say), and "data": [[PATH, FIELD,
 VALUE], ...], plain data of fixture objects replaced (a name, say), after
 the data of each of its "variants" (names of fixture_repository.VARIANTS,
-in the repository object). A FAULT
+in the repository object), and "diagrams": [DIAGRAM, ...], diagrams added
+to the fixture (fixture_repository.scenario_diagrams). A FAULT
 names an object ("object": its path or counter), a "kind", and, with
 "once": true, applies to one use only. Kinds that change the object's image
 (wherever it is packed: as the answer of operation 0 or behind a reference):
@@ -453,6 +454,10 @@ class Repository:
                 fault["target"] = self.resolve(fault["target"])
         self.used = set()
         self.lock = threading.Lock()
+        # The paths of the diagrams whose loadGraph answer is packed once, and
+        # those answers.
+        self.fixed_contents = set()
+        self.packed_contents = {}
 
     # Objects ----------------------------------------------------------------
 
@@ -643,10 +648,14 @@ def for_context(context):
     with _making:
         if "repository" not in context:
             settings = context["scenario"].get("repository", {})
+            diagrams = settings.get("diagrams", [])
             context["repository"] = Repository(
-                fixture_repository.ENTRIES + property_entries(settings.get("properties", [])),
+                fixture_repository.ENTRIES + property_entries(settings.get("properties", [])) +
+                fixture_repository.scenario_diagrams(diagrams),
                 settings.get("implementation", DEFAULT_IMPLEMENTATION),
                 settings.get("faults", []))
+            context["repository"].fixed_contents = {
+                fixture_repository.scenario_diagram_path(d) for d in diagrams}
             variants = [d for name in settings.get("variants", [])
                         for d in fixture_repository.VARIANTS[name]]
             for path, field, value in variants + settings.get("data", []):
@@ -800,16 +809,34 @@ def item_refs(request):
 
 def diagram_parts(request, classes):
     """1, then per part class the parts of the diagram, then the properties
-    of each of those parts in turn."""
+    of each of those parts in turn. The answer for a diagram of the
+    scenario's "diagrams", which nothing changes, is packed once."""
     repo, obj = request.repo, request.obj
+    fixed = obj.path in repo.fixed_contents
+    if fixed and (obj.path, classes) in repo.packed_contents:
+        return repo.packed_contents[(obj.path, classes)]
     results = request.results().int(1)
     parts = []
     for cls in classes:
         found = repo.referring(cls, "diagram", obj, section="DiagramPart")
         parts.extend(found)
         results.refs(found)
-    return results.refs([value for part in parts
-                         for value in repo.referring("PropertyValue", "object", part)])
+    # One walk over the properties, not one per part: a generated diagram
+    # has tens of thousands of parts.
+    by_owner = {}
+    for value in repo.objects:
+        owner = value.value("PropertyValue", "object", None) if value.cls == "PropertyValue" else None
+        if owner is not None:
+            by_owner.setdefault(obid_key(repo.obid_of(owner)), []).append(value)
+    answer = results.refs([value for part in parts
+                           for value in by_owner.get(obid_key(part.obid()), [])]).bytes()
+    if fixed:
+        repo.packed_contents[(obj.path, classes)] = answer
+    return answer
+
+
+def obid_key(obid):
+    return tuple(sorted(obid.items()))
 
 
 @handles("Graph", 4)
@@ -1419,11 +1446,12 @@ def find_listed_system_version(request):
 
 
 def local_file_versions(repo, system_version):
-    """The file versions directly below the system version, in table
-    order."""
+    """The file versions directly below the system version, or below a
+    folder of it whose data "localTo" names it, in table order."""
     below = system_version.path + "/"
     return [obj for obj in repo.objects
-            if obj.path.startswith(below) and "/" not in obj.path[len(below):]
+            if obj.path.startswith(below)
+            and ("/" not in obj.path[len(below):] or obj.data.get("localTo") == system_version.path)
             and "FileVersion" in section_order(obj.cls, repo.bases)]
 
 
@@ -1436,6 +1464,12 @@ def file_named(repo, version):
 @handles("SystemVersion", 3)
 def system_local_file_versions(request):
     """"localFileVersions()"."""
+    return request.results().refs(local_file_versions(request.repo, request.obj))
+
+
+@handles("SystemVersion", 29)
+def system_all_file_versions(request):
+    """"allFileVersions()": its local file versions."""
     return request.results().refs(local_file_versions(request.repo, request.obj))
 
 

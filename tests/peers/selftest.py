@@ -2,12 +2,14 @@
 """Checks the peers' own wire code against bytes worked out by hand, so that
 a failing client test points at the client, not at the peer."""
 
+import contextlib
 import json
 import os
 import socket
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import filedata
@@ -103,6 +105,22 @@ class ScriptedAnswers(unittest.TestCase):
         self.assertEqual(fixtures.answer(dict(call), context), bytes.fromhex("00000002"))
         other = {"interface": "X", "op": 1, "target": {"counter": 6}, "args": b""}
         self.assertEqual(fixtures.answer(other, context), b"")
+
+
+class MatchingBehaviours(unittest.TestCase):
+    def test_by_interface_operation_path_and_nth(self):
+        import orb_peer
+        peer = orb_peer.Peer({"matching": [
+            {"interface": "Graph", "op": 4, "nth": 2, "delay": 1},
+            {"op": 0, "path": "Corp", "cut_after": 5}]}, None)
+        load = {"interface": "Graph", "op": 4}
+        self.assertEqual([peer.matched_behaviour(load, {"n": 1}) for _ in range(3)],
+                         [{"n": 1}, {"delay": 1}, {"n": 1}])
+        image = {"interface": "Corporate", "op": 0, "target_path": "Corp"}
+        self.assertEqual([peer.matched_behaviour(image, {}) for _ in range(2)],
+                         [{"cut_after": 5}] * 2)
+        other = {"interface": "Project", "op": 0, "target_path": "Corp/Proj"}
+        self.assertEqual(peer.matched_behaviour(other, {"n": 1}), {"n": 1})
 
 
 class FileData(unittest.TestCase):
@@ -893,6 +911,34 @@ class SecurityLevels(RepositoryCalls):
         self.assertEqual(self.ask("Corp", "Corporate", 21, self.args([None])), b"")
 
 
+class ScenarioDiagrams(RepositoryCalls):
+    """A diagram the scenario adds: a local file version of Billing's
+    version, loaded with its parts, the same answer each time."""
+
+    def setUp(self):
+        diagram = {"name": "Generated", "type": "cad",
+                   "nodes": [["N0", "cad_class", 40.0, 40.0, 150.0, 130.0],
+                             ["N1", "cad_class", 260.0, 40.0, 150.0, 130.0]],
+                   "connectors": [["C1", "association", "N0", "N1", [335.0, 105.0], [115.0, 105.0]]],
+                   "labels": [["L0", "name", "Class0", "nodes/N0"], ["L1", "methods", "op()\n", "nodes/N1"]]}
+        self.context = {"scenario": {"repository": {"diagrams": [diagram]}}}
+        self.repo = repository.for_context(self.context)
+
+    def test_found_and_loaded(self):
+        graph = fixture_repository.SYSTEM_VERSION + "/Generated"
+        found = self.ask(fixture_repository.SYSTEM_VERSION, "SystemVersion", 15, self.args("Generated", "cad"))
+        self.assertEqual(self.answered_path(found), graph)
+        first = self.ask(graph, "Graph", 4)
+        self.assertEqual(self.ask(graph, "Graph", 4), first)
+        reader = orbwire.Unpacker(first)
+        self.assertEqual(reader.int(), 1)
+        self.assertEqual([self.read_refs(reader) for _ in range(7)], [
+            [graph + "/nodes/N0", graph + "/nodes/N1"], [graph + "/connectors/C1"], [],
+            [graph + "/segments/C1"], [graph + "/labels/L0", graph + "/labels/L1"], [], []])
+        self.assertTrue(reader.done())
+        self.assertEqual(self.repo.resolve(graph + "/segments/C1").data["startX"], 115.0)
+
+
 class ObjectIdentifierText(unittest.TestCase):
     def test_radix64_forms(self):
         cases = [(b"abc", "DYWJj"), (b"ab", "CYWIA"), (b"a", "BYQAA"), (b"", "A")]
@@ -931,6 +977,65 @@ def call_record(request_id, target, op, interface, args=b"", released=()):
     return packer.opaque(orbwire.mark_record(args)).bytes()
 
 
+class ServedPeer:
+    """A peer process serving a scenario, and one TCP connection to it."""
+
+    def __init__(self, process, connection, journal_path):
+        self.process = process
+        self.connection = connection
+        self.journal_path = journal_path
+        # The journal's lines, once the peer has ended.
+        self.journal = []
+
+    def step(self, change):
+        """Sends a step; waits until the journal says it is applied."""
+        self.process.stdin.write((json.dumps(change) + "\n").encode())
+        self.process.stdin.flush()
+        for _ in range(200):
+            with open(self.journal_path) as f:
+                if any('"event": "step"' in line for line in f):
+                    return
+            time.sleep(0.01)
+        raise AssertionError("the step was not applied")
+
+    def read_exactly(self, n):
+        data = b""
+        while len(data) < n:
+            data += self.connection.recv(n - len(data))
+        return data
+
+    def exchange(self, record):
+        """Sends a call record; answers the reply and the message record."""
+        self.connection.sendall(orbwire.mark_record(record))
+        reply = orbwire.unpack_reply(orbwire.read_record(self.read_exactly)[0])[0]
+        return reply, orbwire.read_record(self.read_exactly)[0]
+
+
+@contextlib.contextmanager
+def serving(scenario):
+    """A ServedPeer of the scenario; its journal is read when the block
+    ends."""
+    with tempfile.TemporaryDirectory() as tree:
+        with open(os.path.join(tree, "scenario.json"), "w") as f:
+            json.dump(scenario, f)
+        journal = os.path.join(tree, "journal.jsonl")
+        process = subprocess.Popen(
+            [sys.executable, os.path.join(HERE, "orb_peer.py"), "--scenario",
+             os.path.join(tree, "scenario.json"), "--journal", journal],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        try:
+            port = int(process.stdout.readline().split()[1])
+            with socket.create_connection(("127.0.0.1", port), timeout=10) as connection:
+                served = ServedPeer(process, connection, journal)
+                yield served
+        finally:
+            process.stdin.close()
+            process.wait(10)
+            process.stdout.close()
+        with open(journal) as f:
+            served.journal = [json.loads(line) for line in f]
+
+
 class PeerProcess(unittest.TestCase):
     """The peer itself, over TCP: answers, deltas and messages of the fixture
     repository, and what the journal says of each call."""
@@ -943,48 +1048,22 @@ class PeerProcess(unittest.TestCase):
         orders = repo.resolve(fixture_repository.SYSTEM_VERSION + "/Orders")
         corp, project, role = (repo.resolve(p) for p in ("Corp", "Corp/Proj", "images/Role"))
         stranger = dict(repository.NIL_OBID, counter=5, **{"class": "Widget"})
-        with tempfile.TemporaryDirectory() as tree:
-            with open(os.path.join(tree, "scenario.json"), "w") as f:
-                json.dump(scenario, f)
-            journal = os.path.join(tree, "journal.jsonl")
-            peer = subprocess.Popen(
-                [sys.executable, os.path.join(HERE, "orb_peer.py"), "--scenario",
-                 os.path.join(tree, "scenario.json"), "--journal", journal],
-                stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-            try:
-                port = int(peer.stdout.readline().split()[1])
-                with socket.create_connection(("127.0.0.1", port), timeout=10) as connection:
-                    def exchange(record):
-                        connection.sendall(orbwire.mark_record(record))
+        with serving(scenario) as peer:
+            exchange = peer.exchange
+            reply, messages = exchange(call_record(
+                1, orders.obid(), 0, "Graph", released=[(role.obid(), 0), (stranger, 0)]))
+            results = orbwire.unmark_record(reply["results"])[0]
+            self.assertEqual(orbwire.Unpacker(results).opaque(), repo.image(orders))
+            self.assertEqual((reply["deltas"], messages), ([], orbwire.pack_messages([])))
 
-                        def read_exactly(n):
-                            data = b""
-                            while len(data) < n:
-                                data += connection.recv(n - len(data))
-                            return data
-                        reply = orbwire.unpack_reply(orbwire.read_record(read_exactly)[0])[0]
-                        return reply, orbwire.read_record(read_exactly)[0]
+            reply, messages = exchange(call_record(2, corp.obid(), 0, "Corporate"))
+            self.assertEqual(messages, orbwire.pack_messages([(2, 120013, "no")]))
 
-                    reply, messages = exchange(call_record(
-                        1, orders.obid(), 0, "Graph",
-                        released=[(role.obid(), 0), (stranger, 0)]))
-                    results = orbwire.unmark_record(reply["results"])[0]
-                    self.assertEqual(orbwire.Unpacker(results).opaque(), repo.image(orders))
-                    self.assertEqual((reply["deltas"], messages), ([], orbwire.pack_messages([])))
-
-                    reply, messages = exchange(call_record(2, corp.obid(), 0, "Corporate"))
-                    self.assertEqual(messages, orbwire.pack_messages([(2, 120013, "no")]))
-
-                    reply, messages = exchange(call_record(3, project.obid(), 27, "Project",
-                                                           orbwire.Packer().int(3).bytes()))
-                    self.assertEqual(reply["deltas"], [(role.obid(), 4)])
-                    self.assertEqual(orbwire.unmark_record(reply["results"])[0], b"")
-            finally:
-                peer.stdin.close()
-                peer.wait(10)
-                peer.stdout.close()
-            with open(journal) as f:
-                calls = [json.loads(line) for line in f if '"event"' not in line]
+            reply, messages = exchange(call_record(3, project.obid(), 27, "Project",
+                                                   orbwire.Packer().int(3).bytes()))
+            self.assertEqual(reply["deltas"], [(role.obid(), 4)])
+            self.assertEqual(orbwire.unmark_record(reply["results"])[0], b"")
+        calls = [line for line in peer.journal if "event" not in line]
         first, _, third = calls
         self.assertEqual(
             {k: first[k] for k in ("interface", "op", "target_class", "target_counter",
@@ -994,6 +1073,39 @@ class PeerProcess(unittest.TestCase):
              "released": "Role/%d/0;Widget/5/0" % role.counter,
              "released_paths": "images/Role;-"})
         self.assertEqual(third["args_hex"], "00000003")
+
+    def test_a_step_between_calls(self):
+        repo = fixture()
+        corp, main1, proj2 = (repo.resolve(p) for p in (
+            "Corp", fixture_repository.CONFIG_VERSION, fixture_repository.PROJECT_2))
+        opendefs = fixture_repository.PROJECT_2 + "/customFiles/opendefs"
+
+        def found(reply):
+            return repo.find(orbwire.unpack_obid(orbwire.Unpacker(
+                orbwire.unmark_record(reply["results"])[0])))
+
+        def strings(*words):
+            packer = orbwire.Packer()
+            for word in words:
+                packer.string(word)
+            return packer.bytes()
+
+        with serving({"repository": {"variants": ["second project"]}}) as peer:
+            answers = [found(peer.exchange(call_record(n, target.obid(), op, interface,
+                                                        strings(*words)))[0])
+                       for n, (target, interface, op, words) in enumerate([
+                           (corp, "Corporate", 14, ["Proj2"]),
+                           (main1, "ConfigVersion", 7, ["Design", "Design"]),
+                           (proj2, "CustomLevelVersion", 4, ["opendefs", "opendefs"])], 1)]
+            peer.step({"data": [[opendefs, "customLevel", None]]})
+            after = found(peer.exchange(call_record(
+                4, proj2.obid(), 4, "CustomLevelVersion", strings("opendefs", "opendefs")))[0])
+        self.assertEqual([a.path for a in answers],
+                         [fixture_repository.PROJECT_2, fixture_repository.DESIGN_IN_MAIN_1,
+                          opendefs + "/1"])
+        self.assertIsNone(after)
+        self.assertEqual([line for line in peer.journal if line.get("event") == "step"],
+                         [{"event": "step", "index": 1}])
 
     def test_list_repository(self):
         def listing(*extra):

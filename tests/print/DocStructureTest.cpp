@@ -17,6 +17,7 @@ namespace {
 
 const std::string structurePath = "Corp/Proj/Main/1/Analysis/Billing/Structure";
 const std::string ordersPath = "Corp/Proj/Main/1/Analysis/Billing/Orders";
+const std::string manualPath = "Corp/Proj/Main/1/Analysis/Billing/documents/Manual";
 
 class DocStructureAtThePeer : public OrbTclFixture<ContentAtThePeer> {
 protected:
@@ -27,8 +28,9 @@ protected:
         registerRepositoryClasses();
         registerPrintClasses();
         registerDocumentStructureClasses();
-        start();
+        start(scenario);
         ok("set m [Matrix new {" + std::string(fixtureRepository::id(structurePath).text().chars()) + "}]");
+        ok("set manual [Matrix new {" + std::string(fixtureRepository::id(manualPath).text().chars()) + "}]");
         ok("DocStructure new ds");
     }
     void TearDown() override {
@@ -38,6 +40,17 @@ protected:
     // Section names in chain order from firstComponent.
     std::string walk() {
         return ok("set out {}; for {set s [ds firstComponent]} {$s ne {}} {set s [$s next]} {lappend out $s}; set out");
+    }
+    // Further members of the peer's scenario.
+    std::string scenario;
+};
+
+// The server refuses every edit of a matrix.
+class DocStructureEditRefused : public DocStructureAtThePeer {
+protected:
+    DocStructureEditRefused() {
+        scenario = R"("answers": [{"interface": "RepositoryObject", "op": 4, "results": [["int", -1]],)"
+                   R"( "messages": [[2, 112141, "Manual"]]}])";
     }
 };
 
@@ -66,6 +79,32 @@ TEST_F(DocStructureAtThePeer, ALoadMakesOneSectionPerRowInMatrixOrder) {
     ok("ds load $m");
     EXPECT_EQ(callsOf("Matrix", 2).size(), 2u);
     EXPECT_TRUE(commandExists(ok("ds firstComponent")));
+}
+
+TEST_F(DocStructureAtThePeer, LoadedSectionsKeepTheirStoredNamesAndIndentations) {
+    ok("ds load $manual");
+    const std::string sections = walk();
+    EXPECT_EQ(ok("llength {" + sections + "}"), "3");
+    EXPECT_EQ(ok("lmap s {" + sections + "} {$s uiName}"), "{1 Intro} 2_Design {3 Build}");
+    EXPECT_EQ(ok("lmap s {" + sections + "} {$s indentation}"), "0 1 2");
+    const std::string design = ok("lindex {" + sections + "} 1");
+    EXPECT_EQ(ok("ds findComponent 2/Design"), design);
+    EXPECT_EQ(ok("ds findComponent 2_Design"), design);
+    // Found by its reference's name without white space; a section whose
+    // label has no reference is not found by its text.
+    EXPECT_EQ(ok("ds findComponent 1Intro"), ok("lindex {" + sections + "} 0"));
+    EXPECT_EQ(ok("ds findComponent {3 Build}"), "");
+}
+
+TEST_F(DocStructureEditRefused, ARefusedEditFailsWithTheServersMessagesAndLeavesTheSectionsLoaded) {
+    EXPECT_EQ(fails("ds edit $manual"), (std::vector<int>{112141}));
+    EXPECT_NE(errorTriples().at(0).at(2).find("Manual"), std::string::npos);
+    EXPECT_EQ(callsOf("Matrix", 2).size(), 1u);
+    EXPECT_EQ(callsOf("RepositoryObject", 4).size(), 1u);
+    EXPECT_EQ(ok("llength [ds firstComponent]"), "1");
+    // Not being edited, nothing is sent.
+    EXPECT_EQ(fails("ds save"), (std::vector<int>{112162, 112259}));
+    EXPECT_TRUE(callsOf("Matrix", 3).empty());
 }
 
 TEST_F(DocStructureAtThePeer, ANamedSectionIsFoundAndSavedWithItsReference) {

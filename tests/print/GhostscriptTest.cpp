@@ -176,6 +176,25 @@ TEST_F(GhostscriptTest, ALineWidthSetInsideAClipHoldsAfterIt) {
     EXPECT_NEAR(run.box[3], pageHeight - 97, 0.6);
 }
 
+// The font's scales are written to six digits: at one decimal a 12 point
+// line came out a fifth of a point wider than measured.
+TEST_F(GhostscriptTest, PrintedTextIsAsWideAsMeasured) {
+    String text("Customer Orders");
+    const SubString line(text, Range(0, static_cast<int>(text.length())));
+    for (const FontSpec& font : {FontSpec("Arial", 0, 12, 0), FontSpec("Arial", 1, 10, 0), FontSpec("Times", 0, 40, 0)}) {
+        SCOPED_TRACE(font.text().chars());
+        float measured = 0;
+        const std::string path = onePage(0, [&](GrPSDevice& ps, std::FILE*) {
+            measured = ps.textWidth(line, font);
+            ps.drawString(FPoint(100, 200), line, font, Color(), Color(255, 255, 255));
+        });
+        const double width = printedWidth(printedCharacters(path), text.chars());
+        ASSERT_GT(width, 0);
+        // The text extraction's dots are 0.012 points.
+        EXPECT_NEAR(width, measured, 0.05);
+    }
+}
+
 TEST(PrologTest, UsesNoOperatorAnEpsFileMustAvoid) {
     std::ifstream in(ZIDIRID_SOURCE_DIR "/etc/prolog.ps");
     std::set<std::string> words;

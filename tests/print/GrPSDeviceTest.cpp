@@ -198,7 +198,7 @@ TEST_F(PSDeviceTest, DrawStringFillsItsBackgroundThenShowsTheEscapedText) {
     const CompPSFont& font = *device.currentFont;
     const std::vector<std::string> lines = pageLines();
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0], format("%.1f %.1f /Helvetica selectEncodedScaledFont", font.xScale,
+    EXPECT_EQ(lines[0], format("%g %g /Helvetica selectEncodedScaledFont", font.xScale,
                                font.yScale, 0, 0));
     EXPECT_EQ(lines[1], "1 setgray");
     EXPECT_EQ(lines[2], format("%.1f %.1f %.1f %.1f FillRectangle", 10, 20 - font.ascent(),

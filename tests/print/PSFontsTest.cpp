@@ -83,7 +83,17 @@ TEST_F(FontsTest, ABrokenFileFailsWithItsMessage) {
     AfmFixture flat;
     flat.ascender = 0;
     flat.descender = 0;
-    for (const Case& c : {Case{"no z", withoutZ, 260002}, Case{"no height", flat, 260015}}) {
+    // Metrics no font has: their negation or sum would go beyond an int.
+    AfmFixture deepest;
+    deepest.descender = -2147483648LL;
+    AfmFixture highest;
+    highest.ascender = 2147483647;
+    AfmFixture widest;
+    widest.smallWidth = 1000001;
+    for (const Case& c : {Case{"no z", withoutZ, 260002}, Case{"no height", flat, 260015},
+                          Case{"descender out of range", deepest, 260015},
+                          Case{"ascender out of range", highest, 260015},
+                          Case{"letter widths out of range", widest, 260002}}) {
         root.writeAfm("Fixture", c.file.text());
         AfmInfo afm;
         EXPECT_EQ(afm.load("Fixture"), -1) << c.label;
@@ -92,6 +102,17 @@ TEST_F(FontsTest, ABrokenFileFailsWithItsMessage) {
                   std::string::npos);
         currentExceptionHandler().clear();
     }
+}
+
+TEST_F(FontsTest, TheWidthOfALongTextOfWideGlyphsStopsAtTheLargestInt) {
+    AfmFixture wide;
+    wide.smallWidth = 1000000;
+    root.writeAfm("Fixture", wide.text());
+    AfmInfo afm;
+    ASSERT_EQ(afm.load("Fixture"), 0);
+    String text(std::string(3000, 'a').c_str());
+    EXPECT_EQ(afm.textWidth(SubString(text, Range(0, 3000))), 2147483647);
+    EXPECT_EQ(afm.textWidth(SubString(text, Range(0, 2000))), 2000000000);
 }
 
 TEST_F(FontsTest, AFontNameNeverLeavesTheMetricsDirectory) {

@@ -1,11 +1,21 @@
 // The print Tcl classes printing a diagram of the peer's fixture repository:
 // the EPS print answers nothing and leaves the scale it used; the printer
 // and the print-out cannot be deleted by the info box while they print; a
-// printer document in a file holds the class boxes' texts.
+// printer document in a file holds the class boxes' texts, each as wide as
+// the printer device measured it.
 #include "print/PrintClasses.h"
 #include "repository/tcl/RepositoryClasses.h"
 
 #include "foundation/ConfigurationNames.h"
+#include "foundation/Range.h"
+#include "foundation/SubString.h"
+#include "graphics/FontColor.h"
+#include "graphics/GrPicture.h"
+#include "graphics/GrText.h"
+#include "print/MsTPrintDC.h"
+#include "print/PrintOut.h"
+#include "print/WinPrintDevice.h"
+#include "script/TclObject.h"
 #include "tests/orb/OrbTclFixture.h"
 #include "tests/print/PrintTestSupport.h"
 #include "tests/content/ContentAtThePeer.h"
@@ -107,6 +117,55 @@ TEST_F(PrintAtThePeer, APrinterDocumentInAFileHoldsTheClassBoxTexts) {
     const std::string text = printedText(out);
     for (const char* name : {"Stock", "Customer"})
         EXPECT_NE(text.find(name), std::string::npos) << name << "\n" << text;
+
+    // The device the texts were laid out on, again: the printer's page at
+    // the print's scale.
+    auto* po = dynamic_cast<PrintOut*>(TclObject::find(ok("set po").c_str(), false));
+    ASSERT_NE(po, nullptr);
+    ASSERT_NE(po->picture, nullptr);
+    const std::string measuring = tree / "measure.ps";
+    WinPrintDevice device("Office");
+    device.setDC(new MsTPrintDC("Office"));
+    device.paperWidth = std::stof(ok("$printer pageWidth")) * 72;
+    device.paperHeight = std::stof(ok("$printer pageHeight")) * 72;
+    device.outputFile = measuring.c_str();
+    ASSERT_EQ(device.beginDocument("measure", nullptr, nullptr), 0);
+    device.setLandscape(0);
+    device.setZoom(po->scale);
+    const std::vector<PrintedCharacter> printed = printedCharacters(out);
+    const float pixel = 1 / device.resolution;
+    for (const std::string line : {"Customer", "Stock", "qty : int", "price : Money = 0"}) {
+        SCOPED_TRACE(line);
+        // A class name is a text of its own, the attributes one text with
+        // a line each.
+        GrText* shown = nullptr;
+        std::size_t start = 0;
+        for (int i = 0; i < po->picture->objects.count() && shown == nullptr; ++i) {
+            auto* text = dynamic_cast<GrText*>(po->picture->objects[i]);
+            if (text == nullptr)
+                continue;
+            const std::string lines = "\n" + std::string(text->text.chars()) + "\n";
+            const std::size_t at = lines.find("\n" + line + "\n");
+            if (at != std::string::npos) {
+                shown = text;
+                start = at;
+            }
+        }
+        ASSERT_NE(shown, nullptr);
+        ASSERT_NE(shown->fontColor, nullptr);
+        const FontSpec& font = shown->fontColor->font;
+        const SubString whole(shown->text, Range(static_cast<int>(start), static_cast<int>(line.size())));
+        // The characters' advances run from after the left overhang to
+        // before the right one; a drawing unit is `scale` points on the
+        // sheet. Ghostscript ends the last advance by the embedded font's
+        // own width, which the engine's may miss by part of a pixel.
+        const float measured = device.textWidth(whole, font);
+        const float advances = measured - device.leftOverhang(whole, font) - device.rightOverhang(whole, font);
+        const double width = printedWidth(printed, line);
+        ASSERT_GT(width, 0);
+        EXPECT_NEAR(width, advances * po->scale, pixel) << measured << " at scale " << po->scale;
+    }
+    device.endDocument(nullptr);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,9 +56,11 @@ struct AfmFixture {
     bool withSpace = true;
     bool withZ = true;
     bool withLongLine = false;
-    int ascender = 718;
-    int descender = -207;
-    // Letters and digits are 500 wide, eacute 556, the accents 333.
+    long long ascender = 718;
+    long long descender = -207;
+    // Small letters are smallWidth wide, capitals 600 (W 900), digits and
+    // eacute 556, the accents 333.
+    long long smallWidth = 500;
     std::string text() const {
         std::ostringstream out;
         out << "StartFontMetrics 4.1\nFontName Fixture\n";
@@ -69,12 +72,12 @@ struct AfmFixture {
             out << "C 65 ; WX 9999 ; N " << std::string(700, 'A') << " ; B 0 0 0 0 ;\n";
         if (withSpace)
             out << "C 32 ; WX " << spaceWidth << " ; N space ; B 0 0 0 0 ;\n";
-        auto glyph = [&](int code, int width, const std::string& name) {
+        auto glyph = [&](int code, long long width, const std::string& name) {
             out << "C " << code << " ; WX " << width << " ; N " << name << " ; B 0 0 10 10 ;\n";
         };
         for (char c = 'a'; c <= 'z'; ++c)
             if (c != 'z' || withZ)
-                glyph(c, 500, std::string(1, c));
+                glyph(c, smallWidth, std::string(1, c));
         for (char c = 'A'; c <= 'Z'; ++c)
             glyph(c, c == 'W' ? 900 : 600, std::string(1, c));
         static const char* const digits[] = {"zero", "one", "two",   "three", "four",
@@ -148,4 +151,44 @@ inline GhostscriptRun runGhostscript(const std::string& path, const std::string&
         run.hasBox = static_cast<bool>(in >> run.box[0] >> run.box[1] >> run.box[2] >> run.box[3]);
     }
     return run;
+}
+
+// A character as Ghostscript's text extraction places it: from its origin
+// to the end of its advance, on its baseline, in points.
+struct PrintedCharacter {
+    char c = 0;
+    double left = 0, right = 0, baseline = 0;
+};
+
+// The characters of every page in the order they were drawn, read at 6000
+// dots per inch so that rounding to whole dots costs little. Characters
+// the extraction writes as an entity or beyond one byte read as 0.
+inline std::vector<PrintedCharacter> printedCharacters(const std::string& path) {
+    constexpr int dots = 6000;
+    const GhostscriptRun run = runGhostscript(path, "txtwrite", "-r" + std::to_string(dots) + " -dTextFormat=0 -o -");
+    std::vector<PrintedCharacter> out;
+    static const std::regex character(R"re(<char bbox="(-?\d+) (-?\d+) (-?\d+) -?\d+" c="([^"]*)"/>)re");
+    for (std::sregex_iterator at(run.output.begin(), run.output.end(), character), end; at != end; ++at) {
+        const std::smatch& m = *at;
+        PrintedCharacter printed;
+        printed.c = m[4].length() == 1 ? m[4].str()[0] : 0;
+        printed.left = std::stod(m[1]) * 72.0 / dots;
+        printed.baseline = std::stod(m[2]) * 72.0 / dots;
+        printed.right = std::stod(m[3]) * 72.0 / dots;
+        out.push_back(printed);
+    }
+    return out;
+}
+
+// The width from the first character's origin to the last one's advance
+// of the first run of `text` printed on one baseline; -1 when none is.
+inline double printedWidth(const std::vector<PrintedCharacter>& printed, const std::string& text) {
+    for (std::size_t i = 0; !text.empty() && i + text.size() <= printed.size(); ++i) {
+        std::size_t n = 0;
+        while (n < text.size() && printed[i + n].c == text[n] && printed[i + n].baseline == printed[i].baseline)
+            ++n;
+        if (n == text.size())
+            return printed[i + n - 1].right - printed[i].left;
+    }
+    return -1;
 }

@@ -91,6 +91,9 @@ ProgramResult ProgramRun::run() const {
         for (const auto& [name, value] : environment_) {
             setenv(name.c_str(), value.c_str(), 1);
         }
+        if (prepare_) {
+            prepare_();
+        }
         execv(argv[0], argv.data());
         _exit(127);
     }

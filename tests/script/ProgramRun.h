@@ -5,6 +5,7 @@
 // to see one.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,13 @@ public:
         return *this;
     }
 
+    // Run in the child just before the program starts: limits and signal
+    // dispositions that the program inherits.
+    ProgramRun& beforeStart(std::function<void()> prepare) {
+        prepare_ = std::move(prepare);
+        return *this;
+    }
+
     ProgramResult run() const;
 
 private:
@@ -46,6 +54,7 @@ private:
     std::vector<std::pair<std::string, std::string>> environment_;
     std::string input_;
     bool terminalInput_ = false;
+    std::function<void()> prepare_;
 };
 
 // A file in a fresh temporary directory that is removed with the object.

@@ -143,6 +143,20 @@ public:
         }
         return Entry("{}");
     }
+    // Sends the peer a step (one line of JSON without line breaks, see
+    // orb_peer.py) and waits (at most two seconds) until it is applied.
+    bool step(const std::string& json) {
+        const std::string line = json + "\n";
+        if (::write(stdin_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+            return false;
+        ++steps_;
+        for (int i = 0; i < 200; ++i) {
+            if (count("step") >= steps_)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
     int count(const std::string& event) const {
         int n = 0;
         for (auto& e : journal())
@@ -177,6 +191,7 @@ private:
     std::string journal_;
     pid_t pid_ = -1;
     int stdin_ = -1;
+    int steps_ = 0;
     unsigned short tcpPort_ = 0;
     unsigned short udpPort_ = 0;
 };

@@ -1,0 +1,108 @@
+"""The generated class diagram that bench/compare prints, in both of its
+forms: as the peer's scenario (the fixture repository with the diagram
+"Generated" added to Billing's version) and as a DOT file of the same graph
+for neato -n2, with the same positions, sizes and labels.
+
+N classes on a grid of 100 columns, each with three attributes and three
+operations; N - 1 associations, each class but the first joined to its left
+neighbour, or to the class above it at the start of a row.
+
+    compare_graph.py N SCENARIO.json GRAPH.dot
+"""
+
+import json
+import sys
+
+COLUMNS = 100
+COLUMN_STEP, ROW_STEP = 220.0, 190.0
+WIDTH, HEIGHT = 150.0, 130.0
+# The implementation of the fixture objects and the peer's address for it,
+# as the client tests' scenario gives them.
+IMPLEMENTATION = 0x00070001
+
+
+def origin(i):
+    return (40.0 + (i % COLUMNS) * COLUMN_STEP, 40.0 + (i // COLUMNS) * ROW_STEP)
+
+
+def parent(i):
+    return i - 1 if i % COLUMNS else i - COLUMNS
+
+
+def attributes(i):
+    return ["a%d : int" % k for k in range(3)]
+
+
+def operations(i):
+    return ["op%d(n : int) : void" % k for k in range(3)]
+
+
+def centre(i):
+    x, y = origin(i)
+    return (x + WIDTH / 2, y + HEIGHT / 2)
+
+
+def diagram(n):
+    """The scenario's diagram: the tables of the fixture's typed diagrams."""
+    nodes, connectors, labels = [], [], []
+    for i in range(n):
+        x, y = origin(i)
+        nodes.append(["N%d" % i, "cad_class", x, y, WIDTH, HEIGHT])
+        labels += [["L%da" % i, "name", "Class%d" % i, "nodes/N%d" % i],
+                   ["L%db" % i, "attributes", "".join(a + "\n" for a in attributes(i)),
+                    "nodes/N%d" % i],
+                   ["L%dc" % i, "methods", "".join(o + "\n" for o in operations(i)),
+                    "nodes/N%d" % i]]
+    for i in range(1, n):
+        p = parent(i)
+        connectors.append(["C%d" % i, "association", "N%d" % p, "N%d" % i, list(centre(i)),
+                           list(centre(p))])
+    return {"name": "Generated", "type": "cad", "nodes": nodes, "connectors": connectors,
+            "labels": labels}
+
+
+def scenario(n):
+    return {
+        "implementations": [{"id": IMPLEMENTATION, "name": "Corp", "host": "127.0.0.1",
+                             "protocol": "tcp", "policy": 0}],
+        "addresses": [{"implementation": IMPLEMENTATION, "address": "127.0.0.1", "port": "tcp"}],
+        "repository": {"diagrams": [diagram(n)]},
+    }
+
+
+def record_text(text):
+    for c in "\\{}|<>\"":
+        text = text.replace(c, "\\" + c)
+    return text
+
+
+def dot(n):
+    """The same graph for neato -n2: positions in points with the y axis up,
+    record nodes of the boxes' size."""
+    bottom = origin(n - 1)[1] + HEIGHT + 40.0
+    lines = ["graph Generated {",
+             '  node [shape=record, fixedsize=true, fontname="Helvetica", fontsize=12, '
+             'width=%.4f, height=%.4f];' % (WIDTH / 72, HEIGHT / 72)]
+    for i in range(n):
+        x, y = centre(i)
+        label = "{%s|%s|%s}" % (
+            record_text("Class%d" % i),
+            "".join(record_text(a) + "\\l" for a in attributes(i)),
+            "".join(record_text(o) + "\\l" for o in operations(i)))
+        lines.append('  c%d [pos="%.1f,%.1f", label="%s"];' % (i, x, bottom - y, label))
+    for i in range(1, n):
+        lines.append("  c%d -- c%d;" % (parent(i), i))
+    lines.append("}")
+    return "\n".join(lines) + "\n"
+
+
+def main():
+    n, scenario_path, dot_path = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+    with open(scenario_path, "w", encoding="utf-8") as f:
+        json.dump(scenario(n), f)
+    with open(dot_path, "w", encoding="utf-8") as f:
+        f.write(dot(n))
+
+
+if __name__ == "__main__":
+    main()

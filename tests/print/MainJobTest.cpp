@@ -1,0 +1,163 @@
+// The main job as scripts/run runs it: scripts/main-job starts the bundled
+// peer, runs examples/print.tcl with the real program and stops the peer;
+// every file it prints is read by a program of its own kind.
+#include "tests/print/MetafileChecks.h"
+#include "tests/print/PrintTestSupport.h"
+#include "tests/support/MainJob.h"
+#include "tests/support/OrbPeer.h"
+#include "tests/support/TestTree.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+namespace {
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct JobRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class MainJob : public testing::Test {
+protected:
+    // Runs scripts/main-job in the scratch directory with the folder "out";
+    // `more` holds further environment settings.
+    JobRun run(const std::string& more = "") {
+        const std::string command = "cd '" + tree.path() + "' && ZIDIRID_PEER_JOURNAL='" + journal + "' " + more +
+                                    " K5_HOME='" ZIDIRID_SOURCE_DIR "' timeout 600 '" ZIDIRID_SOURCE_DIR
+                                    "/scripts/main-job' '" ZIDIRID_PROGRAM "' out >'" +
+                                    (tree / "stdout") + "' 2>'" + (tree / "stderr") + "'";
+        const int status = std::system(command.c_str());
+        JobRun result;
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = contents(tree / "stdout");
+        result.err = contents(tree / "stderr");
+        return result;
+    }
+    std::vector<OrbPeer::Entry> journalEntries() const {
+        std::vector<OrbPeer::Entry> entries;
+        std::ifstream in(journal);
+        for (std::string line; std::getline(in, line);)
+            entries.emplace_back(line);
+        return entries;
+    }
+    size_t callsOf(const std::string& interface, long op) const {
+        size_t n = 0;
+        for (const auto& e : journalEntries())
+            n += e.text("interface") == interface && e.number("op") == op && e.text("event").empty();
+        return n;
+    }
+    // Whether a process still runs whose command line names the journal.
+    bool peerLeft() const {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            const std::string line = contents(entry.path().string() + "/cmdline");
+            if (line.find(journal) != std::string::npos && line.find("orb_peer.py") != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    TestTree tree;
+    std::string journal = tree / "journal.jsonl";
+};
+
+TEST_F(MainJob, PrintsEveryDiagramInEveryFormAndEachFileReads) {
+    const JobRun result = run();
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_FALSE(peerLeft());
+    const std::string out = tree / "out";
+    const std::vector<std::string> files = mainJob::expectedFiles();
+    ASSERT_EQ(mainJob::filesIn(out), files);
+    for (const std::string& name : files)
+        EXPECT_NE(result.out.find("out/" + name + "\n"), std::string::npos) << name;
+    EXPECT_NE(result.out.find("file version Orders\n"), std::string::npos) << result.out;
+
+    // One load per diagram and output, beside the walk's look-ups.
+    EXPECT_EQ(callsOf("Graph", 4), 32u);
+    EXPECT_EQ(callsOf("SystemVersion", 29), 1u);
+    EXPECT_GE(callsOf("Corporate", 0), 1u) << "the corporate's image";
+    for (const auto& [interface, op] : std::vector<std::pair<std::string, long>>{
+             {"Corporate", 14}, {"Project", 7}, {"ConfigVersion", 7}, {"PhaseVersion", 11}})
+        EXPECT_EQ(callsOf(interface, op), 1u) << interface << " " << op;
+
+    const bool gs = ghostscriptAvailable();
+    for (const std::string& name : files) {
+        SCOPED_TRACE(name);
+        const std::string path = out + "/" + name;
+        const std::string extension = name.substr(name.rfind('.'));
+        if (extension == ".ps" || extension == ".eps") {
+            const std::string text = contents(path);
+            if (extension == ".eps") {
+                EXPECT_EQ(text.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);
+                EXPECT_NE(text.find("%%BeginPreview: "), std::string::npos);
+                EXPECT_NE(text.find("%%EndPreview"), std::string::npos);
+            } else {
+                EXPECT_EQ(text.rfind("%!PS-Adobe-3.0\n", 0), 0u);
+            }
+            if (gs) {
+                const GhostscriptRun run = runGhostscript(path);
+                EXPECT_TRUE(run.ok) << run.output;
+            }
+        } else {
+            const metafile_reader::ConverterRun run = metafile_reader::convertToSvg(path, path + ".svg");
+            EXPECT_EQ(run.status, 0) << run.output;
+            EXPECT_FALSE(run.svg.empty());
+            if (name.rfind("cad_Orders", 0) == 0) {
+                for (const char* cls : {"Stock", "Customer", "Order"})
+                    EXPECT_TRUE(metafile_reader::svgHasText(run.svg, cls)) << cls;
+            }
+        }
+    }
+    // The printer document draws its glyphs as the printer's; the EPS says
+    // each text.
+    EXPECT_NE(contents(out + "/cad_Orders.ps").find("\n%%Title: Orders\n"), std::string::npos);
+    for (const char* cls : {"Stock", "Customer", "Order"})
+        EXPECT_NE(contents(out + "/cad_Orders.eps").find(std::string(" (") + cls + ") DrawString"), std::string::npos)
+            << cls;
+
+    // The EPS of Orders: its box at the end, and the preview of that box's
+    // size turned with the landscape page.
+    const std::string text = contents(out + "/cad_Orders.eps");
+    const std::string header = text.substr(0, text.find("%%EndComments"));
+    EXPECT_NE(header.find("%%BoundingBox: (atend)\n"), std::string::npos);
+    EXPECT_NE(header.find("%%Pages: (atend)\n"), std::string::npos);
+    EXPECT_NE(text.find("%%PageOrientation: Landscape\n"), std::string::npos);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(text, m, std::regex("%%Trailer\n%%BoundingBox: (-?\\d+) (-?\\d+) (-?\\d+) (-?\\d+)\n"
+                                                      "%%Pages: 1\n%%EOF\n$")));
+    const double box[4] = {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])};
+    std::smatch p;
+    ASSERT_TRUE(std::regex_search(text, p, std::regex("%%BeginPreview: (\\d+) (\\d+) 1 \\d+\n")));
+    EXPECT_NEAR(std::stod(p[1]), box[2] - box[0], 1);
+    EXPECT_NEAR(std::stod(p[2]), box[3] - box[1], 1);
+    if (!gs)
+        GTEST_SKIP() << "gs is missing";
+    const GhostscriptRun run = runGhostscript(out + "/cad_Orders.eps");
+    ASSERT_TRUE(run.hasBox) << run.output;
+    // Lines and glyphs reach up to half a point beyond the boxes of their
+    // objects, which the rounded box does not take in.
+    EXPECT_GE(run.box[0], box[0] - 1);
+    EXPECT_GE(run.box[1], box[1] - 1);
+    EXPECT_LE(run.box[2], box[2] + 1);
+    EXPECT_LE(run.box[3], box[3] + 1);
+}
+
+TEST_F(MainJob, WithThePeerGoneTheProgramFailsAndWritesNothing) {
+    const JobRun result = run("ZIDIRID_STOP_PEER=1 K5_ORB_TIMEOUT=500");
+    EXPECT_EQ(result.status, 1) << result.out << result.err;
+    EXPECT_NE(result.err.find("Error: "), std::string::npos) << result.err;
+    EXPECT_TRUE(mainJob::filesIn(tree / "out").empty());
+    EXPECT_FALSE(peerLeft());
+}
+
+} // namespace
