@@ -96,6 +96,39 @@ TEST(PreviewDeviceTest, LandscapeTurnsTheRightmostColumnIntoTheFirstRow) {
         EXPECT_EQ(p.rows[r], "00") << r;
 }
 
+// Every pixel where the turn puts it, for sizes that fill no whole byte
+// either way and for a row longer than one line.
+TEST(PreviewDeviceTest, LandscapeTurnsEveryPixel) {
+    struct Size {
+        float width, height;
+        int linesPerRow;
+    };
+    for (const Size& size : {Size{13, 11, 1}, Size{16, 8, 1}, Size{9, 17, 1}, Size{21, 330, 2}}) {
+        EPSIDevice device;
+        device.PreviewDevice::setLandscape(1);
+        device.setSize(size.width, size.height);
+        const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+        device.drawLine(FPoint(0, 0), FPoint(size.width, size.height), Pen());
+        device.drawLine(FPoint(size.width - 1, 0), FPoint(size.width - 1, 3), Pen());
+        device.drawLine(FPoint(2, size.height - 1), FPoint(size.width, size.height - 1), Pen());
+        static const char hex[] = "0123456789ABCDEF";
+        std::vector<std::string> expected;
+        for (int x = w - 1; x >= 0; --x) {
+            std::string row;
+            for (int y = 0; y < h; y += 8) {
+                int byte = 0;
+                for (int k = 0; k < 8; ++k)
+                    if (y + k < h && device.isInk(x, y + k))
+                        byte |= 0x80 >> k;
+                row += hex[byte >> 4];
+                row += hex[byte & 15];
+            }
+            expected.push_back(row);
+        }
+        EXPECT_EQ(previewOf(device, size.linesPerRow).rows, expected) << w << " x " << h;
+    }
+}
+
 TEST(PreviewDeviceTest, ARectangleInksItsBorderOnly) {
     EPSIDevice device;
     device.setSize(60, 40);
