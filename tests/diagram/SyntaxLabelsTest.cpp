@@ -9,6 +9,7 @@
 #include "context/ItemFact.h"
 #include "context/K5SyntaxChecker.h"
 #include "context/LabelFact.h"
+#include "diagram/EvActLabel.h"
 #include "diagram/LabelVerifier.h"
 #include "diagram/QualSpec.h"
 #include "diagram/SyntaxLabels.h"
@@ -196,6 +197,64 @@ TEST_F(SyntaxLabels, AQualifiedNameKeepsItsOneReferenceAndBlanksDeleteIt) {
     label->setText("   ");
     label->commitText();
     EXPECT_TRUE(label->itemRefs.isEmpty());
+}
+
+// An event label's events are qualified by the qualifier of the item of the
+// diagram's file, read on the third load; its arguments stay unqualified.
+TEST_F(SyntaxLabels, AnEventLabelsEventsTakeTheQualifierOfTheDiagramsFileItem) {
+    EditorNode* node = loadedBox();
+    auto* label = new SxEvActLabel(node, fact("event", 1, "", "pe"), collection.get(), FPoint(10, 10),
+                                   &attributes.font, &attributes.font, 1);
+    const OBID qualifier = makeId("Item", 72);
+    answerDiagramFileItem(makeId("File", 70), makeId("Item", 71), qualifier);
+    const size_t before = server.calls.size();
+    // The text as typed; the mix-in's setText would store it at once.
+    static_cast<SyntaxLabel*>(label)->setText("stop(x)");
+    label->commitText();
+    EXPECT_EQ(server.calls.size(), before + 3);
+    ASSERT_EQ(label->itemRefs.count(), 2);
+    FICompItemRef* event = label->itemRefs[0];
+    FICompItemRef* argument = label->itemRefs[1];
+    EXPECT_STREQ(event->initialType.chars(), "pe");
+    EXPECT_STREQ(event->name.chars(), "stop");
+    EXPECT_EQ(event->qualItem.proxy(), Item(qualifier).proxy());
+    EXPECT_EQ(event->scope, 3);
+    EXPECT_STREQ(argument->initialType.chars(), "de");
+    EXPECT_STREQ(argument->name.chars(), "x");
+    EXPECT_TRUE(argument->qualItem.isNil());
+    EXPECT_FALSE(argument->qualifyingRef);
+}
+
+// An event message's events are qualified by the first reference of the
+// first label of the component it goes to, when that label has one; no
+// request is made either way.
+TEST_F(SyntaxLabels, AnEventMessageTakesItsTargetsFirstReference) {
+    const OBID target = records.node("t_box", 300, 0, 100, 50);
+    records.label(target, "name", "Stock");
+    const std::vector<OBID> s = records.connector("t_line", box, target, {{100, 25}}, {300, 25});
+    loadedBox();
+    EditorNode* to = nodeOf(*collection, target);
+    ASSERT_TRUE(to);
+    ASSERT_FALSE(to->labels.isEmpty());
+    FILabel* name = to->labels[0];
+    auto* message = new SxEvMsgLabel(segmentOf(*collection, s[0]), fact("event", 1, "", "pe"), collection.get(),
+                                     FPoint(150, 20), &attributes.font, &attributes.font, 1);
+    const size_t before = server.calls.size();
+    static_cast<SyntaxLabel*>(message)->setText("sig");
+    message->commitText();
+    ASSERT_EQ(message->itemRefs.count(), 1);
+    EXPECT_TRUE(message->itemRefs[0]->qualItem.isNil());
+    EXPECT_FALSE(message->itemRefs[0]->qualifyingRef);
+    EXPECT_EQ(message->itemRefs[0]->scope, 2);
+
+    auto* stock = new FICompItemRef(name, "cl", 3, 0, -1);
+    static_cast<SyntaxLabel*>(message)->setText("put(n)");
+    message->commitText();
+    ASSERT_EQ(message->itemRefs.count(), 2);
+    EXPECT_STREQ(message->itemRefs[0]->name.chars(), "put");
+    EXPECT_EQ(message->itemRefs[0]->qualifyingRef, stock);
+    EXPECT_FALSE(message->itemRefs[1]->qualifyingRef);
+    EXPECT_EQ(server.calls.size(), before);
 }
 
 TEST_F(SyntaxLabels, TheConstraintSyntaxFollowsTheLook) {
