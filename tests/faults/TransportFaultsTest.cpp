@@ -145,9 +145,8 @@ TEST_F(TransportFaults, ATcpReplyCutInsideAPackedImage) {
         fresh();
         // A fault once, chosen by the operation: a call of another one
         // passes untouched, and the second connection gets the whole image.
-        startCase("tcp", c.once ? R"({"when": [{"interface": "Fixture", "op": 0, "once": true, "behaviour": {)" +
-                                      c.behaviour + "}}, {\"interface\": \"Fixture\", \"op\": 0, \"behaviour\": {" +
-                                      whole + "}}]}"
+        startCase("tcp", c.once ? R"({"matching": [{"interface": "Fixture", "op": 0, "nth": 1, )" + c.behaviour +
+                                      R"(}, {"interface": "Fixture", "op": 0, )" + whole + "}]}"
                                 : "{\"default\": {" + c.behaviour + "}}");
         setTimeout("500");
         const LargestAllocation largest;

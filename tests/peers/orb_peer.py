@@ -56,11 +56,6 @@ of its number: [{"interface", "op", "path" (the target's fixture path),
 BEHAVIOUR...}, ...]: the first entry that takes the call gives its
 behaviour. The scenario's "close_on_accept": true has the TCP server close every
 connection as soon as it has accepted it, before reading anything.
-A behaviour can also be chosen by what a call is, in place of its number:
-    "when": [{"interface", "op", "kind", "transport", "target_class",
-              "once": true, "behaviour": BEHAVIOUR}, ...]
-the first entry whose given members all equal the call's (an entry with
-"once" matches one call only) gives the call its behaviour.
 Methods are answered by the fixture handlers of fixtures.py, chosen by
 interface name and operation index, and calls on the objects of the fixture
 repository by repository.py (its scenario part, "repository", is described
@@ -167,25 +162,6 @@ class Peer:
             return behaviour
         return {key: value for key, value in chosen.items()
                 if key not in ("interface", "op", "path", "nth")}
-
-    def behaviour_for(self, call, behaviour, transport):
-        """The behaviour of the first "when" entry that matches the call, else
-        the one chosen by its number."""
-        facts = dict(call, transport=transport)
-        if "target" in call:
-            facts["target_class"] = call["target"]["class"]
-        with self.lock:
-            used = self.context.setdefault("used_when", set())
-            for number, entry in enumerate(self.scenario.get("when", [])):
-                keys = [k for k in entry if k not in ("once", "behaviour")]
-                if any(facts.get(k) != entry[k] for k in keys):
-                    continue
-                if entry.get("once"):
-                    if number in used:
-                        continue
-                    used.add(number)
-                return entry.get("behaviour", {})
-        return behaviour
 
     # What to answer ---------------------------------------------------------
 
@@ -331,7 +307,7 @@ class Peer:
                 call = self.note_call(entry, payload)
                 if call is None:
                     continue
-                behaviour = self.behaviour_for(call, self.matched_behaviour(entry, behaviour), "tcp")
+                behaviour = self.matched_behaviour(entry, behaviour)
                 fragment_size[0] = behaviour.get("fragment_size", 3996)
                 self.note_faults(index, behaviour, "tcp")
                 action = behaviour.get("action", "reply")
@@ -384,7 +360,7 @@ class Peer:
             call = self.note_call(entry, data)
             if call is None:
                 continue
-            behaviour = self.behaviour_for(call, self.matched_behaviour(entry, behaviour), "udp")
+            behaviour = self.matched_behaviour(entry, behaviour)
             self.note_faults(index, behaviour, "udp")
             action = behaviour.get("action", "reply")
             if action != "reply":
