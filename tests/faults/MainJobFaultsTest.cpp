@@ -23,10 +23,10 @@ class MainJobUnderFaults : public testing::Test {
 protected:
     // The example against a fresh peer whose scenario has `more` besides the
     // main job's fixture, into the folder "out" of the scratch directory.
-    ProgramResult run(const std::string& more = "") {
+    ProgramResult run(const std::string& more = "", const std::string& script = ZIDIRID_SOURCE_DIR "/examples/print.tcl") {
         OrbPeer peer(fixtureRepository::scenario(std::string(mainJob::variant) + (more.empty() ? "" : ", " + more)));
         const ProgramResult result =
-            ProgramRun({ZIDIRID_SOURCE_DIR "/examples/print.tcl", "--", out})
+            ProgramRun({script, "--", out})
                 .environment("K5_brokerport", std::to_string(peer.udpPort()))
                 .environment("K5_ORB_TIMEOUT", "300")
                 .environment("KadmoUserEnv", user)
@@ -101,6 +101,15 @@ const BrokenReply brokenReplies[] = {
 
 INSTANTIATE_TEST_SUITE_P(Faults, MainJobWithABrokenReply, testing::ValuesIn(brokenReplies),
                          [](const testing::TestParamInfo<BrokenReply>& info) { return info.param.name; });
+
+// The error the example ends with is the failed print's, messages and all.
+TEST_F(MainJobUnderFaults, TheScriptsErrorCarriesTheMessagesOfTheFailedPrint) {
+    ScriptFile wrapper("catch {source {" ZIDIRID_SOURCE_DIR "/examples/print.tcl}} m o\n"
+                       "puts \"code [lindex [dict get $o -errorcode] 0] [lindex [dict get $o -errorcode] 1 0 1]\"\n");
+    const ProgramResult result = run(R"("matching": [)" + brokenReplies[0].matching + "]", wrapper.path());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("code ErrorStack 120063\n"), std::string::npos) << result.out;
+}
 
 // A late reply over TCP is waited for, however late: each time-out period
 // shows 120060, the reply 120061, and the run ends well.

@@ -5,16 +5,7 @@
 #include "tests/script/ProgramRun.h"
 #include "tests/support/OrdersPrintScript.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 namespace {
-
-std::string contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class PrintRoadProgram : public FixtureRepositoryPeer {
 protected:
