@@ -54,7 +54,7 @@ ProxyFactory replaceProxyFactory(const InterfaceDescriptor& descriptor, ProxyFac
 void* findOrCreateProxy(const InterfaceDescriptor& descriptor, const OBID& id) {
     if (id.isNil())
         return nullptr;
-    BindingDef* binding = findBinding(String(descriptor.className));
+    BindingDef* binding = ORB_admin::instance().bindingOf(descriptor);
     if (binding == nullptr) {
         currentExceptionHandler().add(ERROR, 120044) << descriptor.name;
         currentExceptionHandler().add(ERROR, 120043) << id.text();

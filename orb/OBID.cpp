@@ -45,11 +45,15 @@ PoolSlot* freeSlots = nullptr;
 // identifiers of a dozen classes. An identifier read from the wire shares the
 // buffer of the last equal name that fell into the same slot of this small
 // cache, instead of allocating its own copy.
+// The slot comes from the length and three of the characters: enough to
+// keep a dozen names apart, and cheaper than hashing every character of
+// every identifier.
 String sharedClassName(const char* text, uint32_t n) {
     static String recent[64];
     uint32_t h = n;
-    for (uint32_t i = 0; i < n; ++i)
-        h = h * 33 + static_cast<unsigned char>(text[i]);
+    if (n > 0)
+        h = ((h * 33 + static_cast<unsigned char>(text[0])) * 33 + static_cast<unsigned char>(text[n / 2])) * 33 +
+            static_cast<unsigned char>(text[n - 1]);
     String& slot = recent[h & 63];
     if (slot.length() != n || std::memcmp(slot.chars(), text, n) != 0)
         slot = String(text, static_cast<int>(n));

@@ -71,8 +71,19 @@ void ORB_admin::destroyInstance() {
 }
 
 void ORB_admin::bindFactories() {
+    descriptorBindings_.clear();
     for (BindingDef* b = registeredBindings(); b != nullptr; b = b->next)
         bindings_.put(String(b->descriptor->className), b);
+}
+
+BindingDef* ORB_admin::bindingOf(const InterfaceDescriptor& descriptor) {
+    const auto known = descriptorBindings_.find(&descriptor);
+    if (known != descriptorBindings_.end())
+        return known->second;
+    BindingDef* binding = bindings_.find(String(descriptor.className));
+    if (binding != nullptr)
+        descriptorBindings_.emplace(&descriptor, binding);
+    return binding;
 }
 
 Implementation* ORB_admin::knownImplementation(uint32_t id) const {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "foundation/Dictionary.h"
 #include "foundation/String.h"
@@ -22,6 +23,7 @@ class Implementation;
 class OBID;
 struct BindingDef;
 struct ImpDescriptor;
+struct InterfaceDescriptor;
 
 class ORB_admin {
 public:
@@ -37,7 +39,11 @@ public:
 
     ObjectCache& objectCache() { return cache_; }
     RequestQueue& requestQueue() { return queue_; }
-    Dictionary<String, BindingDef>& bindings() { return bindings_; }
+    const Dictionary<String, BindingDef>& bindings() const { return bindings_; }
+    // The binding of the descriptor's class name, or null; remembered per
+    // descriptor until the bindings change, since every reference read from
+    // a reply asks for it.
+    BindingDef* bindingOf(const InterfaceDescriptor& descriptor);
 
     // Copies the registration list of the proxy factories into the bindings,
     // from the newest registration to the oldest, so that of two
@@ -112,6 +118,7 @@ private:
     ObjectCache cache_;
     RequestQueue queue_;
     Dictionary<String, BindingDef> bindings_;
+    std::unordered_map<const InterfaceDescriptor*, BindingDef*> descriptorBindings_;
     Dictionary<uint32_t, Implementation> local_;
     Dictionary<uint32_t, Implementation> remote_;
     Broker broker_;

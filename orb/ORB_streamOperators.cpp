@@ -18,15 +18,10 @@ String copyText(const char* text, uint32_t n) {
     return String(text, static_cast<int>(n));
 }
 
-} // namespace
-
-ORB_istream& operator>>(ORB_istream& s, String& v) {
-    return readString(s, v, copyText);
-}
-
 // Short strings are decoded on the stack; only longer ones need a heap block
-// before the String makes its own copy.
-ORB_istream& readString(ORB_istream& s, String& v, String (*make)(const char* text, uint32_t n)) {
+// before the String makes its own copy. `use` gets the bytes of a string
+// that arrived whole.
+template <class Use> ORB_istream& readBytes(ORB_istream& s, Use use) {
     if (!s.good())
         return s;
     uint32_t n;
@@ -41,11 +36,30 @@ ORB_istream& readString(ORB_istream& s, String& v, String (*make)(const char* te
         return s;
     }
     if (s.engine().getOpaque(text, n)) {
-        v = make(text, n);
+        use(text, n);
     } else {
         s.setFail();
     }
     if (text != local)
         std::free(text);
     return s;
+}
+
+} // namespace
+
+ORB_istream& readString(ORB_istream& s, String& v, String (*make)(const char* text, uint32_t n)) {
+    return readBytes(s, [&](const char* text, uint32_t n) { v = make(text, n); });
+}
+
+bool readStringMatches(ORB_istream& s, const char* text) {
+    bool same = false;
+    readBytes(s, [&](const char* read, uint32_t n) {
+        const size_t length = strnlen(read, n);
+        same = length == std::strlen(text) && std::memcmp(read, text, length) == 0;
+    });
+    return same;
+}
+
+ORB_istream& operator>>(ORB_istream& s, String& v) {
+    return readString(s, v, copyText);
 }

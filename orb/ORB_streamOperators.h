@@ -126,3 +126,8 @@ ORB_istream& operator>>(ORB_istream& s, String& v);
 // Reads an XDR string as operator>> does, but lets make turn the n bytes read
 // into the String (for a reader that shares buffers of texts it has seen).
 ORB_istream& readString(ORB_istream& s, String& v, String (*make)(const char* text, uint32_t n));
+
+// Reads an XDR string as operator>> does and answers whether it is the text
+// given, as a String made of it would compare (up to a NUL it holds); a short
+// one is compared where it was decoded, without an allocation.
+bool readStringMatches(ORB_istream& s, const char* text);

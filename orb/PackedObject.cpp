@@ -25,19 +25,23 @@ void PackedObject::writeSectionTag(const String& tag) {
     *this << tag;
 }
 
-int PackedObject::seekSection(const String& tag) {
+int PackedObject::seekSection(const char* tag) {
     // An image that already failed has been reported once; the sections of
     // the derived classes that follow find nothing and say nothing more.
     if (failed())
         return 0;
     for (;;) {
-        String found;
-        if (beginRecord() != 0 || (*this >> found, failed())) {
-            currentExceptionHandler().add(ERROR, 120026) << tag;
+        bool same = false;
+        if (beginRecord() != 0 || (same = readStringMatches(*this, tag), failed())) {
+            currentExceptionHandler().add(ERROR, 120026) << String(tag);
             setFail();
             return 0;
         }
-        if (found == tag)
+        if (same)
             return 1;
     }
+}
+
+int PackedObject::seekSection(const String& tag) {
+    return seekSection(tag.chars());
 }

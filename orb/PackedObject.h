@@ -24,6 +24,7 @@ public:
     // first: ERROR 120026 (the tag), the fail flag, and 0. The search only
     // moves forward, so a section before the current one is not found. On an
     // image that has already failed it returns 0 and posts nothing.
+    int seekSection(const char* tag);
     int seekSection(const String& tag);
 
     // The sections of virtual bases already read from this image.

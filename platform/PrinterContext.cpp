@@ -8,9 +8,8 @@
 #include "platform/Fonts.h"
 #include "platform/Processes.h"
 
-#include <cairo-ft.h>
-#include <cairo-ps.h>
-#include <cairo.h>
+#include "platform/CairoLibrary.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
