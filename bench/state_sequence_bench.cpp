@@ -185,7 +185,9 @@ void printRoad(benchmark::State& state, const Records& records, int made,
     // The first pass takes its large buffers fresh from the system and
     // pays a page fault on every page it touches; later passes reuse that
     // memory. It stays out of the figures, or the sizes that run a single
-    // iteration would show it while the others average it away.
+    // iteration would show it while the others average it away. (Buffers
+    // past malloc's mmap ceiling, 32 MiB, are fresh on every pass: the state
+    // case at 30,000 components pays the faults each time.)
     once(nullptr);
     for (auto _ : state)
         once(&state);
