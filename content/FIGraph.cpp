@@ -153,9 +153,11 @@ int FIGraph::loadContent(const Graph& diagram, int copy) {
             continue;
         resolve(c->from, c->fromId, findGraphComponent(GraphComponent(c->fromId)));
         resolve(c->to, c->toId, findGraphComponent(GraphComponent(c->toId)));
-        if (c->from)
+        // A reply may list a connector twice; its ends hold it once, as its
+        // destruction takes it out of them once.
+        if (c->from && !c->from->connectorsOut.contains(c))
             c->from->connectorsOut.append(c);
-        if (c->to)
+        if (c->to && !c->to->connectorsIn.contains(c))
             c->to->connectorsIn.append(c);
     }
     for (int i = connectedRefs.count - 1; i >= 0; --i) {
@@ -163,7 +165,7 @@ int FIGraph::loadContent(const Graph& diagram, int copy) {
         if (!n)
             continue;
         resolve(n->from, n->fromId, findGraphComponent(GraphComponent(n->fromId)));
-        if (n->from)
+        if (n->from && !n->from->connectedNodes.contains(n))
             n->from->connectedNodes.append(n);
     }
     for (int i = segmentRefs.count - 1; i >= 0; --i) {

@@ -264,6 +264,26 @@ TEST_F(DiagramContent, SegmentLinksThatDisagreeStillUnload) {
     }
 }
 
+TEST_F(DiagramContent, AConnectorOrConnectedNodeListedTwiceIsHeldOnceByItsEnds) {
+    ScriptedServer server;
+    serve(server);
+    Reply reply = smallGraph();
+    reply.connectors.push_back(reply.connectors[0]);
+    reply.connectedNodes.push_back(reply.connectedNodes[0]);
+    server.then(answerOk(resultBytes(reply.bytes())));
+    FIGraph graph;
+    ASSERT_EQ(graph.load(Graph(orders)), 0);
+    FINode* first = named(graph.nodes, n1);
+    FINode* second = named(graph.nodes, n2);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->connectorsOut.count(), 1);
+    EXPECT_EQ(second->connectorsIn.count(), 1);
+    EXPECT_EQ(first->connectedNodes.count(), 1);
+    // Each end lets go of what it held once: nothing is touched after it went.
+    graph.unload();
+    EXPECT_EQ(graph.components.count(), 0);
+}
+
 TEST_F(DiagramContent, EditModeAndUnloading) {
     const OBID other = diagramNamed(2);
     ScriptedServer server;
