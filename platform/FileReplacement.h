@@ -3,6 +3,8 @@
 // registry store and the shell-link writer keep their files this way.
 #pragma once
 
+#include <unistd.h>
+
 #include <string>
 
 namespace platform {
@@ -25,5 +27,40 @@ int writeBeside(int descriptor, const std::string& temporary, const std::string&
 // `temporary` over path: 0, or -1 with the cause in errno and the temporary
 // file removed. The descriptor is closed either way.
 int commitBeside(int descriptor, const std::string& temporary, const std::string& path);
+
+// A file made by createBeside, removed again unless it was committed.
+class BesideFile {
+public:
+    BesideFile(const std::string& path, unsigned mode)
+        : target_(path), descriptor_(createBeside(path, mode, temporary_)) {}
+    ~BesideFile() { discard(); }
+    BesideFile(const BesideFile&) = delete;
+    BesideFile& operator=(const BesideFile&) = delete;
+
+    // -1 when the file could not be made (the cause in errno) or is gone.
+    int descriptor() const { return descriptor_; }
+    // As commitBeside; the file is this object's no longer.
+    int commit() { return commitBeside(release(), temporary_, target_); }
+    // As writeBeside; the file is this object's no longer.
+    int commit(const std::string& bytes) { return writeBeside(release(), temporary_, target_, bytes); }
+    void discard() {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+            ::unlink(temporary_.c_str());
+        }
+        descriptor_ = -1;
+    }
+
+private:
+    int release() {
+        const int descriptor = descriptor_;
+        descriptor_ = -1;
+        return descriptor;
+    }
+
+    std::string target_;
+    std::string temporary_;
+    int descriptor_;
+};
 
 } // namespace platform

@@ -42,15 +42,14 @@ std::FILE* openDuplicate(int descriptor) {
 // The new file beside the target while an EPS print writes it.
 class EPSOutput {
 public:
-    explicit EPSOutput(const PathName& file) : target(file.fullName()) {}
+    explicit EPSOutput(const PathName& file) : beside(file.fullName(), 0666) {}
     ~EPSOutput() { discard(); }
 
     // 0, or -1 with the cause in errno.
     int open() {
-        descriptor = platform::createBeside(target, 0666, temporary);
-        if (descriptor < 0)
+        if (beside.descriptor() < 0)
             return -1;
-        stream = MsPrinter::openEPSStream(descriptor);
+        stream = MsPrinter::openEPSStream(beside.descriptor());
         if (!stream) {
             const int cause = errno;
             discard();
@@ -74,10 +73,7 @@ public:
             errno = cause;
             return -1;
         }
-        const int result = platform::commitBeside(descriptor, temporary, target);
-        descriptor = -1;
-        temporary.clear();
-        return result;
+        return beside.commit();
     }
 
     std::FILE* stream = nullptr;
@@ -87,17 +83,10 @@ private:
         if (stream)
             std::fclose(stream);
         stream = nullptr;
-        if (descriptor >= 0)
-            ::close(descriptor);
-        descriptor = -1;
-        if (!temporary.empty())
-            unlink(temporary.c_str());
-        temporary.clear();
+        beside.discard();
     }
 
-    std::string target;
-    std::string temporary;
-    int descriptor = -1;
+    platform::BesideFile beside;
 };
 
 } // namespace

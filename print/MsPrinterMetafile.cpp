@@ -18,42 +18,11 @@
 #include "print/PlaceableHeader.h"
 #include "print/PrintOut.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <memory>
 #include <string>
 
 namespace {
-
-// The new file beside the target until its bytes replace the target; given
-// up, it is removed.
-class MetafileOutput {
-public:
-    explicit MetafileOutput(const std::string& path)
-        : target(path), descriptor(platform::createBeside(path, 0666, temporary)) {}
-    ~MetafileOutput() {
-        if (descriptor >= 0) {
-            ::close(descriptor);
-            unlink(temporary.c_str());
-        }
-    }
-    MetafileOutput(const MetafileOutput&) = delete;
-    MetafileOutput& operator=(const MetafileOutput&) = delete;
-
-    bool isOpen() const { return descriptor >= 0; }
-    // 0, or -1 with the cause in errno and the target untouched.
-    int commit(const std::string& bytes) {
-        const int written = descriptor;
-        descriptor = -1;
-        return platform::writeBeside(written, temporary, target, bytes);
-    }
-
-private:
-    std::string target;
-    std::string temporary;
-    int descriptor;
-};
 
 // The whole picture at its bounding box: no zoom, no relayout, no page.
 void drawWhole(GrPicture& picture, EMFDevice& device) {
@@ -70,8 +39,8 @@ void drawWhole(GrPicture& picture, EMFDevice& device) {
 } // namespace
 
 int MsPrinter::printMetafile(PrintOut& printOut, const String& title, const PathName& file, int enhanced) {
-    MetafileOutput output(file.fullName());
-    if (!output.isOpen())
+    platform::BesideFile output(file.fullName(), 0666);
+    if (output.descriptor() < 0)
         return reportUnwritable(errno, file);
     const platform::ScreenContext screen;
     auto* recording = new platform::TEnhMetaFileDC(screen);
