@@ -65,8 +65,25 @@ public:
         paint(row[lastByte], tail, black);
     }
 
+    // Paints pixel x + i of row y for each set bit i of `bits`, `count`
+    // bytes packed as a row is; the set bits must land inside the row.
+    void paintBits(int y, int x, const uint8_t* bits, std::size_t count, bool black) {
+        uint8_t* row = bits_.data() + index(x, y);
+        const int shift = x & 7;
+        for (std::size_t j = 0; j < count; ++j) {
+            const uint8_t b = bits[j];
+            if (b == 0)
+                continue;
+            paint(row[j], static_cast<uint8_t>(b >> shift), black);
+            const uint8_t spill = static_cast<uint8_t>(b << (8 - shift));
+            if (shift != 0 && spill != 0)
+                paint(row[j + 1], spill, black);
+        }
+    }
+
     // `rowBytes` bytes; y must lie inside the bitmap.
     const uint8_t* row(int y) const { return bits_.data() + static_cast<std::size_t>(y) * rowBytes_; }
+    uint8_t* row(int y) { return bits_.data() + static_cast<std::size_t>(y) * rowBytes_; }
 
 private:
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }

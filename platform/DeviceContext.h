@@ -108,6 +108,8 @@ public:
 
     const FontDescription& description() const { return description_; }
     const FontFace& face() const { return *face_; }
+    // For caches that must keep the face while they hold what it drew.
+    const std::shared_ptr<const FontFace>& sharedFace() const { return face_; }
     // Which choice of engine made the font (see `fontEngineSerial`).
     unsigned engineSerial() const { return engineSerial_; }
 

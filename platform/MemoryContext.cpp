@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <utility>
 
@@ -229,6 +230,108 @@ void MemoryContext::fillPolygon(const DevicePoint* points, int count, const Brus
     });
 }
 
+namespace {
+
+// Fills the outline with its pen position at (x, y).
+void fillOutline(Rasteriser& raster, const GlyphOutline& outline, double x, double y, bool black) {
+    Rasteriser::Path path(raster.fillReach());
+    const auto place = [&](const OutlinePoint& p) { return RasterPoint{x + p.x, y + p.y}; };
+    for (const OutlineStep& step : outline) {
+        switch (step.kind) {
+        case OutlineStep::move:
+            path.moveTo(place(step.points[0]));
+            break;
+        case OutlineStep::line:
+            path.lineTo(place(step.points[0]));
+            break;
+        case OutlineStep::conic:
+            path.quadraticTo(place(step.points[0]), place(step.points[1]));
+            break;
+        case OutlineStep::cubic:
+            path.cubicTo(place(step.points[0]), place(step.points[1]), place(step.points[2]));
+            break;
+        }
+    }
+    raster.fill(path, black);
+}
+
+// Glyphs up to this many pixels across are kept as bitmaps.
+constexpr double largestMask = 256;
+
+} // namespace
+
+// A text repeats few glyphs at few heights: each is filled once into a
+// bitmap of its own, which is then copied to every place it is drawn at.
+// The pen positions are whole pixels, so the copy holds the pixels the fill
+// would paint there.
+struct MemoryContext::GlyphMasks {
+    struct Mask {
+        // Of the mask's top left pixel, from the pen position.
+        int left = 0;
+        int top = 0;
+        // None for a glyph without ink; the outline is filled where it is
+        // drawn when it has no mask.
+        std::unique_ptr<Bitmap> bitmap;
+        bool filled = false;
+    };
+    struct Set {
+        // Keeps the face, whose address is the key, while its masks are kept.
+        std::shared_ptr<const FontFace> face;
+        Mask masks[256];
+        bool known[256] = {};
+    };
+
+    Set& of(const Font& font) {
+        const auto key = std::make_pair(&font.face(), font.description().height);
+        if (last != nullptr && lastKey == key)
+            return *last;
+        std::unique_ptr<Set>& set = sets[key];
+        if (set == nullptr) {
+            set = std::make_unique<Set>();
+            set->face = font.sharedFace();
+        }
+        lastKey = key;
+        last = set.get();
+        return *last;
+    }
+
+    static const Mask& mask(Set& set, unsigned char byte, int height, GlyphOutline& outline) {
+        Mask& mask = set.masks[byte];
+        if (set.known[byte])
+            return mask;
+        set.known[byte] = true;
+        if (!set.face->outline(byte, height, outline))
+            return mask;
+        mask.filled = true;
+        double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+        for (const OutlineStep& step : outline) {
+            const int points = step.kind == OutlineStep::cubic ? 3 : step.kind == OutlineStep::conic ? 2 : 1;
+            for (int i = 0; i < points; ++i) {
+                x0 = std::min(x0, step.points[i].x);
+                x1 = std::max(x1, step.points[i].x);
+                y0 = std::min(y0, step.points[i].y);
+                y1 = std::max(y1, step.points[i].y);
+            }
+        }
+        // A pixel centre in the hull of the points lies in a pixel of the
+        // hull's floor and ceiling; a pixel more on each side.
+        if (!(x1 - x0 <= largestMask && y1 - y0 <= largestMask))
+            return mask;
+        mask.left = static_cast<int>(std::floor(x0)) - 1;
+        mask.top = static_cast<int>(std::floor(y0)) - 1;
+        const int width = static_cast<int>(std::ceil(x1)) + 1 - mask.left;
+        const int rows = static_cast<int>(std::ceil(y1)) + 1 - mask.top;
+        mask.bitmap = std::make_unique<Bitmap>(width, rows);
+        Rasteriser raster(*mask.bitmap, nullptr);
+        fillOutline(raster, outline, -double(mask.left), -double(mask.top), true);
+        return mask;
+    }
+
+    std::map<std::pair<const FontFace*, int>, std::unique_ptr<Set>> sets;
+    std::pair<const FontFace*, int> lastKey;
+    Set* last = nullptr;
+};
+
 void MemoryContext::textOut(DevicePoint at, const char* text, std::size_t length) {
     const Font* font = this->font();
     if (font == nullptr || text == nullptr || length == 0)
@@ -243,33 +346,18 @@ void MemoryContext::textOut(DevicePoint at, const char* text, std::size_t length
             raster.fillRectangle(x, baseline - metrics.ascent, x + extent, baseline + metrics.descent,
                                  background_ == black);
         const bool ink = nearestColor(textColor()) == black;
+        if (glyphs_ == nullptr)
+            glyphs_ = std::make_unique<GlyphMasks>();
+        GlyphMasks::Set& set = glyphs_->of(*font);
         GlyphOutline outline;
         long long penX = x;
         for (std::size_t i = 0; i < length; ++i) {
             const unsigned char byte = static_cast<unsigned char>(text[i]);
-            if (font->face().outline(byte, height, outline)) {
-                Rasteriser::Path path(raster.fillReach());
-                const auto place = [&](const OutlinePoint& p) {
-                    return RasterPoint{double(penX) + p.x, double(baseline) + p.y};
-                };
-                for (const OutlineStep& step : outline) {
-                    switch (step.kind) {
-                    case OutlineStep::move:
-                        path.moveTo(place(step.points[0]));
-                        break;
-                    case OutlineStep::line:
-                        path.lineTo(place(step.points[0]));
-                        break;
-                    case OutlineStep::conic:
-                        path.quadraticTo(place(step.points[0]), place(step.points[1]));
-                        break;
-                    case OutlineStep::cubic:
-                        path.cubicTo(place(step.points[0]), place(step.points[1]), place(step.points[2]));
-                        break;
-                    }
-                }
-                raster.fill(path, ink);
-            }
+            const GlyphMasks::Mask& mask = GlyphMasks::mask(set, byte, height, outline);
+            if (mask.filled &&
+                (mask.bitmap == nullptr || !raster.paintMask(*mask.bitmap, penX + mask.left, baseline + mask.top, ink)) &&
+                font->face().outline(byte, height, outline))
+                fillOutline(raster, outline, double(penX), double(baseline), ink);
             penX += font->advance(byte);
         }
         if (font->description().underline) {

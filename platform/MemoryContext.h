@@ -12,7 +12,8 @@
 // on the ellipse inscribed in [left, right - 1] x [top, bottom - 1]. Text
 // is filled from the font engine's glyph outlines, so a huge font costs no
 // glyph bitmap. All drawing is clipped to the bitmap and the clip rectangle
-// before it is scanned.
+// before it is scanned. Glyphs of ordinary sizes are filled once per
+// face and height and copied where they are drawn.
 //
 // The size comes from a drawing's bounding box, so it may be anything. A
 // width or height below 1, or more than `maxPixels` pixels, is refused: the
@@ -75,8 +76,11 @@ private:
     // Fills the figure with the brush, then outlines it with the pen.
     void closedFigure(Rasteriser& raster, const std::vector<RasterPoint>& figure);
 
+    struct GlyphMasks;
+
     std::unique_ptr<Bitmap> bitmap_;
     ColorValue background_ = white;
+    std::unique_ptr<GlyphMasks> glyphs_;
 };
 
 } // namespace platform

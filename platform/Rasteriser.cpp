@@ -160,6 +160,14 @@ void Rasteriser::fillRectangle(int64_t left, int64_t top, int64_t right, int64_t
         bitmap_.fillSpan(static_cast<int>(y), static_cast<int>(left), static_cast<int>(right), black);
 }
 
+bool Rasteriser::paintMask(const Bitmap& mask, int64_t x, int64_t y, bool black) {
+    if (x < left_ || y < top_ || x + mask.width() > right_ || y + mask.height() > bottom_)
+        return false;
+    for (int r = 0; r < mask.height(); ++r)
+        bitmap_.paintBits(static_cast<int>(y) + r, static_cast<int>(x), mask.row(r), mask.rowBytes(), black);
+    return true;
+}
+
 void Rasteriser::span(int64_t y, double fromX, double toX, bool black) {
     const int64_t x0 = firstCentreFrom(fromX, left_, right_);
     const int64_t x1 = firstCentreFrom(toX, left_, right_);
@@ -277,6 +285,10 @@ void Rasteriser::thinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_
     const Wide numerator = Wide(2) * first * minor + major;
     int64_t m = static_cast<int64_t>(numerator / twiceMajor);
     int64_t remainder = static_cast<int64_t>(numerator % twiceMajor);
+    if (!style.dashed) {
+        runs(xMajor, u0, su, v0 + sv * m, sv, first, last, major, minor, remainder, style.black);
+        return;
+    }
     const int64_t dashLength = 3 * std::max<int64_t>(style.width, 1);
     for (int64_t i = first; i <= last; ++i) {
         if (!style.dashed || (firstPhase + i) / dashLength % 2 == 0) {
@@ -291,6 +303,47 @@ void Rasteriser::thinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_
             remainder -= twiceMajor;
             ++m;
         }
+    }
+}
+
+void Rasteriser::runs(bool xMajor, int64_t u0, int64_t su, int64_t v, int64_t sv, int64_t first, int64_t last,
+                      int64_t major, int64_t minor, int64_t remainder, bool black) {
+    // The steps that share a minor coordinate are painted as one span. A
+    // run lasts until the remainder reaches twice the major; after the
+    // first, every run is q or q + 1 steps long.
+    const int64_t twiceMajor = 2 * major, twiceMinor = 2 * minor;
+    const int64_t q = minor == 0 ? 0 : twiceMajor / twiceMinor;
+    const int64_t rest = minor == 0 ? 0 : twiceMajor - q * twiceMinor;
+    const int64_t vLow = xMajor ? top_ : left_, vHigh = (xMajor ? bottom_ : right_) - 1;
+    const std::size_t stride = bitmap_.rowBytes();
+    const uint8_t ink = black ? 0xff : 0x00;
+    const auto paint = [ink](uint8_t& byte, uint8_t bits) { byte = static_cast<uint8_t>((byte & ~bits) | (bits & ink)); };
+    int64_t length = minor == 0 ? last - first + 1 : (twiceMajor - remainder + twiceMinor - 1) / twiceMinor;
+    for (int64_t i = first; i <= last;) {
+        const int64_t end = std::min(i + length - 1, last);
+        if (v >= vLow && v <= vHigh) {
+            // Inside the visible pixels, which lie inside the bitmap.
+            const int64_t a = u0 + su * i, b = u0 + su * end;
+            const int from = static_cast<int>(std::min(a, b)), to = static_cast<int>(std::max(a, b));
+            const int at = static_cast<int>(v);
+            if (!xMajor) {
+                uint8_t* byte = bitmap_.row(from) + (at >> 3);
+                const uint8_t bit = static_cast<uint8_t>(0x80 >> (at & 7));
+                for (int y = from; y <= to; ++y, byte += stride)
+                    paint(*byte, bit);
+            } else if (from >> 3 == to >> 3) {
+                paint(bitmap_.row(at)[from >> 3],
+                      static_cast<uint8_t>((0xff >> (from & 7)) & (0xff << (7 - (to & 7)))));
+            } else {
+                bitmap_.fillSpan(at, from, to + 1, black);
+            }
+        }
+        if (minor == 0)
+            return;
+        remainder += length * twiceMinor - twiceMajor;
+        i += length;
+        v += sv;
+        length = q + (rest > remainder ? 1 : 0);
     }
 }
 

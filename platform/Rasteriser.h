@@ -64,6 +64,11 @@ public:
     // x in [left, right), y in [top, bottom).
     void fillRectangle(int64_t left, int64_t top, int64_t right, int64_t bottom, bool black);
 
+    // Paints the black pixels of `mask` with its top left pixel at (x, y);
+    // false, painting nothing, unless it lies wholly inside the visible
+    // pixels.
+    bool paintMask(const Bitmap& mask, int64_t x, int64_t y, bool black);
+
     // One figure, in pixel-centre coordinates. Thin pens step from point to
     // point by Bresenham's rule, leaving the last point of an open figure
     // unpainted; wider pens paint a band of their width with round caps and
@@ -112,6 +117,10 @@ public:
 
 private:
     void thinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t& phase, const StrokeStyle& style);
+    // The undashed steps first to last of a thin line, whose first lands
+    // on minor coordinate v with the given remainder.
+    void runs(bool xMajor, int64_t u0, int64_t su, int64_t v, int64_t sv, int64_t first, int64_t last, int64_t major,
+              int64_t minor, int64_t remainder, bool black);
     void wideSegment(RasterPoint from, RasterPoint to, double width, bool black);
     void disc(RasterPoint centre, double radius, bool black);
     void convex(const RasterPoint* points, int count, bool black);

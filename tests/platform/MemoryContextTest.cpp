@@ -6,6 +6,7 @@
 #include "platform/MemoryContext.h"
 
 #include "platform/Fonts.h"
+#include "platform/Rasteriser.h"
 #include "tests/support/BitmapPixels.h"
 #include "tests/support/BitmapPng.h"
 
@@ -14,6 +15,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <utility>
@@ -124,6 +126,43 @@ TEST(MemoryContextPixels, ThinPens) {
              context.setPixel({-1, 4}, 0);
          }, exactly({{3, 4}})},
     });
+}
+
+// Thin lines of every slope and direction, some running beyond the bitmap
+// or a clip: step i of a line from p to q, the end left out, lands on the
+// pixel nearest the line, halves rounded away from the start.
+TEST(MemoryContextPixels, ThinLinesTakeTheNearestPixelOfEachStep) {
+    const auto expected = [](DevicePoint p, DevicePoint q, const DeviceRect& visible) {
+        const long long dx = q.x - p.x, dy = q.y - p.y;
+        const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+        const long long major = xMajor ? std::llabs(dx) : std::llabs(dy), minor = xMajor ? std::llabs(dy) : std::llabs(dx);
+        const long long su = (xMajor ? dx : dy) < 0 ? -1 : 1, sv = (xMajor ? dy : dx) < 0 ? -1 : 1;
+        Pixels pixels;
+        for (long long i = 0; i < major; ++i) {
+            const long long u = (xMajor ? p.x : p.y) + su * i;
+            const long long v = (xMajor ? p.y : p.x) + sv * ((2 * i * minor + major) / (2 * major));
+            const long long x = xMajor ? u : v, y = xMajor ? v : u;
+            if (x >= visible.left && x < visible.right && y >= visible.top && y < visible.bottom)
+                pixels.insert({static_cast<int>(x), static_cast<int>(y)});
+        }
+        return pixels;
+    };
+    unsigned seed = 7;
+    const auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<unsigned>(range));
+    };
+    for (int n = 0; n < 400; ++n) {
+        const DevicePoint p{next(70) - 15, next(60) - 15}, q{next(70) - 15, next(60) - 15};
+        const bool clipped = n % 2 == 1;
+        const DeviceRect visible = clipped ? DeviceRect{3, 2, 35, 27} : DeviceRect{0, 0, 40, 30};
+        MemoryContext context(40, 30);
+        if (clipped)
+            context.setClipRectangle(visible);
+        line(context, p, q);
+        EXPECT_EQ(inkDiffers(*context.bitmap(), exactly(expected(p, q, visible))), "")
+            << "from " << p.x << "," << p.y << " to " << q.x << "," << q.y << (clipped ? " clipped" : "");
+    }
 }
 
 TEST(MemoryContextPixels, DashesAreThreeWidthsLong) {
@@ -426,6 +465,74 @@ TEST_F(MemoryContextText, TopAlignmentWritesTheCellBelowThePoint) {
     context.setTextAlign(TextAlign::top);
     context.textOut({5, 2}, "Ag", 2);
     EXPECT_EQ(inkDiffers(*context.bitmap(), [&](int x, int y) { return atBaseline.bitmap()->isBlack(x, y); }), "");
+}
+
+// Glyphs are filled once and copied: the copy must hold the very pixels
+// that filling the outline at that place gives, at every height and place,
+// cut by the bitmap's edges and by a clip, in both colours.
+TEST_F(MemoryContextText, EveryGlyphHoldsThePixelsOfItsOutlineFilledInPlace) {
+    const char text[] = "Class0 count : int run() : void gjQ@%&W";
+    const std::size_t length = sizeof text - 1;
+    // Inside, and across the left, top, right and bottom edges.
+    const DevicePoint places[] = {{3, 30}, {1201, 47}, {-7, 61}, {40, 5}, {2990, 95}};
+    const DeviceRect clip{400, 20, 1500, 52};
+    for (const int height : {8, 11, 15, 20, 33}) {
+        const Font font{FontDescription{height, 400, false, false, "Arial"}};
+        for (const bool black : {true, false}) {
+            for (const auto& place : places) {
+                for (const bool clipped : {false, true}) {
+                    MemoryContext drawn(3000, 100);
+                    Bitmap expected(3000, 100);
+                    if (!black) {
+                        drawn.fillRectangle({0, 0, 3000, 100}, blackBrush);
+                        for (int y = 0; y < 100; ++y)
+                            expected.fillSpan(y, 0, 3000, true);
+                    }
+                    drawn.setTextAlign(TextAlign::baseline);
+                    drawn.setBackgroundMode(BackgroundMode::transparent);
+                    drawn.setTextColor(black ? 0 : rgb(255, 255, 255));
+                    drawn.selectFont(&font);
+                    if (clipped)
+                        drawn.setClipRectangle(clip);
+                    for (int shift = 0; shift < 3; ++shift)
+                        drawn.textOut({place.x + 997 * shift, place.y}, text, length);
+
+                    Rasteriser raster(expected, clipped ? &clip : nullptr);
+                    GlyphOutline outline;
+                    for (int shift = 0; shift < 3; ++shift) {
+                        long long penX = place.x + 997 * shift;
+                        for (std::size_t i = 0; i < length; ++i) {
+                            const unsigned char byte = static_cast<unsigned char>(text[i]);
+                            if (font.face().outline(byte, height, outline)) {
+                                Rasteriser::Path path(raster.fillReach());
+                                const auto at = [&](const OutlinePoint& p) {
+                                    return RasterPoint{double(penX) + p.x, double(place.y) + p.y};
+                                };
+                                for (const OutlineStep& step : outline) {
+                                    if (step.kind == OutlineStep::move)
+                                        path.moveTo(at(step.points[0]));
+                                    else if (step.kind == OutlineStep::line)
+                                        path.lineTo(at(step.points[0]));
+                                    else if (step.kind == OutlineStep::conic)
+                                        path.quadraticTo(at(step.points[0]), at(step.points[1]));
+                                    else
+                                        path.cubicTo(at(step.points[0]), at(step.points[1]), at(step.points[2]));
+                                }
+                                raster.fill(path, black);
+                            }
+                            penX += font.advance(byte);
+                        }
+                    }
+                    int differing = 0;
+                    for (int y = 0; y < 100; ++y)
+                        for (int x = 0; x < 3000; ++x)
+                            differing += drawn.bitmap()->isBlack(x, y) != expected.isBlack(x, y);
+                    EXPECT_EQ(differing, 0) << "height " << height << (black ? " black" : " white") << " at "
+                                            << place.x << "," << place.y << (clipped ? " clipped" : "");
+                }
+            }
+        }
+    }
 }
 
 TEST(BitmapPng, ShowsBlackWhereTheBitmapIs) {
