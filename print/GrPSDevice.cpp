@@ -1,7 +1,7 @@
 // The prolog defines the procedures; this file only decides what to call.
 // Lines are built in a string and written with one fwrite each: numbers go
-// through std::to_chars, which ignores the locale, and text through the
-// escaping below without a formatting call per byte.
+// through appendOneDecimal and std::to_chars, which ignore the locale, and
+// text through the escaping below without a formatting call per byte.
 #include "print/GrPSDevice.h"
 
 #include "foundation/CharacterClass.h"
@@ -16,6 +16,7 @@
 #include "graphics/FLineSegment.h"
 #include "graphics/Pen.h"
 #include "graphics/PreviewDevice.h"
+#include "print/PostScriptNumbers.h"
 
 #include <charconv>
 #include <ctime>
@@ -27,10 +28,7 @@ struct Line {
     std::string text;
 
     Line& fixed(double v) {
-        char buffer[64];
-        const auto end =
-            std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 1).ptr;
-        text.append(buffer, end);
+        appendOneDecimal(text, v);
         text += ' ';
         return *this;
     }

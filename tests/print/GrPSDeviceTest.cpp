@@ -10,12 +10,14 @@
 #include "graphics/FLineSegment.h"
 #include "graphics/Pen.h"
 #include "print/EPSIDevice.h"
+#include "print/PostScriptNumbers.h"
 #include "tests/print/PrintTestSupport.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -349,3 +351,33 @@ TEST_F(PSDeviceTest, WithoutAReadablePrologTheDocumentFails) {
 }
 
 } // namespace
+
+// The device's numbers are printf's "%.1f" in the C locale to the byte:
+// halves of the binary value to even, the sign of every negative value,
+// and the long way beyond 2^63.
+TEST(PostScriptNumbers, OneDecimalIsPrintfsText) {
+    std::vector<double> values = {0.0, -0.0, 0.05, -0.05, 0.25, 0.75, -0.25, 1.25, 2.5, 0.95, 9.95, 99.95,
+                                  -9.95, 0.04999, 1e-300, -1e-300, 5e-324, 4.9e-324, 0x1p-8, 0x1p-61,
+                                  0x1p52 + 0.5, 0x1p53, 0x1p62, 0x1p63, -0x1p63, 0x1p63 * 3, 1e300,
+                                  HUGE_VAL, -HUGE_VAL, NAN, 17960.0f, 123.45f, -842.05f, 0.1f};
+    unsigned seed = 11;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 4;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        // Every magnitude from 2^-70 to 2^70, floats as the drawing's
+        // coordinates are, and exact ties.
+        const double v = std::ldexp(double(next()) / (1u << 28), static_cast<int>(next() % 141) - 70);
+        values.push_back(i % 2 == 0 ? v : -v);
+        values.push_back(static_cast<float>(v));
+        values.push_back((next() % 100000) / 4.0 - 12500);
+    }
+    for (const double v : values) {
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%.1f", v);
+        std::string text = "x";
+        appendOneDecimal(text, v);
+        EXPECT_EQ(text, std::string("x") + expected) << std::hexfloat << v;
+    }
+}
