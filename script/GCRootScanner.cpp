@@ -134,16 +134,19 @@ void markVariables(GCRootScanner& scanner, TclVarHashTable* table, bool isArray)
         // The variable, its value, then the value's text.
         [](Tcl_HashEntry* entry, int stage) {
             Var* variable = variableOf(entry);
-            if (stage == 3) {
+            if (stage == 4) {
                 __builtin_prefetch(variable);
                 __builtin_prefetch(entry);
+                return;
+            }
+            if (stage == 1) {
                 return;
             }
             if ((variable->flags & (VAR_ARRAY | VAR_LINK)) != 0 ||
                 variable->value.objPtr == nullptr) {
                 return;
             }
-            if (stage == 2) {
+            if (stage == 3) {
                 __builtin_prefetch(variable->value.objPtr);
             } else {
                 __builtin_prefetch(variable->value.objPtr->bytes);

@@ -209,14 +209,23 @@ void visitCommandsIn(Namespace* ns, const std::function<void(TclObject*)>& objec
                 otherCommand(reinterpret_cast<Tcl_Command>(command));
             }
         },
-        // The entry, its command, then the object that objectFound reads.
+        // The entry, its command, then the object and its name value, which
+        // the collector reads as it lists the object.
         [](Tcl_HashEntry* entry, int stage) {
-            if (stage == 3) {
+            if (stage == 4) {
                 __builtin_prefetch(entry);
-            } else if (stage == 2) {
-                __builtin_prefetch(Tcl_GetHashValue(entry));
-            } else {
-                __builtin_prefetch(static_cast<Command*>(Tcl_GetHashValue(entry))->objClientData);
+                return;
+            }
+            auto* command = static_cast<Command*>(Tcl_GetHashValue(entry));
+            if (stage == 3) {
+                __builtin_prefetch(command);
+            } else if (command->objProc == objectCommandProc) {
+                auto* object = static_cast<TclObject*>(command->objClientData);
+                if (stage == 2) {
+                    __builtin_prefetch(object);
+                } else {
+                    __builtin_prefetch(object->nameObj());
+                }
             }
         });
     Tcl_HashSearch search;
