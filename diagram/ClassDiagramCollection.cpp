@@ -467,9 +467,9 @@ void CADCompCollection::propagateItemChanges(const Item& item, const String& new
     FIGraph::propagateItemChanges(item, newName, itemChanges, fileChanges);
     for (int i = 0; i < nodes.count(); ++i) {
         auto* symbol = componentCast<ClassSymbol>(nodes[i]);
-        if (!symbol || symbol->matrix.matrix.isNil())
+        if (!symbol || !symbol->hasMatrix() || symbol->matrix().matrix.isNil())
             continue;
-        const OBID held = symbol->matrix.matrix.proxy()->obid();
+        const OBID held = symbol->matrix().matrix.proxy()->obid();
         for (int j = 0; j < fileChanges.count; ++j) {
             if (fileChanges.at(j).oldVersion != held)
                 continue;
@@ -481,7 +481,7 @@ void CADCompCollection::propagateItemChanges(const Item& item, const String& new
             }
             break;
         }
-        symbol->matrix.propagateItemChanges(item, newName, itemChanges, fileChanges);
+        symbol->matrix().propagateItemChanges(item, newName, itemChanges, fileChanges);
     }
 }
 

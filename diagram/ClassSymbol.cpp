@@ -51,6 +51,12 @@ void* ClassSymbol::castTo(const std::type_info& type) {
     return RTTI::castThrough<ClassSymbol, CompartmentNode>(this, type);
 }
 
+ClassDefMatrix& ClassSymbol::matrix() {
+    if (!heldMatrix)
+        heldMatrix = std::make_unique<ClassDefMatrix>();
+    return *heldMatrix;
+}
+
 DiagramCollection* ClassSymbol::dictionary() {
     return componentDynamicCast<DiagramCollection>(fileInfo);
 }
@@ -113,7 +119,9 @@ int ClassSymbol::showMatrix() {
     DiagramCollection* classes = dictionary();
     if (name.length() == 0 || !classes)
         return 0;
-    if (classes->load(&matrix, name) != 0)
+    // Without a definition to read a symbol that holds none stays without.
+    const Matrix found = classes->matrixToLoad(name);
+    if ((hasMatrix() || !found.isNil()) && classes->load(&matrix(), found) != 0)
         return -1;
     showMatrixTexts();
     matrixShown = 1;
@@ -131,7 +139,8 @@ void ClassSymbol::showText(EditorLabel* label, const String& text) {
 
 void ClassSymbol::showMatrixTexts() {
     String attributes, methods;
-    matrix.toTexts(attributes, methods);
+    if (hasMatrix())
+        heldMatrix->toTexts(attributes, methods);
     showText(attributesLabel, attributes);
     showText(methodsLabel, methods);
 }
@@ -139,7 +148,7 @@ void ClassSymbol::showMatrixTexts() {
 void ClassSymbol::storeIntoModel() {
     EGraphNode::storeIntoModel();
     if (openMatrix)
-        matrix.fromTexts(shownText(attributesLabel), shownText(methodsLabel));
+        matrix().fromTexts(shownText(attributesLabel), shownText(methodsLabel));
     if (folded)
         setProperty("is_folded", "1");
     else
@@ -181,7 +190,7 @@ int ClassSymbol::openMatrixForEdit() {
     opening << name << "cdm";
     opening.print();
     DiagramCollection* classes = dictionary();
-    openMatrix = classes ? classes->acquire(&matrix, name) : nullptr;
+    openMatrix = classes ? classes->acquire(&matrix(), name) : nullptr;
     if (!openMatrix)
         return -1;
     showMatrixTexts();
@@ -201,7 +210,7 @@ int ClassSymbol::closeMatrix() {
 int ClassSymbol::verifyLabel(const String& labelType, const String& text) {
     if (!openMatrix)
         return 0;
-    const int checked = labelType == "attributes" ? matrix.checkAttributes(text) : matrix.checkMethods(text);
+    const int checked = labelType == "attributes" ? matrix().checkAttributes(text) : matrix().checkMethods(text);
     return checked == 0 ? 1 : 0;
 }
 
@@ -209,9 +218,11 @@ CVList<FIComponent> ClassSymbol::subComponents(int& flag) {
     CVList<FIComponent> parts;
     if (folded)
         return parts;
-    if (flag && matrix.firstRow() && openMatrixForEdit() != 0)
+    if (!hasMatrix())
+        return parts;
+    if (flag && heldMatrix->firstRow() && openMatrixForEdit() != 0)
         flag = 0;
-    for (FIRow* row = matrix.firstRow(); row; row = row->next) {
+    for (FIRow* row = heldMatrix->firstRow(); row; row = row->next) {
         parts.append(row);
         for (FICell* cell = row->firstCell(); cell; cell = cell->next)
             parts.append(cell);
@@ -247,8 +258,8 @@ void ClassSymbol::suspendMatrix() {
     if (openMatrix) {
         openMatrix->giveBack();
         openMatrix = nullptr;
-    } else {
-        matrix.unload();
+    } else if (hasMatrix()) {
+        heldMatrix->unload();
     }
 }
 

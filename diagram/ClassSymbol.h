@@ -6,6 +6,8 @@
 // only.
 #pragma once
 
+#include <memory>
+
 #include "diagram/ClassDefMatrix.h"
 #include "diagram/CompartmentNode.h"
 #include "diagram/LabelVerifier.h"
@@ -51,7 +53,11 @@ public:
     String className();
     DiagramCollection* dictionary();
 
-    ClassDefMatrix matrix;
+    // The class definition shown, made when one is first read or opened:
+    // most symbols of a print have none.
+    ClassDefMatrix& matrix();
+    bool hasMatrix() const { return heldMatrix != nullptr; }
+
     int folded = 0;
     String savedAttributes;
     String savedMethods;
@@ -64,6 +70,8 @@ public:
     EditorLabel* nameLabel_ = nullptr;
 
 private:
+    std::unique_ptr<ClassDefMatrix> heldMatrix;
+
     void commitName();
     static String shownText(EditorLabel* label);
     static void showText(EditorLabel* label, const String& text);

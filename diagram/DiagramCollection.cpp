@@ -144,6 +144,10 @@ DiagramInfo* DiagramCollection::acquire(FIMatrix* editor, const String& classNam
 }
 
 int DiagramCollection::load(FIMatrix* editor, const String& className) {
+    return load(editor, matrixToLoad(className));
+}
+
+Matrix DiagramCollection::matrixToLoad(const String& className) {
     Matrix matrix;
     if (DiagramInfo* known = entries.find(className))
         matrix = known->matrix;
@@ -157,12 +161,16 @@ int DiagramCollection::load(FIMatrix* editor, const String& className) {
                 matrix = matrixOf(owner->findFileVersion(className, fileType));
         }
     }
-    if (matrix.isNil()) {
+    return matrix;
+}
+
+int DiagramCollection::load(FIMatrix* editor, const Matrix& found) {
+    if (found.isNil()) {
         if (!editor->matrix.isNil() || editor->firstRow())
             editor->unload();
         return 0;
     }
-    return editor->load(matrix);
+    return editor->load(found);
 }
 
 int DiagramCollection::finish(DiagramInfo* info) {

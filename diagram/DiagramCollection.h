@@ -55,6 +55,10 @@ public:
     // Reads the class definition for display: 0, or -1 when the read
     // failed; a class without one leaves the editor empty and answers 0.
     int load(FIMatrix* editor, const String& className);
+    // The two halves of `load`: the class definition it would read (nil
+    // when there is none), then the read of what was found.
+    Matrix matrixToLoad(const String& className);
+    int load(FIMatrix* editor, const Matrix& found);
     int finish(DiagramInfo* info);
     void clear();
     void insert(const String& className, DiagramInfo* info);

@@ -446,7 +446,7 @@ TEST_F(ClassDiagramAtThePeer, EditingAClassDefinitionThroughItsSymbol) {
     stock->methodsLabel->setText("reorder(level: int, days: int): int\n");
     stock->storeIntoModel();
     String attributes, methods;
-    stock->matrix.toTexts(attributes, methods);
+    stock->matrix().toTexts(attributes, methods);
     EXPECT_STREQ(attributes.chars(), "qty : int = 0\nname : String\n");
     EXPECT_STREQ(methods.chars(), "reorder(level: int, days: int): int\n");
 
