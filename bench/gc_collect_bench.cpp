@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,6 +30,20 @@ void makeObjects(Tcl_Interp* interp, int objects) {
     }
 }
 
+// In the program a collection follows at least an interval's worth of script
+// work, which has pushed the collector's data out of the caches. Back to back,
+// a small collection would find all of it still cached and a large one none,
+// and the time per object would measure the size of the caches rather than
+// the collector: every collection here starts with the caches written over.
+void evictCaches() {
+    static std::vector<char> buffer(64 << 20);
+    for (std::size_t i = 0; i < buffer.size(); i += 64) {
+        buffer[i] = static_cast<char>(buffer[i] + 1);
+    }
+    benchmark::DoNotOptimize(buffer.data());
+    benchmark::ClobberMemory();
+}
+
 void BM_CollectLiveObjects(benchmark::State& state) {
     setMessageDirectory(ZIDIRID_SOURCE_DIR "/etc/message");
     GarbageCollector& gc = GarbageCollector::instance;
@@ -37,6 +52,9 @@ void BM_CollectLiveObjects(benchmark::State& state) {
     int objects = static_cast<int>(state.range(0));
     makeObjects(TgTclGlobs::interp, objects);
     for (auto _ : state) {
+        state.PauseTiming();
+        evictCaches();
+        state.ResumeTiming();
         gc.collect();
     }
     if (gc.lastNrOfCollected() != 0) {

@@ -1,4 +1,5 @@
 #include "diagram/AssocConnector.h"
+#include "diagram/ComponentCast.h"
 
 #include "content/FICompItemRef.h"
 #include "content/FIGraphComponent.h"
@@ -360,7 +361,7 @@ void QualConnector::labelTextChanged(FILabel* label) {
 
 void placeQualifierSide(EditorConnector* connector) {
     auto* q = dynamic_cast<GrQualAssoc*>(connector->line);
-    auto* node = rttiCast<EGraphNode>(connector->fromComponent());
+    auto* node = componentCast<EGraphNode>(connector->fromComponent());
     if (!q || !node)
         return;
     const FPoint p = q->attachPoint;

@@ -1,4 +1,5 @@
 #include "diagram/AutoResizeNode.h"
+#include "diagram/ComponentCast.h"
 
 #include <algorithm>
 
@@ -45,7 +46,7 @@ void AutoResizeNode::resizeTo(int mode, const FPoint& at, float w, float h, floa
 FRectangle AutoResizeNode::connectorBounds(float marginX, float marginY) {
     FRectangle r(origin(), 0, 0);
     for (int i = 0; i < connectorsIn.count(); ++i) {
-        auto* connector = rttiCast<EditorConnector>(connectorsIn[i]);
+        auto* connector = componentCast<EditorConnector>(connectorsIn[i]);
         EditorSegment* segment = connector ? connector->lastVisibleSegment() : nullptr;
         if (!segment)
             continue;
@@ -56,7 +57,7 @@ FRectangle AutoResizeNode::connectorBounds(float marginX, float marginY) {
             r.extendY(end, marginY);
     }
     for (int i = 0; i < connectorsOut.count(); ++i) {
-        auto* connector = rttiCast<EditorConnector>(connectorsOut[i]);
+        auto* connector = componentCast<EditorConnector>(connectorsOut[i]);
         EditorSegment* segment = connector ? connector->firstVisibleSegment() : nullptr;
         if (!segment)
             continue;

@@ -1,4 +1,5 @@
 #include "diagram/ClassDiagramCollection.h"
+#include "diagram/ComponentCast.h"
 
 #include "content/FILabel.h"
 #include "content/FISegment.h"
@@ -87,7 +88,7 @@ GrLabeledLine* lineWith(GrLabeledLine* line, Pen* pen) {
 String ownerTypeOf(FIComponent* component) {
     if (!component)
         return String();
-    if (auto* segment = rttiCast<FISegment>(component))
+    if (auto* segment = componentCast<FISegment>(component))
         return segment->connector ? segment->connector->type : String();
     return component->type;
 }
@@ -311,9 +312,9 @@ FINode* CADCompCollection::createNode(const String& type, const FPoint& point) {
     if (!shape)
         return nullptr;
     FINode* made = makeNodeOf(fact, shape, nullptr, 0);
-    auto* node = rttiCast<EditorNode>(made);
+    auto* node = componentCast<EditorNode>(made);
     node->createMissingLabels();
-    if (auto* sized = rttiCast<AutoResizeNode>(node))
+    if (auto* sized = componentCast<AutoResizeNode>(node))
         if (type != "nary_assoc" && type != "more_classes")
             sized->resize(1);
     return made;
@@ -361,13 +362,13 @@ FIConnector* CADCompCollection::createConnector(const String& type, const FPoint
     if (!line)
         return nullptr;
     FIConnector* made = makeConnectorOf(fact, line, nullptr, 0, point, from, to);
-    if (auto* association = rttiCast<AssocConnector>(made)) {
+    if (auto* association = componentCast<AssocConnector>(made)) {
         made->newProperty("mult_kind_start", startMultKind);
         if (type != "nary_assoc_conn")
             made->newProperty("mult_kind_end", endMultKind);
         association->createMissingLabels();
         association->updateEndDecorations();
-    } else if (auto* connector = rttiCast<EditorConnector>(made)) {
+    } else if (auto* connector = componentCast<EditorConnector>(made)) {
         connector->createMissingLabels();
     }
     return made;
@@ -439,7 +440,7 @@ FILabel* CADCompCollection::createLabel(FIComponent* component, LabelFact* fact)
 ORB_Sequence<Diagram> CADCompCollection::diagrams() {
     ORB_Sequence<Diagram> held = CompCollection::diagrams();
     for (int i = 0; i < nodes.count(); ++i) {
-        auto* symbol = rttiCast<ClassSymbol>(nodes[i]);
+        auto* symbol = componentCast<ClassSymbol>(nodes[i]);
         if (symbol && symbol->openMatrix && symbol->openMatrix->isLent())
             held.at(held.count, 1) = Diagram(symbol->openMatrix->matrix.proxy());
     }
@@ -447,13 +448,13 @@ ORB_Sequence<Diagram> CADCompCollection::diagrams() {
 }
 
 void CADCompCollection::unload() {
-    FIGraph::unload();
+    CompCollection::unload();
     DiagramCollection::clear();
 }
 
 int CADCompCollection::save() {
     for (int i = 0; i < nodes.count(); ++i)
-        if (auto* symbol = rttiCast<ClassSymbol>(nodes[i]))
+        if (auto* symbol = componentCast<ClassSymbol>(nodes[i]))
             if (symbol->closeMatrix() != 0)
                 return -1;
     DiagramCollection::clear();
@@ -465,7 +466,7 @@ void CADCompCollection::propagateItemChanges(const Item& item, const String& new
                                              const ORB_Sequence<FileChange>& fileChanges) {
     FIGraph::propagateItemChanges(item, newName, itemChanges, fileChanges);
     for (int i = 0; i < nodes.count(); ++i) {
-        auto* symbol = rttiCast<ClassSymbol>(nodes[i]);
+        auto* symbol = componentCast<ClassSymbol>(nodes[i]);
         if (!symbol || symbol->matrix.matrix.isNil())
             continue;
         const OBID held = symbol->matrix.matrix.proxy()->obid();

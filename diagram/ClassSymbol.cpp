@@ -7,6 +7,7 @@
 #include "content/FIRow.h"
 #include "context/CompFact.h"
 #include "diagram/CompCollection.h"
+#include "diagram/ComponentCast.h"
 #include "diagram/DiagramCollection.h"
 #include "diagram/SyntaxLabels.h"
 #include "foundation/ConfigurationNames.h"
@@ -51,7 +52,7 @@ void* ClassSymbol::castTo(const std::type_info& type) {
 }
 
 DiagramCollection* ClassSymbol::dictionary() {
-    return dynamic_cast<DiagramCollection*>(FIGraph::of(fileInfo));
+    return componentDynamicCast<DiagramCollection>(fileInfo);
 }
 
 String ClassSymbol::className() {
@@ -79,12 +80,12 @@ void ClassSymbol::labelAdded(FILabel* label) {
     } else if (label->type == "attributes") {
         attributesLabel = shown;
         attachLabel(1, shown);
-        if (auto* verified = dynamic_cast<ExtVerifiedLabel*>(shown))
+        if (auto* verified = componentDynamicCast<ExtVerifiedLabel>(shown))
             verified->setVerifier(this);
     } else if (label->type == "methods") {
         methodsLabel = shown;
         attachLabel(2, shown);
-        if (auto* verified = dynamic_cast<ExtVerifiedLabel*>(shown))
+        if (auto* verified = componentDynamicCast<ExtVerifiedLabel>(shown))
             verified->setVerifier(this);
     }
 }

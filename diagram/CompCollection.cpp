@@ -31,6 +31,15 @@ CompCollection::~CompCollection() {
     unload();
 }
 
+void CompCollection::unload() {
+    struct Removals {
+        explicit Removals(GrPicture& picture) : picture(picture) { picture.beginRemovals(); }
+        ~Removals() { picture.endRemovals(); }
+        GrPicture& picture;
+    } removals(*this);
+    FIGraph::unload();
+}
+
 void CompCollection::refresh() {
     relayoutAll();
     CVList<EditorComponent> all = allComponents();

@@ -33,6 +33,8 @@ public:
     // selection lists still exist.
     ~CompCollection() override;
 
+    // The picture lets go of the leaving components' objects in one go.
+    void unload() override;
     // The texts measure again for the device and zoom, then the components.
     virtual void refresh();
     // Interactive creation belongs to the diagram types: posts an error here.

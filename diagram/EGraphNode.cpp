@@ -1,4 +1,5 @@
 #include "diagram/EGraphNode.h"
+#include "diagram/ComponentCast.h"
 
 #include "content/FIConnectedNode.h"
 #include "content/FIConnector.h"
@@ -217,7 +218,7 @@ void EGraphNode::followOwner() {
     if (!part)
         return;
     for (int i = part->connectedNodes.count() - 1; i >= 0; --i)
-        if (auto* node = rttiCast<EGraphNode>(part->connectedNodes[i]))
+        if (auto* node = componentCast<EGraphNode>(part->connectedNodes[i]))
             node->followOwner();
 }
 
@@ -247,12 +248,12 @@ void EGraphNode::moveConnectorEnds(const FPoint& offset) {
     if (!part)
         return;
     for (int i = part->connectorsIn.count() - 1; i >= 0; --i) {
-        auto* connector = rttiCast<EditorConnector>(part->connectorsIn[i]);
+        auto* connector = componentCast<EditorConnector>(part->connectorsIn[i]);
         if (connector && connector->visible)
             connector->setEnd(connector->endPoint() + offset);
     }
     for (int i = part->connectorsOut.count() - 1; i >= 0; --i) {
-        auto* connector = rttiCast<EditorConnector>(part->connectorsOut[i]);
+        auto* connector = componentCast<EditorConnector>(part->connectorsOut[i]);
         if (connector && connector->visible)
             connector->setStart(connector->startPoint() + offset);
     }
@@ -263,12 +264,12 @@ void EGraphNode::collectEnclosed(IdentSet<EGraphNode>& nodes, IdentSet<EditorSeg
     if (!owner)
         return;
     for (int i = owner->nodes.count() - 1; i >= 0; --i) {
-        auto* node = rttiCast<EGraphNode>(owner->nodes[i]);
+        auto* node = componentCast<EGraphNode>(owner->nodes[i]);
         if (node && node->visible && enclosesNode(node) && !nodes.contains(node))
             nodes.add(node);
     }
     for (int i = owner->segments.count() - 1; i >= 0; --i) {
-        auto* segment = rttiCast<EditorSegment>(owner->segments[i]);
+        auto* segment = componentCast<EditorSegment>(owner->segments[i]);
         if (segment && segment->visible && enclosesSegment(segment) && !segments.contains(segment))
             segments.add(segment);
     }

@@ -1,4 +1,5 @@
 #include "diagram/EditorComponent.h"
+#include "diagram/ComponentCast.h"
 
 #include <vector>
 
@@ -28,11 +29,11 @@ void* EditorComponent::castTo(const std::type_info& type) {
 }
 
 EditorComponent* EditorComponent::of(FIComponent* component) {
-    return rttiCast<EditorComponent>(component);
+    return componentCast<EditorComponent>(component);
 }
 
 EditorLabel* EditorComponent::drawable(FILabel* label) {
-    return dynamic_cast<EditorLabel*>(label);
+    return componentDynamicCast<EditorLabel>(label);
 }
 
 void EditorComponent::select() {
@@ -110,14 +111,14 @@ void EditorComponent::collectRelated(IdentSet<EditorConnector>& connectors, Iden
         return;
     for (CVList<FIConnector>* list : {&part->connectorsIn, &part->connectorsOut})
         for (int i = list->count() - 1; i >= 0; --i) {
-            auto* connector = rttiCast<EditorConnector>((*list)[i]);
+            auto* connector = componentCast<EditorConnector>((*list)[i]);
             if (connector && connector->visible && !connectors.contains(connector)) {
                 connectors.add(connector);
                 connector->collectRelated(connectors, connectedNodes);
             }
         }
     for (int i = part->connectedNodes.count() - 1; i >= 0; --i) {
-        auto* node = rttiCast<EditorCoNode>(part->connectedNodes[i]);
+        auto* node = componentCast<EditorCoNode>(part->connectedNodes[i]);
         if (node && node->visible && !connectedNodes.contains(node)) {
             connectedNodes.add(node);
             node->collectRelated(connectors, connectedNodes);
@@ -130,7 +131,7 @@ void EditorComponent::relocateConnectedNodes() {
     if (!part)
         return;
     for (int i = 0; i < part->connectedNodes.count(); ++i)
-        if (auto* node = rttiCast<EditorCoNode>(part->connectedNodes[i]))
+        if (auto* node = componentCast<EditorCoNode>(part->connectedNodes[i]))
             node->relocate();
 }
 
@@ -158,11 +159,11 @@ void EditorComponent::loadFromModel() {
 }
 
 FIGraphComponent* EditorComponent::graphPart() {
-    return rttiCast<FIGraphComponent>(fiPart());
+    return componentCast<FIGraphComponent>(fiPart());
 }
 
 FIGraphComponent* EditorComponent::attachmentPart() {
-    return rttiCast<FIGraphComponent>(labelOwner());
+    return componentCast<FIGraphComponent>(labelOwner());
 }
 
 void EditorComponent::copyLabelTexts(EditorComponent* other) {
@@ -226,7 +227,7 @@ void EditorComponent::setVisible(int flag) {
 
 CompCollection* EditorComponent::collection() {
     FIComponent* owner = labelOwner();
-    return owner ? dynamic_cast<CompCollection*>(FIGraph::of(owner->fileInfo)) : nullptr;
+    return owner ? componentDynamicCast<CompCollection>(owner->fileInfo) : nullptr;
 }
 
 String EditorComponent::componentType() {

@@ -1,4 +1,5 @@
 #include "diagram/EditorConnector.h"
+#include "diagram/ComponentCast.h"
 
 #include "content/FIGraph.h"
 #include "content/FILabel.h"
@@ -18,7 +19,7 @@ namespace {
 
 // The attach mode of a node end; other ends take the point as it is.
 int attachModeOf(EditorComponent* end) {
-    auto* node = rttiCast<EGraphNode>(end);
+    auto* node = componentCast<EGraphNode>(end);
     return node ? node->attachMode() : 0;
 }
 
@@ -34,7 +35,7 @@ EditorConnector::EditorConnector(FIGraph* content, CompFact* fact, GrLabeledLine
     if (EditorComponent* start = fromComponent())
         p = start->attachPoint(point, 0);
     if (CompCollection* owner = collection())
-        if (auto* first = rttiCast<EditorSegment>(owner->newSegment("Segment", p, this, nullptr)))
+        if (auto* first = componentCast<EditorSegment>(owner->newSegment("Segment", p, this, nullptr)))
             first->show();
     startPt = previousStart = p;
 }
@@ -49,7 +50,7 @@ EditorConnector::~EditorConnector() {
     deselect();
     // The segments' vertices go with the line.
     for (int i = 0; i < segments.count(); ++i)
-        if (auto* segment = rttiCast<EditorSegment>(segments[i]))
+        if (auto* segment = componentCast<EditorSegment>(segments[i]))
             segment->lineVertex = nullptr;
     if (dynamic_cast<EditorLabel*>(line->label))
         line->setLabel(nullptr);
@@ -64,33 +65,39 @@ void* EditorConnector::castTo(const std::type_info& type) {
     return RTTI::castThrough<EditorConnector, FIConnector, EditorComponent>(this, type);
 }
 
-CVList<EditorSegment> EditorConnector::chain() {
-    CVList<EditorSegment> walked;
+template <class Visit> void EditorConnector::walkChain(Visit visit) {
     FISegment* s = firstSegment();
     for (int steps = 0; s && steps < segments.count(); ++steps, s = s->next)
-        if (auto* segment = rttiCast<EditorSegment>(s))
-            walked.append(segment);
+        if (auto* segment = componentCast<EditorSegment>(s))
+            visit(segment);
     if (s && !cycleReported) {
         cycleReported = 1;
         postMessage(WARNING, 251014) << type;
     }
+}
+
+CVList<EditorSegment> EditorConnector::chain() {
+    CVList<EditorSegment> walked;
+    walkChain([&walked](EditorSegment* segment) { walked.append(segment); });
     return walked;
 }
 
 EditorSegment* EditorConnector::firstVisibleSegment() {
-    CVList<EditorSegment> all = chain();
-    for (int i = 0; i < all.count(); ++i)
-        if (all[i]->visible)
-            return all[i];
-    return nullptr;
+    EditorSegment* first = nullptr;
+    walkChain([&first](EditorSegment* segment) {
+        if (!first && segment->visible)
+            first = segment;
+    });
+    return first;
 }
 
 EditorSegment* EditorConnector::lastVisibleSegment() {
-    CVList<EditorSegment> all = chain();
-    for (int i = all.count() - 1; i >= 0; --i)
-        if (all[i]->visible)
-            return all[i];
-    return nullptr;
+    EditorSegment* last = nullptr;
+    walkChain([&last](EditorSegment* segment) {
+        if (segment->visible)
+            last = segment;
+    });
+    return last;
 }
 
 void EditorConnector::select() {
@@ -258,11 +265,11 @@ void EditorConnector::moveBy(const FPoint& newStart, IdentSet<EditorNode>& nodes
     // A missing end is not fixed: nothing holds it.
     auto fixed = [&](EditorComponent* end, bool& stop) {
         stop = false;
-        if (auto* segment = rttiCast<EditorSegment>(end)) {
+        if (auto* segment = componentCast<EditorSegment>(end)) {
             stop = !segments.contains(segment) && !connectors.contains(segment->drawnConnector());
             return false;
         }
-        return end && !nodes.contains(rttiCast<EditorNode>(end)) && !connectedNodes.contains(rttiCast<EditorCoNode>(end));
+        return end && !nodes.contains(componentCast<EditorNode>(end)) && !connectedNodes.contains(componentCast<EditorCoNode>(end));
     };
     bool stop = false;
     EditorComponent* start = fromComponent();

@@ -82,5 +82,8 @@ public:
     GrLabeledLine* line = nullptr;
 
 private:
+    // Each segment of `chain` in order, without making the list.
+    template <class Visit> void walkChain(Visit visit);
+
     int cycleReported = 0;
 };

@@ -1,4 +1,5 @@
 #include "diagram/EditorLabel.h"
+#include "diagram/ComponentCast.h"
 
 #include "content/FICompItemRef.h"
 #include "content/FIComponent.h"
@@ -17,9 +18,9 @@ namespace {
 
 // The connector whose line may show the label of this component.
 EditorConnector* lineOwnerOf(EditorComponent* component) {
-    if (auto* segment = rttiCast<EditorSegment>(component))
+    if (auto* segment = componentCast<EditorSegment>(component))
         return segment->drawnConnector();
-    return rttiCast<EditorConnector>(component);
+    return componentCast<EditorConnector>(component);
 }
 
 void deleteItemRefs(CVList<FICompItemRef>& refs) {
@@ -39,7 +40,7 @@ EditorLabel::EditorLabel(CompCollection* collection, const CompLabel& record, in
                          FontColor* font, FontColor* focusFont)
     : FILabel(collection, record, copy), GrText(collection, point, font, focusFont) {
     EditorComponent* owner = component();
-    if (auto* segment = rttiCast<EditorSegment>(owner))
+    if (auto* segment = componentCast<EditorSegment>(owner))
         owner = segment->drawnConnector();
     if (owner && owner->fact)
         labelFact = owner->fact->labelFacts.find(type);

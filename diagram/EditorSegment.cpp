@@ -1,4 +1,5 @@
 #include "diagram/EditorSegment.h"
+#include "diagram/ComponentCast.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +62,7 @@ void* EditorSegment::castTo(const std::type_info& type) {
 }
 
 EditorConnector* EditorSegment::drawnConnector() {
-    return rttiCast<EditorConnector>(connector);
+    return componentCast<EditorConnector>(connector);
 }
 
 GrLabeledLine* EditorSegment::line() {
@@ -72,7 +73,7 @@ GrLabeledLine* EditorSegment::line() {
 EditorSegment* EditorSegment::visibleAlong(FISegment* FISegment::*link) {
     int bound = connector ? connector->segments.count() : 0;
     for (FISegment* s = this->*link; s && bound-- > 0; s = s->*link)
-        if (auto* segment = rttiCast<EditorSegment>(s); segment && segment->visible)
+        if (auto* segment = componentCast<EditorSegment>(s); segment && segment->visible)
             return segment;
     return nullptr;
 }
@@ -189,26 +190,26 @@ void EditorSegment::hide() {
         const CVList<FIConnector> endingBefore = before->connectorsIn, endingHere = connectorsIn;
         const CVList<FIConnector> startingBefore = before->connectorsOut, startingHere = connectorsOut;
         for (int i = 0; i < endingBefore.count(); ++i)
-            if (auto* c = rttiCast<EditorConnector>(endingBefore[i]))
+            if (auto* c = componentCast<EditorConnector>(endingBefore[i]))
                 c->setEnd(p + scaled(d, share(c->endVertex->distanceTo(p))));
         for (int i = 0; i < endingHere.count(); ++i)
-            if (auto* c = rttiCast<EditorConnector>(endingHere[i]))
+            if (auto* c = componentCast<EditorConnector>(endingHere[i]))
                 c->setSecondEnd(before, n - scaled(d, share(c->endVertex->distanceTo(n))));
         for (int i = 0; i < startingBefore.count(); ++i)
-            if (auto* c = rttiCast<EditorConnector>(startingBefore[i]); c && startVertexOf(c))
+            if (auto* c = componentCast<EditorConnector>(startingBefore[i]); c && startVertexOf(c))
                 c->setStart(p + scaled(d, share(startVertexOf(c)->distanceTo(p))));
         for (int i = 0; i < startingHere.count(); ++i)
-            if (auto* c = rttiCast<EditorConnector>(startingHere[i]); c && startVertexOf(c))
+            if (auto* c = componentCast<EditorConnector>(startingHere[i]); c && startVertexOf(c))
                 c->setFirstEnd(before, n - scaled(d, share(startVertexOf(c)->distanceTo(n))));
         const CVList<FIConnectedNode> onBefore = before->connectedNodes, onHere = connectedNodes;
         for (int i = 0; i < onBefore.count(); ++i)
-            if (auto* node = rttiCast<EdSegmNode>(onBefore[i])) {
+            if (auto* node = componentCast<EdSegmNode>(onBefore[i])) {
                 node->position *= share(l1);
                 node->relocate();
             }
         for (int i = 0; i < onHere.count(); ++i) {
             onHere[i]->setFrom(before);
-            if (auto* node = rttiCast<EdSegmNode>(onHere[i])) {
+            if (auto* node = componentCast<EdSegmNode>(onHere[i])) {
                 node->position = share(node->position * l2 + l1);
                 node->relocate();
             }
@@ -275,10 +276,10 @@ void EditorSegment::stretch(const FPoint& oldStart, float oldLength) {
         return oldLength == 0 ? 0.5f : oldStart.distanceTo(attached) / oldLength;
     };
     for (int i = connectorsIn.count() - 1; i >= 0; --i)
-        if (auto* c = rttiCast<EditorConnector>(connectorsIn[i]); c && c->visible)
+        if (auto* c = componentCast<EditorConnector>(connectorsIn[i]); c && c->visible)
             c->setEnd(start + scaled(d, share(*c->endVertex)));
     for (int i = connectorsOut.count() - 1; i >= 0; --i)
-        if (auto* c = rttiCast<EditorConnector>(connectorsOut[i]); c && c->visible && startVertexOf(c))
+        if (auto* c = componentCast<EditorConnector>(connectorsOut[i]); c && c->visible && startVertexOf(c))
             c->setStart(start + scaled(d, share(*startVertexOf(c))));
     relocateConnectedNodes();
 }
@@ -417,18 +418,18 @@ void EditorSegment::redistribute() {
     const CVList<FIConnector> ending = before->connectorsIn, starting = before->connectorsOut;
     // The points are copied: re-attaching moves the vertices they are read from.
     for (int i = 0; i < ending.count(); ++i)
-        if (auto* c = rttiCast<EditorConnector>(ending[i]); c && c->endVertex && beyond(*c->endVertex)) {
+        if (auto* c = componentCast<EditorConnector>(ending[i]); c && c->endVertex && beyond(*c->endVertex)) {
             const FPoint at = *c->endVertex;
             c->setSecondEnd(this, at);
         }
     for (int i = 0; i < starting.count(); ++i)
-        if (auto* c = rttiCast<EditorConnector>(starting[i]); c && startVertexOf(c) && beyond(*startVertexOf(c))) {
+        if (auto* c = componentCast<EditorConnector>(starting[i]); c && startVertexOf(c) && beyond(*startVertexOf(c))) {
             const FPoint at = *startVertexOf(c);
             c->setFirstEnd(this, at);
         }
     const CVList<FIConnectedNode> on = before->connectedNodes;
     for (int i = 0; i < on.count(); ++i) {
-        auto* node = rttiCast<EdSegmNode>(on[i]);
+        auto* node = componentCast<EdSegmNode>(on[i]);
         if (!node)
             continue;
         if (share < 1 && node->position >= share) {

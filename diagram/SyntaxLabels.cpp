@@ -1,4 +1,5 @@
 #include "diagram/SyntaxLabels.h"
+#include "diagram/ComponentCast.h"
 
 #include "content/FICompItemRef.h"
 #include "content/FIComponent.h"
@@ -47,7 +48,7 @@ float widthOfNn(const GrText& label) {
     GrDevice* device = label.device();
     if (!device || !label.fontColor)
         return 0;
-    String nn("nn");
+    static String nn("nn");
     return device->textWidth(SubString(nn, Range(0, 2)), label.fontColor->font);
 }
 
@@ -190,7 +191,7 @@ void DiagQualLabel::commitText() {
 }
 
 FIComponent* DerivedLabel::owner() {
-    if (auto* segment = rttiCast<FISegment>(FILabel::component))
+    if (auto* segment = componentCast<FISegment>(FILabel::component))
         return segment->connector;
     return FILabel::component;
 }
@@ -251,7 +252,12 @@ ConstrLabel::ConstrLabel(CompCollection* collection, const CompLabel& record, in
 
 void ConstrLabel::setUpChecker() {
     const char* pattern = diagramLook() == "UML" ? "0:[{orde}0-9.*][{orde}0-9.*]" : "0:[-+{orde}0-9][-+{orde}0-9]";
+    // Nothing else sets the checker: the same look needs no new one.
+    static const char* current = nullptr;
+    if (pattern == current)
+        return;
     constraintChecker() = LabSyntaxChecker(pattern, 80, ",/");
+    current = pattern;
 }
 
 int ConstrLabel::checkSyntax(const String& newText) {

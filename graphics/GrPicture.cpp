@@ -36,6 +36,7 @@ void GrPicture::add(GrObject* object) {
 }
 
 void GrPicture::detachAll() {
+    dropLeaving();
     for (int i = objects.count() - 1; i >= 0; --i)
         objects[i]->picture = nullptr;
     objects.clear();
@@ -43,8 +44,38 @@ void GrPicture::detachAll() {
 }
 
 void GrPicture::remove(GrObject* object) {
-    objects.removeLastOf(object);
+    if (removals > 0)
+        ++leaving[object];
+    else
+        objects.removeLastOf(object);
     object->picture = nullptr;
+}
+
+void GrPicture::beginRemovals() {
+    if (removals++ == 0)
+        leaving.reserve(static_cast<std::size_t>(objects.count()));
+}
+
+void GrPicture::endRemovals() {
+    if (removals > 0 && --removals == 0)
+        dropLeaving();
+}
+
+void GrPicture::dropLeaving() {
+    if (!leaving.empty()) {
+        int kept = 0;
+        for (int i = 0; i < objects.count(); ++i) {
+            GrObject* object = objects[i];
+            const auto found = leaving.find(object);
+            if (found != leaving.end() && found->second > 0)
+                --found->second;
+            else
+                objects.set(kept++, object);
+        }
+        if (kept < objects.count())
+            objects.removeRange(kept, objects.count() - 1);
+    }
+    leaving.clear();
 }
 
 void GrPicture::drawIn(const FRectangle& rectangle) {

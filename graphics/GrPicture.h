@@ -9,6 +9,8 @@
 #include "graphics/Color.h"
 #include "graphics/FRectangle.h"
 
+#include <unordered_map>
+
 class GrDevice;
 class GrObject;
 class GrText;
@@ -31,6 +33,11 @@ public:
     // Empties the list, leaving each object (and the selected text) without
     // a picture.
     void detachAll();
+    // Between these, objects leaving the picture are taken out of the list
+    // together at the end rather than each with a search and a shift: for
+    // taking down a whole content. Nothing may walk the list meanwhile.
+    void beginRemovals();
+    void endRemovals();
 
     // In list order, each object that meets the rectangle; no clipping.
     void drawIn(const FRectangle& rectangle);
@@ -56,4 +63,13 @@ public:
     CVList<GrObject> objects;
     // The one text whose selected range is shown.
     GrText* selectedText = nullptr;
+
+private:
+    // The objects that left meanwhile out of the list.
+    void dropLeaving();
+
+    int removals = 0;
+    // How often each object left while removals were deferred; an address
+    // used again by a newer object counts for its earliest slots.
+    std::unordered_map<const GrObject*, int> leaving;
 };

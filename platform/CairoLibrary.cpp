@@ -3,29 +3,17 @@
 #define ZIDIRID_CAIRO_TABLE_ONLY
 #include "platform/CairoLibrary.h"
 
-#include <dlfcn.h>
-
-#include <cstdio>
-#include <cstdlib>
+#include "platform/SharedLibrary.h"
 
 namespace platform {
 
 namespace {
 
-[[noreturn]] void cairoMissing(const char* what) {
-    std::fprintf(stderr, "cannot load cairo: %s\n", what ? what : "unknown error");
-    std::abort();
-}
-
 CairoLibrary load() {
-    void* library = dlopen("libcairo.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr)
-        cairoMissing(dlerror());
+    void* library = requiredLibrary("libcairo.so.2", "cairo");
     CairoLibrary table;
 #define ZIDIRID_CAIRO_LOOKUP(name)                                                                 \
-    table.name = reinterpret_cast<decltype(table.name)>(dlsym(library, #name));                    \
-    if (table.name == nullptr)                                                                     \
-        cairoMissing(#name);
+    table.name = reinterpret_cast<decltype(table.name)>(requiredFunction(library, #name, "cairo"));
     ZIDIRID_CAIRO_FUNCTIONS(ZIDIRID_CAIRO_LOOKUP)
 #undef ZIDIRID_CAIRO_LOOKUP
     return table;

@@ -2,11 +2,7 @@
 // system's fonts through fontconfig and FreeType.
 #include "platform/Fonts.h"
 
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_OUTLINE_H
-#include FT_TRUETYPE_TABLES_H
+#include "platform/FontLibraries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,7 +90,7 @@ char32_t characterOf(unsigned char byte) {
     return byte;
 }
 
-FT_Library freeTypeLibrary() {
+FT_Library sharedFreeType() {
     // Kept for the process: faces cached by fonts that outlive everything
     // else still point into it.
     static FT_Library library = [] {
@@ -110,7 +106,7 @@ public:
     // False when the file cannot serve: not openable, or without outlines
     // to scale.
     bool open(const std::string& path, int index) {
-        FT_Library library = freeTypeLibrary();
+        FT_Library library = sharedFreeType();
         if (library == nullptr || FT_New_Face(library, path.c_str(), index, &face_) != 0) {
             face_ = nullptr;
             return false;

@@ -9,8 +9,7 @@
 #include "platform/Processes.h"
 
 #include "platform/CairoLibrary.h"
-
-#include <fontconfig/fontconfig.h>
+#include "platform/FontLibraries.h"
 
 #include <algorithm>
 #include <cerrno>

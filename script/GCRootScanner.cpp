@@ -30,8 +30,8 @@
 
 #include "script/GCRootScanner.h"
 
-#include "foundation/IdentSet.h"
 #include "script/GarbageCollector.h"
+#include "script/TclInternals.h"
 #include "script/TclObject.h"
 
 #include <tclInt.h>
@@ -126,11 +126,32 @@ void markVariable(GCRootScanner& scanner, Var* variable, Tcl_Obj* elementName) {
 // Every variable of a table; with isArray set, the table is an array's and
 // the element names are scanned as well.
 void markVariables(GCRootScanner& scanner, TclVarHashTable* table, bool isArray) {
-    Tcl_HashSearch search;
-    for (Tcl_HashEntry* entry = Tcl_FirstHashEntry(&table->table, &search); entry != nullptr;
-         entry = Tcl_NextHashEntry(&search)) {
-        markVariable(scanner, variableOf(entry), isArray ? entry->key.objPtr : nullptr);
-    }
+    walkHashTable(
+        table->table,
+        [&](Tcl_HashEntry* entry) {
+            markVariable(scanner, variableOf(entry), isArray ? entry->key.objPtr : nullptr);
+        },
+        // The variable, its value, then the value's text.
+        [](Tcl_HashEntry* entry, int stage) {
+            Var* variable = variableOf(entry);
+            if (stage == 4) {
+                __builtin_prefetch(variable);
+                __builtin_prefetch(entry);
+                return;
+            }
+            if (stage == 1) {
+                return;
+            }
+            if ((variable->flags & (VAR_ARRAY | VAR_LINK)) != 0 ||
+                variable->value.objPtr == nullptr) {
+                return;
+            }
+            if (stage == 3) {
+                __builtin_prefetch(variable->value.objPtr);
+            } else {
+                __builtin_prefetch(variable->value.objPtr->bytes);
+            }
+        });
 }
 
 void markWords(GCRootScanner& scanner, int count, Tcl_Obj* const* words) {
@@ -157,23 +178,6 @@ bool isCoroutineCommand(Command* command, CoroutineData*& coroutine) {
     }
     coroutine = static_cast<CoroutineData*>(command->deleteData);
     return coroutine != nullptr && coroutine->cmdPtr == command;
-}
-
-// Appends the record of every suspended coroutine of ns and its children.
-void findSuspendedCoroutines(Namespace* ns, CompactList& found) {
-    Tcl_HashSearch search;
-    for (Tcl_HashEntry* entry = Tcl_FirstHashEntry(&ns->cmdTable, &search); entry != nullptr;
-         entry = Tcl_NextHashEntry(&search)) {
-        CoroutineData* coroutine = nullptr;
-        if (isCoroutineCommand(static_cast<Command*>(Tcl_GetHashValue(entry)), coroutine) &&
-            COR_IS_SUSPENDED(coroutine)) {
-            found.append(coroutine);
-        }
-    }
-    for (Tcl_HashEntry* entry = Tcl_FirstHashEntry(&ns->childTable, &search); entry != nullptr;
-         entry = Tcl_NextHashEntry(&search)) {
-        findSuspendedCoroutines(static_cast<Namespace*>(Tcl_GetHashValue(entry)), found);
-    }
 }
 
 // Every context: the current evaluation, then, while it runs inside a
@@ -261,12 +265,18 @@ void markOperands(GCRootScanner& scanner, CmdFrame* frame, ExecEnv* environment,
 
 } // namespace
 
-GCRootScanner::GCRootScanner(Tcl_Interp* interp, IdentSet<TclObject>& marked)
+GCRootScanner::GCRootScanner(Tcl_Interp* interp, GCMarks& marked,
+                             const std::function<void(TclObject*)>& objectFound)
     : interp_(interp), marked_(marked) {
-    if (coroutineDeleteProc != nullptr) {
-        findSuspendedCoroutines(reinterpret_cast<Interp*>(interp)->globalNsPtr,
-                                suspendedCoroutines_);
-    }
+    // The objects are many and the other commands few: the objects' walk
+    // takes the coroutines along rather than making a second walk.
+    TclObject::visitCommands(objectFound, [this](Tcl_Command token) {
+        CoroutineData* coroutine = nullptr;
+        if (isCoroutineCommand(reinterpret_cast<Command*>(token), coroutine) &&
+            COR_IS_SUSPENDED(coroutine)) {
+            suspendedCoroutines_.append(coroutine);
+        }
+    });
 }
 
 void GCRootScanner::markFrameVariables() {

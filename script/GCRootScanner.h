@@ -23,13 +23,18 @@
 
 #include <tcl.h>
 
-template <class T> class IdentSet;
+#include <functional>
+
+class GCMarks;
 class TclObject;
 
 class GCRootScanner {
 public:
-    // Finds the suspended coroutines once, for the walks that follow.
-    GCRootScanner(Tcl_Interp* interp, IdentSet<TclObject>& marked);
+    // Hands every object to objectFound, in command-table order (see
+    // TclObject::visitCommands), and finds the suspended coroutines, for the
+    // walks that follow, in the same walk.
+    GCRootScanner(Tcl_Interp* interp, GCMarks& marked,
+                  const std::function<void(TclObject*)>& objectFound);
     GCRootScanner(const GCRootScanner&) = delete;
     GCRootScanner& operator=(const GCRootScanner&) = delete;
 
@@ -54,7 +59,7 @@ public:
 
 private:
     Tcl_Interp* interp_;
-    IdentSet<TclObject>& marked_;
+    GCMarks& marked_;
     // The records of the suspended coroutines.
     CompactList suspendedCoroutines_;
 };

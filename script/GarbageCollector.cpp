@@ -31,6 +31,24 @@ GarbageCollector GarbageCollector::instance;
 
 namespace {
 
+unsigned lastMarkStamp = 0;
+
+} // namespace
+
+GCMarks::GCMarks() : stamp_(++lastMarkStamp) {
+    // After 2^32 markings the stamps come round again: every object's stamp
+    // is cleared, so that no old one passes for the new marking's.
+    if (stamp_ == 0) {
+        for (TclObject* object = TclObject::firstLive_; object != nullptr;
+             object = object->nextLive_) {
+            object->markStamp_ = 0;
+        }
+        stamp_ = ++lastMarkStamp;
+    }
+}
+
+namespace {
+
 // Milliseconds from start to end: whole seconds times 1000 plus the
 // microsecond difference divided by 1000.
 int millisecondsBetween(const platform::WallTime& start, const platform::WallTime& end) {
@@ -86,7 +104,7 @@ template <class Found> void forEachCandidate(const char* text, int length, Found
 
 } // namespace
 
-void markNamesIn(IdentSet<TclObject>& marked, const char* text) {
+void markNamesIn(GCMarks& marked, const char* text) {
     forEachCandidate(text, static_cast<int>(std::strlen(text)), [&](const char* name, int length) {
         if (TclObject* object = findNamedBySystemText(name, length)) {
             GarbageCollector::instance.markObject(marked, object);
@@ -94,7 +112,7 @@ void markNamesIn(IdentSet<TclObject>& marked, const char* text) {
     });
 }
 
-void markNamesInTclText(IdentSet<TclObject>& marked, const char* text, int length) {
+void markNamesInTclText(GCMarks& marked, const char* text, int length) {
     forEachCandidate(text, length, [&](const char* name, int nameLength) {
         if (TclObject* object = findNamed(name, nameLength)) {
             GarbageCollector::instance.markObject(marked, object);
@@ -102,14 +120,19 @@ void markNamesInTclText(IdentSet<TclObject>& marked, const char* text, int lengt
     });
 }
 
-void GarbageCollector::markObject(IdentSet<TclObject>& marked, TclObject* object) {
+void GarbageCollector::markObject(GCMarks& marked, TclObject* object) {
     if (!marked.add(object)) {
         return;
     }
-    if (markQueue_ != nullptr) {
-        markQueue_->append(object);
-    } else {
+    if (markQueue_ == nullptr) {
         object->markReferences(marked);
+        return;
+    }
+    // Asked at once, while the object is at hand, unless the queue is being
+    // worked through already (further out on the stack).
+    markQueue_->append(object);
+    if (!markingQueued_) {
+        markQueued(marked);
     }
 }
 
@@ -168,14 +191,14 @@ int GarbageCollector::collect() {
     platform::WallTime start = platform::wallClockNow();
 
     CVList<TclObject> objects;
-    TclObject::listObjects(objects);
-    IdentSet<TclObject> marked;
+    GCMarks marked;
     markRoots(marked, result, objects);
     CVList<TclObject> garbage;
     for (int i = 0; i < objects.count(); ++i) {
-        TclObject* object = objects[i];
-        if (object->isCollectable() && !marked.contains(object)) {
-            garbage.append(object);
+        // The listing's marks pass over every object marked after it was
+        // listed; the object's own mark decides the rest.
+        if (marked.isCandidate(i) && !marked.contains(objects[i])) {
+            garbage.append(objects[i]);
         }
     }
     platform::WallTime markedEnd = platform::wallClockNow();
@@ -201,33 +224,44 @@ int GarbageCollector::collect() {
     return 0;
 }
 
-void GarbageCollector::markRoots(IdentSet<TclObject>& marked, Tcl_Obj* result,
-                                 const CVList<TclObject>& objects) {
+void GarbageCollector::markRoots(GCMarks& marked, Tcl_Obj* result, CVList<TclObject>& objects) {
     CVList<TclObject> queue;
     markQueue_ = &queue;
-    GCRootScanner scanner(interp, marked);
-    scanner.markFrameVariables();
-    scanner.markNamespaceVariables();
-    scanner.markWordsInProgress();
-    scanner.markValue(result);
+    markQueueDone_ = 0;
     IdentSet<TclObject> inCall;
     for (int i = 0; i < objectsInCall_.count(); ++i) {
         inCall.add(objectsInCall_[i]);
     }
     bool anyInCall = objectsInCall_.count() > 0;
-    for (int i = 0; i < objects.count(); ++i) {
-        TclObject* object = objects[i];
-        if (!object->isCollectable() || Tcl_IsShared(object->nameObj()) ||
+    // Each object is read once, as it is listed: whether it is a root, and
+    // if so, at once, what it names (the order of marking changes nothing
+    // of what is marked).
+    GCRootScanner scanner(interp, marked, [&](TclObject* object) {
+        objects.append(object);
+        bool collectable = object->isCollectable();
+        marked.list(object, collectable);
+        if (!collectable || Tcl_IsShared(object->nameObj()) ||
             (anyInCall && inCall.contains(object))) {
             markObject(marked, object);
         }
-    }
-    // What the marked objects name, and what that names in turn; the queue
-    // grows while it is worked through.
-    for (int i = 0; i < queue.count(); ++i) {
-        queue[i]->markReferences(marked);
-    }
+    });
+    scanner.markFrameVariables();
+    scanner.markNamespaceVariables();
+    scanner.markWordsInProgress();
+    scanner.markValue(result);
     markQueue_ = nullptr;
+}
+
+void GarbageCollector::markQueued(GCMarks& marked) {
+    // The queue grows while it is worked through; done, it starts again
+    // empty, and so stays small.
+    markingQueued_ = true;
+    while (markQueueDone_ < markQueue_->count()) {
+        (*markQueue_)[markQueueDone_++]->markReferences(marked);
+    }
+    markQueue_->clear();
+    markQueueDone_ = 0;
+    markingQueued_ = false;
 }
 
 void GarbageCollector::destroyGarbage(const CVList<TclObject>& garbage) {

@@ -17,10 +17,65 @@
 
 #include "foundation/CVList.h"
 #include "foundation/String.h"
+#include "script/TclObject.h"
 #include "script/TgTclGlobs.h"
 
+#include <cstddef>
+#include <vector>
+
 template <class T> class IdentSet;
-class TclObject;
+
+// The objects that one marking has reached. The mark is a stamp in the
+// object rather than an entry in a set: marking then touches only the objects
+// it reaches, wherever they lie, and nothing grows as it goes. Each marking
+// takes a new stamp, so one marking counts at a time: the marks of an earlier
+// one are not seen by a later one.
+//
+// A collection also lists its objects here, in command-table order; marks
+// are then kept beside the listing as well, so that the sweep reads the
+// listing rather than every object again.
+class GCMarks {
+public:
+    GCMarks();
+    GCMarks(const GCMarks&) = delete;
+    GCMarks& operator=(const GCMarks&) = delete;
+
+    // Marks the object; false when it was marked already.
+    bool add(TclObject* object) {
+        if (object->markStamp_ == stamp_) {
+            return false;
+        }
+        object->markStamp_ = stamp_;
+        ++count_;
+        if (object->listStamp_ == stamp_) {
+            listed_[static_cast<std::size_t>(object->listIndex_)] |= markedBit;
+        }
+        return true;
+    }
+    bool contains(const TclObject* object) const { return object->markStamp_ == stamp_; }
+    unsigned count() const { return count_; }
+
+    // Lists the object as the next one; a collectable object stays a
+    // candidate for the sweep until it is marked.
+    void list(TclObject* object, bool collectable) {
+        object->listStamp_ = stamp_;
+        object->listIndex_ = static_cast<int>(listed_.size());
+        listed_.push_back(static_cast<unsigned char>((collectable ? collectableBit : 0) |
+                                                     (contains(object) ? markedBit : 0)));
+    }
+    // Whether the listed object at index is collectable and not marked.
+    bool isCandidate(int index) const {
+        return listed_[static_cast<std::size_t>(index)] == collectableBit;
+    }
+
+private:
+    static constexpr unsigned char collectableBit = 1;
+    static constexpr unsigned char markedBit = 2;
+
+    unsigned stamp_;
+    unsigned count_ = 0;
+    std::vector<unsigned char> listed_;
+};
 
 class GarbageCollector : public TgTclGlobs {
 public:
@@ -68,11 +123,11 @@ public:
         CallGuard& operator=(const CallGuard&) = delete;
     };
 
-    // Adds object to marked unless it is there; a newly marked object has
+    // Adds object to marked unless it is marked; a newly marked object has
     // what it names marked in turn (during a collection through a work list
     // rather than by recursion, so that long chains of objects naming each
     // other cannot exhaust the stack).
-    void markObject(IdentSet<TclObject>& marked, TclObject* object);
+    void markObject(GCMarks& marked, TclObject* object);
 
 private:
     friend int gcControlCommand(ClientData, Tcl_Interp*, int, Tcl_Obj* const[]);
@@ -80,8 +135,11 @@ private:
     // Evaluates a start or end script at global level; a failure is
     // reported as a background error.
     void runScript(const String& script);
-    // Marks every root and everything the roots name.
-    void markRoots(IdentSet<TclObject>& marked, Tcl_Obj* result, const CVList<TclObject>& objects);
+    // Lists the objects in command-table order, in objects and in marked,
+    // and marks every root and everything the roots name.
+    void markRoots(GCMarks& marked, Tcl_Obj* result, CVList<TclObject>& objects);
+    // Asks every object marked but not yet asked what it names.
+    void markQueued(GCMarks& marked);
     // Destroys the garbage in list order, reporting what each destructor
     // left on the exception handler as a background error.
     void destroyGarbage(const CVList<TclObject>& garbage);
@@ -101,18 +159,21 @@ private:
 
     // The objects whose methods run, innermost last.
     CVList<TclObject> objectsInCall_;
-    // While marking: the objects marked but not yet asked what they name.
+    // While marking: the objects marked and not yet asked what they name
+    // (from markQueueDone_ on), and whether they are being asked.
     CVList<TclObject>* markQueue_ = nullptr;
+    int markQueueDone_ = 0;
+    bool markingQueued_ = false;
     // While destroying: the listed objects not yet destroyed.
     IdentSet<TclObject>* pendingGarbage_ = nullptr;
 };
 
 // Marks the objects named in text (system text): every "@" ... "&", read
-// from the last "@" before each "&", that names an object not yet in marked
-// is added and has its own references marked in turn.
-void markNamesIn(IdentSet<TclObject>& marked, const char* text);
+// from the last "@" before each "&", that names an object not yet marked is
+// marked and has its own references marked in turn.
+void markNamesIn(GCMarks& marked, const char* text);
 // The same for Tcl text (UTF-8) of the given length.
-void markNamesInTclText(IdentSet<TclObject>& marked, const char* text, int length);
+void markNamesInTclText(GCMarks& marked, const char* text, int length);
 
 // Registers the command "GCControl" in the program's interpreter.
 void registerGCControlCommand();

@@ -128,7 +128,15 @@ bool TclClass::isA(const char* className) const {
 }
 
 void TclClass::inheritCallbacks() {
-    for (int i = supers_.count() - 1; i >= 0; --i) {
+    int i = supers_.count() - 1;
+    // Still empty, the table can start as a copy of the last superclass's,
+    // which saves hashing and growing it entry by entry; only lookups use
+    // this table, so where its entries sit does not matter.
+    if (i >= 0 && allCallbacks_.isEmpty()) {
+        allCallbacks_ = supers_[i]->allCallbacks_;
+        --i;
+    }
+    for (; i >= 0; --i) {
         DictIter<CharPtr, TclClassCB> entries(supers_[i]->allCallbacks_);
         for (Assoc<CharPtr, TclClassCB>* entry = entries.first(); entry != nullptr;
              entry = entries.next()) {

@@ -12,13 +12,40 @@
 // other commands ("send", "system", "close", ...) enter the program's
 // interpreter. The package's exit handler names that scratch interpreter and
 // is removed with it.
+//
+// The library is loaded when the command is first used: scripts that never
+// debug do not pay for loading it at start-up.
 #include "script/TclDebugger.h"
+
+#include "platform/SharedLibrary.h"
 
 #include <cstring>
 #include <expect_tcl.h>
 #include <tcldbg.h>
 
 namespace {
+
+struct ExpectLibrary {
+    decltype(&::Expect_Init) init;
+    decltype(&::exp_exit_handlers) exitHandlers;
+    decltype(&::Dbg_On) on;
+    decltype(&::Dbg_Off) off;
+    decltype(&::Dbg_Active) active;
+};
+
+const ExpectLibrary& expectLibrary() {
+    static const ExpectLibrary table = [] {
+        const char* what = "the Tcl debugger";
+        void* library = platform::requiredLibrary("libexpect.so.5.45", what);
+        auto function = [&](const char* name) { return platform::requiredFunction(library, name, what); };
+        return ExpectLibrary{reinterpret_cast<decltype(&::Expect_Init)>(function("Expect_Init")),
+                             reinterpret_cast<decltype(&::exp_exit_handlers)>(function("exp_exit_handlers")),
+                             reinterpret_cast<decltype(&::Dbg_On)>(function("Dbg_On")),
+                             reinterpret_cast<decltype(&::Dbg_Off)>(function("Dbg_Off")),
+                             reinterpret_cast<decltype(&::Dbg_Active)>(function("Dbg_Active"))};
+    }();
+    return table;
+}
 
 bool debuggerLibraryReady = false;
 
@@ -27,8 +54,8 @@ bool prepareDebuggerLibrary() {
         return true;
     }
     Tcl_Interp* scratch = Tcl_CreateInterp();
-    if (Expect_Init(scratch) == TCL_OK) {
-        Tcl_DeleteExitHandler(exp_exit_handlers, scratch);
+    if (expectLibrary().init(scratch) == TCL_OK) {
+        Tcl_DeleteExitHandler(expectLibrary().exitHandlers, scratch);
         debuggerLibraryReady = true;
     }
     Tcl_DeleteInterp(scratch);
@@ -37,7 +64,7 @@ bool prepareDebuggerLibrary() {
 
 int debugCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     if (objc == 1) {
-        Tcl_SetObjResult(interp, Tcl_NewIntObj(Dbg_Active(interp)));
+        Tcl_SetObjResult(interp, Tcl_NewIntObj(expectLibrary().active(interp)));
         return TCL_OK;
     }
     int now = 0;
@@ -55,11 +82,11 @@ int debugCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]
         return TCL_ERROR;
     }
     if (flag) {
-        Dbg_On(interp, now);
+        expectLibrary().on(interp, now);
     } else {
-        Dbg_Off(interp);
+        expectLibrary().off(interp);
     }
-    Tcl_SetObjResult(interp, Tcl_NewIntObj(Dbg_Active(interp)));
+    Tcl_SetObjResult(interp, Tcl_NewIntObj(expectLibrary().active(interp)));
     return TCL_OK;
 }
 

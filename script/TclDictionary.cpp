@@ -13,7 +13,7 @@ TclDictionary::~TclDictionary() {
     runDestructor(this);
 }
 
-void TclDictionary::markReferences(IdentSet<TclObject>& marked) {
+void TclDictionary::markReferences(GCMarks& marked) {
     TclObject::markReferences(marked);
     DictIter<String, String> entries(attributes());
     for (Assoc<String, String>* entry = entries.first(); entry != nullptr; entry = entries.next()) {

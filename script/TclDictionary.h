@@ -13,7 +13,7 @@ public:
     ~TclDictionary() override;
 
     // The values, then every key.
-    void markReferences(IdentSet<TclObject>& marked) override;
+    void markReferences(GCMarks& marked) override;
 };
 
 // Registers the class "Dictionary" (superclass "GCObject").

@@ -14,9 +14,22 @@ TclList::~TclList() {
     elements_.deleteAll();
 }
 
-void TclList::markReferences(IdentSet<TclObject>& marked) {
+void TclList::markReferences(GCMarks& marked) {
     TclObject::markReferences(marked);
-    for (int i = 0; i < elements_.count(); ++i) {
+    // The elements lie wherever they were made: each is fetched a few
+    // elements ahead, a step further at each stage (the string, its buffer,
+    // its text), so that a long list is not read one wait at a time.
+    const int count = elements_.count();
+    for (int i = 0; i < count; ++i) {
+        if (i + 12 < count) {
+            __builtin_prefetch(elements_[i + 12]);
+        }
+        if (i + 8 < count) {
+            __builtin_prefetch(elements_[i + 8]->buffer());
+        }
+        if (i + 4 < count) {
+            __builtin_prefetch(elements_[i + 4]->chars());
+        }
         markNamesIn(marked, elements_[i]->chars());
     }
 }

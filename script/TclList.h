@@ -16,7 +16,7 @@ public:
     ~TclList() override;
 
     // The attribute values, then every element.
-    void markReferences(IdentSet<TclObject>& marked) override;
+    void markReferences(GCMarks& marked) override;
 
     // The elements in list order; the list owns them.
     CVList<String>& elements() { return elements_; }

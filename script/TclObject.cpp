@@ -58,7 +58,11 @@ void TclObject::commandDeleted(ClientData clientData) {
     static_cast<TclObject*>(clientData)->command_ = nullptr;
 }
 
-void TclObject::markReferences(IdentSet<TclObject>& marked) {
+void TclObject::markReferences(GCMarks& marked) {
+    // Most objects keep no attributes: their table's slots are not read.
+    if (attributes_.isEmpty()) {
+        return;
+    }
     DictIter<String, String> entries(attributes_);
     for (Assoc<String, String>* entry = entries.first(); entry != nullptr; entry = entries.next()) {
         markNamesIn(marked, entry->value->chars());
@@ -193,27 +197,57 @@ TclObject* TclObject::factory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
 
 namespace {
 
-void listObjectsIn(Namespace* ns, CVList<TclObject>& objects) {
+void visitCommandsIn(Namespace* ns, const std::function<void(TclObject*)>& objectFound,
+                     const std::function<void(Tcl_Command)>& otherCommand) {
+    walkHashTable(
+        ns->cmdTable,
+        [&](Tcl_HashEntry* entry) {
+            auto* command = static_cast<Command*>(Tcl_GetHashValue(entry));
+            if (command->objProc == objectCommandProc) {
+                objectFound(static_cast<TclObject*>(command->objClientData));
+            } else if (otherCommand) {
+                otherCommand(reinterpret_cast<Tcl_Command>(command));
+            }
+        },
+        // The entry, its command, then the object and its name value, which
+        // the collector reads as it lists the object.
+        [](Tcl_HashEntry* entry, int stage) {
+            if (stage == 4) {
+                __builtin_prefetch(entry);
+                return;
+            }
+            auto* command = static_cast<Command*>(Tcl_GetHashValue(entry));
+            if (stage == 3) {
+                __builtin_prefetch(command);
+            } else if (command->objProc == objectCommandProc) {
+                auto* object = static_cast<TclObject*>(command->objClientData);
+                if (stage == 2) {
+                    __builtin_prefetch(object);
+                } else {
+                    __builtin_prefetch(object->nameObj());
+                }
+            }
+        });
     Tcl_HashSearch search;
-    for (Tcl_HashEntry* entry = Tcl_FirstHashEntry(&ns->cmdTable, &search); entry != nullptr;
-         entry = Tcl_NextHashEntry(&search)) {
-        auto* command = static_cast<Command*>(Tcl_GetHashValue(entry));
-        if (command->objProc == objectCommandProc) {
-            objects.append(static_cast<TclObject*>(command->objClientData));
-        }
-    }
     for (Tcl_HashEntry* entry = Tcl_FirstHashEntry(&ns->childTable, &search); entry != nullptr;
          entry = Tcl_NextHashEntry(&search)) {
-        listObjectsIn(static_cast<Namespace*>(Tcl_GetHashValue(entry)), objects);
+        visitCommandsIn(static_cast<Namespace*>(Tcl_GetHashValue(entry)), objectFound,
+                        otherCommand);
     }
 }
 
 } // namespace
 
-void TclObject::listObjects(CVList<TclObject>& objects) {
+void TclObject::visitCommands(const std::function<void(TclObject*)>& objectFound,
+                              const std::function<void(Tcl_Command)>& otherCommand) {
     if (interp != nullptr) {
-        listObjectsIn(reinterpret_cast<Namespace*>(Tcl_GetGlobalNamespace(interp)), objects);
+        visitCommandsIn(reinterpret_cast<Namespace*>(Tcl_GetGlobalNamespace(interp)), objectFound,
+                        otherCommand);
     }
+}
+
+void TclObject::listObjects(CVList<TclObject>& objects) {
+    visitCommands([&objects](TclObject* object) { objects.append(object); });
 }
 
 // Dispatch of a method word that the object's class has no callback for: a

@@ -17,9 +17,11 @@
 
 #include <tcl.h>
 
+#include <functional>
+
 class TclClass;
+class GCMarks;
 template <class T> class CVList;
-template <class T> class IdentSet;
 
 class TclObject : public TgTclGlobs {
 public:
@@ -36,7 +38,7 @@ public:
     ~TclObject() override;
 
     // Marks every collectable object named in the attribute values.
-    virtual void markReferences(IdentSet<TclObject>& marked);
+    virtual void markReferences(GCMarks& marked);
     virtual bool isCollectable() const { return false; }
 
     const char* name() const { return Tcl_GetString(name_); }
@@ -81,10 +83,24 @@ public:
     // interpreter's command table (global commands first, then those of
     // each namespace in turn).
     static void listObjects(CVList<TclObject>& objects);
+    // The same walk, handing each object to objectFound and every other
+    // command to otherCommand, when given. Neither may change the command
+    // tables.
+    static void visitCommands(const std::function<void(TclObject*)>& objectFound,
+                              const std::function<void(Tcl_Command)>& otherCommand = {});
 
 private:
+    friend class GCMarks;
+
     static void commandDeleted(ClientData clientData);
 
+    // The stamps of the marking that last reached the object and of the
+    // collection that last listed it, at listIndex_ (see GCMarks); first,
+    // beside the object's virtual table pointer, which the collector reads
+    // anyway.
+    unsigned markStamp_ = 0;
+    unsigned listStamp_ = 0;
+    int listIndex_ = 0;
     Tcl_Obj* name_;
     TclClass* class_;
     Dictionary<String, String> attributes_;

@@ -262,4 +262,34 @@ TEST_F(PictureTest, ASelectionFollowsItsNodeAndDiesWithIt) {
     EXPECT_EQ(picture.objects.count(), 0);
 }
 
+// Objects that die while removals are deferred leave the list together;
+// the others keep their order, also one made meanwhile (perhaps at the
+// address of one that died) and one that died and came back as another.
+TEST_F(PictureTest, DeferredRemovalsKeepTheSurvivorsInOrder) {
+    std::vector<Box*> boxes;
+    for (int i = 0; i < 6; ++i)
+        boxes.push_back(new Box(&picture, FPoint(static_cast<float>(i), 0), 1, 1));
+    picture.beginRemovals();
+    delete boxes[0];
+    delete boxes[4];
+    auto* late = new Box(&picture, FPoint(9, 0), 1, 1);
+    delete boxes[2];
+    picture.beginRemovals();
+    delete boxes[5];
+    picture.endRemovals();
+    EXPECT_EQ(picture.objects.count(), 7);
+    picture.endRemovals();
+    const std::vector<GrObject*> expected{boxes[1], boxes[3], late};
+    ASSERT_EQ(picture.objects.count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(picture.objects[i], expected[static_cast<size_t>(i)]) << i;
+    picture.beginRemovals();
+    picture.detachAll();
+    EXPECT_EQ(picture.objects.count(), 0);
+    picture.endRemovals();
+    delete boxes[1];
+    delete boxes[3];
+    delete late;
+}
+
 }  // namespace

@@ -179,9 +179,10 @@ class Peer:
         return b""
 
     def answer_for(self, call, behaviour):
+        """The reply record as byte strings to be joined."""
         if "reject" in behaviour:
             status, reason = behaviour["reject"]
-            return orbwire.pack_rejected(call["id"], status, reason)
+            return [orbwire.pack_rejected(call["id"], status, reason)]
         verifier = behaviour.get("verifier", [0, ""])
         status = behaviour.get("status", 1)
         # The answer before the deltas: a handler that changes an object
@@ -197,8 +198,8 @@ class Peer:
                                          reset=behaviour.get("reset", 0), deltas=deltas)
             # The same header with status 1, then the stand-in bytes.
             head = head[:8] + struct.pack(">i", 1) + head[12:]
-            return head + bytes.fromhex(behaviour["results_raw_hex"])
-        return orbwire.pack_accepted(
+            return [head, bytes.fromhex(behaviour["results_raw_hex"])]
+        return orbwire.accepted_parts(
             call["id"],
             results,
             status=status,
@@ -292,10 +293,13 @@ class Peer:
 
         fragment_size = [3996]
 
-        def send_record(payload):
-            connection.sendall(orbwire.mark_record(payload, fragment_size=fragment_size[0]))
+        def send_record(*parts):
+            orbwire.send_parts(connection, orbwire.marked_parts(parts, fragment_size[0]))
 
         try:
+            # A small record after a large one (an information reply before
+            # the answer) would otherwise wait for the client's delayed ack.
+            connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
             while True:
                 try:
                     payload, fragments = orbwire.read_record(read_exactly)
@@ -328,19 +332,22 @@ class Peer:
                 reply = self.answer_for(call, behaviour)
                 cut = behaviour.get("cut_after", behaviour.get("reset_after"))
                 if cut is not None:
-                    marked = orbwire.mark_record(reply, fragment_size=fragment_size[0])
+                    marked = orbwire.mark_record(b"".join(reply), fragment_size=fragment_size[0])
                     connection.sendall(marked[:cut])
                     if "reset_after" in behaviour:
                         connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER,
                                               struct.pack("ii", 1, 0))
                     break
-                send_record(reply)
                 if "cut_list_after" in behaviour:
+                    send_record(*reply)
                     marked = orbwire.mark_record(self.messages_for(behaviour, call),
                                                  fragment_size=fragment_size[0])
                     connection.sendall(marked[:behaviour["cut_list_after"]])
                     break
-                send_record(self.messages_for(behaviour, call))
+                # The reply and its message list in one go, as one write.
+                orbwire.send_parts(connection, orbwire.marked_parts(reply, fragment_size[0]) +
+                                   orbwire.marked_parts([self.messages_for(behaviour, call)],
+                                                        fragment_size[0]))
         except OSError:
             pass
         finally:
@@ -382,7 +389,7 @@ class Peer:
                 time.sleep(behaviour.get("stale_gap", 0))
             if behaviour.get("garbage_first"):
                 send(struct.pack(">I", call["id"]))
-            send(self.answer_for(call, behaviour), self.messages_for(behaviour, call),
+            send(b"".join(self.answer_for(call, behaviour)), self.messages_for(behaviour, call),
                  behaviour.get("msg_offset"), behaviour.get("msg_gap", 0),
                  behaviour.get("cut_after"), 2 if behaviour.get("twice") else 1)
 

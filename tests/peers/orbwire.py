@@ -13,6 +13,7 @@ a 4-byte header whose top bit marks the last fragment and whose low 31 bits
 give the fragment's length.
 """
 
+import os
 import struct
 
 LAST_FRAGMENT = 0x80000000
@@ -49,7 +50,10 @@ class Packer:
 
     def fixed(self, data):
         data = bytes(data)
-        self.parts.append(data + b"\0" * ((4 - len(data) % 4) % 4))
+        self.parts.append(data)
+        if len(data) % 4:
+            # Padding apart: a result record of megabytes is not copied.
+            self.parts.append(b"\0" * (4 - len(data) % 4))
         return self
 
     def opaque(self, data):
@@ -115,16 +119,50 @@ class Unpacker:
 
 def mark_record(payload, fragment_size=1020):
     """The payload as one record of fragments of at most fragment_size bytes."""
-    payload = bytes(payload)
+    return b"".join(marked_parts([bytes(payload)], fragment_size))
+
+
+def marked_parts(parts, fragment_size):
+    """The record of the payload that the byte strings in parts make, joined,
+    as a list of fragment headers and views into the parts: a reply of
+    megabytes is marked without a copy."""
+    views = [memoryview(part).cast("B") for part in parts]
+    left = sum(len(view) for view in views)
     pieces = []
-    start = 0
+    index, offset = 0, 0
     while True:
-        piece = payload[start:start + fragment_size]
-        start += len(piece)
-        last = start >= len(payload)
-        pieces.append(struct.pack(">I", len(piece) | (LAST_FRAGMENT if last else 0)) + piece)
-        if last:
-            return b"".join(pieces)
+        length = min(fragment_size, left)
+        left -= length
+        pieces.append(struct.pack(">I", length | (LAST_FRAGMENT if left == 0 else 0)))
+        while length:
+            view = views[index]
+            take = min(length, len(view) - offset)
+            pieces.append(view[offset:offset + take])
+            offset += take
+            length -= take
+            if offset == len(view):
+                index, offset = index + 1, 0
+        if left == 0:
+            return pieces
+
+
+def send_parts(connection, parts):
+    """Sends the byte strings one after the other, as sendall would send them
+    joined, in as few calls as the system allows."""
+    views = [memoryview(part).cast("B") for part in parts if len(part)]
+    start = 0
+    while start < len(views):
+        sent = connection.sendmsg(views[start:start + IOV_MAX])
+        while sent:
+            if sent >= len(views[start]):
+                sent -= len(views[start])
+                start += 1
+            else:
+                views[start] = views[start][sent:]
+                sent = 0
+
+
+IOV_MAX = os.sysconf("SC_IOV_MAX")
 
 
 def unmark_record(data):
@@ -273,12 +311,35 @@ def unpack_call(data):
 def pack_accepted(request_id, results=None, status=1, verifier=(0, b""), reset=0, deltas=()):
     """An accepted reply; results is the payload of the result record (it is
     record-marked here) and is carried only with status 1."""
+    return b"".join(accepted_parts(request_id, results, status, verifier, reset, deltas))
+
+
+def accepted_parts(request_id, results=None, status=1, verifier=(0, b""), reset=0, deltas=()):
+    """The accepted reply of pack_accepted as byte strings to be joined."""
     packer = Packer().uint(request_id).int(REPLY_ACCEPTED).int(status)
     packer.int(verifier[0]).opaque(verifier[1]).int(reset)
     pack_deltas(packer, list(deltas))
     if status == 1:
-        packer.opaque(mark_record(results if results is not None else b""))
-    return packer.bytes()
+        packer.opaque(marked_results(results if results is not None else b""))
+    return packer.parts
+
+
+def marked_results(results):
+    """The result record of the payload. The same large payload again (a
+    fixed diagram's answer, packed once, to each run of a benchmark) is
+    marked once: bytes do not change."""
+    global _last_results
+    last = _last_results
+    if last is not None and last[0] is results:
+        return last[1]
+    marked = mark_record(results)
+    if len(results) >= 1 << 16 and type(results) is bytes:
+        _last_results = (results, marked)
+    return marked
+
+
+# The last large payload marked as a result record, and that record.
+_last_results = None
 
 
 def pack_rejected(request_id, status, reason=None):

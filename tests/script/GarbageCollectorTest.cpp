@@ -365,6 +365,19 @@ TEST_F(GarbageCollectorTest, TheFirstAutomaticCollectionRunsDuringThe1025thCreat
     EXPECT_EQ(GarbageCollector::instance.lastNrOfCollected(), 1024);
 }
 
+TEST_F(GarbageCollectorTest, TheGarbageIsDestroyedInCommandTableOrder) {
+    // Enough objects that the command table's order is not their creation
+    // order; the listing is kept reversed, so that it names nothing.
+    runOk("Class Rec : {GCObject} {method destructor}; "
+          "method Rec::destructor {this} {lappend ::gone $this}; "
+          "for {set i 0} {$i < 200} {incr i} {Rec new}; "
+          "set ::listed [lmap c [info commands @Rec*] {string reverse $c}]; unset c");
+    GarbageCollector::instance.collect();
+    EXPECT_EQ(GarbageCollector::instance.lastNrOfCollected(), 200);
+    EXPECT_EQ(runOk("expr {[lmap c $::listed {string reverse $c}] eq $::gone}"), "1");
+    EXPECT_NE(runOk("expr {[lsort -dictionary $::gone] eq $::gone}"), "1");
+}
+
 TEST_F(GarbageCollectorTest, HeldItCollectsNothingAndTheFirstCreationAfterTheReleaseCollects) {
     int before = collections();
     GarbageCollector::instance.hold();

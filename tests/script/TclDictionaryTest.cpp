@@ -3,7 +3,7 @@
 // its keys and values name.
 #include "ObjectModelFixture.h"
 
-#include "foundation/IdentSet.h"
+#include "script/GarbageCollector.h"
 #include "script/TclDictionary.h"
 #include "script/TclObject.h"
 
@@ -77,7 +77,7 @@ TEST_F(ObjectModelTest, DictionariesMarkTheObjectsTheirKeysAndValuesName) {
     std::string byValue = ok("set v [List new]");
     std::string unnamed = ok("List new");
     ok("$d set $k plain; $d set other \"{$v}\"");
-    IdentSet<TclObject> marked;
+    GCMarks marked;
     TclObject::find(dictionary.c_str(), true)->markReferences(marked);
     EXPECT_TRUE(marked.contains(TclObject::find(byKey.c_str(), true)));
     EXPECT_TRUE(marked.contains(TclObject::find(byValue.c_str(), true)));

@@ -2,7 +2,6 @@
 // the objects its elements name.
 #include "ObjectModelFixture.h"
 
-#include "foundation/IdentSet.h"
 #include "script/GarbageCollector.h"
 #include "script/TclList.h"
 #include "script/TclObject.h"
@@ -97,7 +96,7 @@ TEST_F(ObjectModelTest, ListsMarkTheObjectsTheirElementsName) {
     std::string inner = ok("set b [Dictionary new]");
     std::string unnamed = ok("List new");
     ok("$l append \"see $a and\"; $l append {$a}; $a append \"x@y@$b\"");
-    IdentSet<TclObject> marked;
+    GCMarks marked;
     TclObject::find(list.c_str(), true)->markReferences(marked);
     EXPECT_TRUE(marked.contains(TclObject::find(named.c_str(), true)));
     // Marking goes on through what the marked objects name, and a name is
@@ -111,7 +110,7 @@ TEST_F(ObjectModelTest, MarkingStopsAtObjectsAlreadyMarked) {
     std::string a = ok("set a [List new]");
     std::string b = ok("set b [List new]");
     ok("$a append $b; $b append $a");
-    IdentSet<TclObject> marked;
+    GCMarks marked;
     markNamesIn(marked, a.c_str());
     EXPECT_EQ(marked.count(), 2u);
 }
