@@ -2,6 +2,8 @@
 
 #include "platform/Bitmap.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,16 +13,30 @@ namespace {
 // readers expect.
 constexpr int bytesPerLine = 39;
 
+// The two hexadecimal digits of each byte.
+struct HexPairs {
+    char digits[256][2];
+    HexPairs() {
+        static const char hex[] = "0123456789ABCDEF";
+        for (int b = 0; b < 256; ++b) {
+            digits[b][0] = hex[b >> 4];
+            digits[b][1] = hex[b & 15];
+        }
+    }
+};
+
 void appendRow(std::string& out, const uint8_t* bytes, std::size_t count) {
-    static const char hex[] = "0123456789ABCDEF";
+    static const HexPairs pairs;
     const std::size_t at = out.size();
     out.resize(at + 2 + 2 * count + 2 * (count / bytesPerLine));
     char* p = out.data() + at;
     *p++ = '%';
-    for (std::size_t i = 0; i < count; ++i) {
-        *p++ = hex[bytes[i] >> 4];
-        *p++ = hex[bytes[i] & 15];
-        if ((i + 1) % bytesPerLine == 0) {
+    for (std::size_t done = 0; done < count;) {
+        const std::size_t line = std::min<std::size_t>(bytesPerLine, count - done);
+        for (std::size_t i = 0; i < line; ++i, p += 2)
+            std::memcpy(p, pairs.digits[bytes[done + i]], 2);
+        done += line;
+        if (line == bytesPerLine) {
             *p++ = '\n';
             *p++ = '%';
         }
