@@ -7,18 +7,28 @@
 
 #include <cstring>
 #include <istream>
+#include <new>
 #include <ostream>
 
 namespace {
 
 char sharedEmptyText[1] = {0};
 
-// A block holding `n` characters of `text` and a NUL.
-char* blockOf(const char* text, unsigned n) {
-    char* block = static_cast<char*>(allocOrFail(n + 1));
-    std::memcpy(block, text, n);
-    block[n] = '\0';
-    return block;
+// A body of length `n` and its n + 1 bytes, the NUL at the end, made in
+// one allocation: the characters follow the body (StringBuffer knows them by
+// that place).
+StringBuffer* bufferOfLength(unsigned n) {
+    void* body = StringBuffer::operator new(sizeof(StringBuffer) + n + 1);
+    char* chars = static_cast<char*>(body) + sizeof(StringBuffer);
+    chars[n] = '\0';
+    return ::new (body) StringBuffer(chars, n);
+}
+
+// A body holding `n` characters of `text`.
+StringBuffer* bufferOf(const char* text, unsigned n) {
+    StringBuffer* buffer = bufferOfLength(n);
+    std::memcpy(buffer->chars(), text, n);
+    return buffer;
 }
 
 std::strong_ordering ordering(int comparison) {
@@ -58,26 +68,33 @@ String::String() : String(StringBuffer::sharedEmpty()) {}
 String::String(const String& other) : String(other.buffer_) {}
 
 String::String(const char* text)
-    : String(text && *text ? new StringBuffer(text) : StringBuffer::sharedEmpty()) {}
+    : String(text && *text ? bufferOf(text, static_cast<unsigned>(std::strlen(text)))
+                           : StringBuffer::sharedEmpty()) {}
 
-String::String(const char* text, int n) : String(StringBuffer::sharedEmpty()) {
+namespace {
+
+StringBuffer* prefixBuffer(const char* text, int n) {
     const unsigned length =
         n > 0 ? static_cast<unsigned>(strnlen(text, static_cast<unsigned>(n))) : 0;
-    if (length > 0)
-        adopt(new StringBuffer(blockOf(text, length), length));
+    return length > 0 ? bufferOf(text, length) : StringBuffer::sharedEmpty();
 }
 
-String::String(char c, unsigned n) : String(StringBuffer::sharedEmpty()) {
+StringBuffer* repeatBuffer(char c, unsigned n) {
     if (n == 0 || c == '\0')
-        return;
-    char* block = static_cast<char*>(allocOrFail(n + 1));
-    std::memset(block, c, n);
-    block[n] = '\0';
-    adopt(new StringBuffer(block, n));
+        return StringBuffer::sharedEmpty();
+    StringBuffer* buffer = bufferOfLength(n);
+    std::memset(buffer->chars(), c, n);
+    return buffer;
 }
+
+} // namespace
+
+String::String(const char* text, int n) : String(prefixBuffer(text, n)) {}
+
+String::String(char c, unsigned n) : String(repeatBuffer(c, n)) {}
 
 String::String(const SubString& view)
-    : String(new StringBuffer(blockOf(view.chars(), view.length()), view.length())) {}
+    : String(bufferOf(view.chars(), view.length())) {}
 
 String::~String() {
     release();
@@ -102,17 +119,18 @@ String& String::operator=(const String& other) {
 
 String& String::operator=(const SubString& view) {
     // The view may be of this very string: build the new buffer first.
-    adopt(new StringBuffer(blockOf(view.chars(), view.length()), view.length()));
+    adopt(bufferOf(view.chars(), view.length()));
     return *this;
 }
 
 String& String::operator=(const char* text) {
-    adopt(text && *text ? new StringBuffer(text) : StringBuffer::sharedEmpty());
+    adopt(text && *text ? bufferOf(text, static_cast<unsigned>(std::strlen(text)))
+                        : StringBuffer::sharedEmpty());
     return *this;
 }
 
 String& String::operator=(char c) {
-    adopt(c ? new StringBuffer(blockOf(&c, 1), 1) : StringBuffer::sharedEmpty());
+    adopt(c ? bufferOf(&c, 1) : StringBuffer::sharedEmpty());
     return *this;
 }
 
@@ -297,11 +315,10 @@ int32_t hashString(const String& text) {
 String string_detail::concatenate(const char* a, unsigned na, const char* b, unsigned nb) {
     if (na + nb == 0)
         return String();
-    char* block = static_cast<char*>(allocOrFail(na + nb + 1));
-    std::memcpy(block, a, na);
-    std::memcpy(block + na, b, nb);
-    block[na + nb] = '\0';
-    return String(new StringBuffer(block, na + nb));
+    StringBuffer* buffer = bufferOfLength(na + nb);
+    std::memcpy(buffer->chars(), a, na);
+    std::memcpy(buffer->chars() + na, b, nb);
+    return String(buffer);
 }
 
 using string_detail::concatenate;

@@ -25,6 +25,12 @@ char* copyOf(const char* text, unsigned length) {
     return block;
 }
 
+// The characters a string made in one allocation holds right after its
+// body; those go with the body, never on their own.
+bool charsFollow(const StringBuffer* body, const char* chars) {
+    return chars == reinterpret_cast<const char*>(body) + sizeof(StringBuffer);
+}
+
 } // namespace
 
 StringBuffer::StringBuffer() : chars_(copyOf("", 0)) {}
@@ -40,7 +46,8 @@ StringBuffer::StringBuffer(char* block, unsigned length) : length_(length), char
 StringBuffer& StringBuffer::operator=(const StringBuffer& other) {
     if (this != &other) {
         char* block = copyOf(other.chars_, other.length_);
-        std::free(chars_);
+        if (!charsFollow(this, chars_))
+            std::free(chars_);
         chars_ = block;
         length_ = other.length_;
     }
@@ -49,7 +56,8 @@ StringBuffer& StringBuffer::operator=(const StringBuffer& other) {
 }
 
 StringBuffer::~StringBuffer() {
-    std::free(chars_);
+    if (!charsFollow(this, chars_))
+        std::free(chars_);
 }
 
 void* StringBuffer::operator new(std::size_t size) {
@@ -60,8 +68,16 @@ void StringBuffer::operator delete(void* body) {
     std::free(body);
 }
 
+// Characters that follow the body move to a block of their own when they
+// grow, and stay where they are when they shrink.
 void StringBuffer::resizeBlock(unsigned length) {
-    chars_ = static_cast<char*>(reallocOrFail(chars_, length + 1));
+    if (!charsFollow(this, chars_)) {
+        chars_ = static_cast<char*>(reallocOrFail(chars_, length + 1));
+    } else if (length > length_) {
+        char* block = static_cast<char*>(allocOrFail(length + 1));
+        std::memcpy(block, chars_, length_ + 1);
+        chars_ = block;
+    }
 }
 
 void StringBuffer::append(const char* text, unsigned n) {

@@ -64,8 +64,9 @@ int InProcessConnection::call(PendingRequest& pending) {
             return status;
         }
 
+        // The answer outlives the reading of it.
         MemRecStream in(1);
-        in.writeFragment(answer.data(), static_cast<int>(answer.size()));
+        in.readInPlace(answer.data(), static_cast<uint32_t>(answer.size()));
         ReplyHeader header;
         if (findReply(in, header, pending) != 0) {
             status = lost;

@@ -2,6 +2,8 @@
 // that move its bytes into and out of call and reply records.
 #include "orb/MemRecStream.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,20 +27,57 @@ MemRecStream::MemRecStream(int direction)
 }
 
 MemRecStream::~MemRecStream() {
-    std::free(start_);
+    if (owned_)
+        std::free(start_);
 }
 
+void MemRecStream::dropBuffer() {
+    if (owned_)
+        std::free(start_);
+    owned_ = true;
+    start_ = end_ = nullptr;
+    capacity_ = 0;
+}
+
+// Bytes read in place belong to someone else: a reset that keeps the buffer
+// gives them up all the same.
 void MemRecStream::reset(int mode) {
     clearFlags();
-    if (mode == 2) {
-        std::free(start_);
-        start_ = end_ = nullptr;
-        capacity_ = 0;
+    if (mode == 2 || !owned_)
+        dropBuffer();
+    if (mode == 2)
         xdr_.reset(xdr_.op());
-    } else {
+    else
         xdr_.reset(mode == 1 ? XdrEngine::Decode : XdrEngine::Encode);
-    }
     readPos_ = writePos_ = start_;
+    lent_ = nullptr;
+}
+
+void MemRecStream::readInPlace(const void* bytes, uint32_t n) {
+    dropBuffer();
+    xdr_.reset(xdr_.op());
+    lent_ = nullptr;
+    if (n == 0) {
+        readPos_ = writePos_ = nullptr;
+        return;
+    }
+    owned_ = false;
+    start_ = readPos_ = const_cast<char*>(static_cast<const char*>(bytes));
+    writePos_ = end_ = start_ + n;
+    capacity_ = n;
+}
+
+bool MemRecStream::takeInPlace(ORB_istream& in, uint32_t n) {
+    if (start_ != nullptr)
+        return false;
+    const uint8_t* bytes = in.engine().viewOpaque(n);
+    if (bytes == nullptr)
+        return false;
+    owned_ = false;
+    start_ = readPos_ = const_cast<char*>(reinterpret_cast<const char*>(bytes));
+    writePos_ = end_ = start_ + n;
+    capacity_ = n;
+    return true;
 }
 
 void MemRecStream::endRecord() {
@@ -57,17 +96,41 @@ int MemRecStream::writeAsOpaque(ORB_ostream& out) const {
     return 0;
 }
 
-int MemRecStream::appendOpaque(ORB_istream& in) {
+namespace {
+
+// The length of an opaque, checked against the bytes left in in's record:
+// -1 (both streams failed) when it cannot be read or is too large.
+int64_t opaqueLength(ORB_istream& in, MemRecStream& to) {
     if (!in.good()) {
-        setFail();
+        to.setFail();
         return -1;
     }
     uint32_t n;
     if (!in.engine().getUInt(n) || n > in.bytesLeft()) {
         in.setFail();
-        setFail();
+        to.setFail();
         return -1;
     }
+    return n;
+}
+
+} // namespace
+
+int MemRecStream::appendOpaque(ORB_istream& in) {
+    return copyOpaque(in, opaqueLength(in, *this));
+}
+
+int MemRecStream::viewOpaque(ORB_istream& in) {
+    const int64_t n = opaqueLength(in, *this);
+    if (n > 0 && takeInPlace(in, static_cast<uint32_t>(n)))
+        return 0;
+    return copyOpaque(in, n);
+}
+
+int MemRecStream::copyOpaque(ORB_istream& in, int64_t length) {
+    if (length < 0)
+        return -1;
+    const uint32_t n = static_cast<uint32_t>(length);
     if (n == 0)
         return 0;
     if (grow(n) != 0) {
@@ -105,6 +168,20 @@ int MemRecStream::readFragment(void* buffer, int n) {
     return static_cast<int>(take);
 }
 
+int MemRecStream::lendBytes(const uint8_t*& bytes) {
+    uint32_t avail = unreadCount();
+    if (avail == 0) {
+        bytes = nullptr;
+        setFail();
+        return -1;
+    }
+    bytes = reinterpret_cast<const uint8_t*>(readPos_);
+    if (lent_ == nullptr)
+        lent_ = readPos_;
+    readPos_ = writePos_;
+    return static_cast<int>(avail);
+}
+
 int MemRecStream::writeFragment(const void* bytes, int n) {
     if (n < 0)
         return -1;
@@ -124,37 +201,64 @@ int MemRecStream::grow(uint32_t n) {
         char* block = static_cast<char*>(std::malloc(n));
         if (block == nullptr)
             return growFailed(*this);
+        owned_ = true;
         start_ = readPos_ = writePos_ = block;
         capacity_ = n;
         end_ = start_ + capacity_;
         return 0;
     }
-    uint32_t consumed = static_cast<uint32_t>(readPos_ - start_);
-    uint32_t unread = unreadCount();
-    uint64_t wanted = static_cast<uint64_t>(capacity_) + n - consumed;
-    if (wanted > UINT32_MAX)
-        return growFailed(*this);
-    uint32_t size = static_cast<uint32_t>(wanted);
-    // Growing reallocates first and moves afterwards, so that a failure leaves
-    // the buffer as it was; shrinking (a large part already read) has to move
-    // the unread bytes down before the block gets smaller.
+    // The bytes lent to the engine are kept with the unread ones, and the
+    // engine follows them when they move.
+    char* keep = lent_ ? lent_ : readPos_;
+    uint32_t consumed = static_cast<uint32_t>(keep - start_);
+    uint32_t kept = static_cast<uint32_t>(writePos_ - keep);
+    uint32_t readOffset = static_cast<uint32_t>(readPos_ - keep);
     char* block;
-    if (size >= capacity_) {
-        block = static_cast<char*>(std::realloc(start_, size));
+    uint32_t size;
+    if (!owned_) {
+        // Bytes read in place are copied into a block of the stream's own.
+        uint64_t wanted = static_cast<uint64_t>(kept) + n;
+        if (wanted > UINT32_MAX)
+            return growFailed(*this);
+        size = static_cast<uint32_t>(wanted);
+        block = static_cast<char*>(std::malloc(size));
         if (block == nullptr)
             return growFailed(*this);
-        std::memmove(block, block + consumed, unread);
+        if (kept > 0)
+            std::memcpy(block, keep, kept);
+        owned_ = true;
     } else {
-        std::memmove(start_, readPos_, unread);
-        block = static_cast<char*>(std::realloc(start_, size));
-        if (block == nullptr) {
-            // The old block still holds the moved bytes and stays as large.
-            block = start_;
-            size = capacity_;
+        uint64_t wanted = static_cast<uint64_t>(capacity_) + n - consumed;
+        if (wanted > UINT32_MAX)
+            return growFailed(*this);
+        size = static_cast<uint32_t>(wanted);
+        // Growing reallocates first and moves afterwards, so that a failure
+        // leaves the buffer as it was; shrinking (a large part already read)
+        // has to move the kept bytes down before the block gets smaller.
+        if (size >= capacity_) {
+            block = static_cast<char*>(std::realloc(start_, size));
+            if (block == nullptr)
+                return growFailed(*this);
+            std::memmove(block, block + consumed, kept);
+        } else {
+            std::memmove(start_, keep, kept);
+            block = static_cast<char*>(std::realloc(start_, size));
+            if (block == nullptr) {
+                // The old block still holds the moved bytes and stays as large.
+                block = start_;
+                size = capacity_;
+            }
         }
     }
-    start_ = readPos_ = block;
-    writePos_ = block + unread;
+    if (lent_ != nullptr) {
+        // The old block may be gone: the distance is taken from the addresses.
+        xdr_.relocate(static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(block) -
+                                                  reinterpret_cast<std::uintptr_t>(keep)));
+        lent_ = block;
+    }
+    start_ = block;
+    readPos_ = block + readOffset;
+    writePos_ = block + kept;
     capacity_ = size;
     end_ = start_ + capacity_;
     return 0;

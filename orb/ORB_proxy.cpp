@@ -165,7 +165,7 @@ void ORB_proxy::takePackedImage(ORB_istream& s, ORB_proxy* target) {
     if (s.failed() || !s.packsImages())
         return;
     PackedObject image(1);
-    s >> image;
+    viewImage(s, image);
     if (target == nullptr || s.failed() || image.unreadCount() == 0)
         return;
     target->unpack(image);

@@ -7,8 +7,14 @@
 
 void ORB_streamBase::setPacking(int on, int clear) {
     packing_ = on ? 1 : 0;
-    if (clear)
-        packed_.clear(1);
+    if (clear && packed_)
+        packed_->clear(1);
+}
+
+void ORB_streamBase::notePacked(const OBID& id) {
+    if (!packed_)
+        packed_ = std::make_unique<ValueSet<OBID>>(hashOBID, 2);
+    packed_->add(id);
 }
 
 ORB_istream& ORB_istream::readOpaque(void* buffer, uint32_t length) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "foundation/ValueSet.h"
 #include "orb/OBID.h"
@@ -41,15 +42,15 @@ public:
 
     // True when the stream carries images and the object's image is not in
     // it yet.
-    bool needsImage(const OBID& id) const { return packing_ && !packed_.contains(id); }
+    bool needsImage(const OBID& id) const { return packing_ && !(packed_ && packed_->contains(id)); }
     // Remembers that the object's image is in the stream.
-    void notePacked(const OBID& id) { packed_.add(id); }
+    void notePacked(const OBID& id);
 
     // An upper bound on the bytes still to be read in the current record.
     uint64_t bytesLeft() const { return xdr_ ? xdr_->bytesLeft() : 0; }
 
 protected:
-    explicit ORB_streamBase(XdrEngine* engine = nullptr) : xdr_(engine), packed_(hashOBID, 2) {}
+    explicit ORB_streamBase(XdrEngine* engine = nullptr) : xdr_(engine) {}
     void setEngine(XdrEngine* engine) { xdr_ = engine; }
 
     // Whether the stream can be used in the given direction; a stream used the
@@ -65,7 +66,8 @@ private:
     int state_ = 0;
     XdrEngine* xdr_;
     int packing_ = 0;
-    ValueSet<OBID> packed_;
+    // Made by the first image packed: most streams never pack one.
+    std::unique_ptr<ValueSet<OBID>> packed_;
 };
 
 class ORB_istream : public virtual ORB_streamBase {

@@ -18,14 +18,24 @@ String copyText(const char* text, uint32_t n) {
     return String(text, static_cast<int>(n));
 }
 
-// Short strings are decoded on the stack; only longer ones need a heap block
-// before the String makes its own copy. `use` gets the bytes of a string
-// that arrived whole.
+// A string that lies whole in the engine's window is used where it is;
+// one split by a fragment boundary is gathered first, a short one on the
+// stack and only a longer one in a heap block. `use` gets the bytes of a
+// string that arrived whole.
 template <class Use> ORB_istream& readBytes(ORB_istream& s, Use use) {
     if (!s.good())
         return s;
     uint32_t n;
-    if (!s.engine().getUInt(n) || n > s.bytesLeft() || n > INT32_MAX) {
+    if (!s.engine().getUInt(n)) {
+        s.setFail();
+        return s;
+    }
+    // Bytes in the window are bytes of the record: no length check needed.
+    if (const uint8_t* inPlace = s.engine().viewOpaque(n)) {
+        use(reinterpret_cast<const char*>(inPlace), n);
+        return s;
+    }
+    if (n > s.bytesLeft() || n > INT32_MAX) {
         s.setFail();
         return s;
     }
@@ -54,8 +64,10 @@ ORB_istream& readString(ORB_istream& s, String& v, String (*make)(const char* te
 bool readStringMatches(ORB_istream& s, const char* text) {
     bool same = false;
     readBytes(s, [&](const char* read, uint32_t n) {
-        const size_t length = strnlen(read, n);
-        same = length == std::strlen(text) && std::memcmp(read, text, length) == 0;
+        // The text has no NUL before its end: the bytes read match when they
+        // hold it and end there or with a NUL.
+        const size_t length = std::strlen(text);
+        same = n >= length && std::memcmp(read, text, length) == 0 && (n == length || read[length] == '\0');
     });
     return same;
 }

@@ -13,12 +13,24 @@ ORB_ostream& operator<<(ORB_ostream& s, const PackedObject& image) {
     return s;
 }
 
-ORB_istream& operator>>(ORB_istream& s, PackedObject& image) {
-    if (s.good() && image.appendOpaque(s) != 0) {
+namespace {
+
+ORB_istream& readImage(ORB_istream& s, PackedObject& image, int (MemRecStream::*read)(ORB_istream&)) {
+    if (s.good() && (image.*read)(s) != 0) {
         currentExceptionHandler().add(ERROR, 120025);
         s.setFail();
     }
     return s;
+}
+
+} // namespace
+
+ORB_istream& operator>>(ORB_istream& s, PackedObject& image) {
+    return readImage(s, image, &MemRecStream::appendOpaque);
+}
+
+ORB_istream& viewImage(ORB_istream& s, PackedObject& image) {
+    return readImage(s, image, &MemRecStream::viewOpaque);
 }
 
 void PackedObject::writeSectionTag(const String& tag) {

@@ -35,3 +35,6 @@ public:
 // the fail flag of the stream written to (read from).
 ORB_ostream& operator<<(ORB_ostream& s, const PackedObject& image);
 ORB_istream& operator>>(ORB_istream& s, PackedObject& image);
+// Reads the image as operator>> does, where it lies in s when it can (see
+// MemRecStream::viewOpaque): for an image unpacked before s reads on.
+ORB_istream& viewImage(ORB_istream& s, PackedObject& image);

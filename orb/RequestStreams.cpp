@@ -26,7 +26,8 @@ void writeArgumentBytes(MemRecStream& stream, ORB_ostream& s) {
 void readResultBytes(MemRecStream& stream, ORB_Args* args, ORB_istream& s) {
     stream.reset(1);
     stream.setPacking(1, 1);
-    stream.appendOpaque(s);
+    // Nothing reads on from s before the reset below.
+    stream.viewOpaque(s);
     stream.beginRecord();
     if (args)
         args->unmarshal(stream, ORB_AbstractArgument::out);

@@ -20,9 +20,8 @@ void Subscriber::proxyReleased(const ORB_object&) {}
 
 int Subscriber::subscribe(const ORB_object& object) {
     ORB_proxy* proxy = object.use();
-    if (proxy == nullptr || watched_.contains(proxy))
+    if (proxy == nullptr || !watched_.add(proxy))
         return -1;
-    watched_.add(proxy);
     proxy->addSubscriber(this);
     return 0;
 }

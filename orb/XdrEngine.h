@@ -119,6 +119,18 @@ public:
         return getBytesSlow(bytes, n) && getBytesSlow(pad, padding(n));
     }
 
+    // Opaque data of a known length read where it lies: its n bytes when
+    // they and their padding lie whole in the window, which then moves past
+    // them; null (and nothing read) otherwise. The bytes stay valid as long
+    // as the window's do.
+    const uint8_t* viewOpaque(uint32_t n) {
+        if (static_cast<uint64_t>(lim_ - cur_) < static_cast<uint64_t>(n) + padding(n))
+            return nullptr;
+        const uint8_t* at = cur_;
+        cur_ += n + padding(n);
+        return at;
+    }
+
     // A string: its u_int length, then its bytes as opaque.
     bool putString(const char* text, uint32_t n) { return putUInt(n) && putOpaque(text, n); }
 

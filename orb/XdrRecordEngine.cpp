@@ -8,7 +8,7 @@
 
 XdrRecordEngine::XdrRecordEngine(uint32_t sendSize, uint32_t recvSize, Transport& transport, Op op)
     : XdrEngine(op), transport_(transport), sendSize_(fixSize(sendSize)),
-      recvSize_(fixSize(recvSize)), out_(new uint8_t[sendSize_]), in_(new uint8_t[recvSize_]) {
+      recvSize_(fixSize(recvSize)) {
     reset(op);
 }
 
@@ -23,7 +23,10 @@ void XdrRecordEngine::reset(Op op) {
     fragSent_ = false;
     fragLeft_ = 0;
     lastFrag_ = true;
+    lent_ = false;
     if (op == Encode) {
+        if (!out_)
+            out_.reset(new uint8_t[sendSize_]);
         fragHeader_ = out_.get();
         cur_ = out_.get() + 4;
         lim_ = out_.get() + sendSize_;
@@ -80,12 +83,34 @@ bool XdrRecordEngine::nextWindow() {
 }
 
 bool XdrRecordEngine::fill() {
+    if (transport_.lendsBytes()) {
+        const uint8_t* bytes = nullptr;
+        int n = transport_.lendBytes(bytes);
+        if (n <= 0)
+            return false;
+        // Decoding only reads through the window.
+        cur_ = lim_ = const_cast<uint8_t*>(bytes);
+        inEnd_ = cur_ + n;
+        lent_ = true;
+        return true;
+    }
+    if (!in_)
+        in_.reset(new uint8_t[recvSize_]);
     int n = transport_.readFragment(in_.get(), static_cast<int>(recvSize_));
     if (n <= 0)
         return false;
     cur_ = lim_ = in_.get();
     inEnd_ = in_.get() + n;
+    lent_ = false;
     return true;
+}
+
+void XdrRecordEngine::relocate(std::ptrdiff_t delta) {
+    if (op_ != Decode || !lent_)
+        return;
+    cur_ += delta;
+    lim_ += delta;
+    inEnd_ += delta;
 }
 
 bool XdrRecordEngine::readRaw(uint8_t* to, uint32_t n) {
@@ -120,10 +145,17 @@ bool XdrRecordEngine::skipRaw(uint32_t n) {
 // not end the record) is refused: it carries nothing and would let a peer
 // keep the reader busy forever.
 bool XdrRecordEngine::nextFragment() {
-    uint8_t header[4];
-    if (!readRaw(header, 4))
-        return false;
-    uint32_t h = loadBE(header);
+    uint32_t h;
+    if (inEnd_ - cur_ >= 4) {
+        h = loadBE(cur_);
+        cur_ += 4;
+        lim_ = cur_;
+    } else {
+        uint8_t header[4];
+        if (!readRaw(header, 4))
+            return false;
+        h = loadBE(header);
+    }
     if (h == 0)
         return false;
     lastFrag_ = (h & lastFragment) != 0;
@@ -144,6 +176,11 @@ bool XdrRecordEngine::skipRecord() {
             return false;
     }
     lastFrag_ = false;
+    // In lent bytes the header of the next record's first fragment is there
+    // already: opening the fragment now spares its first read the slow
+    // path. A header of 0 is left to that read, which refuses it.
+    if (lent_ && inEnd_ - cur_ >= 4 && loadBE(cur_) != 0)
+        nextWindow();
     return true;
 }
 

@@ -27,6 +27,16 @@ public:
         // An upper bound on the bytes the transport can still deliver, or
         // unknownLength.
         virtual uint64_t pendingBytes() const { return unknownLength; }
+        // A transport whose bytes lie in memory lends them instead of copying
+        // them into the receive buffer: all the bytes it holds, consumed at
+        // once, through `bytes`, and their count (-1 when there are none).
+        // They must stay where they are until the engine is reset or told
+        // of their move (relocate). The default lends nothing.
+        virtual bool lendsBytes() const { return false; }
+        virtual int lendBytes(const uint8_t*& bytes) {
+            bytes = nullptr;
+            return -1;
+        }
     };
 
     static constexpr uint32_t lastFragment = 0x80000000u;
@@ -48,6 +58,10 @@ public:
 
     uint64_t bytesLeft() const override;
 
+    // Decoding from lent bytes that the transport moved by `delta` bytes:
+    // the window follows them.
+    void relocate(std::ptrdiff_t delta);
+
 protected:
     bool nextWindow() override;
 
@@ -63,6 +77,8 @@ private:
     uint32_t sendSize_;
     uint32_t recvSize_;
 
+    // Both buffers are made on first use: a stream that only decodes from
+    // lent bytes never needs either.
     std::unique_ptr<uint8_t[]> out_;
     uint8_t* fragHeader_ = nullptr; // where the current fragment's header goes
     bool fragSent_ = false;         // a fragment of this record went out already
@@ -71,4 +87,5 @@ private:
     uint8_t* inEnd_ = nullptr; // end of the bytes received into in_
     uint32_t fragLeft_ = 0;    // bytes of the current fragment after the window
     bool lastFrag_ = true;     // the current fragment ends its record
+    bool lent_ = false;        // the window lies in bytes the transport lent
 };

@@ -2,7 +2,9 @@
 // wait with its notices, and the idle probe.
 #include "orb/tcp_ServerConnection.h"
 
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "foundation/ExceptionHandler.h"
 #include "orb/AbstractRequest.h"
@@ -73,6 +75,14 @@ int tcp_ServerConnection::readFragment(void* buffer, int n) {
 
 bool tcp_ServerConnection::readExactly(unsigned char* to, uint32_t n) {
     while (n > 0) {
+        if (receivedStart_ == receivedEnd_ && n >= receiveSize) {
+            const int got = readFragment(to, n > INT32_MAX ? INT32_MAX : static_cast<int>(n));
+            if (got <= 0)
+                return false;
+            to += got;
+            n -= static_cast<uint32_t>(got);
+            continue;
+        }
         if (receivedStart_ == receivedEnd_) {
             const int got = readFragment(received_, static_cast<int>(receiveSize));
             if (got <= 0)
@@ -91,12 +101,31 @@ bool tcp_ServerConnection::readExactly(unsigned char* to, uint32_t n) {
     return true;
 }
 
+bool tcp_ServerConnection::growRecord() {
+    const uint64_t wanted = recordCapacity_ == 0 ? receiveSize : 2 * static_cast<uint64_t>(recordCapacity_);
+    if (wanted > UINT32_MAX) {
+        stream_.setBad();
+        return false;
+    }
+    std::unique_ptr<unsigned char[]> grown(new (std::nothrow) unsigned char[wanted]);
+    if (!grown) {
+        currentExceptionHandler().add(ERROR, 10000);
+        stream_.setBad();
+        return false;
+    }
+    if (recordSize_ > 0)
+        std::memcpy(grown.get(), record_.get(), recordSize_);
+    record_ = std::move(grown);
+    recordCapacity_ = static_cast<uint32_t>(wanted);
+    return true;
+}
+
 bool tcp_ServerConnection::nextRecord() {
     // The old record's bytes go: until the new one is whole, nothing can be
     // decoded.
     stream_.use(nullptr);
     decoder_.reset();
-    record_.clear();
+    recordSize_ = 0;
     for (;;) {
         unsigned char header[4];
         if (!readExactly(header, 4))
@@ -110,20 +139,23 @@ bool tcp_ServerConnection::nextRecord() {
             stream_.setBad();
             return false;
         }
+        // The buffer doubles only when the bytes that arrived fill it, so a
+        // header's claim alone never makes it large.
         uint32_t length = word & ~XdrRecordEngine::lastFragment;
         while (length > 0) {
-            const uint32_t piece = length < receiveSize ? length : receiveSize;
-            const size_t at = record_.size();
-            record_.resize(at + piece);
-            if (!readExactly(record_.data() + at, piece))
+            if (recordSize_ == recordCapacity_ && !growRecord())
                 return false;
+            const uint32_t room = recordCapacity_ - recordSize_;
+            const uint32_t piece = length < room ? length : room;
+            if (!readExactly(record_.get() + recordSize_, piece))
+                return false;
+            recordSize_ += piece;
             length -= piece;
         }
         if (word & XdrRecordEngine::lastFragment)
             break;
     }
-    decoder_ = std::make_unique<XdrMemEngine>(record_.data(), static_cast<uint32_t>(record_.size()),
-                                              XdrEngine::Decode);
+    decoder_ = std::make_unique<XdrMemEngine>(record_.get(), recordSize_, XdrEngine::Decode);
     stream_.use(decoder_.get());
     return true;
 }

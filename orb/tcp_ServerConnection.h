@@ -85,15 +85,22 @@ private:
     // the record cannot be read (the status says why, or stays 0).
     bool nextRecord();
     // Exactly n bytes from the socket through the receive buffer; bytes that
-    // came early stay there for the next record.
+    // came early stay there for the next record. A large read goes straight
+    // to its place once the receive buffer is empty.
     bool readExactly(unsigned char* to, uint32_t n);
+    // Doubles the record buffer (to receiveSize at first), keeping the
+    // bytes read: false when it cannot grow.
+    bool growRecord();
 
     XdrRecordEngine encoder_;
     Stream stream_;
     unsigned char received_[receiveSize];
     uint32_t receivedStart_ = 0;
     uint32_t receivedEnd_ = 0;
-    std::vector<unsigned char> record_;
+    // The record's bytes; the buffer is kept for the next record.
+    std::unique_ptr<unsigned char[]> record_;
+    uint32_t recordSize_ = 0;
+    uint32_t recordCapacity_ = 0;
     std::unique_ptr<XdrMemEngine> decoder_;
     OBID target_;
     // 0 until the notice has been given; the notice falls due when the first

@@ -2,6 +2,9 @@
 // buffer growth and the direction rules of the broker streams.
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <utility>
+
 #include "foundation/ExceptionHandler.h"
 #include "orb/MemRecStream.h"
 #include "orb/ORB_Sequence.h"
@@ -178,6 +181,70 @@ TEST(MemRecStream, GrowKeepsOnlyTheUnreadBytes) {
     Bytes more{1, 2, 3};
     s.writeFragment(more.data(), 3);
     EXPECT_EQ(unreadOf(s), Bytes(data.begin() + 100, data.end()) + more);
+}
+
+// An opaque that lies whole in the source's window is read where it lies;
+// one that a fragment boundary splits is copied. Either way the same values
+// come out, and the source reads on after the opaque.
+TEST(MemRecStream, ViewOpaqueReadsInPlaceOrCopies) {
+    const Bytes opaque = record(words({7, 0xFFFFFFFF}));
+    const Bytes whole = record(words({static_cast<uint32_t>(opaque.size())}) + opaque + words({9}));
+    // The opaque's length and its first word in one fragment, the rest in
+    // the next.
+    const Bytes split = words({8}) + words({static_cast<uint32_t>(opaque.size())}) +
+                        Bytes(opaque.begin(), opaque.begin() + 4) +
+                        words({0x80000000u | static_cast<uint32_t>(opaque.size())}) +
+                        Bytes(opaque.begin() + 4, opaque.end()) + words({9});
+    for (const auto& [raw, inPlace] : {std::pair{whole, true}, std::pair{split, false}}) {
+        RecordReader reply(raw, false);
+        const char* source = reply.stream.unreadBytes();
+        reply.stream.beginRecord();
+        MemRecStream results(1);
+        ASSERT_EQ(results.viewOpaque(reply.stream), 0);
+        const bool inSource = results.unreadBytes() >= source && results.unreadBytes() < source + raw.size();
+        EXPECT_EQ(inSource, inPlace);
+        EXPECT_EQ(unreadOf(results), opaque);
+        ASSERT_EQ(results.beginRecord(), 0);
+        int a = 0, b = 0, after = 0;
+        results >> a >> b;
+        reply.stream >> after;
+        EXPECT_EQ(results.errorFlags(), 0);
+        EXPECT_EQ(reply.stream.errorFlags(), 0);
+        EXPECT_EQ(std::make_tuple(a, b, after), std::make_tuple(7, -1, 9)) << inPlace;
+    }
+}
+
+// Bytes written after reading began (into the stream's own buffer, or after
+// bytes read in place) move the buffer; what is still to be read follows,
+// and bytes read in place are copied before the source changes.
+TEST(MemRecStream, WritingAfterReadingBeganKeepsTheUnreadBytes) {
+    const Bytes first = words({0x00000008u, 1, 2});
+    Bytes rest = words({0x80000000u | 4 * 20000});
+    for (uint32_t i = 0; i < 20000; ++i)
+        addWord(rest, 100 + i);
+    for (bool inPlace : {false, true}) {
+        Bytes source = first;
+        MemRecStream s(1);
+        if (inPlace)
+            s.readInPlace(source.data(), static_cast<uint32_t>(source.size()));
+        else
+            s.writeFragment(source.data(), static_cast<int>(source.size()));
+        ASSERT_EQ(s.beginRecord(), 0);
+        int v = 0;
+        s >> v;
+        EXPECT_EQ(v, 1);
+        s.writeFragment(rest.data(), static_cast<int>(rest.size()));
+        source.assign(source.size(), 0xEE);
+        s >> v;
+        EXPECT_EQ(v, 2) << inPlace;
+        bool same = true;
+        for (uint32_t i = 0; i < 20000; ++i) {
+            s >> v;
+            same = same && v == static_cast<int>(100 + i);
+        }
+        EXPECT_TRUE(same) << inPlace;
+        EXPECT_EQ(s.errorFlags(), 0) << inPlace;
+    }
 }
 
 TEST(MemRecStream, ResetModes) {
