@@ -9,6 +9,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -32,6 +33,41 @@ class RecordMarking(unittest.TestCase):
 
     def test_empty_record(self):
         self.assertEqual(orbwire.mark_record(b""), bytes.fromhex("80000000"))
+
+    def test_parts_mark_as_their_join(self):
+        # Fragments that end inside a part, at its end, and parts that are
+        # empty or span several fragments.
+        for parts, size in [([b"abc", b"", b"defgh"], 3), ([b"ab", b"cd"], 2),
+                            ([b"", b""], 4), ([b"x" * 10, b"y"], 4), ([b"abcdef"], 100)]:
+            joined = b"".join(parts)
+            self.assertEqual(b"".join(orbwire.marked_parts(parts, size)),
+                             orbwire.mark_record(joined, size), (parts, size))
+            self.assertEqual(orbwire.unmark_record(orbwire.mark_record(joined, size))[0], joined)
+
+    def test_parts_go_out_whole_through_partial_sends(self):
+        # More parts than one call may carry, and more bytes than the
+        # socket buffers hold at once: with a time-out a send stops at what
+        # fits, often inside a part.
+        parts = [bytes([n % 251]) * (n % 700) for n in range(3000)]
+        sender, receiver = socket.socketpair()
+        sender.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, 4096)
+        sender.settimeout(10)
+        with sender, receiver:
+            received = []
+
+            def read_all():
+                while True:
+                    chunk = receiver.recv(65536)
+                    if not chunk:
+                        return
+                    received.append(chunk)
+
+            reader = threading.Thread(target=read_all)
+            reader.start()
+            orbwire.send_parts(sender, parts)
+            sender.shutdown(socket.SHUT_WR)
+            reader.join()
+        self.assertEqual(b"".join(received), b"".join(parts))
 
 
 class CallRecord(unittest.TestCase):
