@@ -36,12 +36,13 @@ unsigned lastMarkStamp = 0;
 } // namespace
 
 GCMarks::GCMarks() : stamp_(++lastMarkStamp) {
-    // After 2^32 markings the stamps come round again: every object's stamp
-    // is cleared, so that no old one passes for the new marking's.
+    // After 2^32 markings the stamps come round again: every object's stamps
+    // are cleared, so that no old one passes for the new marking's.
     if (stamp_ == 0) {
         for (TclObject* object = TclObject::firstLive_; object != nullptr;
              object = object->nextLive_) {
             object->markStamp_ = 0;
+            object->listStamp_ = 0;
         }
         stamp_ = ++lastMarkStamp;
     }
