@@ -8,8 +8,56 @@
 #include "script/TclText.h"
 #include "script/TclWords.h"
 
+#include <new>
+
 TclClass* TclClass::classClass_ = nullptr;
 TclClass* TclClass::objectClass_ = nullptr;
+
+namespace {
+
+using CallbackEntry = Assoc<CharPtr, TclClassCB>;
+
+// A free entry holds the next free one.
+union EntryCell {
+    EntryCell* next;
+    alignas(CallbackEntry) unsigned char bytes[sizeof(CallbackEntry)];
+};
+
+constexpr int cellsPerBlock = 4096 / sizeof(EntryCell);
+
+EntryCell* freeCells = nullptr;
+EntryCell* unusedCells = nullptr;
+EntryCell* unusedEnd = nullptr;
+
+} // namespace
+
+// The sanitizers see each entry allocated on its own, so that they still
+// catch a use after removal.
+void* CallbackEntry::operator new(std::size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+    return ::operator new(size);
+#else
+    if (EntryCell* cell = freeCells) {
+        freeCells = cell->next;
+        return cell;
+    }
+    if (unusedCells == unusedEnd) {
+        unusedCells = static_cast<EntryCell*>(::operator new(sizeof(EntryCell) * cellsPerBlock));
+        unusedEnd = unusedCells + cellsPerBlock;
+    }
+    return unusedCells++;
+#endif
+}
+
+void CallbackEntry::operator delete(void* entry) {
+#if defined(__SANITIZE_ADDRESS__)
+    ::operator delete(entry);
+#else
+    auto* cell = static_cast<EntryCell*>(entry);
+    cell->next = freeCells;
+    freeCells = cell;
+#endif
+}
 
 TclClass::TclClass(const char* name, TclFactory factory, const char* const* superNames,
                    const TclMethodEntry* methodTable, TclDeleteFunction deleteFunction)
@@ -36,10 +84,13 @@ TclClass::TclClass(const char* name, TclFactory factory, const char* const* supe
     if (methodTable == nullptr) {
         return;
     }
-    for (const TclMethodEntry* entry = methodTable; entry->name != nullptr; ++entry) {
-        auto* callback = new FuncCommand(entry->handler);
-        keepCallback(callback);
-        addCallback(entry->name, callback);
+    const TclMethodEntry* end = methodTable;
+    while (end->name != nullptr) {
+        ++end;
+    }
+    tableCallbacks_.reserve(end - methodTable);
+    for (const TclMethodEntry* entry = methodTable; entry != end; ++entry) {
+        addCallback(entry->name, &tableCallbacks_.emplace_back(entry->handler));
     }
 }
 

@@ -17,8 +17,23 @@
 #include "script/TclClassCB.h"
 #include "script/TclObject.h"
 
+#include <cstddef>
+#include <vector>
+
 class TclCtor;
 class TclSelfPromoter;
+
+// An entry of the classes' callback tables. Every class copies its
+// superclasses' entries, so the start-up makes thousands of them; they come
+// from shared blocks instead of one allocation each, which halves the memory
+// (and the pages first touched) they take.
+template <> struct Assoc<CharPtr, TclClassCB> {
+    CharPtr key;
+    TclClassCB* value;
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* entry);
+};
 
 // Makes a new object of the class from {class name, "new", arguments...}
 // (or, through a "<Class>::constructor" command, {command, class,
@@ -110,6 +125,8 @@ private:
     Dictionary<CharPtr, TclClassCB> allCallbacks_;
     Dictionary<CharPtr, TclClassCB> ownCallbacks_;
     CVList<TclClassCB> keptCallbacks_;
+    // The callbacks of the registration's method table, in one block.
+    std::vector<FuncCommand> tableCallbacks_;
     CVList<String> keptNames_;
 
     static TclClass* classClass_;
