@@ -154,19 +154,21 @@ void AssocConnector::setShownText(GrText* text, const String& shown) {
 }
 
 void AssocConnector::updateEndDecorations() {
-    const String startKind = getPropertyValue("mult_kind_start");
+    // Asked once per connector of a print: the names are made once.
+    static const String kindStart("mult_kind_start"), kindEnd("mult_kind_end"), specStart("mult_spec_start"),
+        specEnd("mult_spec_end");
+    const String startKind = getPropertyValue(kindStart);
     if (omtLook()) {
         if (decorationsDone)
             return;
         if (startKind != "one")
             putStartSymbol(multiplicityCircle(startKind), true);
-        const String endKind = getPropertyValue("mult_kind_end");
+        const String endKind = getPropertyValue(kindEnd);
         if (endKind != "one")
             putEndSymbol(multiplicityCircle(endKind));
     } else if (GrCadAssoc* a = assocLine()) {
-        setShownText(a->startConstraint, omtToUml(getPropertyValue("mult_spec_start"), startKind));
-        setShownText(a->endConstraint,
-                     omtToUml(getPropertyValue("mult_spec_end"), getPropertyValue("mult_kind_end")));
+        setShownText(a->startConstraint, omtToUml(getPropertyValue(specStart), startKind));
+        setShownText(a->endConstraint, omtToUml(getPropertyValue(specEnd), getPropertyValue(kindEnd)));
     }
     decorationsDone = 1;
     line->recompute();

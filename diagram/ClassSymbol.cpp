@@ -103,7 +103,8 @@ void ClassSymbol::applyFold() {
 
 void ClassSymbol::loadFromModel() {
     createMissingLabels();
-    folded = findProperty("is_folded") ? 1 : 0;
+    static const String isFolded("is_folded");
+    folded = findProperty(isFolded) ? 1 : 0;
     applyFold();
     if (!folded && (matrixShown || openMatrix))
         showMatrixTexts();

@@ -224,7 +224,8 @@ void DerivedLabel::commitText() {
 
 void DerivedLabel::refreshText() {
     FIComponent* o = owner();
-    setText(o && o->findProperty("is_derived") ? "/" + value : value);
+    static const String isDerived("is_derived");
+    setText(o && o->findProperty(isDerived) ? "/" + value : value);
 }
 
 namespace {
