@@ -60,11 +60,19 @@ struct EngineRecord {
 Tcl_CmdDeleteProc* coroutineDeleteProc = nullptr;
 bool interpreterLearnt = false;
 
+// What a value of type "cmdName" keeps: first of all the command that Tcl
+// resolved its text to (the record is private to the library's source,
+// stable through the 8.6 releases; read only to fetch ahead).
+struct ResolvedCommandName {
+    Command* command;
+};
+
 // The types of values whose text cannot hold a name, and of those whose
 // parts are read one by one when they have no text yet.
 struct ValueTypes {
     const Tcl_ObjType* list = Tcl_GetObjType("list");
     const Tcl_ObjType* dict = Tcl_GetObjType("dict");
+    const Tcl_ObjType* commandName = Tcl_GetObjType("cmdName");
     const Tcl_ObjType* numbers[5] = {Tcl_GetObjType("int"), Tcl_GetObjType("wideInt"),
                                      Tcl_GetObjType("double"), Tcl_GetObjType("bignum"),
                                      Tcl_GetObjType("boolean")};
@@ -126,30 +134,46 @@ void markVariable(GCRootScanner& scanner, Var* variable, Tcl_Obj* elementName) {
 // Every variable of a table; with isArray set, the table is an array's and
 // the element names are scanned as well.
 void markVariables(GCRootScanner& scanner, TclVarHashTable* table, bool isArray) {
-    walkHashTable(
+    walkHashTable<5>(
         table->table,
         [&](Tcl_HashEntry* entry) {
             markVariable(scanner, variableOf(entry), isArray ? entry->key.objPtr : nullptr);
         },
-        // The variable, its value, then the value's text.
+        // The variable, its value, then the value's text; or, for the name
+        // of a command, the command that Tcl resolved it to and the object
+        // whose command it is.
         [](Tcl_HashEntry* entry, int stage) {
             Var* variable = variableOf(entry);
-            if (stage == 4) {
+            if (stage == 5) {
                 __builtin_prefetch(variable);
                 __builtin_prefetch(entry);
-                return;
-            }
-            if (stage == 1) {
                 return;
             }
             if ((variable->flags & (VAR_ARRAY | VAR_LINK)) != 0 ||
                 variable->value.objPtr == nullptr) {
                 return;
             }
+            Tcl_Obj* value = variable->value.objPtr;
+            if (stage == 4) {
+                __builtin_prefetch(value);
+                return;
+            }
+            if (value->typePtr != valueTypes().commandName) {
+                if (stage == 3) {
+                    __builtin_prefetch(value->bytes);
+                }
+                return;
+            }
+            auto* resolved = static_cast<ResolvedCommandName*>(value->internalRep.twoPtrValue.ptr1);
+            if (resolved == nullptr) {
+                return;
+            }
             if (stage == 3) {
-                __builtin_prefetch(variable->value.objPtr);
-            } else {
-                __builtin_prefetch(variable->value.objPtr->bytes);
+                __builtin_prefetch(resolved);
+            } else if (stage == 2) {
+                __builtin_prefetch(resolved->command);
+            } else if (resolved->command->objProc == objectCommandProc) {
+                __builtin_prefetch(resolved->command->objClientData);
             }
         });
 }
@@ -348,7 +372,7 @@ void GCRootScanner::markWordsInProgress() {
 }
 
 void GCRootScanner::markValue(Tcl_Obj* value) {
-    if (value == nullptr) {
+    if (value == nullptr || markNameValue(marked_, value)) {
         return;
     }
     if (value->bytes != nullptr) {

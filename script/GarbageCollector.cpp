@@ -22,9 +22,11 @@
 #include "script/GCRootScanner.h"
 #include "script/TclErrorStack.h"
 #include "script/TclException.h"
+#include "script/TclInternals.h"
 #include "script/TclObject.h"
 #include "script/TclText.h"
 
+#include <cstdint>
 #include <cstring>
 
 GarbageCollector GarbageCollector::instance;
@@ -104,6 +106,81 @@ template <class Found> void forEachCandidate(const char* text, int length, Found
 }
 
 } // namespace
+
+void prefetchNamedObject(const char* text, int stage) {
+    if (text[0] != '@' || TgTclGlobs::interp == nullptr) {
+        return;
+    }
+    // Tcl's hash of a string key, up to the name's end; the search starts
+    // in the global namespace's table when it is the current one.
+    unsigned hash = static_cast<unsigned char>(text[0]);
+    for (const char* c = text + 1; *c != '\0'; ++c) {
+        hash += (hash << 3) + static_cast<unsigned char>(*c);
+        if (*c == '&') {
+            break;
+        }
+    }
+    const Tcl_HashTable& table =
+        reinterpret_cast<Interp*>(TgTclGlobs::interp)->globalNsPtr->cmdTable;
+    Tcl_HashEntry* const* slot = &table.buckets[hash & static_cast<unsigned>(table.mask)];
+    if (stage == 4) {
+        __builtin_prefetch(slot);
+        return;
+    }
+    Tcl_HashEntry* entry = *slot;
+    if (entry == nullptr) {
+        return;
+    }
+    if (stage == 3) {
+        __builtin_prefetch(entry);
+        return;
+    }
+    if (static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(entry->hash)) != hash) {
+        return;
+    }
+    auto* command = static_cast<Command*>(Tcl_GetHashValue(entry));
+    if (stage == 2) {
+        __builtin_prefetch(command);
+    } else if (command->objProc == objectCommandProc) {
+        __builtin_prefetch(command->objClientData);
+    }
+}
+
+bool isOneName(const char* text, int length) {
+    if (length < 2 || text[0] != '@' || text[length - 1] != '&') {
+        return false;
+    }
+    for (int i = 1; i < length - 1; ++i) {
+        if (text[i] == '@' || text[i] == '&') {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool markNameValue(GCMarks& marked, Tcl_Obj* value) {
+    static const Tcl_ObjType* const commandName = Tcl_GetObjType("cmdName");
+    if (value->typePtr != commandName || commandName == nullptr || TgTclGlobs::interp == nullptr) {
+        return false;
+    }
+    // Tcl checks the command it resolved for the value against renames,
+    // deletions and the namespaces in between, and resolves again when it
+    // is out of date: the command is the one the name's search would find.
+    Tcl_Command command = Tcl_GetCommandFromObj(TgTclGlobs::interp, value);
+    Tcl_CmdInfo info;
+    if (command == nullptr || Tcl_GetCommandInfoFromToken(command, &info) == 0 ||
+        info.objProc != objectCommandProc) {
+        return false;
+    }
+    // The object's own name value holds the object's name, and no other
+    // text.
+    auto* object = static_cast<TclObject*>(info.objClientData);
+    if (object->nameObj() != value || !object->hasOneName()) {
+        return false;
+    }
+    GarbageCollector::instance.markObject(marked, object);
+    return true;
+}
 
 void markNamesIn(GCMarks& marked, const char* text) {
     forEachCandidate(text, static_cast<int>(std::strlen(text)), [&](const char* name, int length) {

@@ -174,6 +174,20 @@ private:
 void markNamesIn(GCMarks& marked, const char* text);
 // The same for Tcl text (UTF-8) of the given length.
 void markNamesInTclText(GCMarks& marked, const char* text, int length);
+// The same for a Tcl value whose text is exactly one object's name, with the
+// command that Tcl has resolved for it (its "cmdName" form) still valid:
+// that object is marked, without a search by name. False, and nothing
+// marked, for any other value.
+bool markNameValue(GCMarks& marked, Tcl_Obj* value);
+// Fetches ahead what the search for the object named by text, when text
+// starts with a name, will read: for stage 4 the place to start in the
+// command table, then at each lower stage a step further (entry, command,
+// object), each stage taking what the one before fetched. A hint only: it
+// reads nothing that is not there, and changes nothing.
+void prefetchNamedObject(const char* text, int stage);
+// Whether text[0 .. length) holds one name and nothing else: the one name
+// that markNamesIn would find there spans the whole text.
+bool isOneName(const char* text, int length);
 
 // Registers the command "GCControl" in the program's interpreter.
 void registerGCControlCommand();

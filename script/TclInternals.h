@@ -16,15 +16,15 @@ inline bool tclErrorInProgress(Tcl_Interp* interp) {
 // Tcl_FirstHashEntry and Tcl_NextHashEntry: bucket by bucket, each chain
 // from its head. A walk over a large table waits on every entry, and on what
 // the entry leads to, in turn; so ahead(entry, stage) is called first for the
-// head of the chain 3 * stage buckets on (stage 4, 3, 2, 1), for the caller
-// to fetch in advance what it will read there, a step further at each stage.
-// Neither may change the table.
-template <class Visit, class Ahead>
+// head of the chain 3 * stage buckets on (stage Stages down to 1), for the
+// caller to fetch in advance what it will read there, a step further at each
+// stage. Neither may change the table.
+template <int Stages = 4, class Visit, class Ahead>
 void walkHashTable(const Tcl_HashTable& table, Visit visit, Ahead ahead) {
     Tcl_HashEntry* const* buckets = table.buckets;
     const int count = table.numBuckets;
     for (int i = 0; i < count; ++i) {
-        for (int stage = 4; stage >= 1; --stage) {
+        for (int stage = Stages; stage >= 1; --stage) {
             int later = i + 3 * stage;
             if (later < count && buckets[later] != nullptr) {
                 ahead(buckets[later], stage);

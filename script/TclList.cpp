@@ -16,19 +16,22 @@ TclList::~TclList() {
 
 void TclList::markReferences(GCMarks& marked) {
     TclObject::markReferences(marked);
-    // The elements lie wherever they were made: each is fetched a few
-    // elements ahead, a step further at each stage (the string, its buffer,
-    // its text), so that a long list is not read one wait at a time.
+    // The elements lie wherever they were made, and so do the objects they
+    // name: each is fetched a few elements ahead, a step further at each
+    // stage (the string, its text, then the search for the object it names),
+    // so that a long list is not read one wait at a time.
     const int count = elements_.count();
     for (int i = 0; i < count; ++i) {
+        if (i + 15 < count) {
+            __builtin_prefetch(elements_[i + 15]);
+        }
         if (i + 12 < count) {
-            __builtin_prefetch(elements_[i + 12]);
+            __builtin_prefetch(elements_[i + 12]->buffer());
         }
-        if (i + 8 < count) {
-            __builtin_prefetch(elements_[i + 8]->buffer());
-        }
-        if (i + 4 < count) {
-            __builtin_prefetch(elements_[i + 4]->chars());
+        for (int stage = 4; stage >= 1; --stage) {
+            if (i + 3 * stage - 2 < count) {
+                prefetchNamedObject(elements_[i + 3 * stage - 2]->chars(), stage);
+            }
         }
         markNamesIn(marked, elements_[i]->chars());
     }

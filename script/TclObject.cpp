@@ -22,6 +22,9 @@ TclObject::TclObject(TclClass* cls, const char* name) : class_(cls), attributes_
     GarbageCollector::instance.objectCreated();
     name_ = Tcl_NewStringObj(name, -1);
     Tcl_IncrRefCount(name_);
+    int length = 0;
+    const char* text = Tcl_GetStringFromObj(name_, &length);
+    hasOneName_ = isOneName(text, length);
     nextLive_ = firstLive_;
     if (firstLive_ != nullptr) {
         firstLive_->previousLive_ = this;
@@ -29,6 +32,10 @@ TclObject::TclObject(TclClass* cls, const char* name) : class_(cls), attributes_
     firstLive_ = this;
     if (interp != nullptr) {
         command_ = Tcl_CreateObjCommand(interp, name, objectCommandProc, this, commandDeleted);
+        // The name value resolved to the command at once, as Tcl would at
+        // the first call through it: the collector then finds the object
+        // from any variable holding the value without a search by name.
+        Tcl_GetCommandFromObj(interp, name_);
     }
 }
 

@@ -44,6 +44,9 @@ public:
     const char* name() const { return Tcl_GetString(name_); }
     // The name as the Tcl value the object holds (results share it).
     Tcl_Obj* nameObj() const { return name_; }
+    // Whether the name is one name as the collector finds names in texts
+    // (see isOneName).
+    bool hasOneName() const { return hasOneName_; }
     // Null once the object has been detached by runDestructor.
     TclClass* objectClass() const { return class_; }
     void setClass(TclClass* cls) { class_ = cls; }
@@ -101,6 +104,7 @@ private:
     unsigned markStamp_ = 0;
     unsigned listStamp_ = 0;
     int listIndex_ = 0;
+    bool hasOneName_;
     Tcl_Obj* name_;
     TclClass* class_;
     Dictionary<String, String> attributes_;

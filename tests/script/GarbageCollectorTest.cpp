@@ -450,6 +450,35 @@ TEST_F(GarbageCollectorTest, MessagesCollectedBeforeACollectionStayWithTheirOper
     handler.clear();
 }
 
+// Collectable objects of a given name, as the broker's wrappers are: a new
+// one takes the name, and the command, from an older one.
+TclObject* namedFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
+    return objc == 3 ? new TclGCObject(cls, Tcl_GetString(objv[2])) : nullptr;
+}
+
+TEST_F(GarbageCollectorTest, AKeptNameValueKeepsWhatItsTextNamesNow) {
+    static const char* const supers[] = {"GCObject", nullptr};
+    static const TclMethodEntry noMethods[] = {{nullptr, nullptr}};
+    new TclClass("Named", namedFactory, supers, noMethods);
+    // $keep holds the first object's own name value, which Tcl resolved to
+    // that object's command; the name now belongs to another object, in the
+    // same table or in the current namespace.
+    const struct {
+        const char* what;
+        const char* script;
+    } cases[] = {
+        {"replaced", "set keep [Named new @n&]; Named new @n&; set z 0; "
+                     "GCControl collect; list [GCControl lastNrOfCollected] [alive ::@n&]"},
+        {"shadowed", "set keep [Named new @n&]; namespace eval ns {}; Named new ::ns::@n&; "
+                     "namespace eval ns {set z 0; GCControl collect}; "
+                     "list [GCControl lastNrOfCollected] [alive ::ns::@n&]"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(runOk(c.script), "0 1") << c.what;
+        runOk("catch {rename ::@n& {}}; catch {namespace delete ns}; unset keep");
+    }
+}
+
 // A native collectable object that owns another one and destroys it in its
 // own destructor; the owned one tells its owner when it goes first. Both are
 // garbage at once, and whichever the sweep reaches first, each is destroyed
