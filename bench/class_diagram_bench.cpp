@@ -139,7 +139,7 @@ void classDiagram(benchmark::State& state) {
         shownRows = 0;
         for (int i = 0; i < collection->nodes.count(); ++i)
             if (auto* symbol = rttiCast<ClassSymbol>(collection->nodes[i]))
-                for (FIRow* row = symbol->matrix.firstRow(); row; row = row->next)
+                for (FIRow* row = symbol->matrix().firstRow(); row; row = row->next)
                     ++shownRows;
         collection->unload();
         delete collection;

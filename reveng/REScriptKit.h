@@ -111,12 +111,13 @@ template <class T> T* factoryObject(Tcl_Obj* const objv[], int& at, bool& ok) {
 // The factory of a class whose constructor takes the objects A..., in the
 // order of the words: {class, "new", objects...}.
 template <class W, class... A>
-TclObject* objectFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
+TclObject* objectFactory(TclClass* cls, int objc, [[maybe_unused]] Tcl_Obj* const objv[]) {
     if (objc != static_cast<int>(sizeof...(A)) + 2) {
         wrongArgsError(cls->name(), "new");
         return nullptr;
     }
-    int at = 2;
+    // Read only when the class takes objects.
+    [[maybe_unused]] int at = 2;
     bool ok = true;
     std::tuple<A*...> args{factoryObject<A>(objv, at, ok)...};
     if (!ok)

@@ -17,6 +17,7 @@ namespace {
 
 using CallbackEntry = Assoc<CharPtr, TclClassCB>;
 
+#if !defined(__SANITIZE_ADDRESS__)
 // A free entry holds the next free one.
 union EntryCell {
     EntryCell* next;
@@ -28,6 +29,7 @@ constexpr int cellsPerBlock = 4096 / sizeof(EntryCell);
 EntryCell* freeCells = nullptr;
 EntryCell* unusedCells = nullptr;
 EntryCell* unusedEnd = nullptr;
+#endif
 
 } // namespace
 
