@@ -311,15 +311,14 @@ void GarbageCollector::markRoots(GCMarks& marked, Tcl_Obj* result, CVList<TclObj
         inCall.add(objectsInCall_[i]);
     }
     bool anyInCall = objectsInCall_.count() > 0;
-    // Each object is read once, as it is listed: whether it is a root, and
-    // if so, at once, what it names (the order of marking changes nothing
-    // of what is marked).
+    // Each object is read as it is listed; one that is not collectable is a
+    // root, and what it names is marked at once (the order of marking
+    // changes nothing of what is marked).
     GCRootScanner scanner(interp, marked, [&](TclObject* object) {
         objects.append(object);
         bool collectable = object->isCollectable();
         marked.list(object, collectable);
-        if (!collectable || Tcl_IsShared(object->nameObj()) ||
-            (anyInCall && inCall.contains(object))) {
+        if (!collectable) {
             markObject(marked, object);
         }
     });
@@ -327,6 +326,17 @@ void GarbageCollector::markRoots(GCMarks& marked, Tcl_Obj* result, CVList<TclObj
     scanner.markNamespaceVariables();
     scanner.markWordsInProgress();
     scanner.markValue(result);
+    // Whether an object's own name value is held elsewhere, or its method
+    // runs, is asked last, and only of the objects nothing has reached:
+    // marking takes and drops no reference to any value, so the answer is
+    // the one the listing would have had, and most objects are reached by
+    // now.
+    for (int i = 0; i < objects.count(); ++i) {
+        if (marked.isCandidate(i) && (Tcl_IsShared(objects[i]->nameObj()) ||
+                                      (anyInCall && inCall.contains(objects[i])))) {
+            markObject(marked, objects[i]);
+        }
+    }
     markQueue_ = nullptr;
 }
 

@@ -206,7 +206,7 @@ namespace {
 
 void visitCommandsIn(Namespace* ns, const std::function<void(TclObject*)>& objectFound,
                      const std::function<void(Tcl_Command)>& otherCommand) {
-    walkHashTable(
+    walkHashTable<3>(
         ns->cmdTable,
         [&](Tcl_HashEntry* entry) {
             auto* command = static_cast<Command*>(Tcl_GetHashValue(entry));
@@ -216,23 +216,18 @@ void visitCommandsIn(Namespace* ns, const std::function<void(TclObject*)>& objec
                 otherCommand(reinterpret_cast<Tcl_Command>(command));
             }
         },
-        // The entry, its command, then the object and its name value, which
-        // the collector reads as it lists the object.
+        // The entry, its command, then the object, which the collector reads
+        // as it lists the object.
         [](Tcl_HashEntry* entry, int stage) {
-            if (stage == 4) {
+            if (stage == 3) {
                 __builtin_prefetch(entry);
                 return;
             }
             auto* command = static_cast<Command*>(Tcl_GetHashValue(entry));
-            if (stage == 3) {
+            if (stage == 2) {
                 __builtin_prefetch(command);
             } else if (command->objProc == objectCommandProc) {
-                auto* object = static_cast<TclObject*>(command->objClientData);
-                if (stage == 2) {
-                    __builtin_prefetch(object);
-                } else {
-                    __builtin_prefetch(object->nameObj());
-                }
+                __builtin_prefetch(command->objClientData);
             }
         });
     Tcl_HashSearch search;
