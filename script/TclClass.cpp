@@ -31,6 +31,14 @@ EntryCell* unusedCells = nullptr;
 EntryCell* unusedEnd = nullptr;
 #endif
 
+int tableLength(const TclMethodEntry* table) {
+    int length = 0;
+    while (table != nullptr && table[length].name != nullptr) {
+        ++length;
+    }
+    return length;
+}
+
 } // namespace
 
 // The sanitizers see each entry allocated on its own, so that they still
@@ -64,8 +72,8 @@ void CallbackEntry::operator delete(void* entry) {
 TclClass::TclClass(const char* name, TclFactory factory, const char* const* superNames,
                    const TclMethodEntry* methodTable, TclDeleteFunction deleteFunction)
     : TclObject(classClass_, name), deleteFunction_(deleteFunction), attributeNames_(0, -1),
-      rootClass_(this), supers_(0, -1), allCallbacks_(hashCharPtr, 2),
-      ownCallbacks_(hashCharPtr, 2), keptCallbacks_(0, -1), keptNames_(0, -1) {
+      rootClass_(this), supers_(0, -1), ownCallbacks_(hashCharPtr, 2),
+      keptCallbacks_(0, -1), keptNames_(0, -1) {
     if (classClass_ == nullptr) {
         // The class "Class" is its own class.
         setClass(this);
@@ -82,16 +90,14 @@ TclClass::TclClass(const char* name, TclFactory factory, const char* const* supe
             supers_.append(super);
         }
     }
-    inheritCallbacks();
-    if (methodTable == nullptr) {
+    const int length = tableLength(methodTable);
+    inheritCallbacks(length);
+    if (length == 0) {
         return;
     }
-    const TclMethodEntry* end = methodTable;
-    while (end->name != nullptr) {
-        ++end;
-    }
-    tableCallbacks_.reserve(end - methodTable);
-    for (const TclMethodEntry* entry = methodTable; entry != end; ++entry) {
+    allCallbacks_.reserve(allCallbacks_.count() + length);
+    tableCallbacks_.reserve(length);
+    for (const TclMethodEntry* entry = methodTable; entry != methodTable + length; ++entry) {
         addCallback(entry->name, &tableCallbacks_.emplace_back(entry->handler));
     }
 }
@@ -120,16 +126,16 @@ TclClass* TclClass::find(const char* name, bool complain) {
 }
 
 void TclClass::addCallback(const char* name, TclClassCB* callback) {
-    allCallbacks_.put(CharPtr(name), callback);
+    allCallbacks_.put(name, callback);
     ownCallbacks_.put(CharPtr(name), callback);
 }
 
 void TclClass::enterInAllCallbacks(const char* name, TclClassCB* callback) {
-    allCallbacks_.put(CharPtr(name), callback);
+    allCallbacks_.put(name, callback);
 }
 
 TclClassCB* TclClass::callback(const char* name) const {
-    return allCallbacks_.find(CharPtr(name));
+    return allCallbacks_.find(name);
 }
 
 int TclClass::callMethod(TclObject* object, const char* method, int argc, Tcl_Obj* const args[],
@@ -181,20 +187,13 @@ bool TclClass::isA(const char* className) const {
 }
 
 void TclClass::inheritCallbacks() {
-    int i = supers_.count() - 1;
-    // Still empty, the table can start as a copy of the last superclass's,
-    // which saves hashing and growing it entry by entry; only lookups use
-    // this table, so where its entries sit does not matter.
-    if (i >= 0 && allCallbacks_.isEmpty()) {
-        allCallbacks_ = supers_[i]->allCallbacks_;
-        --i;
-    }
-    for (; i >= 0; --i) {
-        DictIter<CharPtr, TclClassCB> entries(supers_[i]->allCallbacks_);
-        for (Assoc<CharPtr, TclClassCB>* entry = entries.first(); entry != nullptr;
-             entry = entries.next()) {
-            allCallbacks_.put(entry->key, entry->value);
-        }
+    inheritCallbacks(0);
+}
+
+void TclClass::inheritCallbacks(int room) {
+    // Still empty, the table starts as a copy of the last superclass's.
+    for (int i = supers_.count() - 1; i >= 0; --i) {
+        allCallbacks_.putAll(supers_[i]->allCallbacks_, static_cast<unsigned>(room));
     }
 }
 

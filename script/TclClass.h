@@ -14,6 +14,7 @@
 #include "foundation/Dictionary.h"
 #include "foundation/String.h"
 #include "script/CharPtr.h"
+#include "script/TclCallbackTable.h"
 #include "script/TclClassCB.h"
 #include "script/TclObject.h"
 
@@ -104,7 +105,6 @@ public:
     void setRootClass(TclClass* root) { rootClass_ = root; }
     const CVList<TclClass>& supers() const { return supers_; }
     void addSuper(TclClass* super) { supers_.append(super); }
-    const Dictionary<CharPtr, TclClassCB>& allCallbacks() const { return allCallbacks_; }
     const Dictionary<CharPtr, TclClassCB>& ownCallbacks() const { return ownCallbacks_; }
     void enterInAllCallbacks(const char* name, TclClassCB* callback);
 
@@ -116,13 +116,16 @@ private:
     friend void registerClassClass();
     friend void registerObjectClass();
 
+    // The same, with room for that many callbacks of the class's own.
+    void inheritCallbacks(int room);
+
     TclDeleteFunction deleteFunction_;
     CVList<String> attributeNames_;
     TclSelfPromoter* selfPromoter_ = nullptr;
     TclCtor* constructor_ = nullptr;
     TclClass* rootClass_;
     CVList<TclClass> supers_;
-    Dictionary<CharPtr, TclClassCB> allCallbacks_;
+    TclCallbackTable allCallbacks_;
     Dictionary<CharPtr, TclClassCB> ownCallbacks_;
     CVList<TclClassCB> keptCallbacks_;
     // The callbacks of the registration's method table, in one block.
