@@ -7,6 +7,7 @@
 #include "script/TclStdCtor.h"
 #include "script/TclText.h"
 #include "script/TclWords.h"
+#include "script/TgTclGlobs.h"
 
 #include <new>
 
@@ -30,6 +31,9 @@ EntryCell* freeCells = nullptr;
 EntryCell* unusedCells = nullptr;
 EntryCell* unusedEnd = nullptr;
 #endif
+
+// Registered classes that have not copied their callbacks yet.
+std::vector<TclClass*> pendingClasses;
 
 int tableLength(const TclMethodEntry* table) {
     int length = 0;
@@ -91,19 +95,76 @@ TclClass::TclClass(const char* name, TclFactory factory, const char* const* supe
         }
     }
     const int length = tableLength(methodTable);
-    inheritCallbacks(length);
-    if (length == 0) {
-        return;
-    }
-    allCallbacks_.reserve(allCallbacks_.count() + length);
     tableCallbacks_.reserve(length);
     for (const TclMethodEntry* entry = methodTable; entry != methodTable + length; ++entry) {
-        addCallback(entry->name, &tableCallbacks_.emplace_back(entry->handler));
+        ownCallbacks_.put(CharPtr(entry->name), &tableCallbacks_.emplace_back(entry->handler));
+    }
+    pendingIndex_ = static_cast<int>(pendingClasses.size());
+    pendingClasses.push_back(this);
+}
+
+void TclClass::leavePending() const {
+    TclClass* last = pendingClasses.back();
+    pendingClasses[pendingIndex_] = last;
+    last->pendingIndex_ = pendingIndex_;
+    pendingClasses.pop_back();
+    pendingIndex_ = -1;
+}
+
+void TclClass::settle() const {
+    if (pendingIndex_ < 0) {
+        return;
+    }
+    leavePending();
+    auto* self = const_cast<TclClass*>(this);
+    self->inheritCallbacks(static_cast<int>(ownCallbacks_.count()));
+    // Nothing but the method table has entered an own callback yet: any
+    // other entry would have settled the class first.
+    allCallbacks_.reserve(allCallbacks_.count() + ownCallbacks_.count());
+    DictIter<CharPtr, TclClassCB> entries(ownCallbacks_);
+    for (Assoc<CharPtr, TclClassCB>* entry = entries.first(); entry != nullptr;
+         entry = entries.next()) {
+        allCallbacks_.put(entry->key.text(), entry->value);
+    }
+}
+
+void TclClass::beforeChange() {
+    settle();
+    for (size_t i = 0; i < pendingClasses.size();) {
+        TclClass* pending = pendingClasses[i];
+        bool registeredOnThis = false;
+        for (int k = 0; k < pending->supers_.count() && !registeredOnThis; ++k) {
+            registeredOnThis = pending->supers_[k] == this;
+        }
+        if (registeredOnThis) {
+            // Settling reorders the list.
+            pending->settle();
+            i = 0;
+        } else {
+            ++i;
+        }
     }
 }
 
 TclClass::~TclClass() {
     runDestructor(this);
+    if (!pendingClasses.empty()) {
+        Tcl_Interp* interp = TgTclGlobs::interp;
+        if (interp != nullptr && Tcl_InterpDeleted(interp)) {
+            // The interpreter goes with all its classes, and a class still
+            // to settle has no object that could ask it: none settles on
+            // superclasses that may be gone already.
+            for (TclClass* pending : pendingClasses) {
+                pending->pendingIndex_ = -1;
+            }
+            pendingClasses.clear();
+        } else {
+            beforeChange();
+        }
+    }
+    if (pendingIndex_ >= 0) {
+        leavePending();
+    }
     if (constructor_ != nullptr && constructor_->ctorClass() == this) {
         delete constructor_;
     }
@@ -126,15 +187,18 @@ TclClass* TclClass::find(const char* name, bool complain) {
 }
 
 void TclClass::addCallback(const char* name, TclClassCB* callback) {
+    beforeChange();
     allCallbacks_.put(name, callback);
     ownCallbacks_.put(CharPtr(name), callback);
 }
 
 void TclClass::enterInAllCallbacks(const char* name, TclClassCB* callback) {
+    beforeChange();
     allCallbacks_.put(name, callback);
 }
 
 TclClassCB* TclClass::callback(const char* name) const {
+    settle();
     return allCallbacks_.find(name);
 }
 
@@ -187,12 +251,14 @@ bool TclClass::isA(const char* className) const {
 }
 
 void TclClass::inheritCallbacks() {
+    beforeChange();
     inheritCallbacks(0);
 }
 
 void TclClass::inheritCallbacks(int room) {
     // Still empty, the table starts as a copy of the last superclass's.
     for (int i = supers_.count() - 1; i >= 0; --i) {
+        supers_[i]->settle();
         allCallbacks_.putAll(supers_[i]->allCallbacks_, static_cast<unsigned>(room));
     }
 }

@@ -90,6 +90,12 @@ public:
     // Copies the superclasses' callbacks, last superclass first, so that the
     // first superclass wins; later callbacks win over the copied ones.
     void inheritCallbacks();
+    // A registered class copies its superclasses' callbacks and enters its
+    // method table's when it is first asked for a callback, when it gets an
+    // object, or before a superclass changes, whichever comes first: the
+    // answers are those of the copy at registration, and a start-up that
+    // uses few classes builds few tables.
+    void settle() const;
 
     TclDeleteFunction deleteFunction() const { return deleteFunction_; }
     void setDeleteFunction(TclDeleteFunction function) { deleteFunction_ = function; }
@@ -118,6 +124,10 @@ private:
 
     // The same, with room for that many callbacks of the class's own.
     void inheritCallbacks(int room);
+    // Settles the class, and the classes registered on it that are still to
+    // copy its callbacks, before its callbacks change.
+    void beforeChange();
+    void leavePending() const;
 
     TclDeleteFunction deleteFunction_;
     CVList<String> attributeNames_;
@@ -125,7 +135,9 @@ private:
     TclCtor* constructor_ = nullptr;
     TclClass* rootClass_;
     CVList<TclClass> supers_;
-    TclCallbackTable allCallbacks_;
+    mutable TclCallbackTable allCallbacks_;
+    // Its place among the classes still to settle, or -1.
+    mutable int pendingIndex_ = -1;
     Dictionary<CharPtr, TclClassCB> ownCallbacks_;
     CVList<TclClassCB> keptCallbacks_;
     // The callbacks of the registration's method table, in one block.

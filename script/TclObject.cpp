@@ -19,6 +19,11 @@
 TclObject* TclObject::firstLive_ = nullptr;
 
 TclObject::TclObject(TclClass* cls, const char* name) : class_(cls), attributes_(hashString, 2) {
+    // A class with objects has its callbacks ready: the destruction of an
+    // object asks for them, possibly after its class's superclasses are gone.
+    if (cls != nullptr) {
+        cls->settle();
+    }
     GarbageCollector::instance.objectCreated();
     name_ = Tcl_NewStringObj(name, -1);
     Tcl_IncrRefCount(name_);
@@ -37,6 +42,13 @@ TclObject::TclObject(TclClass* cls, const char* name) : class_(cls), attributes_
         // from any variable holding the value without a search by name.
         Tcl_GetCommandFromObj(interp, name_);
     }
+}
+
+void TclObject::setClass(TclClass* cls) {
+    if (cls != nullptr) {
+        cls->settle();
+    }
+    class_ = cls;
 }
 
 TclObject::~TclObject() {

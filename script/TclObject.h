@@ -49,7 +49,7 @@ public:
     bool hasOneName() const { return hasOneName_; }
     // Null once the object has been detached by runDestructor.
     TclClass* objectClass() const { return class_; }
-    void setClass(TclClass* cls) { class_ = cls; }
+    void setClass(TclClass* cls);
     // False once the command is gone.
     bool hasCommand() const { return command_ != nullptr; }
     Tcl_Command command() const { return command_; }
