@@ -94,11 +94,7 @@ TclClass::TclClass(const char* name, TclFactory factory, const char* const* supe
             supers_.append(super);
         }
     }
-    const int length = tableLength(methodTable);
-    tableCallbacks_.reserve(length);
-    for (const TclMethodEntry* entry = methodTable; entry != methodTable + length; ++entry) {
-        ownCallbacks_.put(CharPtr(entry->name), &tableCallbacks_.emplace_back(entry->handler));
-    }
+    methodTable_ = methodTable;
     pendingIndex_ = static_cast<int>(pendingClasses.size());
     pendingClasses.push_back(this);
 }
@@ -117,14 +113,16 @@ void TclClass::settle() const {
     }
     leavePending();
     auto* self = const_cast<TclClass*>(this);
-    self->inheritCallbacks(static_cast<int>(ownCallbacks_.count()));
-    // Nothing but the method table has entered an own callback yet: any
-    // other entry would have settled the class first.
-    allCallbacks_.reserve(allCallbacks_.count() + ownCallbacks_.count());
-    DictIter<CharPtr, TclClassCB> entries(ownCallbacks_);
-    for (Assoc<CharPtr, TclClassCB>* entry = entries.first(); entry != nullptr;
-         entry = entries.next()) {
-        allCallbacks_.put(entry->key.text(), entry->value);
+    // Nothing has entered a callback yet: any entry would have settled the
+    // class first. The entries go in as registration would have put them.
+    const int length = tableLength(methodTable_);
+    self->inheritCallbacks(length);
+    allCallbacks_.reserve(allCallbacks_.count() + length);
+    self->tableCallbacks_.reserve(length);
+    for (const TclMethodEntry* entry = methodTable_; entry != methodTable_ + length; ++entry) {
+        TclClassCB* callback = &self->tableCallbacks_.emplace_back(entry->handler);
+        allCallbacks_.put(entry->name, callback);
+        self->ownCallbacks_.put(CharPtr(entry->name), callback);
     }
 }
 

@@ -94,7 +94,8 @@ public:
     // method table's when it is first asked for a callback, when it gets an
     // object, or before a superclass changes, whichever comes first: the
     // answers are those of the copy at registration, and a start-up that
-    // uses few classes builds few tables.
+    // uses few classes builds few tables. The method table must live as
+    // long as the class (method tables are static).
     void settle() const;
 
     TclDeleteFunction deleteFunction() const { return deleteFunction_; }
@@ -111,7 +112,10 @@ public:
     void setRootClass(TclClass* root) { rootClass_ = root; }
     const CVList<TclClass>& supers() const { return supers_; }
     void addSuper(TclClass* super) { supers_.append(super); }
-    const Dictionary<CharPtr, TclClassCB>& ownCallbacks() const { return ownCallbacks_; }
+    const Dictionary<CharPtr, TclClassCB>& ownCallbacks() const {
+        settle();
+        return ownCallbacks_;
+    }
     void enterInAllCallbacks(const char* name, TclClassCB* callback);
 
     // The class keeps callbacks and names it made for itself until it goes.
@@ -138,6 +142,8 @@ private:
     mutable TclCallbackTable allCallbacks_;
     // Its place among the classes still to settle, or -1.
     mutable int pendingIndex_ = -1;
+    // The registration's method table, entered when the class settles.
+    const TclMethodEntry* methodTable_ = nullptr;
     Dictionary<CharPtr, TclClassCB> ownCallbacks_;
     CVList<TclClassCB> keptCallbacks_;
     // The callbacks of the registration's method table, in one block.
