@@ -97,6 +97,9 @@ TclClass::TclClass(const char* name, TclFactory factory, const char* const* supe
     methodTable_ = methodTable;
     pendingIndex_ = static_cast<int>(pendingClasses.size());
     pendingClasses.push_back(this);
+    for (int i = 0; i < supers_.count(); ++i) {
+        ++supers_[i]->waitingSubclasses_;
+    }
 }
 
 void TclClass::leavePending() const {
@@ -112,6 +115,9 @@ void TclClass::settle() const {
         return;
     }
     leavePending();
+    for (int i = 0; i < supers_.count(); ++i) {
+        --supers_[i]->waitingSubclasses_;
+    }
     auto* self = const_cast<TclClass*>(this);
     // Nothing has entered a callback yet: any entry would have settled the
     // class first. The entries go in as registration would have put them.
@@ -128,6 +134,9 @@ void TclClass::settle() const {
 
 void TclClass::beforeChange() {
     settle();
+    if (waitingSubclasses_ == 0) {
+        return;
+    }
     for (size_t i = 0; i < pendingClasses.size();) {
         TclClass* pending = pendingClasses[i];
         bool registeredOnThis = false;

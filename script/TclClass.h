@@ -144,6 +144,8 @@ private:
     mutable int pendingIndex_ = -1;
     // The registration's method table, entered when the class settles.
     const TclMethodEntry* methodTable_ = nullptr;
+    // How many classes registered on this one are still to settle.
+    int waitingSubclasses_ = 0;
     Dictionary<CharPtr, TclClassCB> ownCallbacks_;
     CVList<TclClassCB> keptCallbacks_;
     // The callbacks of the registration's method table, in one block.
