@@ -170,10 +170,8 @@ void markVariables(GCRootScanner& scanner, TclVarHashTable* table, bool isArray)
             }
             if (stage == 3) {
                 __builtin_prefetch(resolved);
-            } else if (stage == 2) {
-                __builtin_prefetch(resolved->command);
-            } else if (resolved->command->objProc == objectCommandProc) {
-                __builtin_prefetch(resolved->command->objClientData);
+            } else {
+                prefetchCommandAhead(resolved->command, stage);
             }
         });
 }

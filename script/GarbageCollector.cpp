@@ -138,24 +138,17 @@ void prefetchNamedObject(const char* text, int stage) {
     if (static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(entry->hash)) != hash) {
         return;
     }
-    auto* command = static_cast<Command*>(Tcl_GetHashValue(entry));
-    if (stage == 2) {
-        __builtin_prefetch(command);
-    } else if (command->objProc == objectCommandProc) {
-        __builtin_prefetch(command->objClientData);
-    }
+    prefetchCommandAhead(static_cast<Command*>(Tcl_GetHashValue(entry)), stage);
 }
 
 bool isOneName(const char* text, int length) {
-    if (length < 2 || text[0] != '@' || text[length - 1] != '&') {
-        return false;
-    }
-    for (int i = 1; i < length - 1; ++i) {
-        if (text[i] == '@' || text[i] == '&') {
-            return false;
-        }
-    }
-    return true;
+    int found = 0;
+    bool whole = false;
+    forEachCandidate(text, length, [&](const char* name, int nameLength) {
+        ++found;
+        whole = name == text && nameLength == length;
+    });
+    return found == 1 && whole;
 }
 
 bool markNameValue(GCMarks& marked, Tcl_Obj* value) {

@@ -134,10 +134,7 @@ void TclClass::settle() const {
 
 void TclClass::beforeChange() {
     settle();
-    if (waitingSubclasses_ == 0) {
-        return;
-    }
-    for (size_t i = 0; i < pendingClasses.size();) {
+    for (size_t i = 0; waitingSubclasses_ > 0 && i < pendingClasses.size();) {
         TclClass* pending = pendingClasses[i];
         bool registeredOnThis = false;
         for (int k = 0; k < pending->supers_.count() && !registeredOnThis; ++k) {
@@ -168,9 +165,6 @@ TclClass::~TclClass() {
         } else {
             beforeChange();
         }
-    }
-    if (pendingIndex_ >= 0) {
-        leavePending();
     }
     if (constructor_ != nullptr && constructor_->ctorClass() == this) {
         delete constructor_;

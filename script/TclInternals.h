@@ -4,6 +4,8 @@
 // source files, never by headers.
 #pragma once
 
+#include "script/TclObject.h"
+
 #include <tclInt.h>
 
 // True while an error is being unwound: Tcl has started the error's
@@ -33,5 +35,16 @@ void walkHashTable(const Tcl_HashTable& table, Visit visit, Ahead ahead) {
         for (Tcl_HashEntry* entry = buckets[i]; entry != nullptr; entry = entry->nextPtr) {
             visit(entry);
         }
+    }
+}
+
+// Fetches ahead what a walk reads of a command it comes to: the command's
+// record at stage 2, then at stage 1 the object whose command it is, if it
+// is an object's (the record must have arrived by then).
+inline void prefetchCommandAhead(Command* command, int stage) {
+    if (stage == 2) {
+        __builtin_prefetch(command);
+    } else if (stage == 1 && command->objProc == objectCommandProc) {
+        __builtin_prefetch(command->objClientData);
     }
 }

@@ -235,12 +235,7 @@ void visitCommandsIn(Namespace* ns, const std::function<void(TclObject*)>& objec
                 __builtin_prefetch(entry);
                 return;
             }
-            auto* command = static_cast<Command*>(Tcl_GetHashValue(entry));
-            if (stage == 2) {
-                __builtin_prefetch(command);
-            } else if (command->objProc == objectCommandProc) {
-                __builtin_prefetch(command->objClientData);
-            }
+            prefetchCommandAhead(static_cast<Command*>(Tcl_GetHashValue(entry)), stage);
         });
     Tcl_HashSearch search;
     for (Tcl_HashEntry* entry = Tcl_FirstHashEntry(&ns->childTable, &search); entry != nullptr;
