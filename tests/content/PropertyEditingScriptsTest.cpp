@@ -14,7 +14,7 @@
 #include "tests/content/TestGraph.h"
 #include "tests/context/PostedMessages.h"
 #include "tests/orb/OrbTclFixture.h"
-#include "tests/script/ProgramRun.h"
+#include "tests/program/ProgramRun.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "tests/context/FreshProcess.h"
 #include "tests/context/InstallationTree.h"
 #include "tests/orb/OrbTclFixture.h"
-#include "tests/script/ProgramRun.h"
+#include "tests/program/ProgramRun.h"
 
 #include "foundation/K5Environment.h"
 #include "foundation/K5UBEnvironment.h"

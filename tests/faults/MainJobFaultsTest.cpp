@@ -9,7 +9,7 @@
 #include <memory>
 #include <ostream>
 
-#include "tests/script/ProgramRun.h"
+#include "tests/program/ProgramRun.h"
 #include "tests/support/FixtureRepository.h"
 #include "tests/support/MainJob.h"
 #include "tests/support/OrbPeer.h"

@@ -23,7 +23,7 @@
 #include <memory>
 #include <sstream>
 
-#include "tests/script/ProgramRun.h"
+#include "tests/program/ProgramRun.h"
 #include "tests/support/FixtureRepository.h"
 #include "tests/support/OrbPeer.h"
 #include "tests/support/OrdersPrintScript.h"

@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "tests/script/ProgramRun.h"
+#include "tests/program/ProgramRun.h"
 #include "tests/support/OrbPeer.h"
 #include "tests/support/TestTree.h"
 

@@ -1,8 +1,8 @@
 // The print road run by the program against the peer: a failing print over
 // an EPS file leaves the old file as it was.
 #include "tests/print/PrintTestSupport.h"
+#include "tests/program/ProgramRun.h"
 #include "tests/repository/FixtureRepositoryPeer.h"
-#include "tests/script/ProgramRun.h"
 #include "tests/support/OrdersPrintScript.h"
 
 namespace {

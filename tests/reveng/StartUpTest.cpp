@@ -1,6 +1,6 @@
 // The program's start-up makes the measuring device and its fonts once,
 // from the configuration as it stands then, and registers the classes.
-#include "tests/script/ProgramRun.h"
+#include "tests/program/ProgramRun.h"
 #include "tests/support/TestTree.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The collector in the real program: a script file and the command loop,
 // with a collection at every creation, keep what their variables, lists and
 // pending words name and lose the rest.
-#include "ProgramRun.h"
+#include "tests/program/ProgramRun.h"
 
 #include <gtest/gtest.h>
 

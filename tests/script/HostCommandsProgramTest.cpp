@@ -1,7 +1,7 @@
 // The host's commands in the real program: a script that starts programs,
 // fills a text section from a template and writes it, and reads the
 // configuration, as scripts run by users do.
-#include "ProgramRun.h"
+#include "tests/program/ProgramRun.h"
 
 #include <gtest/gtest.h>
 

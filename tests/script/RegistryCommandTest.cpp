@@ -2,7 +2,7 @@
 // its word checks in their order, string values with "(Default)", the
 // refusals of the store as 210074, and values that outlive the process.
 #include "ObjectModelFixture.h"
-#include "ProgramRun.h"
+#include "tests/program/ProgramRun.h"
 
 #include "platform/Registry.h"
 #include "tests/support/TestTree.h"

@@ -10,9 +10,9 @@
 #include "foundation/UserInformation.h"
 #include "context/ClientContext.h"
 #include "tests/context/FreshProcess.h"
+#include "tests/program/ProgramRun.h"
 #include "tests/repository/tcl/TclAtThePeer.h"
 #include "tests/support/JournalText.h"
-#include "tests/script/ProgramRun.h"
 
 namespace {
 
