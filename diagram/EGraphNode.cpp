@@ -15,13 +15,18 @@
 #include "graphics/GrNode.h"
 #include "graphics/GrSelection.h"
 
+#include <cmath>
+
 namespace {
 
 // Device rounding: half away from zero, a little less on the negative side.
+// Rounded in float, since a position far out has no int count of steps;
+// without a grid the value stays.
 float roundedToGrid(float value, int grid) {
+    if (grid == 0)
+        return value;
     const float q = value / static_cast<float>(grid);
-    const int steps = static_cast<int>(q >= 0 ? q + 0.5f : q - 0.4999f);
-    return static_cast<float>(steps * grid);
+    return std::trunc(q >= 0 ? q + 0.5f : q - 0.4999f) * static_cast<float>(grid);
 }
 
 float clamped(float value, float low, float high) {

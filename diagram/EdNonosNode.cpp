@@ -1,6 +1,7 @@
 #include "diagram/EdNonosNode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "content/FICompItemRef.h"
@@ -103,13 +104,16 @@ void EdNonosNode::renumber() {
 
 void EdNonosNode::sortByPosition() {
     // Comparing the truncated difference would be no strict weak ordering
-    // (0.6, 1.2 and 1.8): the truncated positions are.
+    // (0.6, 1.2 and 1.8): the truncated positions are. A loaded position
+    // that is no number is line 0, as the device rounds it.
+    const auto line = [](const ReuseNono* node) {
+        return std::isnan(node->x) ? 0.0f : std::trunc(node->x);
+    };
     std::vector<ReuseNono*> sorted;
     for (int i = 0; i < nonos.count(); ++i)
         sorted.push_back(nonos[i]);
-    std::sort(sorted.begin(), sorted.end(), [](const ReuseNono* a, const ReuseNono* b) {
-        return static_cast<long long>(a->x) < static_cast<long long>(b->x);
-    });
+    std::sort(sorted.begin(), sorted.end(),
+              [&](const ReuseNono* a, const ReuseNono* b) { return line(a) < line(b); });
     nonos.clear();
     for (ReuseNono* node : sorted)
         nonos.append(node);

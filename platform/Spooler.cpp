@@ -5,6 +5,7 @@
 #include "platform/Registry.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -49,7 +50,9 @@ bool readNumber(const std::string& text, double& value) {
 
 bool readInteger(const std::string& text, int& value, int least, int most) {
     double number = 0;
-    if (!readNumber(text, number) || number != static_cast<int>(number) || number < least || number > most)
+    // The range comes first: "1e12" or "nan" has no int to compare with.
+    if (!readNumber(text, number) || !(number >= least && number <= most) ||
+        number != std::trunc(number))
         return false;
     value = static_cast<int>(number);
     return true;

@@ -19,6 +19,7 @@
 #include "print/PostScriptNumbers.h"
 
 #include <charconv>
+#include <cmath>
 #include <ctime>
 
 namespace {
@@ -443,7 +444,8 @@ void GrPSDevice::drawString(const FPoint& at, const SubString& text, const FontS
     write(line.end(") DrawString"));
     if (font.underline) {
         const float y = at.y + roundToDevice(fontDescent(font) * 0.5);
-        const float x2 = static_cast<float>(static_cast<int>(at.x + roundToDevice(w)));
+        // Truncated in float: a text far out has no int position.
+        const float x2 = std::trunc(at.x + static_cast<float>(roundToDevice(w)));
         drawLine(FPoint(at.x, y), FPoint(x2, y), Pen(0, font.size / 25 + 1, foreground));
     }
 }

@@ -27,6 +27,8 @@
 #include "tests/diagram/DiagramTestSupport.h"
 #include "tests/support/RecordingDevice.h"
 
+#include <cmath>
+
 namespace {
 
 class LookConfiguration : public K5Environment {
@@ -228,6 +230,14 @@ TEST_F(ClassDiagramParts, NodesOnNodesFollowTheirText) {
     box->sortByPosition();
     EXPECT_EQ(box->nonos[0], qty);
     EXPECT_EQ(box->nonos[1], price);
+    // Loaded positions beyond every integer, or no number (line 0), sort too.
+    for (const float far : {3e9f, -3e9f, 1e30f, -INFINITY}) {
+        SCOPED_TRACE(far);
+        price->setPosition(far, far);
+        qty->setPosition(NAN, NAN);
+        box->sortByPosition();
+        EXPECT_EQ(box->nonos[far > 0 ? 0 : 1], qty);
+    }
 
     // A node on a node is never shown and stays where it is.
     qty->show();

@@ -122,6 +122,7 @@ TEST_F(NodeGeometry, SnapToGridByAlignmentMode) {
         const char* type;
         FPoint point;
         FPoint expected;
+        int grid = 8;
     };
     for (const Case& c : {
              Case{"centre", "t_box", {14, 13}, {14, 15}},
@@ -129,13 +130,15 @@ TEST_F(NodeGeometry, SnapToGridByAlignmentMode) {
              Case{"origin, negative", "t_fixed", {-13, -3}, {-16, 0}},
              Case{"left middle", "t_prop", {14, 13}, {16, 14}},
              Case{"top middle", "t_centre", {14, 13}, {12, 16}},
+             Case{"beyond every int", "t_fixed", {3e9f, -3e9f}, {3e9f, -3e9f}},
+             Case{"no grid", "t_fixed", {14, 13}, {14, 13}, 0},
          }) {
         SCOPED_TRACE(c.name);
         Records r;
         const OBID id = r.node(c.type, 0, 0, 0, 0);
         TestCollection collection(attributes);
         ASSERT_EQ(load(collection, r), 0);
-        EXPECT_TRUE(samePoint(nodeOf(collection, id)->snapToGrid(c.point, 8), c.expected));
+        EXPECT_TRUE(samePoint(nodeOf(collection, id)->snapToGrid(c.point, c.grid), c.expected));
     }
 }
 

@@ -30,6 +30,12 @@ TEST(PrinterTableTest, ReadsEachLineOrLeavesItOut) {
         {"P | | 9 | 5 | 600 | spool", true, false},
         {"P | 9 2100 2970 | 9 | 5 | 600dpi | spool", false, false},
         {"P | 9 2100 2970 | 9 | -1 | 600 | spool", false, false},
+        // Numbers no int holds are refused like any other bad number.
+        {"P | 9 2100 2970 | 9 | 5 | 1e12 | spool", false, false},
+        {"P | 9 2100 2970 | 9 | 5 | nan | spool", false, false},
+        {"P | 9 2100 2970 | -inf | 5 | 600 | spool", false, false},
+        {"P | 9 2100 2970 | 9 | 5 | 600.5 | spool", false, false},
+        {"P | 9 1e300 2970 | 9 | 5 | 600 | spool", true, false},
         {"P | 9 2100 2970 | 9 | 5 | 600 | spool relative/dir", false, false},
         {"P | 9 2100 2970 | 9 | 5 | 600 | lp", false, false},
         {"P | 9 2100 2970 | 9 | 5 | 600 | lp -x", false, false},

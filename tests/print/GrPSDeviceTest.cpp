@@ -17,6 +17,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -214,13 +215,22 @@ TEST_F(PSDeviceTest, AnUnderlinedTextGetsALineBelowItsBaseline) {
     const FontSpec underlined("helvetica", 0, 50, 1);
     String text("ab");
     const SubString whole(text, Range(0, 2));
-    device.drawString(FPoint(10.3f, 20), whole, underlined, Color(0, 0, 0), Color(255, 255, 255));
-    const CompPSFont& font = *device.currentFont;
-    const std::vector<std::string> lines = pageLines();
-    const double y = 20 + GrDevice::roundToDevice(font.descent() * 0.5);
-    const double x2 = static_cast<int>(10.3f + GrDevice::roundToDevice(font.textWidth(whole)));
-    EXPECT_EQ(lines[lines.size() - 3], "3 setlinewidth");
-    EXPECT_EQ(lines.back(), format("%.1f %.1f %.1f %.1f DrawLine", 10.3f, y, x2, y));
+    // The line ends at the whole device unit, also far beyond any int.
+    bool first = true;
+    for (const float x : {10.3f, -10.3f, 3e9f}) {
+        SCOPED_TRACE(x);
+        device.drawString(FPoint(x, 20), whole, underlined, Color(0, 0, 0), Color(255, 255, 255));
+        const CompPSFont& font = *device.currentFont;
+        const std::vector<std::string> lines = pageLines();
+        const double y = 20 + GrDevice::roundToDevice(font.descent() * 0.5);
+        const float width = static_cast<float>(GrDevice::roundToDevice(font.textWidth(whole)));
+        const double x2 = std::trunc(x + width);
+        // The pen's width is written only when it changes.
+        if (std::exchange(first, false)) {
+            EXPECT_EQ(lines[lines.size() - 3], "3 setlinewidth");
+        }
+        EXPECT_EQ(lines.back(), format("%.1f %.1f %.1f %.1f DrawLine", x, y, x2, y));
+    }
 }
 
 TEST_F(PSDeviceTest, ArcAnglesAreMirroredForDrawArcOnly) {
