@@ -10,6 +10,7 @@
 #include "context/NodeConoFact.h"
 #include "diagram/AssocConnector.h"
 #include "diagram/ClassSymbol.h"
+#include "diagram/CollectionFactories.h"
 #include "diagram/DiagramLook.h"
 #include "diagram/EdNonosNode.h"
 #include "diagram/LinkAttrBox.h"
@@ -136,35 +137,24 @@ LabelClass classDiagramLabel(const String& labelType, const String& ownerType) {
     return LabelClass::syntax;
 }
 
-// A text label of the class, interactive (component and fact) or from the
-// record.
-template <class L>
-FILabel* textLabel(CompCollection* c, FIComponent* component, LabelFact* fact, const CompLabel* record, int copy,
-                   FontColor* font, FontColor* focus) {
-    if (record)
-        return new L(c, *record, copy, FPoint(0, 0), font, focus);
-    return new L(component, fact, c, FPoint(0, 0), font, focus);
-}
-
-FILabel* labelOfClass(LabelClass kind, CompCollection* c, FIComponent* component, LabelFact* fact,
-                      const CompLabel* record, int copy, FontColor* font, FontColor* focus) {
+FILabel* labelOfClass(LabelClass kind, const collectionFactories::LabelSource& from, FontColor* font,
+                      FontColor* focus) {
+    using collectionFactories::drawnLabel;
     switch (kind) {
     case LabelClass::plain:
-        return textLabel<EditorLabel>(c, component, fact, record, copy, font, focus);
+        return drawnLabel<EditorLabel>(from, font, focus);
     case LabelClass::minWidth:
-        return textLabel<SxMinWLabel>(c, component, fact, record, copy, font, focus);
+        return drawnLabel<SxMinWLabel>(from, font, focus);
     case LabelClass::derived:
-        return textLabel<DerivedLabel>(c, component, fact, record, copy, font, focus);
+        return drawnLabel<DerivedLabel>(from, font, focus);
     case LabelClass::constraint:
-        return textLabel<ConstrLabel>(c, component, fact, record, copy, font, focus);
+        return drawnLabel<ConstrLabel>(from, font, focus);
     case LabelClass::verified:
-        return textLabel<ExtVerifiedLabel>(c, component, fact, record, copy, font, focus);
+        return drawnLabel<ExtVerifiedLabel>(from, font, focus);
     case LabelClass::hidden:
-        if (record)
-            return new HiddenLabel(c, *record, copy);
-        return new HiddenLabel(component, fact);
+        return collectionFactories::hiddenLabel<HiddenLabel>(from);
     default:
-        return textLabel<SyntaxLabel>(c, component, fact, record, copy, font, focus);
+        return drawnLabel<SyntaxLabel>(from, font, focus);
     }
 }
 
@@ -421,7 +411,9 @@ FILabel* CADCompCollection::makeLabelFor(const String& labelType, const String& 
         font = boldFont;
         focus = boldFocusFont;
     }
-    return labelOfClass(kind, this, component, fact, record, copy, font, focus);
+    FILabel* made = labelOfClass(kind, {this, component, fact, record, copy}, font, focus);
+    collectionFactories::announce(made);
+    return made;
 }
 
 FILabel* CADCompCollection::labelFromRecord(const CompLabel& record, int copy) {

@@ -20,6 +20,8 @@
 #include "graphics/GrLineSymbol.h"
 #include "graphics/GrLoop.h"
 #include "content/FIConnectedNode.h"
+#include "content/FIRow.h"
+#include "diagram/SyntaxLabels.h"
 #include "repository/ConfigVersion.h"
 #include "repository/Graph.h"
 #include "repository/PhaseVersion.h"
@@ -78,6 +80,15 @@ protected:
         start();
         auto made = collection();
         EXPECT_EQ(made->load(Graph(fixtureRepository::id(orders))), 0);
+        made->layoutAll();
+        return made;
+    }
+    // Orders opened for editing in the "UML" look and laid out.
+    std::unique_ptr<CADCompCollection> editing(const std::string& scenario = "") {
+        configuration.set("K5_diagram_look", "UML", K5_RW);
+        start(scenario);
+        auto made = collection();
+        EXPECT_EQ(made->edit(Graph(fixtureRepository::id(orders))), 0);
         made->layoutAll();
         return made;
     }
@@ -416,11 +427,7 @@ TEST_F(ClassDiagramAtThePeer, LentClassDefinitionsAreListedAndGoBackFirst) {
 }
 
 TEST_F(ClassDiagramAtThePeer, EditingAClassDefinitionThroughItsSymbol) {
-    configuration.set("K5_diagram_look", "UML", K5_RW);
-    start();
-    auto c = collection();
-    ASSERT_EQ(c->edit(Graph(fixtureRepository::id(orders))), 0);
-    c->layoutAll();
+    auto c = editing();
     auto* order = rttiCast<ClassSymbol>(at(c->nodes, "nodes/N3"));
     auto* stock = rttiCast<ClassSymbol>(at(c->nodes, "nodes/N1"));
     ASSERT_TRUE(order && stock);
@@ -458,6 +465,62 @@ TEST_F(ClassDiagramAtThePeer, EditingAClassDefinitionThroughItsSymbol) {
     ASSERT_FALSE(saved.empty());
     EXPECT_EQ(saved.front(), "Matrix 3 " + billing + "/Stock");
     EXPECT_EQ(saved.back(), "Graph 5 " + orders);
+}
+
+// Texts typed into the compartments of Orders's class symbols, as an edit
+// types them, and stored.
+TEST_F(ClassDiagramAtThePeer, TypingIntoAClassSymbolEditsItsDefinition) {
+    auto c = editing(R"("repository": {"variants": ["stock classes"]})");
+    auto* order = rttiCast<ClassSymbol>(at(c->nodes, "nodes/N3"));
+    auto* stock = rttiCast<ClassSymbol>(at(c->nodes, "nodes/N1"));
+    ASSERT_TRUE(order && stock);
+    auto* nameless = dynamic_cast<ExtVerifiedLabel*>(order->attributesLabel);
+    auto* attributes = dynamic_cast<ExtVerifiedLabel*>(stock->attributesLabel);
+    auto* methods = dynamic_cast<ExtVerifiedLabel*>(stock->methodsLabel);
+    ASSERT_TRUE(nameless && attributes && methods);
+    ASSERT_EQ(shown(attributes), "qty : int = 0\nname : String\n");
+    ASSERT_EQ(shown(methods), "reorder(level: int, days: int): int\n");
+    ASSERT_TRUE(posted().empty());
+
+    // A class without a name: nothing to open, every edit refused.
+    EXPECT_EQ(nameless->insertText("qty : int\n"), -1);
+    EXPECT_EQ(numbers(), std::vector<int>{251010});
+    EXPECT_NE(nameless->isReadOnly(), 0);
+    EXPECT_EQ(shown(nameless), "");
+    EXPECT_EQ(order->openMatrix, nullptr);
+    handler.clear();
+
+    // The first edit opens Stock's definition.
+    attributes->caret = static_cast<int>(attributes->text.length());
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(attributes->insertText("unit : String\n"), 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("Stock (cdm)"), std::string::npos) << printed;
+    ASSERT_TRUE(stock->openMatrix);
+    EXPECT_TRUE(stock->openMatrix->isLent());
+    EXPECT_TRUE(posted().empty());
+
+    // A row that does not parse is refused and changes nothing.
+    EXPECT_EQ(attributes->insertText(": :\n"), -1);
+    EXPECT_EQ(methods->insertText("reorder(\n"), -1);
+    EXPECT_EQ(numbers(), (std::vector<int>{251007, 251007}));
+    EXPECT_EQ(shown(attributes), "qty : int = 0\nname : String\nunit : String\n");
+    handler.clear();
+
+    methods->caret = static_cast<int>(methods->text.length());
+    ASSERT_EQ(methods->insertText("count(): int\n"), 0);
+    stock->storeIntoModel();
+    stock->storeIntoModel();
+    EXPECT_TRUE(posted().empty());
+    String attributeText, methodText;
+    stock->matrix().toTexts(attributeText, methodText);
+    EXPECT_STREQ(attributeText.chars(), "qty : int = 0\nname : String\nunit : String\n");
+    EXPECT_STREQ(methodText.chars(), "reorder(level: int, days: int): int\ncount(): int\n");
+    // One row a line: the refused texts made none.
+    int rows = 0;
+    for (FIRow* row = stock->matrix().firstRow(); row; row = row->next)
+        ++rows;
+    EXPECT_EQ(rows, 5);
 }
 
 } // namespace
