@@ -285,6 +285,43 @@ TEST_F(SequenceDiagram, AnActivationBoxDragsTheEventEndsItCovers) {
     EXPECT_TRUE(posted().empty());
 }
 
+// An event from a moving lifeline to a box of the group moves whole: the
+// box drags its end, the lifeline under the box does not hold it.
+TEST_F(SequenceDiagram, AGroupMoveLeavesAnEndToTheActivationBoxThatDragsIt) {
+    const OBID a = records.node("etd_object", 100, 100, 3, 200);
+    const OBID b = records.node("etd_object", 300, 100, 3, 200);
+    const OBID box = records.connectedNode("in_scope_region", b, 299, 150, 5, 90);
+    OBID made;
+    const std::vector<OBID> segments =
+        records.connector("etd_event", a, b, {{101.5f, 200}, {200, 200}}, {301.5f, 200}, &made);
+    loadOnly();
+    collection->layoutAll();
+    auto* activation = drawn<EdNodeNode>(collection->connectedNodes, box);
+    EditorConnector* event = connectorOf(*collection, made);
+    ASSERT_TRUE(activation && event);
+    IdentSet<EditorNode> nodes;
+    IdentSet<EditorConnector> connectors;
+    IdentSet<EditorCoNode> connectedNodes;
+    IdentSet<EditorSegment> inGroup;
+    nodes.add(nodeOf(*collection, a));
+    connectedNodes.add(activation);
+    struct Case {
+        bool collected;
+        FPoint vertex, end;
+    };
+    // Uncollected, the lifeline holds the end: only the move along it counts.
+    for (const Case& c : {Case{false, FPoint(200, 205), FPoint(301.5f, 205)},
+                          Case{true, FPoint(210, 210), FPoint(301.5f, 205)}}) {
+        SCOPED_TRACE(c.collected ? "collected" : "not collected");
+        if (c.collected)
+            activation->ownerMoved();
+        event->resetStart();
+        event->moveBy(event->startPt + FPoint(10, 5), nodes, connectors, connectedNodes, inGroup);
+        EXPECT_EQ(segmentOf(*collection, segments[1])->vertex, c.vertex);
+        EXPECT_EQ(event->endPoint(), c.end);
+    }
+}
+
 // Loaded boxes that sit on each other: each walk over their owners ends.
 TEST_F(SequenceDiagram, ActivationBoxesOwningEachOtherAreReported) {
     const OBID first = records.next("ConnectedNode");
