@@ -114,6 +114,20 @@ bool isAssociation(const String& ownerType) {
            ownerType == "qualif_aggr";
 }
 
+// The name of the file of a version known by its identifier alone; empty
+// when either image cannot be read.
+String fileNameOf(const Matrix& version) {
+    Matrix_proxy* image = version.proxy();
+    if (!image)
+        return String();
+    image->ensureLoaded();
+    File_proxy* file = image->file.proxy();
+    if (!file)
+        return String();
+    file->ensureLoaded();
+    return file->name;
+}
+
 enum class LabelClass { plain, syntax, minWidth, derived, constraint, verified, hidden };
 
 LabelClass classDiagramLabel(const String& labelType, const String& ownerType) {
@@ -467,9 +481,14 @@ void CADCompCollection::propagateItemChanges(const Item& item, const String& new
                 continue;
             if (DiagramInfo* entry = symbol->openMatrix) {
                 entry->matrix = Matrix(fileChanges.at(j).newVersion);
-                if (!item.isNil())
-                    forget(item->name);
-                insert(entry->matrix->file->name, entry);
+                // The entry moves wherever it stood, not only from the
+                // renamed item's name: under two names it would be deleted
+                // twice. A file whose name cannot be read leaves it put.
+                const String fileName = fileNameOf(entry->matrix);
+                if (fileName.length() != 0) {
+                    forget(entry);
+                    insert(fileName, entry);
+                }
             }
             break;
         }
