@@ -10,6 +10,7 @@
 #include "context/NodeConoFact.h"
 #include "diagram/AssocConnector.h"
 #include "diagram/ClassSymbol.h"
+#include "diagram/CollectionFactories.h"
 #include "diagram/DiagramLook.h"
 #include "diagram/EdNonosNode.h"
 #include "diagram/LinkAttrBox.h"
@@ -113,6 +114,20 @@ bool isAssociation(const String& ownerType) {
            ownerType == "qualif_aggr";
 }
 
+// The name of the file of a version known by its identifier alone; empty
+// when either image cannot be read.
+String fileNameOf(const Matrix& version) {
+    Matrix_proxy* image = version.proxy();
+    if (!image)
+        return String();
+    image->ensureLoaded();
+    File_proxy* file = image->file.proxy();
+    if (!file)
+        return String();
+    file->ensureLoaded();
+    return file->name;
+}
+
 enum class LabelClass { plain, syntax, minWidth, derived, constraint, verified, hidden };
 
 LabelClass classDiagramLabel(const String& labelType, const String& ownerType) {
@@ -136,35 +151,24 @@ LabelClass classDiagramLabel(const String& labelType, const String& ownerType) {
     return LabelClass::syntax;
 }
 
-// A text label of the class, interactive (component and fact) or from the
-// record.
-template <class L>
-FILabel* textLabel(CompCollection* c, FIComponent* component, LabelFact* fact, const CompLabel* record, int copy,
-                   FontColor* font, FontColor* focus) {
-    if (record)
-        return new L(c, *record, copy, FPoint(0, 0), font, focus);
-    return new L(component, fact, c, FPoint(0, 0), font, focus);
-}
-
-FILabel* labelOfClass(LabelClass kind, CompCollection* c, FIComponent* component, LabelFact* fact,
-                      const CompLabel* record, int copy, FontColor* font, FontColor* focus) {
+FILabel* labelOfClass(LabelClass kind, const collectionFactories::LabelSource& from, FontColor* font,
+                      FontColor* focus) {
+    using collectionFactories::drawnLabel;
     switch (kind) {
     case LabelClass::plain:
-        return textLabel<EditorLabel>(c, component, fact, record, copy, font, focus);
+        return drawnLabel<EditorLabel>(from, font, focus);
     case LabelClass::minWidth:
-        return textLabel<SxMinWLabel>(c, component, fact, record, copy, font, focus);
+        return drawnLabel<SxMinWLabel>(from, font, focus);
     case LabelClass::derived:
-        return textLabel<DerivedLabel>(c, component, fact, record, copy, font, focus);
+        return drawnLabel<DerivedLabel>(from, font, focus);
     case LabelClass::constraint:
-        return textLabel<ConstrLabel>(c, component, fact, record, copy, font, focus);
+        return drawnLabel<ConstrLabel>(from, font, focus);
     case LabelClass::verified:
-        return textLabel<ExtVerifiedLabel>(c, component, fact, record, copy, font, focus);
+        return drawnLabel<ExtVerifiedLabel>(from, font, focus);
     case LabelClass::hidden:
-        if (record)
-            return new HiddenLabel(c, *record, copy);
-        return new HiddenLabel(component, fact);
+        return collectionFactories::hiddenLabel<HiddenLabel>(from);
     default:
-        return textLabel<SyntaxLabel>(c, component, fact, record, copy, font, focus);
+        return drawnLabel<SyntaxLabel>(from, font, focus);
     }
 }
 
@@ -421,7 +425,9 @@ FILabel* CADCompCollection::makeLabelFor(const String& labelType, const String& 
         font = boldFont;
         focus = boldFocusFont;
     }
-    return labelOfClass(kind, this, component, fact, record, copy, font, focus);
+    FILabel* made = labelOfClass(kind, {this, component, fact, record, copy}, font, focus);
+    collectionFactories::announce(made);
+    return made;
 }
 
 FILabel* CADCompCollection::labelFromRecord(const CompLabel& record, int copy) {
@@ -475,9 +481,14 @@ void CADCompCollection::propagateItemChanges(const Item& item, const String& new
                 continue;
             if (DiagramInfo* entry = symbol->openMatrix) {
                 entry->matrix = Matrix(fileChanges.at(j).newVersion);
-                if (!item.isNil())
-                    forget(item->name);
-                insert(entry->matrix->file->name, entry);
+                // The entry moves wherever it stood, not only from the
+                // renamed item's name: under two names it would be deleted
+                // twice. A file whose name cannot be read leaves it put.
+                const String fileName = fileNameOf(entry->matrix);
+                if (fileName.length() != 0) {
+                    forget(entry);
+                    insert(fileName, entry);
+                }
             }
             break;
         }

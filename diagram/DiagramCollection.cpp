@@ -178,13 +178,7 @@ int DiagramCollection::finish(DiagramInfo* info) {
         return -1;
     // The entry is found by its loan: a renamed file keeps its entry under
     // the new name.
-    std::vector<String> keys;
-    DictIter<String, DiagramInfo> it(entries);
-    for (Assoc<String, DiagramInfo>* entry = it.first(); entry; entry = it.next())
-        if (entry->value == info)
-            keys.push_back(entry->key);
-    for (const String& key : keys)
-        entries.remove(key);
+    forget(info);
     delete info;
     return 0;
 }
@@ -205,4 +199,14 @@ void DiagramCollection::insert(const String& className, DiagramInfo* info) {
 
 void DiagramCollection::forget(const String& className) {
     entries.remove(className);
+}
+
+void DiagramCollection::forget(DiagramInfo* info) {
+    std::vector<String> keys;
+    DictIter<String, DiagramInfo> it(entries);
+    for (Assoc<String, DiagramInfo>* entry = it.first(); entry; entry = it.next())
+        if (entry->value == info)
+            keys.push_back(entry->key);
+    for (const String& key : keys)
+        entries.remove(key);
 }

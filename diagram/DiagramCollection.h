@@ -64,6 +64,8 @@ public:
     void insert(const String& className, DiagramInfo* info);
     // The entry goes, its loan stays the caller's.
     void forget(const String& className);
+    // The same for every name the entry stands under.
+    void forget(DiagramInfo* info);
 
     void setConfigVersion(const ConfigVersion& version) { configVersion = version; }
     void setSystemVersion(const SystemVersion& version) { systemVersion = version; }

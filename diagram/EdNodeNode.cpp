@@ -5,6 +5,8 @@
 #include "foundation/ExceptionHandler.h"
 #include "graphics/GrNode.h"
 
+#include <algorithm>
+
 EdNodeNode::EdNodeNode(FIGraph* content, CompFact* fact, GrNode* shape, FIGraphComponent* owner)
     : EditorCoNode(content, fact, shape, owner) {
     requestedOrigin = origin();
@@ -54,18 +56,17 @@ void EdNodeNode::moveTo(const FPoint& point) {
         const FPoint o = owner->origin();
         const float W = owner->width(), H = owner->height(), w = width(), h = height();
         const FPoint c = owner->center();
+        // A centred axis stays centred, also where the node is the wider
+        // (an activation box on its thinner lifeline); on the other axis
+        // the top or left edge wins when the node is the larger.
         if (resizeMode() == 5)
             p.x = c.x - w / 2;
+        else
+            p.x = std::max(std::min(p.x, o.x + W - w), o.x);
         if (resizeMode() == 4)
             p.y = c.y - h / 2;
-        if (p.y < o.y)
-            p.y = o.y;
-        else if (p.y > o.y + H - h)
-            p.y = o.y + H - h;
-        if (p.x < o.x)
-            p.x = o.x;
-        else if (p.x > o.x + W - w)
-            p.x = o.x + W - w;
+        else
+            p.y = std::max(std::min(p.y, o.y + H - h), o.y);
     }
     const float dy = p.y - before.y;
     EditorCoNode::moveTo(p);

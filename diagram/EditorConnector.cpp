@@ -6,6 +6,7 @@
 #include "content/FIProperty.h"
 #include "context/CompFact.h"
 #include "diagram/CompCollection.h"
+#include "diagram/EdNodeNode.h"
 #include "diagram/EditorCoNode.h"
 #include "diagram/EditorLabel.h"
 #include "diagram/EditorNode.h"
@@ -21,6 +22,17 @@ namespace {
 int attachModeOf(EditorComponent* end) {
     auto* node = componentCast<EGraphNode>(end);
     return node ? node->attachMode() : 0;
+}
+
+// Whether a node on a node of the group drags the connector's start (end)
+// along, so that the owner does not hold that end.
+bool draggedByNodeOnNode(IdentSet<EditorCoNode>& connectedNodes, EditorConnector* connector, bool atStart) {
+    IdentSetIter<EditorCoNode> it(connectedNodes);
+    for (EditorCoNode* walked = it.first(); walked; walked = it.next())
+        if (auto* attached = rttiCast<EdNodeNode>(walked))
+            if ((atStart ? attached->startConnectors : attached->endConnectors).contains(connector))
+                return true;
+    return false;
 }
 
 } // namespace
@@ -263,17 +275,19 @@ void EditorConnector::moveBy(const FPoint& newStart, IdentSet<EditorNode>& nodes
     startPt = newStart;
     FPoint offset = startPt - previousStart;
     // A missing end is not fixed: nothing holds it.
-    auto fixed = [&](EditorComponent* end, bool& stop) {
+    auto fixed = [&](EditorComponent* end, bool atStart, bool& stop) {
         stop = false;
         if (auto* segment = componentCast<EditorSegment>(end)) {
             stop = !segments.contains(segment) && !connectors.contains(segment->drawnConnector());
             return false;
         }
-        return end && !nodes.contains(componentCast<EditorNode>(end)) && !connectedNodes.contains(componentCast<EditorCoNode>(end));
+        return end && !nodes.contains(componentCast<EditorNode>(end)) &&
+               !connectedNodes.contains(componentCast<EditorCoNode>(end)) &&
+               !draggedByNodeOnNode(connectedNodes, this, atStart);
     };
     bool stop = false;
     EditorComponent* start = fromComponent();
-    const bool fixedStart = fixed(start, stop);
+    const bool fixedStart = fixed(start, true, stop);
     if (stop)
         return;
     if (fixedStart) {
@@ -282,7 +296,7 @@ void EditorConnector::moveBy(const FPoint& newStart, IdentSet<EditorNode>& nodes
         offset = start->attachPoint(startPt, 0) - previousStart;
     }
     EditorComponent* end = toComponent();
-    const bool fixedEnd = fixed(end, stop);
+    const bool fixedEnd = fixed(end, false, stop);
     if (stop)
         return;
     if (fixedEnd) {

@@ -29,6 +29,11 @@ const FontSpec& GrText::font() const {
     return fontColor->font;
 }
 
+float GrText::lineHeight() const {
+    const float h = canMeasure() ? device()->fontHeight(font()) : 0;
+    return h > 0 && std::isfinite(h) ? h : 0;
+}
+
 float GrText::leading() const {
     return std::max(0.0f, device()->fontAscent(font()) - device()->fontAscentNoLeading(font()));
 }
@@ -278,10 +283,16 @@ int GrText::positionAt(const FPoint& point) const {
         return 0;
     if (point.y > rectangle.y() + rectangle.height)
         return length;
-    if (!canMeasure())
+    // A device whose zoom it cannot use measures every metric as 0; a text
+    // it measures no line of answers 0 likewise.
+    const float h = lineHeight();
+    if (h == 0)
         return 0;
     GrDevice* d = device();
-    const auto k = static_cast<int>((point.y - rectangle.y() - leading()) / d->fontHeight(font()));
+    // Counting stops at the last line, so a far point (or one that is no
+    // number) never reaches the conversion out of range.
+    const float lines = (point.y - rectangle.y() - leading()) / h;
+    const int k = lines >= 1 ? static_cast<int>(std::min(lines, static_cast<float>(lineCount))) : 0;
     int s = 0;
     for (int line = 0; line < k; ++line) {
         const int next = text.indexOf('\n', static_cast<unsigned>(s));
@@ -292,7 +303,7 @@ int GrText::positionAt(const FPoint& point) const {
     const int e = lineEnd(s);
     if (s == e)
         return s;
-    const float x0 = lineStartX(part(s, e), k == 0);
+    const float x0 = lineStartX(part(s, e), s == 0);
     int n = 1;
     while (s + n <= e && point.x >= d->textWidth(part(s, s + n), font()) + x0)
         ++n;
@@ -539,10 +550,11 @@ void GrText::caretUp(int flags) {
         moveCaret(s == caret ? lineStart(caret - 1) : s, flags);
         return;
     }
-    if (!canMeasure())
+    const float h = lineHeight();
+    if (h == 0)
         return;
     const FPoint p = caretPoint(caret);
-    moveCaret(positionAt(FPoint(p.x, p.y - device()->fontHeight(font()))), flags);
+    moveCaret(positionAt(FPoint(p.x, p.y - h)), flags);
 }
 
 void GrText::caretDown(int flags) {
@@ -554,10 +566,11 @@ void GrText::caretDown(int flags) {
         moveCaret(e < length ? e + 1 : length, flags);
         return;
     }
-    if (!canMeasure())
+    const float h = lineHeight();
+    if (h == 0)
         return;
     const FPoint p = caretPoint(caret);
-    moveCaret(positionAt(FPoint(p.x, p.y + device()->fontHeight(font()))), flags);
+    moveCaret(positionAt(FPoint(p.x, p.y + h)), flags);
 }
 
 void GrText::caretHome(int flags) {

@@ -52,6 +52,7 @@ public:
     float firstBaseline() const;
     // On the baseline.
     FPoint caretPoint(int position) const;
+    // 0 when the device measures no line height.
     int positionAt(const FPoint& point) const;
     void setCaret(int position);
     void setFocused(int flag);
@@ -71,6 +72,8 @@ public:
     // the ends of the text.
     void caretLeft(int flags);
     void caretRight(int flags);
+    // A line up or down stays where it is while the device measures no
+    // line height.
     void caretUp(int flags);
     void caretDown(int flags);
     void caretHome(int flags);
@@ -94,6 +97,9 @@ protected:
 private:
     bool canMeasure() const;
     const FontSpec& font() const;
+    // The device's line height; 0 when it measures none (no device, or a
+    // height that is not a positive number).
+    float lineHeight() const;
     // Leading above the first line.
     float leading() const;
     SubString part(int from, int to) const;

@@ -20,8 +20,14 @@
 #include "graphics/GrLineSymbol.h"
 #include "graphics/GrLoop.h"
 #include "content/FIConnectedNode.h"
+#include "content/FIRow.h"
+#include "content/FileChange.h"
+#include "content/ItemChange.h"
+#include "diagram/SyntaxLabels.h"
 #include "repository/ConfigVersion.h"
 #include "repository/Graph.h"
+#include "repository/Item.h"
+#include "repository/Matrix.h"
 #include "repository/PhaseVersion.h"
 #include "repository/SystemVersion.h"
 #include "tests/content/TestGraph.h"
@@ -78,6 +84,15 @@ protected:
         start();
         auto made = collection();
         EXPECT_EQ(made->load(Graph(fixtureRepository::id(orders))), 0);
+        made->layoutAll();
+        return made;
+    }
+    // Orders opened for editing in the "UML" look and laid out.
+    std::unique_ptr<CADCompCollection> editing(const std::string& scenario = "") {
+        configuration.set("K5_diagram_look", "UML", K5_RW);
+        start(scenario);
+        auto made = collection();
+        EXPECT_EQ(made->edit(Graph(fixtureRepository::id(orders))), 0);
         made->layoutAll();
         return made;
     }
@@ -416,11 +431,7 @@ TEST_F(ClassDiagramAtThePeer, LentClassDefinitionsAreListedAndGoBackFirst) {
 }
 
 TEST_F(ClassDiagramAtThePeer, EditingAClassDefinitionThroughItsSymbol) {
-    configuration.set("K5_diagram_look", "UML", K5_RW);
-    start();
-    auto c = collection();
-    ASSERT_EQ(c->edit(Graph(fixtureRepository::id(orders))), 0);
-    c->layoutAll();
+    auto c = editing();
     auto* order = rttiCast<ClassSymbol>(at(c->nodes, "nodes/N3"));
     auto* stock = rttiCast<ClassSymbol>(at(c->nodes, "nodes/N1"));
     ASSERT_TRUE(order && stock);
@@ -458,6 +469,170 @@ TEST_F(ClassDiagramAtThePeer, EditingAClassDefinitionThroughItsSymbol) {
     ASSERT_FALSE(saved.empty());
     EXPECT_EQ(saved.front(), "Matrix 3 " + billing + "/Stock");
     EXPECT_EQ(saved.back(), "Graph 5 " + orders);
+}
+
+// Texts typed into the compartments of Orders's class symbols, as an edit
+// types them, and stored.
+TEST_F(ClassDiagramAtThePeer, TypingIntoAClassSymbolEditsItsDefinition) {
+    auto c = editing(R"("repository": {"variants": ["stock classes"]})");
+    auto* order = rttiCast<ClassSymbol>(at(c->nodes, "nodes/N3"));
+    auto* stock = rttiCast<ClassSymbol>(at(c->nodes, "nodes/N1"));
+    ASSERT_TRUE(order && stock);
+    auto* nameless = dynamic_cast<ExtVerifiedLabel*>(order->attributesLabel);
+    auto* attributes = dynamic_cast<ExtVerifiedLabel*>(stock->attributesLabel);
+    auto* methods = dynamic_cast<ExtVerifiedLabel*>(stock->methodsLabel);
+    ASSERT_TRUE(nameless && attributes && methods);
+    ASSERT_EQ(shown(attributes), "qty : int = 0\nname : String\n");
+    ASSERT_EQ(shown(methods), "reorder(level: int, days: int): int\n");
+    ASSERT_TRUE(posted().empty());
+
+    // A class without a name: nothing to open, every edit refused.
+    EXPECT_EQ(nameless->insertText("qty : int\n"), -1);
+    EXPECT_EQ(numbers(), std::vector<int>{251010});
+    EXPECT_NE(nameless->isReadOnly(), 0);
+    EXPECT_EQ(shown(nameless), "");
+    EXPECT_EQ(order->openMatrix, nullptr);
+    handler.clear();
+
+    // The first edit opens Stock's definition.
+    attributes->caret = static_cast<int>(attributes->text.length());
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(attributes->insertText("unit : String\n"), 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("Stock (cdm)"), std::string::npos) << printed;
+    ASSERT_TRUE(stock->openMatrix);
+    EXPECT_TRUE(stock->openMatrix->isLent());
+    EXPECT_TRUE(posted().empty());
+
+    // A row that does not parse is refused and changes nothing.
+    EXPECT_EQ(attributes->insertText(": :\n"), -1);
+    EXPECT_EQ(methods->insertText("reorder(\n"), -1);
+    EXPECT_EQ(numbers(), (std::vector<int>{251007, 251007}));
+    EXPECT_EQ(shown(attributes), "qty : int = 0\nname : String\nunit : String\n");
+    handler.clear();
+
+    methods->caret = static_cast<int>(methods->text.length());
+    ASSERT_EQ(methods->insertText("count(): int\n"), 0);
+    stock->storeIntoModel();
+    stock->storeIntoModel();
+    EXPECT_TRUE(posted().empty());
+    String attributeText, methodText;
+    stock->matrix().toTexts(attributeText, methodText);
+    EXPECT_STREQ(attributeText.chars(), "qty : int = 0\nname : String\nunit : String\n");
+    EXPECT_STREQ(methodText.chars(), "reorder(level: int, days: int): int\ncount(): int\n");
+    // One row a line: the refused texts made none.
+    int rows = 0;
+    for (FIRow* row = stock->matrix().firstRow(); row; row = row->next)
+        ++rows;
+    EXPECT_EQ(rows, 5);
+}
+
+// Stock's definition opened by an edit, then what editing around the
+// symbol does with it: a copy of its geometry, a pause and a resumption,
+// the parts it lists, and a rename of its file.
+class StockOpened : public ClassDiagramAtThePeer {
+protected:
+    void SetUp() override {
+        ClassDiagramAtThePeer::SetUp();
+        c = editing(R"("repository": {"variants": ["stock classes"]})");
+        stock = rttiCast<ClassSymbol>(at(c->nodes, "nodes/N1"));
+        ASSERT_TRUE(stock);
+        attributes = dynamic_cast<ExtVerifiedLabel*>(stock->attributesLabel);
+        ASSERT_TRUE(attributes);
+    }
+    void TearDown() override {
+        c.reset();
+        ClassDiagramAtThePeer::TearDown();
+    }
+    // The edit that opens the definition.
+    void type(const char* row) {
+        attributes->caret = static_cast<int>(attributes->text.length());
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(attributes->insertText(row), 0);
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(stock->openMatrix);
+    }
+    std::unique_ptr<CADCompCollection> c;
+    ClassSymbol* stock = nullptr;
+    ExtVerifiedLabel* attributes = nullptr;
+};
+
+TEST_F(StockOpened, AGeometryIsNotCopiedFromAnOpenDefinition) {
+    auto* copy = rttiCast<ClassSymbol>(EditorComponent::of(c->createNode("cad_class", FPoint(500, 40))));
+    ASSERT_TRUE(copy);
+    copy->show();
+    // Not open: the name and the fold state come along, and the copy reads
+    // the definition of the name it took.
+    ASSERT_EQ(copy->copyGeometryFrom(stock), 0);
+    EXPECT_EQ(copy->shape->rectangle.origin, stock->shape->rectangle.origin);
+    EXPECT_EQ(copy->className(), String("Stock"));
+    EXPECT_EQ(copy->folded, 0);
+    EXPECT_EQ(shown(copy->attributesLabel), "qty : int = 0\nname : String\n");
+    EXPECT_TRUE(posted().empty());
+
+    type("unit : String\n");
+    copy->setFoldState(1);
+    copy->moveTo(FPoint(500, 40));
+    EXPECT_EQ(copy->copyGeometryFrom(stock), -1);
+    EXPECT_EQ(numbers(), std::vector<int>{251008});
+    EXPECT_NE(textOf(0).find("Stock"), std::string::npos) << textOf(0);
+    // The geometry is copied all the same; the fold state is not.
+    EXPECT_EQ(copy->shape->rectangle.origin, stock->shape->rectangle.origin);
+    EXPECT_EQ(copy->folded, 1);
+}
+
+TEST_F(StockOpened, APausedDefinitionIsGivenBackAndResumedWithItsTexts) {
+    type("unit : String\n");
+    DiagramInfo* entry = stock->openMatrix;
+    stock->suspendMatrix();
+    EXPECT_EQ(stock->openMatrix, nullptr);
+    EXPECT_EQ(stock->wasEditing, 1);
+    EXPECT_FALSE(entry->isLent());
+    EXPECT_EQ(shown(stock->attributesLabel), "");
+    EXPECT_EQ(shown(stock->methodsLabel), "");
+    EXPECT_STREQ(stock->savedAttributes.chars(), "qty : int = 0\nname : String\nunit : String\n");
+
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(stock->resumeMatrix(), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(stock->openMatrix, entry);
+    EXPECT_TRUE(entry->isLent());
+    EXPECT_EQ(shown(stock->attributesLabel), "qty : int = 0\nname : String\nunit : String\n");
+    EXPECT_EQ(shown(stock->methodsLabel), "reorder(level: int, days: int): int\n");
+    EXPECT_TRUE(posted().empty());
+}
+
+TEST_F(StockOpened, ItsPartsAreTheRowsEachFollowedByItsCells) {
+    // Asked to edit them, the symbol opens its definition.
+    int flag = 1;
+    testing::internal::CaptureStdout();
+    const CVList<FIComponent> parts = stock->subComponents(flag);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(flag, 1);
+    ASSERT_TRUE(stock->openMatrix);
+    std::vector<std::string> types;
+    for (int i = 0; i < parts.count(); ++i)
+        types.push_back(std::string(parts[i]->type.chars()) + " " + parts[i]->labels[0]->value.chars());
+    EXPECT_EQ(types, (std::vector<std::string>{"attribute qty : int = 0\n", "attribute name : String\n",
+                                                "method reorder(): int\n", "parameter level: int, ",
+                                                "parameter days: int"}));
+    stock->setFoldState(1);
+    EXPECT_EQ(stock->subComponents(flag).count(), 0);
+}
+
+TEST_F(StockOpened, ARenamedDefinitionFileTakesItsEntryAlong) {
+    type("unit : String\n");
+    DiagramInfo* entry = stock->openMatrix;
+    const OBID renamed = fixtureRepository::id(phase + "/Parties/Customer");
+    ORB_Sequence<FileChange> files;
+    files.at(0, 1) = FileChange{fixtureRepository::id(billing + "/Stock"), renamed};
+    c->propagateItemChanges(Item(ORB_object(fixtureRepository::id(phase + "/items/Sales/Orders/Customer"))),
+                            "Customer", ORB_Sequence<ItemChange>(), files);
+    EXPECT_EQ(entry->matrix.proxy()->obid(), renamed);
+    EXPECT_EQ(stock->matrix().matrix.proxy()->obid(), renamed);
+    EXPECT_EQ(c->entries.find("Customer"), entry);
+    EXPECT_FALSE(c->entries.contains("Stock"));
+    EXPECT_TRUE(posted().empty());
 }
 
 } // namespace

@@ -22,8 +22,10 @@
 #include "graphics/GrCadAssoc.h"
 #include "graphics/GrLineSymbol.h"
 #include "graphics/GrLoop.h"
+#include "graphics/GrPropagation.h"
 #include "graphics/GrQualAssoc.h"
 #include "graphics/GrRectangle.h"
+#include "graphics/GrSelection.h"
 #include "tests/diagram/DiagramTestSupport.h"
 #include "tests/support/RecordingDevice.h"
 
@@ -481,6 +483,85 @@ TEST_F(ClassDiagramParts, TheQualifierTakesTheSideOfTheEdgeItMeets) {
         q->endSegmentMoved();
         EXPECT_EQ(line->qualifierSide, k.side) << k.at.x << "," << k.at.y;
     }
+}
+
+// The labels of an n-ary association's line stand at its class end, which
+// end of the line that is; the multiplicity shows there too.
+TEST_F(ClassDiagramParts, AnNaryAssociationLineLabelsItsClassEnd) {
+    FINode* diamond = c.createNode("nary_assoc", FPoint(0, 0));
+    ClassSymbol* order = classAt(FPoint(300, 0), "Order");
+    struct Case {
+        const char* what;
+        FIGraphComponent* from;
+        FIGraphComponent* to;
+        bool classAtStart;
+    };
+    for (const Case& k : {Case{"from the diamond", diamond, order, false},
+                          Case{"from the class", order, diamond, true}}) {
+        SCOPED_TRACE(k.what);
+        auto* line = made<NAssocConnector>(c.createConnector("nary_assoc_conn", FPoint(200, 20), k.from, k.to));
+        ASSERT_TRUE(line);
+        EXPECT_TRUE(line->findProperty("mult_kind_start"));
+        EXPECT_EQ(line->findProperty("mult_kind_end"), nullptr);
+        FILabel* role = labelOf(line, "role");
+        FILabel* constraint = labelOf(line, "constraint");
+        ASSERT_TRUE(role && constraint);
+        GrCadAssoc* a = line->assocLine();
+        EXPECT_EQ(k.classAtStart ? a->startRole : a->endRole, EditorComponent::drawable(role));
+        EXPECT_EQ(k.classAtStart ? a->startConstraint : a->endConstraint, EditorComponent::drawable(constraint));
+        EXPECT_EQ(k.classAtStart ? a->endRole : a->startRole, nullptr);
+        line->setProperty("mult_kind_start", "many");
+        line->updateEndDecorations();
+        EXPECT_STREQ(EditorComponent::drawable(constraint)->text.chars(), "*");
+        // Stepping goes between the two labels, the constraint first.
+        EXPECT_EQ(line->nameLabel(nullptr), constraint);
+        EXPECT_EQ(line->otherLabel(nullptr), role);
+        EXPECT_EQ(line->nameLabel(role), constraint);
+        EXPECT_EQ(line->nameLabel(constraint), role);
+    }
+    EXPECT_TRUE(posted().empty());
+}
+
+// A propagation marker made at a point of an association keeps its place
+// along the segment when the segment moves, and turns with it.
+TEST_F(ClassDiagramParts, APropagationMarkerKeepsItsPlaceOnAMovedSegment) {
+    using namespace diagramBuilder;
+    Records r;
+    OBID line;
+    const OBID segment = r.connector("association", OBID(), OBID(), {{100, 50}}, {300, 50}, &line)[0];
+    ASSERT_EQ(load(c, r), 0);
+    c.layoutAll();
+    auto* association = rttiCast<EditorConnector>(findNamed(c.connectors, line));
+    ASSERT_TRUE(association);
+    auto* marker = made<EdPropagation>(
+        c.createConnectedNode("propagation", FPoint(150, 50), rttiCast<EditorSegment>(findNamed(c.segments, segment))));
+    EXPECT_EQ(marker->origin(), FPoint(150, 50));
+    association->setEnd(FPoint(100, 250));
+    EXPECT_EQ(marker->origin(), FPoint(100, 100));
+    EXPECT_FLOAT_EQ(marker->directedShape()->direction.radians, 3.14159265f / 2);
+    marker->select();
+    auto* handles = dynamic_cast<GrLineSelection*>(marker->selection);
+    ASSERT_TRUE(handles);
+    EXPECT_EQ(handles->line, &dynamic_cast<GrPropagation*>(marker->shape)->line);
+}
+
+// A line that leaves a rake for another: the old rake fits what is left.
+TEST_F(ClassDiagramParts, ARakeLeftByALineFitsItsOtherLinesAgain) {
+    configuration.set("K5_diagram_look", "OMT", K5_RW);
+    auto* first = made<RakeNode>(c.createNode("generalization", FPoint(0, 200)));
+    auto* second = made<RakeNode>(c.createNode("generalization", FPoint(0, 400)));
+    std::vector<RakeConnector*> lines;
+    for (float x : {50.0f, 200.0f}) {
+        lines.push_back(made<RakeConnector>(c.createConnector("generalization_conn", FPoint(x, 300), first, nullptr)));
+        lines.back()->show();
+    }
+    ASSERT_EQ(first->shape->rectangle.x(), 50.0f);
+    ASSERT_EQ(first->shape->rectangle.width, 150.0f);
+    lines[1]->setFirstEnd(second, FPoint(200, 400));
+    EXPECT_EQ(lines[1]->fromComponent(), second);
+    // One line left: the bar is its narrowest, centred on it.
+    EXPECT_EQ(first->shape->rectangle.x(), 40.0f);
+    EXPECT_EQ(first->shape->rectangle.width, 20.0f);
 }
 
 } // namespace

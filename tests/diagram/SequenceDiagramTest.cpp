@@ -7,6 +7,7 @@
 #include "content/FICompItemRef.h"
 #include "context/DiagramTypeFacts.h"
 #include "diagram/ETDCompCollection.h"
+#include "diagram/EdNodeNode.h"
 #include "diagram/EvTraceNode.h"
 #include "diagram/EventConnector.h"
 #include "foundation/K5UBEnvironment.h"
@@ -206,6 +207,160 @@ TEST_F(SequenceDiagram, StoredEventsSayWhetherTheyCreateOrDestroy) {
         EXPECT_STREQ(c.event->getPropertyValue("msg_action").chars(), c.action);
     }
     EXPECT_EQ(connectorOf(*collection, toLine)->findProperty("msg_action"), nullptr);
+}
+
+// An activation box on a lifeline from (100, 100), 3 x 200, centred on
+// x 101.5: where each move leaves it.
+TEST_F(SequenceDiagram, AnActivationBoxStaysCentredWithinItsLifeline) {
+    struct Case {
+        const char* what;
+        float lifelineHeight;  // the lifeline resized to it first
+        FPoint ownerTo;        // then moved there
+        FPoint asked;          // then the box asked to move there (nowhere: -1, -1)
+        FPoint ends;
+    } cases[] = {
+        // The box is the wider: it stays centred all the same.
+        {"centred", 200, FPoint(100, 100), FPoint(500, 120), FPoint(99, 120)},
+        {"below the bottom", 200, FPoint(100, 100), FPoint(99, 400), FPoint(99, 210)},
+        {"above the top", 200, FPoint(100, 100), FPoint(99, 50), FPoint(99, 100)},
+        {"taller than its owner", 60, FPoint(100, 100), FPoint(99, 130), FPoint(99, 100)},
+        {"the owner moves by (30, 40)", 200, FPoint(130, 140), FPoint(-1, -1), FPoint(129, 190)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        records = Records();
+        const OBID a = records.node("etd_object", 100, 100, 3, 200);
+        const OBID box = records.connectedNode("in_scope_region", a, 99, 150, 5, 90);
+        loadOnly();
+        collection->layoutAll();
+        auto* object = at<EvTraceObject>(a);
+        auto* activation = drawn<EdNodeNode>(collection->connectedNodes, box);
+        ASSERT_TRUE(object && activation);
+        ASSERT_EQ(activation->origin(), FPoint(99, 150));
+        object->setRect(FRectangle(FPoint(100, 100), 3, c.lifelineHeight));
+        object->moveTo(c.ownerTo);
+        if (c.asked.x >= 0)
+            activation->moveTo(c.asked);
+        EXPECT_EQ(activation->origin(), c.ends);
+    }
+    EXPECT_TRUE(posted().empty());
+}
+
+TEST_F(SequenceDiagram, AnActivationBoxDragsTheEventEndsItCovers) {
+    const OBID a = records.node("etd_object", 100, 100, 3, 200);
+    const OBID b = records.node("etd_object", 300, 100, 3, 200);
+    const OBID box = records.connectedNode("in_scope_region", b, 299, 150, 5, 90);
+    OBID covered, below;
+    records.connector("etd_event", a, b, {{101.5f, 200}}, {301.5f, 200}, &covered);
+    records.connector("etd_event", a, b, {{101.5f, 260}}, {301.5f, 260}, &below);
+    loadOnly();
+    collection->layoutAll();
+    auto* activation = drawn<EdNodeNode>(collection->connectedNodes, box);
+    EditorConnector* inside = connectorOf(*collection, covered);
+    EditorConnector* outside = connectorOf(*collection, below);
+    ASSERT_TRUE(activation && inside && outside);
+    // The event meets the box's side at its own height.
+    EXPECT_EQ(vertices(inside).back(), FPoint(299, 200));
+    EXPECT_EQ(vertices(outside).back(), FPoint(301.5f, 260));
+
+    // While nothing collected them, a move drags no ends.
+    activation->moveTo(FPoint(309, 160));
+    EXPECT_EQ(inside->endPoint(), FPoint(301.5f, 200));
+    activation->moveTo(FPoint(299, 150));
+
+    activation->ownerMoved();
+    EXPECT_TRUE(activation->endConnectors.contains(inside));
+    EXPECT_FALSE(activation->endConnectors.contains(outside));
+    activation->moveTo(FPoint(309, 170));
+    EXPECT_EQ(activation->origin(), FPoint(299, 170));
+    EXPECT_EQ(inside->endPoint(), FPoint(301.5f, 220));
+    EXPECT_EQ(outside->endPoint(), FPoint(301.5f, 260));
+    EXPECT_EQ(vertices(inside).back(), FPoint(299, 220));
+
+    const int connectors = collection->connectors.count();
+    activation->followOwner();
+    EXPECT_EQ(activation->endConnectors.count(), 0);
+    EXPECT_EQ(activation->startConnectors.count(), 0);
+    EXPECT_EQ(collection->connectors.count(), connectors);
+    EXPECT_TRUE(posted().empty());
+}
+
+// An event from a moving lifeline to a box of the group moves whole: the
+// box drags its end, the lifeline under the box does not hold it.
+TEST_F(SequenceDiagram, AGroupMoveLeavesAnEndToTheActivationBoxThatDragsIt) {
+    const OBID a = records.node("etd_object", 100, 100, 3, 200);
+    const OBID b = records.node("etd_object", 300, 100, 3, 200);
+    const OBID box = records.connectedNode("in_scope_region", b, 299, 150, 5, 90);
+    OBID made;
+    const std::vector<OBID> segments =
+        records.connector("etd_event", a, b, {{101.5f, 200}, {200, 200}}, {301.5f, 200}, &made);
+    loadOnly();
+    collection->layoutAll();
+    auto* activation = drawn<EdNodeNode>(collection->connectedNodes, box);
+    EditorConnector* event = connectorOf(*collection, made);
+    ASSERT_TRUE(activation && event);
+    IdentSet<EditorNode> nodes;
+    IdentSet<EditorConnector> connectors;
+    IdentSet<EditorCoNode> connectedNodes;
+    IdentSet<EditorSegment> inGroup;
+    nodes.add(nodeOf(*collection, a));
+    connectedNodes.add(activation);
+    struct Case {
+        bool collected;
+        FPoint vertex, end;
+    };
+    // Uncollected, the lifeline holds the end: only the move along it counts.
+    for (const Case& c : {Case{false, FPoint(200, 205), FPoint(301.5f, 205)},
+                          Case{true, FPoint(210, 210), FPoint(301.5f, 205)}}) {
+        SCOPED_TRACE(c.collected ? "collected" : "not collected");
+        if (c.collected)
+            activation->ownerMoved();
+        event->resetStart();
+        event->moveBy(event->startPt + FPoint(10, 5), nodes, connectors, connectedNodes, inGroup);
+        EXPECT_EQ(segmentOf(*collection, segments[1])->vertex, c.vertex);
+        EXPECT_EQ(event->endPoint(), c.end);
+    }
+}
+
+// Loaded boxes that sit on each other: each walk over their owners ends.
+TEST_F(SequenceDiagram, ActivationBoxesOwningEachOtherAreReported) {
+    const OBID first = records.next("ConnectedNode");
+    const OBID second = records.connectedNode("in_scope_region", first, 99, 150, 5, 90);
+    records.counter -= 2;
+    records.connectedNode("in_scope_region", second, 99, 150, 5, 90);
+    loadOnly();
+    auto* one = drawn<EdNodeNode>(collection->connectedNodes, first);
+    auto* other = drawn<EdNodeNode>(collection->connectedNodes, second);
+    ASSERT_TRUE(one && other);
+    collection->layoutAll();
+    one->moveTo(FPoint(10, 10));
+    one->ownerMoved();
+    const std::vector<int> got = numbers();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got, std::vector<int>(got.size(), 251014));
+}
+
+// A creation message ends in an object's head; the head moving down by 5
+// takes the end with it.
+TEST_F(SequenceDiagram, AnEndInTheHeadFollowsTheHead) {
+    const OBID a = records.node("etd_object", 100, 100, 3, 200);
+    const OBID b = records.node("etd_object", 300, 100, 3, 200);
+    records.label(b, "name_type", ":Cart");
+    loadOnly();
+    collection->layoutAll();
+    auto* object = at<EvTraceObject>(b);
+    ASSERT_TRUE(object);
+    const FRectangle head = object->headBox();
+    const FPoint inHead(head.x() + head.width / 2, head.y() + head.height / 2);
+    auto* creating = rttiCast<EventConnector>(
+        collection->createConnector("etd_event", FPoint(101.5f, inHead.y), nodeOf(*collection, a), object));
+    ASSERT_TRUE(creating);
+    creating->setEnd(inHead);
+    creating->show();
+    const FPoint before = creating->endPoint();
+    object->setRect(FRectangle(FPoint(300, 105), 3, 200));
+    EXPECT_EQ(object->headBox().y(), head.y() + 5);
+    EXPECT_EQ(creating->endPoint(), before + FPoint(0, 5));
 }
 
 } // namespace

@@ -6,10 +6,13 @@
 #include "graphics/FontColor.h"
 #include "graphics/GrPicture.h"
 #include "graphics/GrText.h"
+#include "graphics/GrWDevice.h"
 #include "tests/support/RecordingDevice.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -215,6 +218,38 @@ TEST_F(TextTest, PositionAtAndCaretPoint) {
         EXPECT_EQ(text->positionAt(FPoint(c.px, c.py)), c.expected) << c.px - x << "," << c.py - y;
     EXPECT_EQ(text->caretPoint(4), FPoint(x + 6, text->firstBaseline() + 12));
     EXPECT_EQ(text->caretPoint(2), FPoint(x + 12, text->firstBaseline()));
+}
+
+// A device whose zoom it cannot use measures every metric as 0: positions
+// and line moves still have an answer, and no quotient of that height
+// reaches an int.
+TEST_F(TextTest, PositionsAndLineMovesWhereNothingIsMeasured) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (float zoom : {0.0f, nan, -1.0f}) {
+        SCOPED_TRACE(zoom);
+        GrWDevice unusable;
+        unusable.setZoom(zoom);
+        GrPicture on;
+        on.setDevice(&unusable);
+        GrText text(&on, FPoint(50, 20), &look, &focusLook);
+        text.setText("ab\ncd");
+        EXPECT_EQ(text.rectangle.height, 0.0f);
+        EXPECT_EQ(text.positionAt(text.rectangle.origin), 0);
+        EXPECT_EQ(text.positionAt(FPoint(nan, nan)), 0);
+        EXPECT_EQ(text.positionAt(FPoint(50, 30)), 5);
+        for (void (GrText::*move)(int) : {&GrText::caretUp, &GrText::caretDown}) {
+            text.caret = 4;
+            (text.*move)(0);
+            EXPECT_EQ(text.caret, 4);
+        }
+    }
+    // Lines too thin to tell apart in a text made tall by its descent: a
+    // point below the leading lies on the last line.
+    device.metrics.fontHeight = 1e-30f;
+    device.metrics.fontMaxDescent = 13;
+    auto text = make("ab\ncd");
+    EXPECT_EQ(text->positionAt(FPoint(text->rectangle.x() + 40, text->rectangle.y() + 5)), 5);
+    EXPECT_EQ(text->positionAt(FPoint(nan, nan)), 0);
 }
 
 TEST_F(TextTest, CaretMoves) {
