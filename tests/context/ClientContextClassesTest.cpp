@@ -313,11 +313,32 @@ TEST_F(ContextScripts, TheGlobalContextIsOneObjectThatStaysWhenDeleted) {
         noteUnless(faults, "position kept", storeValue("K5_levelpath"), "/Corp");
         ok(own + " delete");
 
-        noteUnless(faults, "deleted", testing::PrintToString(failure(global + " delete")),
-                   testing::PrintToString(raised({{ERROR, 210012, {}}})));
-        noteUnless(faults, "still there", ok("ClientContext::global"), global);
-        noteUnless(faults, "still moving", ok(global + " setLevelPath /Corp/Proj"), "0");
-        noteUnless(faults, "published", storeValue("K5_levelpath"), "/Corp/Proj");
+        // However a script names it in a delete, the context stays where it
+        // was, under its name, and moves on.
+        struct Delete {
+            std::string script;
+            std::vector<Raised> error;
+            const char* next;
+        };
+        const std::vector<Raised> refused = raised({{ERROR, 210012, {}}});
+        const Delete deletes[] = {
+            {global + " delete", refused, "/Corp/Proj"},
+            {global + " Object::delete", refused, "/Corp"},
+            {global + " ClientContext::delete", refused, "/Corp/Proj"},
+            {"rename " + global + " {}", {}, "/Corp"},
+            {"rename " + global + " {}", {}, "/Corp/Proj"},
+        };
+        std::string at = "/Corp";
+        for (const Delete& d : deletes) {
+            const std::string seen = d.error.empty() ? ok(d.script) : testing::PrintToString(failure(d.script));
+            const auto what = [&d](const char* step) { return d.script + step; };
+            noteUnless(faults, what("").c_str(), seen, d.error.empty() ? "" : testing::PrintToString(d.error));
+            noteUnless(faults, what(": still there").c_str(), ok("ClientContext::global"), global);
+            noteUnless(faults, what(": where it was").c_str(), ok("[ClientContext::global] currentLevelString"), at);
+            noteUnless(faults, what(": still moving").c_str(), ok(global + " setLevelPath " + d.next), "0");
+            noteUnless(faults, what(": published").c_str(), storeValue("K5_levelpath"), d.next);
+            at = d.next;
+        }
         return faults;
     });
 }
