@@ -11,11 +11,13 @@
 #include "tests/context/InstallationTree.h"
 #include "tests/orb/OrbTclFixture.h"
 #include "tests/script/ProgramRun.h"
+#include "tests/support/TestTree.h"
 
 #include "foundation/K5Environment.h"
 #include "foundation/K5UBEnvironment.h"
 #include "script/TclObject.h"
 
+#include <cstdlib>
 #include <regex>
 
 namespace {
@@ -420,6 +422,35 @@ TEST_F(ContextScripts, TheProgramTakesThePrintRoadsFirstStep) {
               (std::vector<std::string>{
                   "0", "System", wrapperOf(systemVersion), "1", "1", "210023",
                   Expected{ERROR, 210023, {"ClientContext::global", ""}}.text()}));
+}
+
+TEST(NewUser, AReverseEngineeringRunStartsAtNoLevelWithoutAMessage) {
+    // A home with nothing in it and no user file named: only the
+    // installation's configuration is there. The type tables' first lookup
+    // makes the global context.
+    TestTree home;
+    ScriptFile script(R"(
+        set d [REDiagram new]
+        set c [$d addClass Shape]
+        puts [catch {$c addAttrib {x : int} {}} attribute]
+        puts [regexp {^@REAttrib[0-9a-f]+&$} $attribute]
+        puts [[ClientContext::global] currentLevel]
+    )");
+    const ProgramResult result = ProgramRun({script.path()})
+                                     .environment("HOME", home.path())
+                                     .environment("K5_HOME", ZIDIRID_SOURCE_DIR)
+                                     .beforeStart([] {
+                                         for (const char* name : {"KadmoUserEnv", "HOMEDRIVE", "HOMEPATH"})
+                                             unsetenv(name);
+                                     })
+                                     .run();
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const std::vector<std::string> lines = result.outLines();
+    ASSERT_EQ(lines.size(), 5u) << result.out << result.err;
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end() - 1),
+              (std::vector<std::string>{"0", "1", "None"}))
+        << result.out;
 }
 
 } // namespace
