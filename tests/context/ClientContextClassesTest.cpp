@@ -18,6 +18,7 @@
 #include "script/TclObject.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 
 namespace {
@@ -427,30 +428,49 @@ TEST_F(ContextScripts, TheProgramTakesThePrintRoadsFirstStep) {
 TEST(NewUser, AReverseEngineeringRunStartsAtNoLevelWithoutAMessage) {
     // A home with nothing in it and no user file named: only the
     // installation's configuration is there. The type tables' first lookup
-    // makes the global context.
-    TestTree home;
-    ScriptFile script(R"(
-        set d [REDiagram new]
-        set c [$d addClass Shape]
-        puts [catch {$c addAttrib {x : int} {}} attribute]
-        puts [regexp {^@REAttrib[0-9a-f]+&$} $attribute]
-        puts [[ClientContext::global] currentLevel]
-    )");
-    const ProgramResult result = ProgramRun({script.path()})
-                                     .environment("HOME", home.path())
-                                     .environment("K5_HOME", ZIDIRID_SOURCE_DIR)
-                                     .beforeStart([] {
-                                         for (const char* name : {"KadmoUserEnv", "HOMEDRIVE", "HOMEPATH"})
-                                             unsetenv(name);
-                                     })
-                                     .run();
-    EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.err, "");
-    const std::vector<std::string> lines = result.outLines();
-    ASSERT_EQ(lines.size(), 5u) << result.out << result.err;
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end() - 1),
-              (std::vector<std::string>{"0", "1", "None"}))
-        << result.out;
+    // makes the global context. An installation that names no position at
+    // all keeps the rule that the first global context fails (the attribute
+    // is made all the same).
+    TestTree home, bare;
+    std::filesystem::create_directories(bare / "etc");
+    std::filesystem::create_directory_symlink(std::string(ZIDIRID_SOURCE_DIR) + "/etc/message", bare / "etc/message");
+    struct Case {
+        const char* what;
+        std::string installation;
+        std::vector<std::string> printed;
+    };
+    const Case cases[] = {
+        {"the installation's own", ZIDIRID_SOURCE_DIR, {"0", "", "1", "None"}},
+        {"one without a position", bare.path(), {"1", "010100 115001", "1", "None"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptFile script(R"(
+            set d [REDiagram new]
+            set c [$d addClass Shape]
+            set failed [catch {$c addAttrib {x : int} {}}]
+            set numbers {}
+            if {$failed} {
+                foreach raised [lindex $::errorCode 1] {lappend numbers [lindex $raised 1]}
+            }
+            puts $failed
+            puts [lsort $numbers]
+            puts [regexp {^@REAttrib[0-9a-f]+&$} [lindex [$c reAttribSet] 0]]
+            puts [[ClientContext::global] currentLevel]
+        )");
+        const ProgramResult result = ProgramRun({script.path()})
+                                         .environment("HOME", home.path())
+                                         .environment("K5_HOME", c.installation)
+                                         .beforeStart([] {
+                                             for (const char* name : {"KadmoUserEnv", "HOMEDRIVE", "HOMEPATH"})
+                                                 unsetenv(name);
+                                         })
+                                         .run();
+        EXPECT_EQ(result.status, 0) << result.err;
+        const std::vector<std::string> lines = result.outLines();
+        ASSERT_EQ(lines.size(), 6u) << result.out << result.err;
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end() - 1), c.printed) << result.out;
+    }
 }
 
 } // namespace
