@@ -3,6 +3,8 @@
 // and their record.
 #include "content/FICompItemRef.h"
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "content/FIFileInfo.h"
@@ -309,7 +311,11 @@ OBID FICompItemRef::qualItemId() const {
 }
 
 void FICompItemRef::shiftNameBegin(int delta) {
-    nameBegin += delta;
+    // A position from the server may lie near the int limit: it stays there
+    // rather than wrap round into the text.
+    const long long shifted = static_cast<long long>(nameBegin) + delta;
+    nameBegin = static_cast<int>(std::clamp<long long>(shifted, std::numeric_limits<int>::min(),
+                                                       std::numeric_limits<int>::max()));
 }
 
 void FICompItemRef::applyItemChange(const Item& changedItem, const String& newName,
@@ -344,12 +350,15 @@ bool FICompItemRef::replaceName(const String& newName) {
         ++trailing;
     const int oldLength = spaced - leading - trailing;
     const int growth = static_cast<int>(newName.length()) - oldLength;
-    const int at = (nameBegin == -1 ? 0 : nameBegin) + leading;
+    // In 64 bits: a begin near the int limit must not wrap round into the text.
+    const long long at = static_cast<long long>(nameBegin == -1 ? 0 : nameBegin) + leading;
     const String text = label->value;
-    const int length = static_cast<int>(text.length());
+    const long long length = text.length();
     if (at < 0 || at + oldLength > length)
         return false;
-    label->value = String(text.chars(), at) + newName + String(text.chars() + at + oldLength, length - at - oldLength);
+    const int before = static_cast<int>(at), after = static_cast<int>(at + oldLength);
+    label->value = String(text.chars(), before) + newName +
+                   String(text.chars() + after, static_cast<int>(length) - after);
     for (int i = 0; i < label->itemRefs.count(); ++i)
         if (label->itemRefs[i]->nameBegin > nameBegin)
             label->itemRefs[i]->shiftNameBegin(growth);

@@ -427,7 +427,8 @@ int contextSubscribers(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     return TCL_OK;
 }
 
-// Other subsystems hold the global context for the rest of the run.
+// Other subsystems hold the global context for the rest of the run: a
+// delete of it is refused, also when named as the method of "Object".
 int contextDelete(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (object == globalWrapper)
         return TclError(garbageCollected).report();
@@ -450,6 +451,10 @@ int globalCommand(ClientData, Tcl_Interp*, int objc, Tcl_Obj* const objv[]) {
         return reportMessagesToTcl();
     }
     auto* wrapper = dynamic_cast<TclObject*>(ClientContext::global());
+    // A script may have deleted the command (rename to ""): the context
+    // lives on, and its name reaches it again.
+    if (wrapper != nullptr)
+        wrapper->restoreCommand();
     if (wrapper == nullptr || returnWrapperName(wrapper) != TCL_OK)
         return reportMessagesToTcl();
     return TCL_OK;
@@ -583,6 +588,7 @@ void registerClientContextClasses() {
         {"removeSubscriber", subscriberChange<&CC::removeSubscriber>},
         {"subscribers", contextSubscribers},
         {"delete", contextDelete},
+        {"Object::delete", contextDelete},
         {nullptr, nullptr},
     };
     static const TclMethodEntry noMethods[] = {{nullptr, nullptr}};

@@ -93,6 +93,8 @@ void ellipseQuarter(cairo_t* cr, double cx, double cy, double rx, double ry, dou
 
 cairo_status_t writeToStream(void* closure, const unsigned char* data, unsigned int length) {
     auto* stream = static_cast<PrinterContext::Stream*>(closure);
+    if (stream->discard)
+        return CAIRO_STATUS_SUCCESS;
     if (std::fwrite(data, 1, length, stream->file) != length) {
         if (stream->error == 0)
             stream->error = errno != 0 ? errno : EIO;
@@ -182,6 +184,7 @@ int PrinterContext::startDocument(const std::string& title, const std::string& o
     if (surface_ != nullptr)
         return fail(Failure::Kind::file, EBUSY, output);
     title_ = withoutControls(title, longestTitle);
+    pages_ = 0;
     output_ = output;
     const std::string spool = printer_.spoolDirectory();
     // Opening the printer makes its spool directory where it is missing.
@@ -236,6 +239,7 @@ void PrinterContext::endPage() {
     cairo_show_page(page_);
     cairo_destroy(page_);
     page_ = nullptr;
+    ++pages_;
 }
 
 void PrinterContext::dropDocument() {
@@ -264,8 +268,7 @@ int PrinterContext::endDocument() {
     if (surface_ == nullptr)
         return fail(Failure::Kind::file, EINVAL, output_);
     endPage();
-    cairo_surface_finish(surface_);
-    const bool written = cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+    const bool written = finishDocument();
     int error = written ? 0 : (stream_.error != 0 ? stream_.error : EIO);
     cairo_surface_destroy(surface_);
     surface_ = nullptr;
@@ -287,6 +290,22 @@ int PrinterContext::endDocument() {
         temporary_.clear();
     }
     return result;
+}
+
+bool PrinterContext::finishDocument() {
+    if (pages_ > 0) {
+        cairo_surface_finish(surface_);
+        return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+    }
+    stream_.discard = true;
+    cairo_surface_finish(surface_);
+    stream_.discard = false;
+    const std::string empty = "%!PS-Adobe-3.0\n%%Title: " + title_ + "\n%%Pages: 0\n%%EndComments\n%%EOF\n";
+    if (std::fwrite(empty.data(), 1, empty.size(), stream_.file) != empty.size()) {
+        stream_.error = errno != 0 ? errno : EIO;
+        return false;
+    }
+    return true;
 }
 
 int PrinterContext::deliver() {

@@ -23,7 +23,9 @@
 // put in its place when it is complete: renamed over the output file,
 // moved into the spool directory as "<number>-<title>.ps", or given to
 // `lp -d QUEUE -t TITLE -- FILE` (started from its words, no shell) and
-// removed. A document that is not ended is removed with the context.
+// removed. A document that is not ended is removed with the context. A
+// document without a page holds none (cairo would end it with a blank
+// one): its file has the header comments and nothing else.
 // The title is used without its control characters; in the spool file name
 // only letters, digits, "-" and "_" stay, every other byte becoming "_".
 #pragma once
@@ -111,6 +113,8 @@ public:
         std::FILE* file = nullptr;
         // The first failed write's errno.
         int error = 0;
+        // What cairo writes is dropped.
+        bool discard = false;
     };
 
 private:
@@ -130,6 +134,9 @@ private:
     void ellipsePath(cairo_t* cr, const DeviceRect& box, DevicePoint start, DevicePoint end, bool pie);
     cairo_font_face_t* faceFor(const Font& font);
     void dropDocument();
+    // Finishes cairo's document, or writes one without pages: whether the
+    // writes succeeded.
+    bool finishDocument();
     int deliver();
     int fail(Failure::Kind kind, int error, const std::string& path);
 
@@ -140,6 +147,7 @@ private:
     cairo_surface_t* surface_ = nullptr;
     cairo_t* page_ = nullptr;
     std::string title_;
+    int pages_ = 0;
     std::string output_;
     std::string temporary_;
     std::string delivered_;

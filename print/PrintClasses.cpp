@@ -3,7 +3,8 @@
 // Attribute methods get with two words and set with three (any other count:
 // 210023 with the object and method names); a set fails when it leaves any
 // message. The printer's operations check their exact word counts and fail
-// when the native operation answers -1, its messages becoming the error.
+// only when the native operation answers -1, its messages becoming the
+// error.
 #include "print/PrintClasses.h"
 
 #include "foundation/ExceptionHandler.h"
@@ -157,16 +158,23 @@ int wrongCount(TclObject* object, Tcl_Obj* const objv[]) {
     return wrongArgsError(object->name(), Tcl_GetString(objv[1]));
 }
 
+// A value read answers it whatever messages are pending: an information box
+// reads the device's size in the middle of a print that may have posted some.
+int answer(const String& text) {
+    setTclResult(text);
+    return TCL_OK;
+}
+
 int returnFormatted(const char* format, double value) {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
-    return returnText(text);
+    return answer(text);
 }
 
 int returnInt(int value) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);
-    return returnText(text);
+    return answer(text);
 }
 
 // The index of the word in names (exact, case-sensitive), or -1 after 210054.
@@ -204,14 +212,14 @@ struct FloatValue {
     }
 };
 struct TextValue {
-    static int show(const String& value) { return returnString(value); }
+    static int show(const String& value) { return answer(value); }
     static int convert(Tcl_Obj* word, String& out) {
         out = tclToString(word);
         return 0;
     }
 };
 struct LocationValue {
-    static int show(PrintOut::InfoBoxLocation value) { return returnText(locationNames[value]); }
+    static int show(PrintOut::InfoBoxLocation value) { return answer(locationNames[value]); }
     static int convert(Tcl_Obj* word, PrintOut::InfoBoxLocation& out) {
         const int index = wordIndex(word, locationNames, 4);
         if (index < 0)
@@ -309,8 +317,22 @@ TclPrinter* calledPrinter(TclObject* object, int objc, Tcl_Obj* const objv[], in
     return printer;
 }
 
-int resultOf(int status) {
-    return status == 0 ? returnText("") : TCL_ERROR;
+// The native operation's answer decides, never a message left from before
+// it: -1 fails with the messages. What an operation that succeeded posted on
+// the way (the fonts an EPS print did without) is shown on the console, so
+// that it does not become the error of a later command.
+template <class Operation> int resultOf(Operation operation) {
+    ExceptionHandler& handler = currentExceptionHandler();
+    const int mark = handler.count();
+    if (operation() != 0)
+        return TCL_ERROR;
+    if (handler.count() > mark) {
+        for (int i = handler.count() - 1; i >= mark; --i)
+            handler[i]->print();
+        handler.discardFrom(mark);
+    }
+    Tcl_ResetResult(TgTclGlobs::interp);
+    return TCL_OK;
 }
 
 // The print-out named by the word, or null after 210036 or 210037.
@@ -331,21 +353,21 @@ int openPrinter(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclPrinter* printer = calledPrinter(object, objc, objv, 3);
     if (printer == nullptr)
         return TCL_ERROR;
-    return resultOf(printer->openPrinter(tclToString(objv[2])));
+    return resultOf([&] { return printer->openPrinter(tclToString(objv[2])); });
 }
 
 int openFile(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclPrinter* printer = calledPrinter(object, objc, objv, 4);
     if (printer == nullptr)
         return TCL_ERROR;
-    return resultOf(printer->openFile(tclToString(objv[2]), pathOf(objv[3])));
+    return resultOf([&] { return printer->openFile(tclToString(objv[2]), pathOf(objv[3])); });
 }
 
 int closePrinter(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclPrinter* printer = calledPrinter(object, objc, objv, 2);
     if (printer == nullptr)
         return TCL_ERROR;
-    return resultOf(printer->close());
+    return resultOf([&] { return printer->close(); });
 }
 
 int print(TclObject* object, int objc, Tcl_Obj* const objv[]) {
@@ -356,7 +378,7 @@ int print(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (printOut == nullptr)
         return TCL_ERROR;
     InUse inUse(printer, printOut);
-    return resultOf(printer->print(*dynamic_cast<PrintOut*>(printOut)));
+    return resultOf([&] { return printer->print(*dynamic_cast<PrintOut*>(printOut)); });
 }
 
 int printEncapsulated(TclObject* object, int objc, Tcl_Obj* const objv[]) {
@@ -370,9 +392,10 @@ int printEncapsulated(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (format < 0)
         return TCL_ERROR;
     InUse inUse(printer, printOut);
-    return resultOf(printer->printEncapsulated(*dynamic_cast<PrintOut*>(printOut), tclToString(objv[3]),
-                                               pathOf(objv[4]),
-                                               static_cast<MsPrinter::EncapsulatedFormat>(format)));
+    return resultOf([&] {
+        return printer->printEncapsulated(*dynamic_cast<PrintOut*>(printOut), tclToString(objv[3]), pathOf(objv[4]),
+                                          static_cast<MsPrinter::EncapsulatedFormat>(format));
+    });
 }
 
 // --- GrDevice ---------------------------------------------------------------------

@@ -35,12 +35,23 @@ TclObject::TclObject(TclClass* cls, const char* name) : class_(cls), attributes_
         firstLive_->previousLive_ = this;
     }
     firstLive_ = this;
-    if (interp != nullptr) {
-        command_ = Tcl_CreateObjCommand(interp, name, objectCommandProc, this, commandDeleted);
-        // The name value resolved to the command at once, as Tcl would at
-        // the first call through it: the collector then finds the object
-        // from any variable holding the value without a search by name.
-        Tcl_GetCommandFromObj(interp, name_);
+    createCommand();
+}
+
+void TclObject::createCommand() {
+    if (interp == nullptr) {
+        return;
+    }
+    command_ = Tcl_CreateObjCommand(interp, name(), objectCommandProc, this, commandDeleted);
+    // The name value resolved to the command at once, as Tcl would at the
+    // first call through it: the collector then finds the object from any
+    // variable holding the value without a search by name.
+    Tcl_GetCommandFromObj(interp, name_);
+}
+
+void TclObject::restoreCommand() {
+    if (command_ == nullptr) {
+        createCommand();
     }
 }
 

@@ -52,6 +52,10 @@ public:
     void setClass(TclClass* cls);
     // False once the command is gone.
     bool hasCommand() const { return command_ != nullptr; }
+    // Makes the command of the object's name again after a script deleted
+    // it (a command of that name that exists already is replaced); nothing
+    // while the object has its command.
+    void restoreCommand();
     Tcl_Command command() const { return command_; }
 
     Dictionary<String, String>& attributes() { return attributes_; }
@@ -96,6 +100,7 @@ private:
     friend class GCMarks;
 
     static void commandDeleted(ClientData clientData);
+    void createCommand();
 
     // The stamps of the marking that last reached the object and of the
     // collection that last listed it, at listIndex_ (see GCMarks); first,

@@ -3,6 +3,7 @@
 // stretch, the scope table, qualifiers and their cycles, finding and
 // declaring items, and an item rename rewriting the label text.
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -548,36 +549,57 @@ TEST_F(LabelsAndReferences, AWorkItemIsTheDiagramsDeclaration) {
 
 TEST_F(LabelsAndReferences, ARenameRewritesTheNameInTheLabelText) {
     const OBID newItemId = makeId("Item", 81), qualItemId = makeId("Item", 82), newQualId = makeId("Item", 83);
+    constexpr int top = std::numeric_limits<int>::max();
+    // The reference to the renamed item, and one more in the same label.
+    struct Stretch {
+        int begin;
+        int length;
+        const char* spaced;
+    };
     struct Case {
         const char* name;
-        int begin;
-        const char* newName;
         const char* text;
+        Stretch first;
+        Stretch second;
+        const char* newName;
+        const char* newText;
         int length;
         const char* itemName;
         int secondBegin;
     };
     const Case cases[] = {
-        {"a longer name", 2, "abcdef", "x,  abcdef  ,de", 10, "abcdef", 13},
-        {"a name of the same length", 2, "xyz", "x,  xyz  ,de", 7, "xyz", 10},
+        {"in the middle, longer", "x,  abc  ,de", {2, 7, "  abc  "}, {10, 2, "de"}, "abcdef", "x,  abcdef  ,de", 10,
+         "abcdef", 13},
+        {"in the middle, as long", "x,  abc  ,de", {2, 7, "  abc  "}, {10, 2, "de"}, "xyz", "x,  xyz  ,de", 7, "xyz",
+         10},
+        {"at the start", "Order,de", {0, 5, "Order"}, {6, 2, "de"}, "Client", "Client,de", 6, "Client", 7},
+        {"the whole text", "Order", {-1, -1, "Order"}, {-1, -1, "Order"}, "Client", "Client", -1, "Client", -1},
+        {"at the end, shorter", "de,Order", {3, -1, "Order"}, {0, 2, "de"}, "Cli", "de,Cli", -1, "Cli", 0},
+        {"a later stretch at the limit", "Order", {0, 5, "Order"}, {top, 2, "de"}, "Client", "Client", 6,
+         "Client", top},
         // Stored positions that do not fit the text leave it alone.
-        {"a stretch past the end", 20, "abcdef", "x,  abc  ,de", 7, "", 10},
-        {"a begin below -1", -3, "abcdef", "x,  abc  ,de", 7, "", 10},
+        {"past the end", "x,  abc  ,de", {20, 7, "  abc  "}, {10, 2, "de"}, "abcdef", "x,  abc  ,de", 7, "", 10},
+        {"reaching past the end", "de,Order", {4, 5, "Order"}, {0, 2, "de"}, "Client", "de,Order", 5, "", 0},
+        {"a begin below -1", "x,  abc  ,de", {-3, 7, "  abc  "}, {10, 2, "de"}, "abcdef", "x,  abc  ,de", 7, "", 10},
+        {"a begin near the limit", "Order", {top - 2, 5, "Order"}, {0, 0, ""}, "Client", "Order", 5, "", 0},
+        {"blanks past the limit", "Order", {top, 7, " Order "}, {0, 0, ""}, "Client", "Order", 7, "", 0},
+        {"the lowest begin", "Order", {std::numeric_limits<int>::min(), 5, "Order"}, {0, 0, ""}, "Client", "Order", 5,
+         "", 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         LabelContent c;
-        FILabel* label = c.loadLabel(labelId, "x,  abc  ,de");
-        FICompItemRef* first = c.loadRef(
-            {.id = refA, .nameBegin = k.begin, .nameLength = 7, .spacedName = "  abc  ", .item = itemId});
-        FICompItemRef* second = c.loadRef(
-            {.id = refB, .nameBegin = 10, .nameLength = 2, .spacedName = "de", .item = otherItemId,
-             .qualItem = qualItemId});
+        FILabel* label = c.loadLabel(labelId, k.text);
+        FICompItemRef* first = c.loadRef({.id = refA, .nameBegin = k.first.begin, .nameLength = k.first.length,
+                                          .spacedName = k.first.spaced, .item = itemId});
+        FICompItemRef* second = c.loadRef({.id = refB, .nameBegin = k.second.begin, .nameLength = k.second.length,
+                                           .spacedName = k.second.spaced, .item = otherItemId,
+                                           .qualItem = qualItemId});
         ORB_Sequence<ItemChange> changes;
         changes.at(0, 1) = {qualItemId, newQualId};
         changes.at(1, 1) = {itemId, newItemId};
         c.info.propagateToComponents(Item(itemId), k.newName, changes);
-        EXPECT_STREQ(label->value.chars(), k.text);
+        EXPECT_STREQ(label->value.chars(), k.newText);
         EXPECT_EQ(first->nameLength, k.length);
         EXPECT_STREQ(first->name.chars(), k.itemName);
         EXPECT_EQ(first->itemId(), newItemId);

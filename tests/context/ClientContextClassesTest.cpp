@@ -11,11 +11,14 @@
 #include "tests/context/InstallationTree.h"
 #include "tests/orb/OrbTclFixture.h"
 #include "tests/program/ProgramRun.h"
+#include "tests/support/TestTree.h"
 
 #include "foundation/K5Environment.h"
 #include "foundation/K5UBEnvironment.h"
 #include "script/TclObject.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <regex>
 
 namespace {
@@ -313,11 +316,32 @@ TEST_F(ContextScripts, TheGlobalContextIsOneObjectThatStaysWhenDeleted) {
         noteUnless(faults, "position kept", storeValue("K5_levelpath"), "/Corp");
         ok(own + " delete");
 
-        noteUnless(faults, "deleted", testing::PrintToString(failure(global + " delete")),
-                   testing::PrintToString(raised({{ERROR, 210012, {}}})));
-        noteUnless(faults, "still there", ok("ClientContext::global"), global);
-        noteUnless(faults, "still moving", ok(global + " setLevelPath /Corp/Proj"), "0");
-        noteUnless(faults, "published", storeValue("K5_levelpath"), "/Corp/Proj");
+        // However a script names it in a delete, the context stays where it
+        // was, under its name, and moves on.
+        struct Delete {
+            std::string script;
+            std::vector<Raised> error;
+            const char* next;
+        };
+        const std::vector<Raised> refused = raised({{ERROR, 210012, {}}});
+        const Delete deletes[] = {
+            {global + " delete", refused, "/Corp/Proj"},
+            {global + " Object::delete", refused, "/Corp"},
+            {global + " ClientContext::delete", refused, "/Corp/Proj"},
+            {"rename " + global + " {}", {}, "/Corp"},
+            {"rename " + global + " {}", {}, "/Corp/Proj"},
+        };
+        std::string at = "/Corp";
+        for (const Delete& d : deletes) {
+            const std::string seen = d.error.empty() ? ok(d.script) : testing::PrintToString(failure(d.script));
+            const auto what = [&d](const char* step) { return d.script + step; };
+            noteUnless(faults, what("").c_str(), seen, d.error.empty() ? "" : testing::PrintToString(d.error));
+            noteUnless(faults, what(": still there").c_str(), ok("ClientContext::global"), global);
+            noteUnless(faults, what(": where it was").c_str(), ok("[ClientContext::global] currentLevelString"), at);
+            noteUnless(faults, what(": still moving").c_str(), ok(global + " setLevelPath " + d.next), "0");
+            noteUnless(faults, what(": published").c_str(), storeValue("K5_levelpath"), d.next);
+            at = d.next;
+        }
         return faults;
     });
 }
@@ -399,6 +423,54 @@ TEST_F(ContextScripts, TheProgramTakesThePrintRoadsFirstStep) {
               (std::vector<std::string>{
                   "0", "System", wrapperOf(systemVersion), "1", "1", "210023",
                   Expected{ERROR, 210023, {"ClientContext::global", ""}}.text()}));
+}
+
+TEST(NewUser, AReverseEngineeringRunStartsAtNoLevelWithoutAMessage) {
+    // A home with nothing in it and no user file named: only the
+    // installation's configuration is there. The type tables' first lookup
+    // makes the global context. An installation that names no position at
+    // all keeps the rule that the first global context fails (the attribute
+    // is made all the same).
+    TestTree home, bare;
+    std::filesystem::create_directories(bare / "etc");
+    std::filesystem::create_directory_symlink(std::string(ZIDIRID_SOURCE_DIR) + "/etc/message", bare / "etc/message");
+    struct Case {
+        const char* what;
+        std::string installation;
+        std::vector<std::string> printed;
+    };
+    const Case cases[] = {
+        {"the installation's own", ZIDIRID_SOURCE_DIR, {"0", "", "1", "None"}},
+        {"one without a position", bare.path(), {"1", "010100 115001", "1", "None"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptFile script(R"(
+            set d [REDiagram new]
+            set c [$d addClass Shape]
+            set failed [catch {$c addAttrib {x : int} {}}]
+            set numbers {}
+            if {$failed} {
+                foreach raised [lindex $::errorCode 1] {lappend numbers [lindex $raised 1]}
+            }
+            puts $failed
+            puts [lsort $numbers]
+            puts [regexp {^@REAttrib[0-9a-f]+&$} [lindex [$c reAttribSet] 0]]
+            puts [[ClientContext::global] currentLevel]
+        )");
+        const ProgramResult result = ProgramRun({script.path()})
+                                         .environment("HOME", home.path())
+                                         .environment("K5_HOME", c.installation)
+                                         .beforeStart([] {
+                                             for (const char* name : {"KadmoUserEnv", "HOMEDRIVE", "HOMEPATH"})
+                                                 unsetenv(name);
+                                         })
+                                         .run();
+        EXPECT_EQ(result.status, 0) << result.err;
+        const std::vector<std::string> lines = result.outLines();
+        ASSERT_EQ(lines.size(), 6u) << result.out << result.err;
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end() - 1), c.printed) << result.out;
+    }
 }
 
 } // namespace

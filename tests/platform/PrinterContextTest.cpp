@@ -131,6 +131,21 @@ TEST_F(PrinterContextTest, ADocumentOnAFileHasEveryPageOnItsPaper) {
     EXPECT_EQ(temporaries(), 0);
 }
 
+TEST_F(PrinterContextTest, ADocumentWithoutAPageHoldsNone) {
+    const std::string out = fixture.tree / "none.ps";
+    PrinterContext context("Office");
+    ASSERT_EQ(print(context, "none", out, 0), 0);
+    const std::string document = readWholeFile(out);
+    EXPECT_EQ(document.rfind("%!PS", 0), 0u);
+    EXPECT_EQ(documentComment(document, "%%Pages:"), "0");
+    EXPECT_EQ(temporaries(), 0);
+    if (!ghostscriptAvailable())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    const BoxRun run = ghostscriptBoxes(out);
+    EXPECT_TRUE(run.ok);
+    EXPECT_EQ(run.pages.size(), 0u);
+}
+
 TEST_F(PrinterContextTest, ALandscapeDrawingLiesAlongTheSheetsLongSide) {
     if (!ghostscriptAvailable())
         GTEST_SKIP() << "Ghostscript is not installed";

@@ -60,7 +60,13 @@ protected:
     // Whether a process still runs whose command line names the journal.
     bool peerLeft() const {
         for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-            const std::string line = contents(entry.path().string() + "/cmdline");
+            std::string line;
+            // A process that ends while it is read fails the read.
+            try {
+                line = contents(entry.path().string() + "/cmdline");
+            } catch (const std::exception&) {
+                continue;
+            }
             if (line.find(journal) != std::string::npos && line.find("orb_peer.py") != std::string::npos)
                 return true;
         }

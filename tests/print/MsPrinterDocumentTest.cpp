@@ -1,7 +1,8 @@
 // The printer document of the print engine: the default printer and its
 // page size, opening on a printer or a file and what is refused, two
 // print-outs in one document, a 3 x 2 page print-out in its page order,
-// the document of a one-call print, and a landscape print on the sheet.
+// the document of a one-call print, one that prints no page, and a
+// landscape print on the sheet.
 #include "print/MsPrinter.h"
 
 #include "foundation/ExceptionHandler.h"
@@ -235,6 +236,23 @@ TEST_F(MsPrinterDocumentTest, AOneCallPrintWritesTheDocumentAndNamesAnUntitledOn
     EXPECT_EQ(printer.printToFile(po, "t", PathName(out.c_str())), -1);
     EXPECT_EQ(printer.device, nullptr);
     EXPECT_EQ(documentComment(readWholeFile(out), "%%Title:"), "t");
+}
+
+TEST_F(MsPrinterDocumentTest, APrintOutThatPrintsNoPageMakesADocumentWithoutOne) {
+    const std::string out = fixture.tree / "none.ps";
+    PicturePrintOut po(drawing.picture);
+    po.scale = 0;
+    ASSERT_EQ(printer.printEncapsulated(po, "none", PathName(out.c_str()), MsPrinter::NONE), 0);
+    EXPECT_EQ(po.horNumPages * po.verNumPages, 0);
+    const std::string document = readWholeFile(out);
+    EXPECT_EQ(document.rfind("%!PS-Adobe", 0), 0u);
+    EXPECT_EQ(documentComment(document, "%%Title:"), "none");
+    EXPECT_EQ(documentComment(document, "%%Pages:"), "0");
+    if (!ghostscriptAvailable())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    const GhostscriptRun run = runGhostscript(out);
+    ASSERT_TRUE(run.ok) << run.output;
+    EXPECT_EQ(pageBoxes(run.output).size(), 0u);
 }
 
 TEST_F(MsPrinterDocumentTest, ALandscapePrintLiesAlongTheSheetsLongSide) {

@@ -1,5 +1,6 @@
 // The print Tcl classes printing a diagram of the peer's fixture repository:
-// the EPS print answers nothing and leaves the scale it used; the printer
+// the EPS print answers nothing and leaves the scale it used, whatever font
+// metrics it finds and whatever messages were there before it; the printer
 // and the print-out cannot be deleted by the info box while they print; a
 // printer document in a file holds the class boxes' texts, each as wide as
 // the printer device measured it.
@@ -7,6 +8,8 @@
 #include "repository/tcl/RepositoryClasses.h"
 
 #include "foundation/ConfigurationNames.h"
+#include "foundation/ExceptionHandler.h"
+#include "foundation/Message.h"
 #include "foundation/Range.h"
 #include "foundation/SubString.h"
 #include "graphics/FontColor.h"
@@ -75,6 +78,59 @@ TEST_F(PrintAtThePeer, AnEPSPrintAnswersNothingAndKeepsItsScale) {
     EXPECT_GT(scale, 0);
     EXPECT_LT(scale, 1);
     EXPECT_EQ(ok("$po currentPageNo"), "2");
+}
+
+TEST_F(PrintAtThePeer, AnEPSPrintsResultAndFileAgreeWhateverFontMetricsItFinds) {
+    // The print does without a font it finds no metrics for, Helvetica's
+    // included, and succeeds; what it posted on the way is shown, not left
+    // to fail its information box or a later command, and a message from
+    // before it is no concern.
+    const std::string helvetica = readWholeFile(std::string(ZIDIRID_SOURCE_DIR) + "/etc/ps/Helvetica.afm");
+    struct Case {
+        const char* what;
+        bool withHelvetica;
+        bool pendingBefore;
+    };
+    const Case cases[] = {
+        {"no metrics at all", false, false},
+        {"Helvetica in place of every font", true, false},
+        {"a message pending before the call", true, true},
+        {"no metrics and a message pending before", false, true},
+    };
+    // The information box reads the device's size with the print's own
+    // messages pending.
+    ok("proc tgtkerror {message} {lappend ::background $message}");
+    ok("method DiagramPrintOut::printInfoBox {po dev} {lappend ::widths [$dev width]}");
+    ok("$po horNumPages 1; $po verNumPages 1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixtureRoot root;
+        if (c.withHelvetica)
+            root.writeAfm("Helvetica", helvetica);
+        const std::string path = root.tree.write("orders.eps", "old contents\n");
+        currentExceptionHandler().clear();
+        if (c.pendingBefore)
+            postMessage(ERROR, 260004);
+        ok("set ::widths {}; set ::background {}");
+        EXPECT_EQ(ok("$printer printEncapsulated $po Orders {" + path + "} EPSI"), "");
+        EXPECT_EQ(ok("set ::background"), "");
+        EXPECT_EQ(ok("llength $::widths"), "1");
+        ExceptionHandler& handler = currentExceptionHandler();
+        ASSERT_EQ(handler.count(), c.pendingBefore ? 1 : 0);
+        if (c.pendingBefore)
+            EXPECT_EQ(handler[0]->number(), 260004);
+        handler.clear();
+        const std::string text = readWholeFile(path);
+        EXPECT_EQ(text.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);
+        EXPECT_NE(text.find("%%EOF"), std::string::npos);
+        EXPECT_NE(text.find(") DrawString"), std::string::npos);
+        EXPECT_EQ(text.find("/Helvetica selectEncodedScaledFont") != std::string::npos, c.withHelvetica);
+        EXPECT_EQ(ok("$po scale 1"), "") << "nothing left to fail the next command";
+        if (ghostscriptAvailable()) {
+            const GhostscriptRun run = runGhostscript(path);
+            EXPECT_TRUE(run.ok) << run.output;
+        }
+    }
 }
 
 TEST_F(PrintAtThePeer, NothingThatPrintsCanBeDeletedByTheInfoBox) {
