@@ -672,6 +672,59 @@ class DiagramContents(RepositoryCalls):
                     self.assertEqual(connection.recv(1), b"")
 
 
+    def test_a_download_after_an_upload_sends_the_uploaded_bytes(self):
+        class Journal:
+            def write(self, entry):
+                pass
+
+        def transfer(kind, target, send=b""):
+            call = {"target": target, "transfer": kind}
+            reader = orbwire.Unpacker(filedata.answer(call, {}, Journal()))
+            self.assertEqual((reader.int(), reader.int()), (0, 2))
+            port = int.from_bytes(reader.opaque()[2:4], "big")
+            with socket.create_connection(("127.0.0.1", port), timeout=10) as connection:
+                if kind == filedata.UPLOAD:
+                    connection.sendall(filedata.header(1, len(send)) + send)
+                    self.assertEqual(filedata.read_header(connection), (1, 0))
+                    self.assertEqual(connection.recv(1), b"")
+                    return None
+                status, length = filedata.read_header(connection)
+                self.assertEqual(status, 1)
+                received = filedata.read_exactly(connection, length)
+                connection.sendall(filedata.header(1, 0))
+                self.assertEqual(connection.recv(1), b"")
+                return received
+
+        guide = self.repo.resolve(fixture_repository.EXTERNAL_FILES + "/Guide").obid()
+        self.assertEqual(transfer(filedata.DOWNLOAD, guide), b"Guide as the repository keeps it\n")
+        transfer(filedata.UPLOAD, guide, b"as uploaded\n")
+        self.assertEqual(transfer(filedata.DOWNLOAD, guide), b"as uploaded\n")
+        self.assertEqual(transfer(filedata.DOWNLOAD, dict(guide, user1=0x00090002)), b"as uploaded\n")
+
+
+class LevelFinds(RepositoryCalls):
+    def test_a_project_finds_its_configuration_by_name(self):
+        for name, expected in [("Main", fixture_repository.PROJECT + "/Main"),
+                               ("Base Line", fixture_repository.BASE_LINE), ("Other", None)]:
+            with self.subTest(name=name):
+                self.assertEqual(self.answered_path(
+                    self.ask(fixture_repository.PROJECT, "Project", 5, self.args(name))), expected)
+
+    def test_a_deselected_file_version_is_listed_no_more(self):
+        billing, notes = fixture_repository.SYSTEM_VERSION, fixture_repository.SYSTEM_VERSION + "/Notes"
+        listed = self.read_refs(orbwire.Unpacker(self.ask(billing, "SystemVersion", 29)))
+        self.assertIn(notes, listed)
+        call = {"target": self.repo.resolve(billing).obid(), "op": 26, "interface": "SystemVersion",
+                "args": self.args([notes])}
+        self.assertEqual(fixtures.answer(call, self.context), orbwire.Packer().int(0).bytes())
+        self.assertIn((self.repo.resolve(billing).obid(), repository.DELTA_KINDS["stale"]),
+                      call["changed"])
+        self.assertEqual(self.read_refs(orbwire.Unpacker(self.ask(billing, "SystemVersion", 29))),
+                         [path for path in listed if path != notes])
+        self.assertEqual(self.answered_path(
+            self.ask(billing, "SystemVersion", 15, self.args("Notes", "txt"))), None)
+
+
 class StructureLevels(RepositoryCalls):
     def test_images_of_the_first_levels(self):
         nil = "00000000" * 6
