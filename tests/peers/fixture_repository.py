@@ -604,7 +604,7 @@ ORDERS_NODES = [
     ("N3", "cad_class", 40.0, 400.0, 120.0, 120.0),
     ("N4", "cad_class", 300.0, 300.0, 120.0, 120.0),
     ("N5", "generalization", 360.0, 240.0, 20.0, 1.0),
-    ("N6", "note", 520.0, 40.0, 120.0, 40.0),
+    ("N6", "note", 40.0, 260.0, 120.0, 40.0),
     ("N7", "link_attr_box", 520.0, 200.0, 120.0, 40.0),
 ]
 # Connectors: name, type, from, to, end point, then the start point of each
@@ -613,7 +613,7 @@ ORDERS_CONNECTORS = [
     ("C2", "aggregation", "N2", "N4", (400.0, 360.0), [(400.0, 100.0)]),
     ("C3", "generalization_conn", "N2", "N5", (370.0, 240.0), [(340.0, 100.0)]),
     ("C4", "generalization_conn", "N5", "N4", (340.0, 360.0), [(370.0, 241.0)]),
-    ("C5", "note_conn", "N6", "N1", (100.0, 60.0), [(580.0, 60.0)]),
+    ("C5", "note_conn", "N6", "N1", (100.0, 60.0), [(100.0, 260.0)]),
     ("C6", "loop", "N1", "N1", (100.0, 150.0), [(100.0, 130.0), (190.0, 130.0), (190.0, 150.0)]),
 ]
 # Labels: name, type, value, owner (a path below Orders).
