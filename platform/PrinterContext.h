@@ -130,6 +130,9 @@ private:
     void ellipsePath(cairo_t* cr, const DeviceRect& box, DevicePoint start, DevicePoint end, bool pie);
     cairo_font_face_t* faceFor(const Font& font);
     void dropDocument();
+    // Keeps errno as the stream's error when a cairo status of `status`
+    // says a write failed and the stream recorded no cause of its own.
+    void noteOwnWriteError(int status);
     int deliver();
     int fail(Failure::Kind kind, int error, const std::string& path);
 
