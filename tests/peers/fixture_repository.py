@@ -293,7 +293,7 @@ ENTRIES = [
          sizeY=120.0),
     part(ORDERS, ORDERS + "/connectors/C1", "Connector", type="association", width=1.5,
          endX=360.0, endY=100.0, to=ORDERS + "/nodes/N2", **{"from": ORDERS + "/nodes/N1"}),
-    part(ORDERS, ORDERS + "/Segment2", "Segment", startX=230.0, startY=20.0,
+    part(ORDERS, ORDERS + "/Segment2", "Segment", startX=230.0, startY=100.0,
          connector=ORDERS + "/connectors/C1", previous=ORDERS + "/Segment1", next=None),
     part(ORDERS, ORDERS + "/connectedNodes/CN1", "ConnectedNode", type="link_attrib", x=1.0,
          y=0.0, sizeX=0.0, sizeY=0.0, **{"from": ORDERS + "/nodes/N7"}),
@@ -499,8 +499,8 @@ ENTRIES = [
     # Customer's name label and its reference to the item Customer, and the
     # reference of the association's start role, which Stock's name
     # qualifies; properties of a node and of a label.
-    part(ORDERS, ORDERS + "/connectedNodes/CN2", "ConnectedNode", type="propagation", x=147.5,
-         y=65.0, sizeX=35.0, sizeY=10.0, **{"from": ORDERS + "/Segment1"}),
+    part(ORDERS, ORDERS + "/connectedNodes/CN2", "ConnectedNode", type="propagation", x=182.5,
+         y=95.0, sizeX=35.0, sizeY=10.0, **{"from": ORDERS + "/Segment1"}),
     part(ORDERS, ORDERS + "/labels/L3", "CompLabel", type="name", value="Customer",
          component=ORDERS + "/nodes/N2"),
     part(ORDERS, ORDERS + "/compItemRefs/R2", "CompItemRef", nameBegin=-1, nameLength=-1,
@@ -632,6 +632,7 @@ ORDERS_LABELS = [
     ("L15", "constraint_end", "", "connectors/C1"),
     ("L16", "name_type", "price : Money = 0\n", "connectedNodes/CN1"),
     ("L17", "name_type", "qty : int\n", "connectedNodes/CN3"),
+    ("L18", "name", "Invoice", "nodes/N4"),
 ]
 # Properties of the parts: owner (a path below Orders), name, value.
 ORDERS_PROPERTIES = [

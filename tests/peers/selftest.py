@@ -618,7 +618,7 @@ class DiagramContents(RepositoryCalls):
                 [graph + "connectors/C%d" % n for n in range(1, 7)],
                 [graph + "connectedNodes/CN%d" % n for n in range(1, 4)],
                 [graph + "Segment%d" % n for n in range(1, 10)],
-                [graph + "labels/L%d" % n for n in range(1, 18)],
+                [graph + "labels/L%d" % n for n in range(1, 19)],
                 [graph + "compItemRefs/R1", graph + "compItemRefs/R2", graph + "compItemRefs/R3"],
                 properties]),
             (fixture_repository.SYSTEM_VERSION + "/Accounts", "Graph", 4, [[]] * 7),

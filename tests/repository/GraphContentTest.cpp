@@ -224,7 +224,7 @@ TEST_F(ContentsAtThePeer, TheMainRoadLoadsAWholeGraphInOneCall) {
     EXPECT_EQ(connectors.count, 6);
     EXPECT_EQ(connectedNodes.count, 3);
     EXPECT_EQ(segments.count, 9);
-    EXPECT_EQ(labels.count, 17);
+    EXPECT_EQ(labels.count, 18);
     EXPECT_EQ(itemRefs.count, 3);
     EXPECT_EQ(properties.count, 8);
 

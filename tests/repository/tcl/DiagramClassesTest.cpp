@@ -42,7 +42,7 @@ TEST_F(DiagramClasses, CachedReadsLoadTheImageOnce) {
         {"Node", part("nodes/N1"), "y", "40.0", ""},
         {"Node", part("nodes/N1"), "sizeX", "120.0", ""},
         {"Node", part("nodes/N1"), "type", "cad_class", ""},
-        {"ConnectedNode", part("connectedNodes/CN2"), "x", "147.5", "ConnectedNode 0"},
+        {"ConnectedNode", part("connectedNodes/CN2"), "x", "182.5", "ConnectedNode 0"},
         {"ConnectedNode", part("connectedNodes/CN2"), "sizeY", "10.0", ""},
         {"ConnectedNode", part("connectedNodes/CN2"), "from", nameOf(part("Segment1")), ""},
         {"Connector", part("connectors/C1"), "width", "1.5", "Connector 0"},
