@@ -724,7 +724,7 @@ FLOW = SYSTEM_VERSION + "/communication/Flow"
 FLOW_NODES = [
     ("A", "ccd_class", 40.0, 40.0), ("B", "ccd_class_ref", 300.0, 40.0),
     ("S", "subject", 40.0, 200.0), ("Actor", "ccd_actor", 300.0, 200.0),
-    ("Note", "note", 520.0, 40.0),
+    ("Note", "note", 40.0, 120.0),
 ]
 ENTRIES += [
     entry(FLOW, "Graph", name="Flow", type="ccd", project=PROJECT, system=SYSTEM, file=None),
@@ -738,12 +738,15 @@ ENTRIES += [
          endY=60.0, to=FLOW + "/nodes/A", **{"from": FLOW + "/nodes/Note"}),
     part(FLOW, FLOW + "/segments/M1", "Segment", startX=100.0, startY=60.0,
          connector=FLOW + "/connectors/M", previous=None, next=None),
-    part(FLOW, FLOW + "/segments/N1", "Segment", startX=580.0, startY=60.0,
+    part(FLOW, FLOW + "/segments/N1", "Segment", startX=100.0, startY=120.0,
          connector=FLOW + "/connectors/N", previous=None, next=None),
     part(FLOW, FLOW + "/connectedNodes/K", "ConnectedNode", type="note", x=0.0, y=0.0,
          sizeX=0.0, sizeY=0.0, **{"from": FLOW + "/nodes/A"}),
-    part(FLOW, FLOW + "/labels/A", "CompLabel", type="name", value="A",
-         component=FLOW + "/nodes/A"),
+] + [
+    part(FLOW, FLOW + "/labels/" + name, "CompLabel", type="name", value=name,
+         component=FLOW + "/nodes/" + name)
+    for name in ("A", "B", "S", "Actor")
+] + [
     part(FLOW, FLOW + "/labels/M", "CompLabel", type="name", value="send",
          component=FLOW + "/segments/M1"),
     part(FLOW, FLOW + "/labels/Note", "CompLabel", type="note_text", value="flows",
@@ -1257,14 +1260,14 @@ CHECKOUT = SYSTEM_VERSION + "/states/Checkout"
 ORDERING = SYSTEM_VERSION + "/states/Ordering"
 ENTRIES += typed_diagram(
     CHECKOUT, "cod",
-    [("N1", "instance", 40.0, 40.0, 120.0, 40.0), ("N2", "instance", 300.0, 40.0, 120.0, 40.0),
-     ("N3", "cod_actor", 40.0, 200.0, 30.0, 50.0), ("N4", "nary_link", 300.0, 200.0, 90.0, 40.0)],
-    [("CN1", "cod_message", "segments/C1", 200.0, 50.0, 35.0, 10.0),
-     ("CN2", "cod_message", "segments/C1", 220.0, 50.0, 35.0, 10.0)],
-    [("C1", "link", "N1", "N2", (300.0, 60.0), (160.0, 60.0)),
-     ("C2", "aggr_link", "N1", "N2", (300.0, 70.0), (160.0, 70.0)),
-     ("C3", "qualif_link", "N1", "N4", (345.0, 220.0), (100.0, 80.0)),
-     ("C4", "nary_link_conn", "N4", "N2", (360.0, 80.0), (345.0, 220.0))],
+    [("N1", "instance", 40.0, 40.0, 120.0, 50.0), ("N2", "instance", 440.0, 40.0, 120.0, 50.0),
+     ("N3", "cod_actor", 40.0, 200.0, 30.0, 50.0), ("N4", "nary_link", 440.0, 200.0, 90.0, 40.0)],
+    [("CN1", "cod_message", "segments/C1", 230.0, 40.0, 35.0, 10.0),
+     ("CN2", "cod_message", "segments/C1", 340.0, 40.0, 35.0, 10.0)],
+    [("C1", "link", "N1", "N2", (440.0, 50.0), (160.0, 50.0)),
+     ("C2", "aggr_link", "N1", "N2", (440.0, 82.0), (160.0, 82.0)),
+     ("C3", "qualif_link", "N1", "N4", (485.0, 220.0), (100.0, 90.0)),
+     ("C4", "nary_link_conn", "N4", "N2", (500.0, 90.0), (485.0, 220.0))],
     [("L1", "name_type", "a:Account", "nodes/N1"), ("L2", "name_type", ":Cart", "nodes/N2"),
      ("L3", "name", "Clerk", "nodes/N3"), ("L4", "role_start", "buyer", "connectors/C1"),
      ("L5", "qualifier", "id", "connectors/C3"),
@@ -1276,7 +1279,7 @@ ENTRIES += typed_diagram(
 ENTRIES += typed_diagram(
     ORDERING, "etd",
     [("N1", "etd_initiator", 100.0, 100.0, 3.0, 200.0), ("N2", "etd_object", 300.0, 100.0, 3.0, 200.0),
-     ("N3", "etd_object", 500.0, 100.0, 3.0, 200.0), ("N4", "etd_timing_constr", 50.0, 400.0, 4.0, 4.0),
+     ("N3", "etd_object", 500.0, 100.0, 3.0, 200.0), ("N4", "etd_timing_constr", 90.0, 173.0, 4.0, 4.0),
      ("N5", "note", 600.0, 300.0, 120.0, 40.0)],
     [("CN1", "in_scope_region", "nodes/N2", 299.0, 140.0, 5.0, 90.0),
      ("CN2", "object_termination", "nodes/N3", 0.0, 0.0, 30.0, 30.0)],
