@@ -241,7 +241,7 @@ ENTRIES = [
     for name, cls, kind in DIAGRAMS
 ] + [
     entry(ORDERS + "/Segment1", "Segment", name="Segment1", project=PROJECT, system=SYSTEM,
-          diagram=ORDERS, startX=100.0, startY=100.0, connector=ORDERS + "/connectors/C1",
+          diagram=ORDERS, startX=100.0, startY=80.0, connector=ORDERS + "/connectors/C1",
           previous=None, next=ORDERS + "/Segment2"),
     entry("images/Version", "Version", versionName="first", comments="as drawn",
           creator="ann", updator="bob", mergeLinkList="images/MergeLinkList"),
@@ -292,8 +292,8 @@ ENTRIES = [
     part(ORDERS, ORDERS + "/nodes/N2", "Node", type="cad_class", x=300.0, y=40.0, sizeX=120.0,
          sizeY=120.0),
     part(ORDERS, ORDERS + "/connectors/C1", "Connector", type="association", width=1.5,
-         endX=360.0, endY=100.0, to=ORDERS + "/nodes/N2", **{"from": ORDERS + "/nodes/N1"}),
-    part(ORDERS, ORDERS + "/Segment2", "Segment", startX=230.0, startY=100.0,
+         endX=360.0, endY=80.0, to=ORDERS + "/nodes/N2", **{"from": ORDERS + "/nodes/N1"}),
+    part(ORDERS, ORDERS + "/Segment2", "Segment", startX=230.0, startY=80.0,
          connector=ORDERS + "/connectors/C1", previous=ORDERS + "/Segment1", next=None),
     part(ORDERS, ORDERS + "/connectedNodes/CN1", "ConnectedNode", type="link_attrib", x=1.0,
          y=0.0, sizeX=0.0, sizeY=0.0, **{"from": ORDERS + "/nodes/N7"}),
@@ -500,7 +500,7 @@ ENTRIES = [
     # reference of the association's start role, which Stock's name
     # qualifies; properties of a node and of a label.
     part(ORDERS, ORDERS + "/connectedNodes/CN2", "ConnectedNode", type="propagation", x=182.5,
-         y=95.0, sizeX=35.0, sizeY=10.0, **{"from": ORDERS + "/Segment1"}),
+         y=75.0, sizeX=35.0, sizeY=10.0, **{"from": ORDERS + "/Segment1"}),
     part(ORDERS, ORDERS + "/labels/L3", "CompLabel", type="name", value="Customer",
          component=ORDERS + "/nodes/N2"),
     part(ORDERS, ORDERS + "/compItemRefs/R2", "CompItemRef", nameBegin=-1, nameLength=-1,
@@ -1279,7 +1279,7 @@ ENTRIES += typed_diagram(
 ENTRIES += typed_diagram(
     ORDERING, "etd",
     [("N1", "etd_initiator", 100.0, 100.0, 3.0, 200.0), ("N2", "etd_object", 300.0, 100.0, 3.0, 200.0),
-     ("N3", "etd_object", 500.0, 100.0, 3.0, 200.0), ("N4", "etd_timing_constr", 90.0, 173.0, 4.0, 4.0),
+     ("N3", "etd_object", 500.0, 100.0, 3.0, 200.0), ("N4", "etd_timing_constr", 50.0, 168.0, 4.0, 4.0),
      ("N5", "note", 600.0, 300.0, 120.0, 40.0)],
     [("CN1", "in_scope_region", "nodes/N2", 299.0, 140.0, 5.0, 90.0),
      ("CN2", "object_termination", "nodes/N3", 0.0, 0.0, 30.0, 30.0)],

@@ -574,10 +574,10 @@ class DiagramContents(RepositoryCalls):
                 "N1", orders, section_hex("Component", xdr_hex("cad_class")),
                 section_hex("GraphComponent"),
                 section_hex("Node", "42200000 42200000 42F00000 42F00000")),
-            # Width 1.5, end 360, 100; to before from.
+            # Width 1.5, end 360, 80; to before from.
             ORDERS + "/connectors/C1": part(
                 "C1", orders, section_hex("Component", xdr_hex("association")),
-                section_hex("Connector", "3FC00000 43B40000 42C80000", n2, n1)),
+                section_hex("Connector", "3FC00000 43B40000 42A00000", n2, n1)),
             # 1, 0, 0, 0, then from: the link attribute box.
             ORDERS + "/connectedNodes/CN1": part(
                 "CN1", orders, section_hex("Component", xdr_hex("link_attrib")),

@@ -46,7 +46,7 @@ TEST_F(DiagramClasses, CachedReadsLoadTheImageOnce) {
         {"ConnectedNode", part("connectedNodes/CN2"), "sizeY", "10.0", ""},
         {"ConnectedNode", part("connectedNodes/CN2"), "from", nameOf(part("Segment1")), ""},
         {"Connector", part("connectors/C1"), "width", "1.5", "Connector 0"},
-        {"Connector", part("connectors/C1"), "endY", "100.0", ""},
+        {"Connector", part("connectors/C1"), "endY", "80.0", ""},
         {"Connector", part("connectors/C1"), "to", nameOf(part("nodes/N2")), ""},
         {"Segment", part("Segment2"), "startX", "230.0", "Segment 0"},
         {"Segment", part("Segment2"), "previous", nameOf(part("Segment1")), ""},
