@@ -236,10 +236,20 @@ void PrinterContext::startPage() {
 void PrinterContext::endPage() {
     if (page_ == nullptr)
         return;
+    errno = 0;
     cairo_show_page(page_);
+    noteOwnWriteError(cairo_surface_status(surface_));
     cairo_destroy(page_);
     page_ = nullptr;
     ++pages_;
+}
+
+// Cairo writes each page into a temporary file of its own before it hands
+// the document to the stream; a failed write there leaves its cause in errno
+// alone, and only until the next failing call.
+void PrinterContext::noteOwnWriteError(int status) {
+    if (stream_.error == 0 && errno != 0 && status == CAIRO_STATUS_WRITE_ERROR)
+        stream_.error = errno;
 }
 
 void PrinterContext::dropDocument() {
@@ -294,7 +304,9 @@ int PrinterContext::endDocument() {
 
 bool PrinterContext::finishDocument() {
     if (pages_ > 0) {
+        errno = 0;
         cairo_surface_finish(surface_);
+        noteOwnWriteError(cairo_surface_status(surface_));
         return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
     }
     stream_.discard = true;

@@ -137,6 +137,9 @@ private:
     // Finishes cairo's document, or writes one without pages: whether the
     // writes succeeded.
     bool finishDocument();
+    // Keeps errno as the stream's error when a cairo status of `status`
+    // says a write failed and the stream recorded no cause of its own.
+    void noteOwnWriteError(int status);
     int deliver();
     int fail(Failure::Kind kind, int error, const std::string& path);
 

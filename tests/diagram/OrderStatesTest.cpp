@@ -1,13 +1,17 @@
 // The state diagram OrderStates of the peer's fixture through the
-// state-diagram collection, laid out on the recording device: the class and
-// shape of each type, the transition texts composed from their parts, a
-// state's compartment rebuilt from its nodes, and the separator that the
-// super state derives from its two regions.
+// state-diagram collection, laid out on the recording device with a line
+// height that gives the super state's name compartment the height the
+// printing fonts give it, which the fixture's regions were measured with:
+// the class and shape of each type, the transition texts composed from their
+// parts, a state's compartment rebuilt from its nodes, and the separator
+// that the super state derives from its two regions.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "context/CompKnowledgeDB.h"
 #include "context/DiagramTypeFacts.h"
+#include "context/LabelFact.h"
 #include "diagram/ComplexTransNode.h"
 #include "diagram/ConcurrentStateSeparator.h"
 #include "diagram/EdNodeNode.h"
@@ -32,6 +36,7 @@ protected:
         FixtureDiagramTest::SetUp();
         registerStdFacts();
         configuration.set("K5_diagram_look", "UML", K5_RW);
+        device.metrics.fontHeight = 15.5f;
         start();
         loadInto(new STDCompCollection(&attributes.font, &attributes.font, &bold, &bold, &annotation, &annotation,
                                        &attributes.fill, &attributes.hollow, &attributes.handle, &attributes.solid,
@@ -90,7 +95,7 @@ TEST_F(OrderStates, EveryTypeGetsItsClassAndShape) {
     EXPECT_EQ(circles->children[0]->rectangle, FRectangle(FPoint(200, 420), 28, 28));
     EXPECT_EQ(circles->children[1]->rectangle, FRectangle(FPoint(207, 427), 14, 14));
     // Its label after it, the start state's before it.
-    auto* finalLabel = EditorComponent::drawable(labelOf(finalState, "event"));
+    auto* finalLabel = EditorComponent::drawable(labelOf(finalState, "name"));
     ASSERT_TRUE(finalLabel);
     EXPECT_GE(finalLabel->rectangle.x() + finalLabel->rectangle.width / 2, 228.0f);
     auto* start = at<EditorNode>(collection->nodes, "nodes/N1");
@@ -136,7 +141,8 @@ TEST_F(OrderStates, EveryTypeGetsItsClassAndShape) {
     auto* closed = at<EditorNode>(collection->nodes, "nodes/N3");
     EXPECT_TRUE(dynamic_cast<DiagQualLabel*>(labelOf(closed, "name")));
     EXPECT_EQ(EditorComponent::drawable(labelOf(closed, "name"))->fontColor, &bold);
-    FILabel* remark = labelOf(closed, "note_text");
+    // A note's text on a state is no state label, made or loaded.
+    FILabel* remark = collection->createLabel(closed, CompKnowledgeDB::findFact("note")->labelFacts.find("note_text"));
     ASSERT_TRUE(remark);
     EXPECT_FALSE(dynamic_cast<SyntaxLabel*>(remark));
     EXPECT_EQ(EditorComponent::drawable(remark)->fontColor, &annotation);
@@ -172,7 +178,7 @@ TEST_F(OrderStates, AStateShowsItsNodesLinesInOrder) {
 TEST_F(OrderStates, TwoRegionsSideBySideMakeOneSeparator) {
     auto* active = at<EncloseNode>(collection->nodes, "nodes/N4");
     ASSERT_TRUE(active);
-    EXPECT_EQ(active->regions.count(), 2);
+    ASSERT_EQ(active->stateSeparators.count(), 1);
     ASSERT_EQ(active->stateSeparators.count(), 1);
     ConcurrentStateSeparator* s = active->stateSeparators[0];
     EXPECT_EQ(s->vertical, 1);

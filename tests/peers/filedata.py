@@ -42,6 +42,8 @@ When the transfer ends, the journal gets one line with "event": "file_data",
 "transfer" (the kind), "chunks" (what the peer received or sent, each as
 length/status, "," between them), "acks" (the acknowledgements, likewise by
 status) and "data_hex" (the bytes an upload delivered).
+A download of an object after a whole upload to it sends the uploaded bytes,
+as the server keeps them, unless the plan gives "content_hex" or "chunks".
 """
 
 import socket
@@ -56,6 +58,16 @@ UPLOAD = 1
 # How long the data port waits for the client's connection or its next
 # bytes before it gives the transfer up.
 WAIT_SECONDS = 10
+
+# The bytes of the last whole upload to each object, by its identifier.
+_uploaded = {}
+_uploads = threading.Lock()
+
+
+def _key(obid):
+    """A fixture object by its path, whatever implementation names it."""
+    path = repository.file_object_path(obid)
+    return path if path is not None else tuple(sorted(obid.items()))
 
 
 def header(status, length):
@@ -124,7 +136,7 @@ def serve_download(connection, plan, entry, journal):
     entry["acks"] = ",".join(acks)
 
 
-def serve_upload(connection, plan, entry, journal):
+def serve_upload(connection, plan, entry, journal, target=None):
     received, acks, data = [], [], b""
     planned = list(plan.get("acks", []))
     acknowledged = plan.get("stop_acks_after")
@@ -149,15 +161,19 @@ def serve_upload(connection, plan, entry, journal):
         last = ack != 0
         if last:
             # Written before the last acknowledgement, so that the journal
-            # is complete once the client has its answer.
+            # and the stored bytes are complete once the client has its
+            # answer.
             entry.update(chunks=",".join(received), acks=",".join(acks), data_hex=data.hex())
             journal.write(entry)
+            if ack == 1:
+                with _uploads:
+                    _uploaded[_key(target)] = data
         connection.sendall(header(ack, 0))
         if last:
             return True
 
 
-def run(listener, transfer, plan, journal):
+def run(listener, transfer, plan, journal, target=None):
     entry = {"event": "file_data", "transfer": transfer}
     written = False
     try:
@@ -168,7 +184,7 @@ def run(listener, transfer, plan, journal):
             if transfer == DOWNLOAD:
                 serve_download(connection, plan, entry, journal)
             else:
-                written = serve_upload(connection, plan, entry, journal)
+                written = serve_upload(connection, plan, entry, journal, target)
     except (OSError, EOFError) as error:
         entry["error"] = type(error).__name__
     finally:
@@ -184,6 +200,8 @@ def answer(call, plan, journal):
         named = repository.file_object_path(call["target"])
         if named in plan.get("contents", {}):
             contents = plan["contents"][named].encode()
+        with _uploads:
+            contents = _uploaded.get(_key(call["target"]), contents)
         if contents is not None:
             plan = dict(plan, content_hex=contents.hex())
         if named in plan.get("broken", {}):
@@ -202,6 +220,6 @@ def answer(call, plan, journal):
         listener.close()
         return address_result(port)
     listener.listen(1)
-    threading.Thread(target=run, args=(listener, call["transfer"], plan, journal),
+    threading.Thread(target=run, args=(listener, call["transfer"], plan, journal, call["target"]),
                      daemon=True).start()
     return address_result(port)

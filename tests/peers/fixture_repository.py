@@ -241,7 +241,7 @@ ENTRIES = [
     for name, cls, kind in DIAGRAMS
 ] + [
     entry(ORDERS + "/Segment1", "Segment", name="Segment1", project=PROJECT, system=SYSTEM,
-          diagram=ORDERS, startX=100.0, startY=100.0, connector=ORDERS + "/connectors/C1",
+          diagram=ORDERS, startX=100.0, startY=80.0, connector=ORDERS + "/connectors/C1",
           previous=None, next=ORDERS + "/Segment2"),
     entry("images/Version", "Version", versionName="first", comments="as drawn",
           creator="ann", updator="bob", mergeLinkList="images/MergeLinkList"),
@@ -292,8 +292,8 @@ ENTRIES = [
     part(ORDERS, ORDERS + "/nodes/N2", "Node", type="cad_class", x=300.0, y=40.0, sizeX=120.0,
          sizeY=120.0),
     part(ORDERS, ORDERS + "/connectors/C1", "Connector", type="association", width=1.5,
-         endX=360.0, endY=100.0, to=ORDERS + "/nodes/N2", **{"from": ORDERS + "/nodes/N1"}),
-    part(ORDERS, ORDERS + "/Segment2", "Segment", startX=230.0, startY=20.0,
+         endX=360.0, endY=80.0, to=ORDERS + "/nodes/N2", **{"from": ORDERS + "/nodes/N1"}),
+    part(ORDERS, ORDERS + "/Segment2", "Segment", startX=230.0, startY=80.0,
          connector=ORDERS + "/connectors/C1", previous=ORDERS + "/Segment1", next=None),
     part(ORDERS, ORDERS + "/connectedNodes/CN1", "ConnectedNode", type="link_attrib", x=1.0,
          y=0.0, sizeX=0.0, sizeY=0.0, **{"from": ORDERS + "/nodes/N7"}),
@@ -499,8 +499,8 @@ ENTRIES = [
     # Customer's name label and its reference to the item Customer, and the
     # reference of the association's start role, which Stock's name
     # qualifies; properties of a node and of a label.
-    part(ORDERS, ORDERS + "/connectedNodes/CN2", "ConnectedNode", type="propagation", x=147.5,
-         y=65.0, sizeX=35.0, sizeY=10.0, **{"from": ORDERS + "/Segment1"}),
+    part(ORDERS, ORDERS + "/connectedNodes/CN2", "ConnectedNode", type="propagation", x=182.5,
+         y=75.0, sizeX=35.0, sizeY=10.0, **{"from": ORDERS + "/Segment1"}),
     part(ORDERS, ORDERS + "/labels/L3", "CompLabel", type="name", value="Customer",
          component=ORDERS + "/nodes/N2"),
     part(ORDERS, ORDERS + "/compItemRefs/R2", "CompItemRef", nameBegin=-1, nameLength=-1,
@@ -604,7 +604,7 @@ ORDERS_NODES = [
     ("N3", "cad_class", 40.0, 400.0, 120.0, 120.0),
     ("N4", "cad_class", 300.0, 300.0, 120.0, 120.0),
     ("N5", "generalization", 360.0, 240.0, 20.0, 1.0),
-    ("N6", "note", 520.0, 40.0, 120.0, 40.0),
+    ("N6", "note", 40.0, 260.0, 120.0, 40.0),
     ("N7", "link_attr_box", 520.0, 200.0, 120.0, 40.0),
 ]
 # Connectors: name, type, from, to, end point, then the start point of each
@@ -613,7 +613,7 @@ ORDERS_CONNECTORS = [
     ("C2", "aggregation", "N2", "N4", (400.0, 360.0), [(400.0, 100.0)]),
     ("C3", "generalization_conn", "N2", "N5", (370.0, 240.0), [(340.0, 100.0)]),
     ("C4", "generalization_conn", "N5", "N4", (340.0, 360.0), [(370.0, 241.0)]),
-    ("C5", "note_conn", "N6", "N1", (100.0, 60.0), [(580.0, 60.0)]),
+    ("C5", "note_conn", "N6", "N1", (100.0, 60.0), [(100.0, 260.0)]),
     ("C6", "loop", "N1", "N1", (100.0, 150.0), [(100.0, 130.0), (190.0, 130.0), (190.0, 150.0)]),
 ]
 # Labels: name, type, value, owner (a path below Orders).
@@ -632,6 +632,7 @@ ORDERS_LABELS = [
     ("L15", "constraint_end", "", "connectors/C1"),
     ("L16", "name_type", "price : Money = 0\n", "connectedNodes/CN1"),
     ("L17", "name_type", "qty : int\n", "connectedNodes/CN3"),
+    ("L18", "name", "Invoice", "nodes/N4"),
 ]
 # Properties of the parts: owner (a path below Orders), name, value.
 ORDERS_PROPERTIES = [
@@ -723,7 +724,7 @@ FLOW = SYSTEM_VERSION + "/communication/Flow"
 FLOW_NODES = [
     ("A", "ccd_class", 40.0, 40.0), ("B", "ccd_class_ref", 300.0, 40.0),
     ("S", "subject", 40.0, 200.0), ("Actor", "ccd_actor", 300.0, 200.0),
-    ("Note", "note", 520.0, 40.0),
+    ("Note", "note", 40.0, 120.0),
 ]
 ENTRIES += [
     entry(FLOW, "Graph", name="Flow", type="ccd", project=PROJECT, system=SYSTEM, file=None),
@@ -737,12 +738,15 @@ ENTRIES += [
          endY=60.0, to=FLOW + "/nodes/A", **{"from": FLOW + "/nodes/Note"}),
     part(FLOW, FLOW + "/segments/M1", "Segment", startX=100.0, startY=60.0,
          connector=FLOW + "/connectors/M", previous=None, next=None),
-    part(FLOW, FLOW + "/segments/N1", "Segment", startX=580.0, startY=60.0,
+    part(FLOW, FLOW + "/segments/N1", "Segment", startX=100.0, startY=120.0,
          connector=FLOW + "/connectors/N", previous=None, next=None),
     part(FLOW, FLOW + "/connectedNodes/K", "ConnectedNode", type="note", x=0.0, y=0.0,
          sizeX=0.0, sizeY=0.0, **{"from": FLOW + "/nodes/A"}),
-    part(FLOW, FLOW + "/labels/A", "CompLabel", type="name", value="A",
-         component=FLOW + "/nodes/A"),
+] + [
+    part(FLOW, FLOW + "/labels/" + name, "CompLabel", type="name", value=name,
+         component=FLOW + "/nodes/" + name)
+    for name in ("A", "B", "S", "Actor")
+] + [
     part(FLOW, FLOW + "/labels/M", "CompLabel", type="name", value="send",
          component=FLOW + "/segments/M1"),
     part(FLOW, FLOW + "/labels/Note", "CompLabel", type="note_text", value="flows",
@@ -1135,8 +1139,8 @@ ORDER_STATES_CONNECTED = [
     ("CN3", "activity", "N2", 2.0, 2.0, 0.0, 0.0),
     ("CN1", "activity", "N2", 0.0, 0.0, 0.0, 0.0),
     ("CN2", "state_action", "N2", 1.0, 1.0, 0.0, 0.0),
-    ("CN4", "state_region", "N4", 300.0, 225.0, 150.0, 175.0),
-    ("CN5", "state_region", "N4", 450.0, 225.0, 150.0, 175.0),
+    ("CN4", "state_region", "N4", 300.0, 232.0, 150.0, 168.0),
+    ("CN5", "state_region", "N4", 450.0, 232.0, 150.0, 168.0),
     ("CN6", "history_state", "N4", 290.0, 395.0, 20.0, 20.0),
 ]
 ORDER_STATES_CONNECTORS = [
@@ -1154,9 +1158,9 @@ ORDER_STATES_LABELS = [
     ("L7", "action", "", "connectedNodes/CN2"),
     ("L8", "send_clause", "", "connectedNodes/CN2"),
     ("L9", "name", "Closed", "nodes/N3"),
-    ("L10", "note_text", "remark", "nodes/N3"),
+    ("L10", "editor_only", "stale", "nodes/N2"),
     ("L11", "name", "Active", "nodes/N4"),
-    ("L12", "event", "done", "nodes/N5"),
+    ("L12", "name", "done", "nodes/N5"),
     ("L13", "editor_only", "stale", "nodes/N6"),
     ("L14", "event", "fork ", "nodes/N6"),
     ("L15", "condition", "", "nodes/N6"),
@@ -1217,33 +1221,34 @@ MESSAGES = SYSTEM_VERSION + "/states/Messages"
 SHOP = SYSTEM_VERSION + "/states/Shop"
 ENTRIES += typed_diagram(
     PAYMENTS, "dfd",
-    [("N1", "data_proc", 200.0, 40.0, 120.0, 40.0), ("N2", "data_store", 200.0, 200.0, 90.0, 40.0),
-     ("N3", "dfd_actor", 20.0, 40.0, 120.0, 40.0), ("N4", "dfd_anchor", 400.0, 40.0, 4.0, 4.0),
+    [("N1", "data_proc", 220.0, 22.0, 120.0, 40.0), ("N2", "data_store", 235.0, 200.0, 90.0, 40.0),
+     ("N3", "dfd_actor", 0.0, 22.0, 80.0, 40.0), ("N4", "dfd_anchor", 400.0, 40.0, 4.0, 4.0),
      ("N5", "data_vertex", 400.0, 200.0, 1.0, 1.0)],
     [],
-    [("C1", "data_flow", "N3", "N1", (200.0, 60.0), (140.0, 60.0)),
-     ("C2", "update_flow", "N1", "N2", (240.0, 200.0), (240.0, 80.0)),
-     ("C3", "ctrl_flow", "N1", "N4", (400.0, 42.0), (320.0, 42.0)),
-     ("C4", "result_flow", "N2", "N5", (400.0, 200.0), (290.0, 220.0))],
+    [("C1", "data_flow", "N3", "N1", (280.0, 42.0), (80.0, 42.0)),
+     ("C2", "update_flow", "N1", "N2", (280.0, 200.0), (280.0, 42.0)),
+     ("C3", "ctrl_flow", "N1", "N4", (400.0, 42.0), (280.0, 42.0)),
+     ("C4", "result_flow", "N2", "N3", (40.0, 62.0), (245.0, 200.0))],
     [("L1", "name", "Pay", "nodes/N1"), ("L2", "name", "Ledger", "nodes/N2"),
      ("L3", "name", "Bank", "nodes/N3"), ("L4", "name", "amount, date", "segments/C1")])
 ENTRIES += typed_diagram(
     MESSAGES, "mgd",
     [("N1", "message_def", 40.0, 40.0, 120.0, 40.0), ("N2", "message_def", 40.0, 200.0, 120.0, 40.0),
-     ("N3", "message_gen", 90.0, 140.0, 20.0, 1.0)],
+     ("N3", "message_gen", 90.0, 140.0, 20.0, 1.0), ("N4", "message_def", 40.0, 320.0, 120.0, 40.0)],
     [],
     [("C1", "message_gen_conn", "N1", "N3", (100.0, 140.0), (100.0, 80.0)),
      ("C2", "message_gen_conn", "N3", "N2", (100.0, 200.0), (100.0, 141.0)),
-     ("C3", "message_gen_conn", None, "N2", (60.0, 200.0), (60.0, 150.0))],
-    [("L1", "name", "Msg", "nodes/N1"), ("L2", "name", "Ping", "nodes/N2")])
+     ("C3", "message_gen_conn", None, "N2", (100.0, 240.0), (100.0, 320.0))],
+    [("L1", "name", "Msg", "nodes/N1"), ("L2", "name", "Ping", "nodes/N2"),
+     ("L3", "name", "Pong", "nodes/N4")])
 ENTRIES += typed_diagram(
     SHOP, "ucd",
-    [("N1", "use_case", 200.0, 40.0, 120.0, 40.0), ("N2", "ucd_actor", 20.0, 40.0, 30.0, 50.0),
-     ("N3", "note", 200.0, 200.0, 120.0, 40.0), ("N4", "use_case", 200.0, 300.0, 120.0, 40.0)],
+    [("N1", "use_case", 200.0, 10.0, 120.0, 40.0), ("N2", "ucd_actor", 20.0, 40.0, 30.0, 50.0),
+     ("N3", "note", 200.0, 240.0, 120.0, 40.0), ("N4", "use_case", 200.0, 160.0, 120.0, 40.0)],
     [],
-    [("C1", "und_com_assoc", "N2", "N1", (200.0, 60.0), (50.0, 60.0)),
-     ("C2", "dir_com_assoc", "N2", "N1", (200.0, 70.0), (50.0, 70.0)),
-     ("C3", "use_case_gen", "N4", "N1", (260.0, 80.0), (260.0, 300.0))],
+    [("C1", "und_com_assoc", "N2", "N1", (260.0, 30.0), (50.0, 60.0)),
+     ("C2", "dir_com_assoc", "N2", "N4", (260.0, 180.0), (50.0, 90.0)),
+     ("C3", "use_case_gen", "N4", "N1", (260.0, 30.0), (260.0, 180.0))],
     [("L1", "name", "Buy", "nodes/N1"), ("L2", "name", "Client", "nodes/N2"),
      ("L3", "note_text", "hint", "nodes/N3"), ("L4", "name", "Pay", "nodes/N4")],
     [("connectors/C3", "gen_stereotype", "extends")])
@@ -1255,14 +1260,14 @@ CHECKOUT = SYSTEM_VERSION + "/states/Checkout"
 ORDERING = SYSTEM_VERSION + "/states/Ordering"
 ENTRIES += typed_diagram(
     CHECKOUT, "cod",
-    [("N1", "instance", 40.0, 40.0, 120.0, 40.0), ("N2", "instance", 300.0, 40.0, 120.0, 40.0),
-     ("N3", "cod_actor", 40.0, 200.0, 30.0, 50.0), ("N4", "nary_link", 300.0, 200.0, 90.0, 40.0)],
-    [("CN1", "cod_message", "segments/C1", 200.0, 50.0, 35.0, 10.0),
-     ("CN2", "cod_message", "segments/C1", 220.0, 50.0, 35.0, 10.0)],
-    [("C1", "link", "N1", "N2", (300.0, 60.0), (160.0, 60.0)),
-     ("C2", "aggr_link", "N1", "N2", (300.0, 70.0), (160.0, 70.0)),
-     ("C3", "qualif_link", "N1", "N4", (300.0, 220.0), (100.0, 80.0)),
-     ("C4", "nary_link_conn", "N4", "N2", (360.0, 80.0), (345.0, 200.0))],
+    [("N1", "instance", 40.0, 40.0, 120.0, 50.0), ("N2", "instance", 440.0, 40.0, 120.0, 50.0),
+     ("N3", "cod_actor", 40.0, 200.0, 30.0, 50.0), ("N4", "nary_link", 440.0, 200.0, 90.0, 40.0)],
+    [("CN1", "cod_message", "segments/C1", 230.0, 40.0, 35.0, 10.0),
+     ("CN2", "cod_message", "segments/C1", 340.0, 40.0, 35.0, 10.0)],
+    [("C1", "link", "N1", "N2", (440.0, 50.0), (160.0, 50.0)),
+     ("C2", "aggr_link", "N1", "N2", (440.0, 82.0), (160.0, 82.0)),
+     ("C3", "qualif_link", "N1", "N4", (485.0, 220.0), (100.0, 90.0)),
+     ("C4", "nary_link_conn", "N4", "N2", (500.0, 90.0), (485.0, 220.0))],
     [("L1", "name_type", "a:Account", "nodes/N1"), ("L2", "name_type", ":Cart", "nodes/N2"),
      ("L3", "name", "Clerk", "nodes/N3"), ("L4", "role_start", "buyer", "connectors/C1"),
      ("L5", "qualifier", "id", "connectors/C3"),
@@ -1274,7 +1279,7 @@ ENTRIES += typed_diagram(
 ENTRIES += typed_diagram(
     ORDERING, "etd",
     [("N1", "etd_initiator", 100.0, 100.0, 3.0, 200.0), ("N2", "etd_object", 300.0, 100.0, 3.0, 200.0),
-     ("N3", "etd_object", 500.0, 100.0, 3.0, 200.0), ("N4", "etd_timing_constr", 50.0, 400.0, 4.0, 4.0),
+     ("N3", "etd_object", 500.0, 100.0, 3.0, 200.0), ("N4", "etd_timing_constr", 50.0, 168.0, 4.0, 4.0),
      ("N5", "note", 600.0, 300.0, 120.0, 40.0)],
     [("CN1", "in_scope_region", "nodes/N2", 299.0, 140.0, 5.0, 90.0),
      ("CN2", "object_termination", "nodes/N3", 0.0, 0.0, 30.0, 30.0)],

@@ -453,6 +453,9 @@ class Repository:
             if "target" in fault:
                 fault["target"] = self.resolve(fault["target"])
         self.used = set()
+        # (system version path, file version path) of each file version
+        # that a system version deselected.
+        self.deselected = set()
         self.lock = threading.Lock()
         # The paths of the diagrams whose loadGraph answer is packed once, and
         # those answers.
@@ -1338,6 +1341,19 @@ def selected_named(repo, link_list, name, kind):
     return followed(repo, link, section, version)
 
 
+def project_config(repo, project, name):
+    """The project's configuration of that name, or None."""
+    configs = followed(repo, project, "Project", "configList")
+    return named(listed(repo, configs, "ConfigList", "configs"), name) if configs else None
+
+
+@handles("Project", 5)
+def find_config(request):
+    """"findConfig(String const & name)": the project's configuration of that
+    name, or nil."""
+    return request.results().ref(project_config(request.repo, request.obj, request.args.string()))
+
+
 @handles("Project", 7)
 def find_config_version(request):
     """"findConfigVersion(String const & name, VersionNumber const & nr)":
@@ -1345,8 +1361,7 @@ def find_config_version(request):
     or nil."""
     repo = request.repo
     name, number = request.args.string(), request.args.string()
-    configs = followed(repo, request.obj, "Project", "configList")
-    config = named(listed(repo, configs, "ConfigList", "configs"), name) if configs else None
+    config = project_config(repo, request.obj, name)
     versions = followed(repo, config, "Config", "configVersionList")
     found = listed(repo, versions, "ConfigVersionList", "configVersions") if versions else []
     return request.results().ref(numbered(found, number))
@@ -1447,12 +1462,14 @@ def find_listed_system_version(request):
 
 def local_file_versions(repo, system_version):
     """The file versions directly below the system version, or below a
-    folder of it whose data "localTo" names it, in table order."""
+    folder of it whose data "localTo" names it, in table order; none that
+    it deselected."""
     below = system_version.path + "/"
     return [obj for obj in repo.objects
             if obj.path.startswith(below)
             and ("/" not in obj.path[len(below):] or obj.data.get("localTo") == system_version.path)
-            and "FileVersion" in section_order(obj.cls, repo.bases)]
+            and "FileVersion" in section_order(obj.cls, repo.bases)
+            and (system_version.path, obj.path) not in repo.deselected]
 
 
 def file_named(repo, version):
@@ -2063,11 +2080,22 @@ def level_freeze_stub(request):
 @handles("PhaseVersion", 23)
 @handles("SystemVersion", 12)
 @handles("SystemVersion", 25)
-@handles("SystemVersion", 26)
 @handles("SystemVersion", 27)
 def version_change_stub(request):
     """The copy, select, deselect and remove stubs of configuration, phase
     and system versions: 0. A test refuses one through a scripted answer."""
+    return request.results().int(0)
+
+
+@handles("SystemVersion", 26)
+def deselect_file_version_stub(request):
+    """"deselectStub(FileVersion const & version)": 0; the system version
+    lists the file version no more, and the client reads it again."""
+    version = argument_object(request)
+    if version is not None:
+        with request.repo.lock:
+            request.repo.deselected.add((request.obj.path, version.path))
+        request.changed(request.obj)
     return request.results().int(0)
 
 

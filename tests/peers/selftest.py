@@ -574,10 +574,10 @@ class DiagramContents(RepositoryCalls):
                 "N1", orders, section_hex("Component", xdr_hex("cad_class")),
                 section_hex("GraphComponent"),
                 section_hex("Node", "42200000 42200000 42F00000 42F00000")),
-            # Width 1.5, end 360, 100; to before from.
+            # Width 1.5, end 360, 80; to before from.
             ORDERS + "/connectors/C1": part(
                 "C1", orders, section_hex("Component", xdr_hex("association")),
-                section_hex("Connector", "3FC00000 43B40000 42C80000", n2, n1)),
+                section_hex("Connector", "3FC00000 43B40000 42A00000", n2, n1)),
             # 1, 0, 0, 0, then from: the link attribute box.
             ORDERS + "/connectedNodes/CN1": part(
                 "CN1", orders, section_hex("Component", xdr_hex("link_attrib")),
@@ -618,7 +618,7 @@ class DiagramContents(RepositoryCalls):
                 [graph + "connectors/C%d" % n for n in range(1, 7)],
                 [graph + "connectedNodes/CN%d" % n for n in range(1, 4)],
                 [graph + "Segment%d" % n for n in range(1, 10)],
-                [graph + "labels/L%d" % n for n in range(1, 18)],
+                [graph + "labels/L%d" % n for n in range(1, 19)],
                 [graph + "compItemRefs/R1", graph + "compItemRefs/R2", graph + "compItemRefs/R3"],
                 properties]),
             (fixture_repository.SYSTEM_VERSION + "/Accounts", "Graph", 4, [[]] * 7),
@@ -670,6 +670,59 @@ class DiagramContents(RepositoryCalls):
                     connection.sendall(filedata.header(1, 0))
                     # The port closes once the transfer is over.
                     self.assertEqual(connection.recv(1), b"")
+
+
+    def test_a_download_after_an_upload_sends_the_uploaded_bytes(self):
+        class Journal:
+            def write(self, entry):
+                pass
+
+        def transfer(kind, target, send=b""):
+            call = {"target": target, "transfer": kind}
+            reader = orbwire.Unpacker(filedata.answer(call, {}, Journal()))
+            self.assertEqual((reader.int(), reader.int()), (0, 2))
+            port = int.from_bytes(reader.opaque()[2:4], "big")
+            with socket.create_connection(("127.0.0.1", port), timeout=10) as connection:
+                if kind == filedata.UPLOAD:
+                    connection.sendall(filedata.header(1, len(send)) + send)
+                    self.assertEqual(filedata.read_header(connection), (1, 0))
+                    self.assertEqual(connection.recv(1), b"")
+                    return None
+                status, length = filedata.read_header(connection)
+                self.assertEqual(status, 1)
+                received = filedata.read_exactly(connection, length)
+                connection.sendall(filedata.header(1, 0))
+                self.assertEqual(connection.recv(1), b"")
+                return received
+
+        guide = self.repo.resolve(fixture_repository.EXTERNAL_FILES + "/Guide").obid()
+        self.assertEqual(transfer(filedata.DOWNLOAD, guide), b"Guide as the repository keeps it\n")
+        transfer(filedata.UPLOAD, guide, b"as uploaded\n")
+        self.assertEqual(transfer(filedata.DOWNLOAD, guide), b"as uploaded\n")
+        self.assertEqual(transfer(filedata.DOWNLOAD, dict(guide, user1=0x00090002)), b"as uploaded\n")
+
+
+class LevelFinds(RepositoryCalls):
+    def test_a_project_finds_its_configuration_by_name(self):
+        for name, expected in [("Main", fixture_repository.PROJECT + "/Main"),
+                               ("Base Line", fixture_repository.BASE_LINE), ("Other", None)]:
+            with self.subTest(name=name):
+                self.assertEqual(self.answered_path(
+                    self.ask(fixture_repository.PROJECT, "Project", 5, self.args(name))), expected)
+
+    def test_a_deselected_file_version_is_listed_no_more(self):
+        billing, notes = fixture_repository.SYSTEM_VERSION, fixture_repository.SYSTEM_VERSION + "/Notes"
+        listed = self.read_refs(orbwire.Unpacker(self.ask(billing, "SystemVersion", 29)))
+        self.assertIn(notes, listed)
+        call = {"target": self.repo.resolve(billing).obid(), "op": 26, "interface": "SystemVersion",
+                "args": self.args([notes])}
+        self.assertEqual(fixtures.answer(call, self.context), orbwire.Packer().int(0).bytes())
+        self.assertIn((self.repo.resolve(billing).obid(), repository.DELTA_KINDS["stale"]),
+                      call["changed"])
+        self.assertEqual(self.read_refs(orbwire.Unpacker(self.ask(billing, "SystemVersion", 29))),
+                         [path for path in listed if path != notes])
+        self.assertEqual(self.answered_path(
+            self.ask(billing, "SystemVersion", 15, self.args("Notes", "txt"))), None)
 
 
 class StructureLevels(RepositoryCalls):

@@ -224,7 +224,7 @@ TEST_F(ContentsAtThePeer, TheMainRoadLoadsAWholeGraphInOneCall) {
     EXPECT_EQ(connectors.count, 6);
     EXPECT_EQ(connectedNodes.count, 3);
     EXPECT_EQ(segments.count, 9);
-    EXPECT_EQ(labels.count, 17);
+    EXPECT_EQ(labels.count, 18);
     EXPECT_EQ(itemRefs.count, 3);
     EXPECT_EQ(properties.count, 8);
 
@@ -255,7 +255,7 @@ TEST_F(ContentsAtThePeer, TheMainRoadLoadsAWholeGraphInOneCall) {
     EXPECT_EQ(n1->diagram.proxy(), static_cast<Diagram_proxy*>(graph.proxy()));
     EXPECT_EQ(c1->width, 1.5f);
     EXPECT_EQ(c1->endX, 360.0f);
-    EXPECT_EQ(c1->endY, 100.0f);
+    EXPECT_EQ(c1->endY, 80.0f);
     EXPECT_EQ(c1->from.proxy(), static_cast<GraphComponent_proxy*>(n1));
     EXPECT_EQ(c1->to.proxy(), static_cast<GraphComponent_proxy*>(n2));
     EXPECT_EQ(cn1->from.proxy(), static_cast<GraphComponent_proxy*>(linkBox));
