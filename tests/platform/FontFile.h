@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
+#include FT_OUTLINE_H
 
 #include <string>
 
@@ -33,6 +34,13 @@ public:
         return advance;
     }
     long advanceOf(char32_t c) const { return advanceOfGlyph(glyphOf(c)); }
+    // The control box of the character's outline; empty when it has none.
+    FT_BBox boxOf(char32_t c) const {
+        FT_BBox box{};
+        if (FT_Load_Glyph(face_, glyphOf(c), FT_LOAD_NO_SCALE) == 0 && face_->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+            FT_Outline_Get_CBox(&face_->glyph->outline, &box);
+        return box;
+    }
 
 private:
     FT_Library library_ = nullptr;
