@@ -1,6 +1,6 @@
 // The device interface: defaults and the common mapping, rounding to device
-// integers, holding, and a device that plays both the printing and the
-// preview role on one GrDevice part.
+// integers, and a device that plays both the printing and the preview role
+// on one GrDevice part.
 #include "graphics/GrDevice.h"
 #include "graphics/PreviewDevice.h"
 #include "graphics/PrintDevice.h"
@@ -69,42 +69,6 @@ TEST(GrDevice, RoundsDeviceCoordinates) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(GrDevice::roundToDevice(c.value), c.rounded) << c.value;
-}
-
-TEST(GrDevice, HoldSuppressesDrawingButNotMeasuring) {
-    RecordingDevice device;
-    String text("abc");
-    const SubString word(text, Range(0, 3));
-    const FontSpec font("Times", 0, 12, 0);
-    const auto drawSome = [&] {
-        device.drawLine(FPoint(0, 0), FPoint(1, 2), Pen());
-        device.fillRectangle(FRectangle(FPoint(1, 1), 2, 3), Brush());
-        device.drawString(FPoint(4, 5), word, font, Color(), Color(255, 255, 255));
-    };
-
-    device.hold();
-    device.hold();
-    device.release();
-    ASSERT_TRUE(device.isHeld());
-    drawSome();
-    EXPECT_TRUE(device.calls.empty());
-    EXPECT_EQ(device.fontHeight(font), 12.0f);
-    EXPECT_EQ(device.textWidth(word, font), 18.0f);
-    device.clip(FRectangle(FPoint(0, 0), 5, 5));
-    EXPECT_EQ(device.calls, std::vector<std::string>{"clip 0,0 5x5"});
-
-    device.release();
-    device.release();
-    EXPECT_EQ(device.holdCount, 0);
-    EXPECT_FALSE(device.isHeld());
-    device.calls.clear();
-    drawSome();
-    const std::vector<std::string> drawn = {
-        "drawLine 0,0 1,2 pen 0/0/#0#0#0",
-        "fillRectangle 1,1 2x3 brush 0/#0#0#0",
-        "drawString 4,5 \"abc\" Times-normal-12-0 #0#0#0 #255#255#255",
-    };
-    EXPECT_EQ(device.calls, drawn);
 }
 
 TEST(GrDevice, PrintingAndPreviewRolesShareOneDevicePart) {

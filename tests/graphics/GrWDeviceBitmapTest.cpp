@@ -11,8 +11,10 @@
 #include "graphics/Pen.h"
 #include "platform/Fonts.h"
 #include "platform/MemoryContext.h"
+#include "tests/platform/FontFile.h"
 #include "tests/support/BitmapPixels.h"
 #include "tests/support/BitmapPng.h"
+#include "tests/support/ChosenFontEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -121,15 +123,23 @@ TEST_F(GrWDeviceBitmapTest, FarLinesAndHugeFontsStayInsideTheBitmap) {
     device.drawLine(FPoint(-1e9f, 5), FPoint(1e9f, 5), thinPen);
     EXPECT_EQ(inkDiffers(bitmap(), [](int, int y) { return y == 5; }), "");
 
-    platform::FontEngine* previous = platform::setFontEngine(nullptr);
+    // The stem of an "I" a hundred thousand points high crosses the clip
+    // box from top to bottom, its left edge near the middle: ink right of
+    // that edge inside the box, none outside it.
+    const ChosenFontEngine systemFonts(nullptr);
+    const FontFile file(platform::fontEngine().resolve("Arial", 400, false)->filePath());
+    ASSERT_TRUE(file.isOpen());
+    const int height = 100000;
+    const double bearing = static_cast<double>(file.boxOf(U'I').xMin) * height / file.unitsPerEm();
+    const int penX = static_cast<int>(std::floor(20 - bearing));
+    const double edge = penX + bearing;
     attach(50, 50);
-    // The stem of the W crosses the clip box; nothing outside it is painted.
     device.clip(FRectangle(FPoint(10, 10), 20, 20));
-    String w = "W";
-    device.drawString(FPoint(-20000, 50), SubString(w, Range(0, 1)), FontSpec("Arial", 0, 100000, 0), black, white);
-    platform::setFontEngine(previous);
-    EXPECT_EQ(inkDiffers(bitmap(), [&](int x, int y) { return bitmap().isBlack(x, y) && x >= 10 && x <= 30 && y >= 10 && y <= 30; }),
-              "");
+    String i = "I";
+    device.drawString(FPoint(static_cast<float>(penX), 50), SubString(i, Range(0, 1)), FontSpec("Arial", 0, height, 0), black,
+                      white);
+    EXPECT_EQ(inkDiffers(bitmap(), [&](int x, int y) { return x + 0.5 >= edge && x <= 30 && y >= 10 && y <= 30; }), "")
+        << "left edge at " << edge;
 }
 
 TEST_F(GrWDeviceBitmapTest, WidePensScaleWithTheDevice) {

@@ -1,6 +1,7 @@
 // A measuring device on the system's fonts: the height and width of text in
 // the faces "K5_font" and its kin name, as the PostScript font mapping
-// scales its fonts to them.
+// scales its fonts to them, and the ascent, descent and widest character
+// the font files' own tables give.
 #include "graphics/GrWDevice.h"
 
 #include "foundation/SubString.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -47,6 +50,44 @@ TEST_F(GrWDeviceFontsTest, TextWidthIsTheSumOfTheRoundedAdvances) {
         };
         EXPECT_EQ(device.textWidth(SubString(ab, Range(0, 2)), arial), (pixels(U'a') + pixels(U'b')) / zoom)
             << zoom;
+    }
+}
+
+TEST_F(GrWDeviceFontsTest, AscentDescentAndTheWidestCharacterAreTheFilesOwn) {
+    // The Windows ascent and descent of the OS/2 table and the widest
+    // advance of the horizontal header, scaled to the character height. The
+    // Nimbus faces' horizontal header has another ascent and descent.
+    const struct {
+        const char* name;
+        int style;
+        int weight;
+        bool italic;
+    } faces[] = {
+        {"Arial", 0, 400, false},
+        {"Arial", 1, 700, false},
+        {"Times New Roman", 2, 400, true},
+        {"Courier New", 3, 700, true},
+        {"Nimbus Sans", 0, 400, false},
+        {"Nimbus Roman", 3, 700, true},
+    };
+    for (const auto& f : faces) {
+        const FontFile file(platform::fontEngine().resolve(f.name, f.weight, f.italic)->filePath());
+        ASSERT_TRUE(file.isOpen()) << f.name;
+        ASSERT_NE(file.os2(), nullptr) << f.name;
+        ASSERT_NE(file.horizontalHeader(), nullptr) << f.name;
+        for (const auto& [size, zoom] : {std::pair{15, 1.0f}, {15, 2.0f}, {72, 1.0f}}) {
+            SCOPED_TRACE(std::string(f.name) + " " + std::to_string(f.style) + " " + std::to_string(size) + " at " +
+                         std::to_string(zoom));
+            device.setZoom(zoom);
+            const FontSpec font(f.name, f.style, static_cast<float>(size), 0);
+            const int h = static_cast<int>(size * zoom);
+            const auto pixels = [&](long units) {
+                return static_cast<float>(std::lround(static_cast<double>(units) * h / file.unitsPerEm())) / zoom;
+            };
+            EXPECT_EQ(device.fontAscent(font), pixels(file.os2()->usWinAscent));
+            EXPECT_EQ(device.fontDescent(font), pixels(file.os2()->usWinDescent));
+            EXPECT_EQ(device.maxCharWidth(font), pixels(file.horizontalHeader()->advance_Width_Max));
+        }
     }
 }
 

@@ -238,6 +238,36 @@ TEST_F(GrWDeviceTest, EachOperationAsTheContextSeesIt) {
     }
 }
 
+TEST_F(GrWDeviceTest, HoldSuppressesDrawingButNotMeasuring) {
+    const SubString text(ab, Range(0, 2));
+    const auto drawSome = [&] {
+        device.drawLine(FPoint(0, 0), FPoint(1, 2), Pen());
+        device.fillRectangle(FRectangle(FPoint(1, 1), 2, 3), Brush());
+        device.drawString(FPoint(4, 5), text, times, black, white);
+        return calls().size();
+    };
+    const size_t drawn = drawSome();
+    ASSERT_GT(drawn, 0u);
+
+    // Holds nest: one release of two leaves the device held.
+    device.hold();
+    device.hold();
+    device.release();
+    EXPECT_EQ(drawSome(), 0u);
+    EXPECT_EQ(device.fontHeight(times), 9.0f);
+    EXPECT_EQ(device.textWidth(text, times), 12.0f);
+    calls();
+    device.clip(FRectangle(FPoint(0, 0), 5, 5));
+    EXPECT_EQ(calls(), std::vector<std::string>{call("setClipRectangle", {0, 0, 6, 6})});
+
+    device.release();
+    EXPECT_EQ(drawSome(), drawn);
+    // A release too many is no debt: one hold holds again.
+    device.release();
+    device.hold();
+    EXPECT_EQ(drawSome(), 0u);
+}
+
 TEST_F(GrWDeviceTest, RectanglesUseTheContextsBrushNoneAfterTheReset) {
     device.drawRectangle(FRectangle(FPoint(1, 2), 3, 4), Pen());
     EXPECT_EQ(context->records[2].brush.style, platform::BrushStyle::none);

@@ -19,6 +19,7 @@
 #include "script/TgTclGlobs.h"
 #include "script/TgTclInterp.h"
 #include "tests/orb/BrokerTestSupport.h"
+#include "tests/support/CollectorSettings.h"
 #include "tests/support/OrbPeer.h"
 
 class TclTestConfiguration : public K5Environment {
@@ -30,19 +31,19 @@ public:
 // broker administration.
 class BrokerTclTest : public BrokerTest {
 protected:
+    // The interpreter wrapper makes its own handler current the first time,
+    // for the rest of the process; the test's handler goes over it and is
+    // put back before the next test.
     void SetUp() override {
         previousConfiguration = setGlobalEnvironment(&configuration);
-        BrokerTest::SetUp();
         wrapper = new TgTclInterp;
         interp = TgTclGlobs::interp;
+        BrokerTest::SetUp();
         registerBrokerClasses();
     }
     void TearDown() override {
+        collector.restore(interp);
         delete wrapper;
-        // The interpreter's own message handler replaced the test's.
-        ExceptionHandler* tclHandler = setExceptionHandler(&handler);
-        if (tclHandler != &handler)
-            delete tclHandler;
         orbClose();
         BrokerTest::TearDown();
         peer.reset();
@@ -79,6 +80,7 @@ protected:
 
     TclTestConfiguration configuration;
     K5Environment* previousConfiguration = nullptr;
+    CollectorSettings collector;
     TgTclInterp* wrapper = nullptr;
     Tcl_Interp* interp = nullptr;
     std::unique_ptr<OrbPeer> peer;

@@ -1,7 +1,8 @@
 // The fixture of the tests of the broker's Tcl side: a fresh interpreter
 // with the broker's classes registered ("TclORB_Object", "RemoteFile") over
 // a fresh broker administration, and helpers that run scripts and read the
-// messages of a failed one from its "ErrorStack" error code.
+// messages of a failed one from its "ErrorStack" error code; the
+// collector's settings go back at the end.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "orb/BrokerClasses.h"
 #include "script/TgTclInterp.h"
 #include "tests/orb/BrokerTestSupport.h"
+#include "tests/support/CollectorSettings.h"
 
 template <class Base> class OrbTclFixture : public Base {
 protected:
@@ -26,6 +28,7 @@ protected:
         registerBrokerClasses();
     }
     void TearDown() override {
+        collector_.restore(interp);
         Base::TearDown();
         delete wrapper_;
         interp = nullptr;
@@ -86,4 +89,5 @@ protected:
 
 private:
     TgTclInterp* wrapper_ = nullptr;
+    CollectorSettings collector_;
 };

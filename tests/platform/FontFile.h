@@ -5,6 +5,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <string>
 
@@ -33,6 +35,22 @@ public:
         return advance;
     }
     long advanceOf(char32_t c) const { return advanceOfGlyph(glyphOf(c)); }
+    // The control box of the character's outline; empty when it has none.
+    FT_BBox boxOf(char32_t c) const {
+        FT_BBox box{};
+        if (FT_Load_Glyph(face_, glyphOf(c), FT_LOAD_NO_SCALE) == 0 && face_->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+            FT_Outline_Get_CBox(&face_->glyph->outline, &box);
+        return box;
+    }
+
+    // The file's own tables; null where it has none.
+    const TT_OS2* os2() const {
+        const auto* table = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
+        return table != nullptr && table->version != 0xffff ? table : nullptr;
+    }
+    const TT_HoriHeader* horizontalHeader() const {
+        return static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face_, FT_SFNT_HHEA));
+    }
 
 private:
     FT_Library library_ = nullptr;

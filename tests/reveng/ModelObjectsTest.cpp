@@ -1,5 +1,6 @@
 #include "reveng/REAttrib.h"
 #include "reveng/REClass.h"
+#include "reveng/REComp.h"
 #include "reveng/REConn.h"
 #include "reveng/RECreation.h"
 #include "reveng/REDiagram.h"
@@ -13,6 +14,9 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -196,13 +200,30 @@ TEST_F(ModelObjectsTest, AComponentDestroysItsPropertiesAndFreesItsLabels) {
     EXPECT_EQ(run.reCompSet.count(), 1);
 }
 
+// A component that notes its own destruction.
+class Witness : public REComp {
+public:
+    Witness(REDiagram* run, std::vector<std::string>& destroyed, std::string name)
+        : REComp(run), destroyed_(destroyed), name_(std::move(name)) {}
+    ~Witness() override { destroyed_.push_back(name_); }
+
+private:
+    std::vector<std::string>& destroyed_;
+    std::string name_;
+};
+
 TEST_F(ModelObjectsTest, DestroyingARunDestroysItsComponentsFromTheLast) {
+    std::vector<std::string> destroyed;
     auto run = std::make_unique<REDiagram>();
+    new Witness(run.get(), destroyed, "first");
     REClass* cls = run->addClass("A", "");
     cls->setProp("p", "v", "comp");
     cls->addMethod("m(a)", "")->addParam("a");
+    new Witness(run.get(), destroyed, "middle");
     run->addConn("assoc", cls, cls);
+    new Witness(run.get(), destroyed, "last");
     run.reset();
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"last", "middle", "first"}));
 }
 
 TEST_F(ModelObjectsTest, LinksMoveBetweenOwners) {

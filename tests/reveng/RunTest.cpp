@@ -6,6 +6,7 @@
 #include "reveng/REMethod.h"
 #include "reveng/REParam.h"
 #include "tests/reveng/ReFixture.h"
+#include "tests/support/ChosenFontEngine.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ namespace {
 
 // With the installed fonts no size is known in advance, only relations.
 TEST_F(RunTest, TheInstalledFontsKeepTheRelations) {
-    platform::FontEngine* fixed = platform::setFontEngine(nullptr);
+    const ChosenFontEngine systemFonts(nullptr);
     REDiagram run;
     REClass* cls = run.addClass("Shape", "");
     RELabel* name = cls->findLabel("name");
@@ -163,7 +164,6 @@ TEST_F(RunTest, TheInstalledFontsKeepTheRelations) {
     twoLines->calcSize();
     EXPECT_FLOAT_EQ(twoLines->height, 2 * same->height);
     EXPECT_FLOAT_EQ(twoLines->width, same->width);
-    platform::setFontEngine(fixed);
 }
 
 } // namespace

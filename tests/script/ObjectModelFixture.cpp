@@ -15,6 +15,7 @@ void ObjectModelTest::SetUp() {
 }
 
 void ObjectModelTest::TearDown() {
+    collector_.restore(interp);
     delete wrapper_;
     interp = nullptr;
     currentExceptionHandler().clear();

@@ -1,6 +1,7 @@
 // A fresh interpreter wrapper (which registers the classes of the object
 // model: "Class", "Object", "GCObject", "List", "Dictionary"), and helpers
-// that run scripts and read the numbered messages of a failed one.
+// that run scripts and read the numbered messages of a failed one; the
+// collector's settings go back at the end.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 
 #include <string>
 #include <vector>
+
+#include "tests/support/CollectorSettings.h"
 
 class TgTclInterp;
 
@@ -34,6 +37,7 @@ protected:
     Tcl_Interp* interp = nullptr;
 
 private:
+    CollectorSettings collector_;
     TgTclInterp* wrapper_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 // the one argument of these classes.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,15 +62,21 @@ TEST_F(DiagramClasses, CachedReadsLoadTheImageOnce) {
         {"Node", part("nodes/N1"), "diagram", nameOf(orders), ""},
         {"Node", part("nodes/N1"), "system", nameOf("Corp/Proj/Billing"), ""},
     };
+    // One wrapper per object, held in a variable to the end: a collection
+    // between the reads takes none of them, and so no proxy and its image.
+    std::map<std::string, std::string> held;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path + " " + c.method);
-        let("part", c.tclClass, c.path);
+        const auto [variable, fresh] = held.try_emplace(c.path, "part" + std::to_string(held.size()));
+        if (fresh)
+            let(variable->second, c.tclClass, c.path);
+        const std::string read = "$" + variable->second + " " + c.method;
         const size_t m = mark();
-        EXPECT_EQ(ok("$part " + c.method), c.expected);
+        EXPECT_EQ(ok(read), c.expected);
         EXPECT_EQ(sent(m, true), c.image.empty() ? std::vector<std::string>{}
                                                  : std::vector<std::string>{c.image});
         const size_t again = mark();
-        EXPECT_EQ(ok("$part " + c.method), c.expected);
+        EXPECT_EQ(ok(read), c.expected);
         EXPECT_TRUE(sent(again, true).empty());
     }
 }
