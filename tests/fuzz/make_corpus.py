@@ -419,6 +419,35 @@ def fixture_seeds():
     write("content_load", "graph-orders-without-images", b"\0" + results.refs([]).bytes())
 
 
+def label_seeds():
+    """Every label text of the fixture's diagrams, once, in the default
+    look; the activity lines also in the other look, and each transition's
+    four stored parts joined as the user types them."""
+    import fixture_repository
+
+    labels = [e for e in fixture_repository.ENTRIES if e["class"] == "CompLabel"]
+    seen = set()
+    for label in labels:
+        kind, value = label["data"]["type"], label["data"]["value"]
+        if not value or value in seen:
+            continue
+        seen.add(value)
+        name = "fixture-%s-%d" % (kind, len(seen))
+        write("label_texts", name, b"\0" + value.encode("latin-1"))
+        if value.startswith("do:"):
+            write("label_texts", name + "-omt", b"\2" + value.encode("latin-1"))
+    parts = {}
+    for label in labels:
+        kind = label["data"]["type"]
+        if kind in ("event", "condition", "action", "send_clause"):
+            owner = label["data"]["component"]
+            parts.setdefault(owner, {})[kind] = label["data"]["value"]
+    for n, owner in enumerate(sorted(parts)):
+        whole = "".join(parts[owner].get(k, "") for k in ("event", "condition", "action", "send_clause"))
+        if len(parts[owner]) > 1 and whole:
+            write("label_texts", "fixture-transition-%d" % (n + 1), b"\0" + whole.encode("latin-1"))
+
+
 def afm_seeds():
     # The synthetic font of the print tests (tests/print/PrintTestSupport.h).
     out = "StartFontMetrics 4.1\nFontName Fixture\nAscender 718\nDescender -207\n"
@@ -476,6 +505,7 @@ def main():
     reply_seeds()
     image_seeds()
     fixture_seeds()
+    label_seeds()
     afm_seeds()
     for name, reader, texts in CUSTOM_FILES:
         write("custom_files", name, bytes([reader]) + "\0".join(texts).encode("latin-1"))
