@@ -1,7 +1,7 @@
 // The state diagram OrderStates of the peer's fixture through the
 // state-diagram collection, laid out on the recording device with a line
 // height that gives the super state's name compartment the height the
-// printing fonts give it, which the fixture's regions were measured with:
+// metafiles give it, which the fixture's regions were measured with:
 // the class and shape of each type, the transition texts composed from their
 // parts, a state's compartment rebuilt from its nodes, and the separator
 // that the super state derives from its two regions.
@@ -178,7 +178,7 @@ TEST_F(OrderStates, AStateShowsItsNodesLinesInOrder) {
 TEST_F(OrderStates, TwoRegionsSideBySideMakeOneSeparator) {
     auto* active = at<EncloseNode>(collection->nodes, "nodes/N4");
     ASSERT_TRUE(active);
-    ASSERT_EQ(active->stateSeparators.count(), 1);
+    EXPECT_EQ(active->regions.count(), 2);
     ASSERT_EQ(active->stateSeparators.count(), 1);
     ConcurrentStateSeparator* s = active->stateSeparators[0];
     EXPECT_EQ(s->vertical, 1);

@@ -1139,6 +1139,10 @@ ORDER_STATES_CONNECTED = [
     ("CN3", "activity", "N2", 2.0, 2.0, 0.0, 0.0),
     ("CN1", "activity", "N2", 0.0, 0.0, 0.0, 0.0),
     ("CN2", "state_action", "N2", 1.0, 1.0, 0.0, 0.0),
+    # The regions start where the metafiles (232) and the printer (231.7)
+    # put the body's top. The EPS puts it at 230, as its fonts have no
+    # internal leading to make the name compartment taller, so it alone
+    # draws a separator along their tops: no top lies within a point of both.
     ("CN4", "state_region", "N4", 300.0, 232.0, 150.0, 168.0),
     ("CN5", "state_region", "N4", 450.0, 232.0, 150.0, 168.0),
     ("CN6", "history_state", "N4", 290.0, 395.0, 20.0, 20.0),
