@@ -32,8 +32,14 @@ function(zidirid_test name)
     ZIDIRID_BINARY_DIR="${PROJECT_BINARY_DIR}"
     ZIDIRID_PROGRAM="$<TARGET_FILE:zidirid>")
   add_dependencies(${name} zidirid)
+  set(environment "K5_HOME=${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "K5_HOME=${PROJECT_SOURCE_DIR}"
+    PROPERTIES ENVIRONMENT "${environment}"
     DISCOVERY_TIMEOUT 60)
+  # The executable also runs whole, in one process and in the declared
+  # order, as a program run would meet the state its tests leave behind: a
+  # test that depends on another's leftovers, or leaves them, fails this run.
+  add_test(NAME ${name}.whole COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${name}.whole PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
