@@ -4,6 +4,7 @@
 
 #include "foundation/ExceptionHandler.h"
 #include "foundation/String.h"
+#include "orb/ORB_proxy.h"
 
 namespace contentMessages {
 
@@ -11,6 +12,7 @@ namespace contentMessages {
 inline constexpr int loadFailed = 112149;
 inline constexpr int editFailed = 112141;
 inline constexpr int saveFailed = 112162;
+inline constexpr int quitFailed = 112278;
 inline constexpr int noObject = 112258;
 inline constexpr int notEditing = 112259;
 
@@ -23,10 +25,49 @@ template <class H> String textOf(const H& object) {
     return image->text;
 }
 
+// The mark of a load whose inner requests (an image, a qualifying item)
+// tell of their failure by their messages alone: whether an error was
+// posted since the mark was set.
+class ErrorMark {
+public:
+    ErrorMark() : count_(currentExceptionHandler().count()) {}
+
+    bool errorsSince() const {
+        const ExceptionHandler& handler = currentExceptionHandler();
+        for (int i = count_; i < handler.count(); ++i)
+            if (handler[i]->severity() >= ERROR)
+                return true;
+        return false;
+    }
+
+private:
+    int count_;
+};
+
 // Posts the reason, then the operation with the object's text; -1.
 template <class H> int refuse(int reason, int operation, const H& object) {
     postMessage(ERROR, reason);
     postMessage(ERROR, operation) << textOf(object);
+    return -1;
+}
+
+// The object as a failure names it without asking the server again: its
+// text when its image is at hand, else its identifier; "?" without one.
+template <class H> String nameOf(const H& object) {
+    const ORB_proxy* image = object.proxy();
+    if (!image)
+        return "?";
+    if (image->state() == ORB_proxy::loaded)
+        return object.proxy()->text;
+    return image->obid().text();
+}
+
+// The failure of an operation whose inner call answered -1: when that call
+// posted no error of its own, the operation's message names the object, so
+// that no failure goes without a reason. -1.
+template <class H> int failedOperation(const ErrorMark& mark, int operation, const H& object) {
+    if (!mark.errorsSince())
+        postMessage(ERROR, operation) << nameOf(object);
     return -1;
 }
 

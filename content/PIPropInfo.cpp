@@ -2,6 +2,8 @@
 // the save in one call, and the attachment to a content.
 #include "content/PIPropInfo.h"
 
+#include <vector>
+
 #include "content/ChangeLists.h"
 #include "content/ContentMessages.h"
 #include "content/FIFileInfo.h"
@@ -106,8 +108,11 @@ int PIPropInfo::edit(const PropertyObject& source) {
         return -1;
     if (source.isNil())
         return refuse(noObject, editFailed, source);
-    if (load(source) == -1 || source->edit() == -1)
+    if (load(source) == -1)
         return -1;
+    const ErrorMark mark;
+    if (source->edit() == -1)
+        return failedOperation(mark, editFailed, source);
     editing = 1;
     return 0;
 }
@@ -124,8 +129,9 @@ int PIPropInfo::editNew(const PropertyObject& source) {
     if (!object.isNil())
         quit();
     object = source;
+    const ErrorMark mark;
     if (source->edit() == -1)
-        return -1;
+        return failedOperation(mark, editFailed, source);
     editing = 1;
     return 0;
 }
@@ -141,8 +147,9 @@ int PIPropInfo::save() {
     fillFromLast(itemRefValues, changedItemRefs);
     // The references take no items from the deltas: the next load gives them.
     ORB_Sequence<ItemDelta> deltas;
+    const ErrorMark mark;
     if (object->saveProperties(propertyValues, itemRefValues, deltas) == -1)
-        return -1;
+        return failedOperation(mark, saveFailed, object);
     afterSave();
     return 0;
 }
@@ -204,15 +211,31 @@ int PIPropInfo::loadContent(const PropertyObject& source, int copy) {
         return -1;
     ORB_Sequence<PropertyValue> values;
     ORB_Sequence<PropertyItemRef> refs;
+    const ErrorMark mark;
     if (source->loadProperties(values, refs) == -1)
-        return -1;
+        return failedOperation(mark, loadFailed, source);
     // Every property before any reference, so that each reference finds
     // its property as it is made.
+    std::vector<PIProperty*> madeProperties;
+    std::vector<PIPropItemRef*> madeRefs;
     for (int i = values.count - 1; i >= 0; --i)
-        makeProperty(values.at(i), copy);
+        madeProperties.push_back(makeProperty(values.at(i), copy));
     for (int i = refs.count - 1; i >= 0; --i)
-        makeItemRef(refs.at(i), copy);
-    return 0;
+        madeRefs.push_back(makeItemRef(refs.at(i), copy));
+    if (!mark.errorsSince())
+        return 0;
+    // A property whose image, or a reference whose image or qualifying item,
+    // could not be had holds less than the repository does; nothing of this
+    // load stays, so that no save can send it short (a reference without its
+    // qualifier would lose it on the server). What was held before stays.
+    const int wasUnloading = unloading;
+    unloading = 1;
+    for (auto ref = madeRefs.rbegin(); ref != madeRefs.rend(); ++ref)
+        delete *ref;
+    for (auto property = madeProperties.rbegin(); property != madeProperties.rend(); ++property)
+        delete *property;
+    unloading = wasUnloading;
+    return -1;
 }
 
 void PIPropInfo::afterSave() {

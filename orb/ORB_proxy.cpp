@@ -103,8 +103,10 @@ void ORB_proxy::ensureLoaded() {
         currentExceptionHandler().add(ERROR, 120064) << obid_.text();
         return;
     }
+    const int before = currentExceptionHandler().count();
     state_ = loadImage();
-    if (state_ != loaded && currentExceptionHandler().count() == 0)
+    // Messages pending from before tell nothing of this load.
+    if (state_ != loaded && currentExceptionHandler().count() <= before)
         currentExceptionHandler().add(ERROR, 120010);
 }
 

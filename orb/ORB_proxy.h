@@ -92,9 +92,8 @@ public:
     void notifySubscribers(void (Subscriber::*operation)(const ORB_object&));
 
     // Before a cached field is read: a destroyed object posts ERROR 120064;
-    // otherwise the image is loaded, and when that fails while the
-    // process-wide handler is empty ERROR 120010 is posted, so that the
-    // caller always finds a message.
+    // otherwise the image is loaded, and when that fails without a message
+    // of its own ERROR 120010 is posted, so that the caller always finds one.
     void ensureLoaded();
     // Run by every reader of image fields before it reads: a proxy without an
     // image of its own first takes the state it reports, and one whose image

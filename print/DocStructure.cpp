@@ -6,10 +6,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "content/ContentMessages.h"
 #include "content/FICell.h"
 #include "content/FICompItemRef.h"
 #include "content/FILabel.h"
 #include "content/FIProperty.h"
+#include "repository/Matrix.h"
+
+using namespace contentMessages;
 
 namespace {
 
@@ -40,15 +44,39 @@ DocComponent* asSection(FIRow* row) {
 } // namespace
 
 int DocStructure::load(const Matrix& given) {
-    return FIMatrix::load(given);
+    const ErrorMark mark;
+    if (FIMatrix::load(given) != 0)
+        return failedOperation(mark, loadFailed, given);
+    if (!mark.errorsSince())
+        return 0;
+    FIFileInfo::unload();
+    return -1;
 }
 
 int DocStructure::edit(const Matrix& given) {
-    return FIMatrix::edit(given);
+    const ErrorMark mark;
+    if (FIMatrix::edit(given) == 0)
+        return 0;
+    return failedOperation(mark, editFailed, given);
 }
 
 int DocStructure::save() {
-    return FIMatrix::save();
+    const ErrorMark mark;
+    if (FIMatrix::save() == 0)
+        return 0;
+    return failedOperation(mark, saveFailed, matrix);
+}
+
+int DocStructure::leave() {
+    const ErrorMark mark;
+    if (editing == 1 && (FIFileInfo::quit() != 0 || mark.errorsSince())) {
+        // A quit answered with errors may have cleared the mode; the edit
+        // still stands for the script, which can save or quit again.
+        editing = 1;
+        return failedOperation(mark, quitFailed, matrix);
+    }
+    unload();
+    return 0;
 }
 
 FIRow* DocStructure::makeRow(const Row& handle, int copy) {

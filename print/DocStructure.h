@@ -11,9 +11,17 @@ class DocComponent;
 
 class DocStructure : public FIMatrix {
 public:
+    // Each fails when its remote call fails, with that call's messages, or
+    // with the operation's own naming the matrix when the call gave none. A
+    // load in which a row, cell, label, reference or property could not be
+    // had holds no section: -1 with the matrix kept, so that no edit or save
+    // can take part of the matrix for the whole.
     int load(const Matrix& given) override;
     int edit(const Matrix& given) override;
     int save() override;
+    // Ends a remote edit, then drops the matrix and every section: 0. When
+    // the server does not end the edit, everything stays as it was: -1.
+    int leave();
     // The section whose name reference carries the name (first "/" read as
     // "_"), compared without white space, then as written; null for none.
     DocComponent* find(const String& name);

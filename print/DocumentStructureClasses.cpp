@@ -83,8 +83,7 @@ int quitMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclDocStructure* structure = structureOf(object, objc, objv, 2);
     if (!structure)
         return TCL_ERROR;
-    structure->unload();
-    return empty();
+    return emptyUnlessFailed(structure->leave());
 }
 
 int findComponentMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {

@@ -624,6 +624,9 @@ TEST_F(AttachedToAMatrix, ThePropertiesComeFirst) {
     EXPECT_EQ(matrix.save(), -1);
     ASSERT_EQ(server.calls.size(), 1u);
     EXPECT_TRUE(calledAs(server.calls[0], 3, "PropertyObject"));
+    // Refused without a word: the save's own message says so.
+    EXPECT_EQ(numbers(), std::vector<int>{112162});
+    handler.clear();
     server.then(answerResult(0, words({0})));
     server.then(answerResult(0, words({0})));
     EXPECT_EQ(matrix.save(), 0);
@@ -646,12 +649,16 @@ TEST_F(AttachedToAMatrix, RefusedPropertiesRefuseTheMatrix) {
     ASSERT_EQ(server.calls.size(), 1u);
     EXPECT_EQ(identifierOf(matrix.matrix), stock);
     EXPECT_TRUE(matrix.components.isEmpty());
-    EXPECT_TRUE(posted().empty());
+    // Refused without a word: the load's own message names the matrix, by
+    // its identifier while its image is not at hand.
+    EXPECT_EQ(numbers(), std::vector<int>{112149});
+    EXPECT_NE(textOf(0).find(stock.text().chars()), std::string::npos) << textOf(0);
+    handler.clear();
 
     server.then(answerOk(propertyReplies::loadReply({}, {}, 0xFFFFFFFF)));
     EXPECT_EQ(matrix.editNew(loadedMatrix(stock, "Stock")), -1);
-    EXPECT_EQ(numbers(), (std::vector<int>{112141}));
-    EXPECT_NE(textOf(0).find("Stock"), std::string::npos);
+    EXPECT_EQ(numbers(), (std::vector<int>{112149, 112141}));
+    EXPECT_NE(textOf(1).find("Stock"), std::string::npos);
     EXPECT_EQ(matrix.editing, 0);
     EXPECT_EQ(context.editing, 0);
 

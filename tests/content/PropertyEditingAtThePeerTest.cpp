@@ -8,14 +8,18 @@
 
 #include "content/FIGraph.h"
 #include "content/PIPropInfo.h"
+#include "content/PropertyEditingClasses.h"
 #include "content/PIPropItemRef.h"
 #include "content/PIProperty.h"
 #include "repository/Graph.h"
 #include "repository/Item.h"
 #include "repository/ItemProperties.h"
 #include "repository/PropertyObject.h"
+#include "repository/tcl/RepositoryClasses.h"
 #include "tests/content/TestGraph.h"
+#include "tests/orb/OrbTclFixture.h"
 #include "tests/repository/FixtureRepositoryPeer.h"
+#include "tests/support/JournalText.h"
 
 namespace {
 
@@ -142,6 +146,10 @@ TEST_F(PropertiesAtThePeer, AnEditFindsItemsInTheProjectAndARefusedSaveKeepsTheC
 
     context.changeProperty("status", "final");
     EXPECT_EQ(context.save(), -1);
+    // The server said not why: the save's own message names Orders.
+    EXPECT_EQ(numbers(), std::vector<int>{112162});
+    EXPECT_NE(textOf(0).find("Orders"), std::string::npos) << textOf(0);
+    handler.clear();
     EXPECT_EQ(context.changedProperties.count(), 1);
     EXPECT_EQ(context.save(), 0);
     EXPECT_TRUE(context.changedProperties.isEmpty());
@@ -197,6 +205,91 @@ TEST_F(PropertiesAtThePeer, OrdersOwnPropertiesComeFirstWithItsContent) {
     graph.unload();
     EXPECT_TRUE(context.properties.isEmpty());
     EXPECT_EQ(callLog().size(), 5u);
+}
+
+// The editing context as a script uses it, at a peer where the qualifying
+// item of Orders's reference Customer cannot be had and the first edit of
+// Stock's cell C1 is refused without a word.
+class PropertyScriptsAtAFaultyPeer : public OrbTclFixture<PropertiesAtThePeer> {
+protected:
+    void SetUp() override {
+        OrbTclFixture<PropertiesAtThePeer>::SetUp();
+        registerRepositoryClasses();
+        registerPropertyEditingClasses();
+        const auto counter = [](const std::string& path) {
+            return std::to_string(fixtureRepository::id(path).counter);
+        };
+        start(R"("answers": [{"interface": "PropertyItemRef", "op": 1, "counter": )" +
+              counter(orders + "/itemRefs/Customer") +
+              R"(, "results": [["ref", null]], "messages": [[2, 120013, "no qualifier"]]},)"
+              R"( {"interface": "RepositoryObject", "op": 4, "once": true, "counter": )" +
+              counter(cell) + R"(, "results": [["int", -1]]}])");
+        for (const auto& [variable, path] : {std::pair<std::string, std::string>{"orders", orders},
+                                             {"row", row},
+                                             {"cell", cell}})
+            ok("set " + variable + " [TclORB_Object new {" +
+               std::string(fixtureRepository::id(path).text().chars()) + "}]");
+        ok("set c [PIPropInfo new]");
+    }
+    void TearDown() override {
+        eval("catch {$c delete}");
+        OrbTclFixture<PropertiesAtThePeer>::TearDown();
+    }
+    std::vector<std::string> saves() const {
+        std::vector<std::string> args;
+        for (const auto& call : repositoryCalls())
+            if (call.text("interface") == "PropertyObject" && call.number("op") == 3)
+                args.push_back(call.text("args_hex"));
+        return args;
+    }
+    size_t sent(const std::string& interface, long op) const {
+        size_t n = 0;
+        for (const auto& call : repositoryCalls())
+            n += call.text("interface") == interface && call.number("op") == op;
+        return n;
+    }
+    const std::string row = "Corp/Proj/Main/1/Analysis/Billing/Stock/rows/R1";
+    const std::string cell = "Corp/Proj/Main/1/Analysis/Billing/Stock/cells/C1";
+};
+
+TEST_F(PropertyScriptsAtAFaultyPeer, ALoadWhoseQualifierCannotBeHadFailsAndKeepsNothingOfIt) {
+    for (const char* script : {"$c load $orders", "$c edit $orders"}) {
+        SCOPED_TRACE(script);
+        EXPECT_EQ(fails(script), (std::vector<int>{120013}));
+        EXPECT_EQ(ok("$c propertiess"), "");
+        EXPECT_EQ(ok("info commands @PIPropItemRef*"), "");
+    }
+    // The edit stopped at its load: no lock taken, nothing to save.
+    EXPECT_EQ(sent("RepositoryObject", 4), 0u);
+    EXPECT_EQ(fails("$c save"), (std::vector<int>{112162, 112259}));
+
+    // A read into an edited row adds nothing of Orders; the save that
+    // follows sends the row's change alone.
+    ok("$c edit $row");
+    EXPECT_EQ(ok("llength [$c propertiess]"), "1");
+    EXPECT_EQ(fails("$c read $orders"), (std::vector<int>{120013}));
+    EXPECT_EQ(ok("llength [$c propertiess]"), "1");
+    EXPECT_EQ(ok("$c getProperty note"), "");
+    ok("$c changeProperty unit kg");
+    ok("$c save");
+    const std::vector<std::string> args = saves();
+    ASSERT_EQ(args.size(), 1u);
+    EXPECT_NE(args[0].find(hexOf("kg")), std::string::npos);
+    for (const char* absent : {"note", "author", "Customer", "Order"})
+        EXPECT_EQ(args[0].find(hexOf(absent)), std::string::npos) << absent;
+}
+
+TEST_F(PropertyScriptsAtAFaultyPeer, AnEditRefusedWithoutAWordNamesTheObject) {
+    EXPECT_EQ(fails("$c edit $cell"), (std::vector<int>{112141}));
+    EXPECT_EQ(sent("RepositoryObject", 4), 1u);
+    // Loaded, not editing: nothing goes out.
+    EXPECT_EQ(ok("$c getProperty format"), "number");
+    EXPECT_EQ(fails("$c save"), (std::vector<int>{112162, 112259}));
+    EXPECT_TRUE(saves().empty());
+    ok("$c edit $cell");
+    ok("$c changeProperty format text");
+    ok("$c save");
+    EXPECT_EQ(saves().size(), 1u);
 }
 
 } // namespace

@@ -512,6 +512,8 @@ TEST_F(PropertyEditing, SaveEditNewAndQuitOnTheServer) {
     // Refused: every change stays, and the same save goes again.
     server.then(answerResult(0xFFFFFFFF, words({0})));
     EXPECT_EQ(context.save(), -1);
+    EXPECT_EQ(numbers(), std::vector<int>{112162});
+    handler.clear();
     server.then(answerResult(0, words({1}) + xdrId(order) + xdrId(customerRef)));
     EXPECT_EQ(context.save(), 0);
     ASSERT_EQ(server.calls.size(), 2u);
@@ -550,6 +552,9 @@ TEST_F(PropertyEditing, SaveEditNewAndQuitOnTheServer) {
     EXPECT_TRUE(endsWith(recordBody(server.calls[4]), quitCall));
     EXPECT_TRUE(sentTo(server.calls[4], other));
     EXPECT_EQ(context.editing, 0);
+    // Refused without a word: the edit's own message says so.
+    EXPECT_EQ(numbers(), std::vector<int>{112141});
+    handler.clear();
 
     // A refused edit leaves the object loaded for reading.
     answerOrdersLoad();
@@ -557,7 +562,7 @@ TEST_F(PropertyEditing, SaveEditNewAndQuitOnTheServer) {
     EXPECT_EQ(context.edit(PropertyObject(orders)), -1);
     EXPECT_EQ(context.editing, 0);
     EXPECT_EQ(context.properties.count(), 2);
-    EXPECT_TRUE(posted().empty());
+    EXPECT_EQ(numbers(), std::vector<int>{112141});
 }
 
 TEST_F(PropertyEditing, TheItemPropertiesFormsUseTheirWorkItem) {
@@ -633,6 +638,8 @@ TEST_F(AttachedContext, TheContentDrivesTheLoadEditSaveAndUnload) {
         recordBody(server.calls[0]),
         callTail(3, "PropertyObject",
                  words({1}) + propertyRecord(*context.findProperty("colour"), 3) + words({0}))));
+    EXPECT_EQ(numbers(), std::vector<int>{112162});
+    handler.clear();
     server.then(answerResult(0, words({0})));
     server.then(answerResult(0, words({0})));
     EXPECT_EQ(graph.save(), 0);
@@ -664,12 +671,16 @@ TEST_F(AttachedContext, RefusedPropertiesRefuseTheContent) {
     EXPECT_EQ(graph.load(Graph(orders)), -1);
     ASSERT_EQ(server.calls.size(), 1u);
     EXPECT_TRUE(graph.components.isEmpty());
-    EXPECT_TRUE(posted().empty());
+    // Refused without a word: the load's own message names the diagram, by
+    // its identifier while its image is not at hand.
+    EXPECT_EQ(numbers(), std::vector<int>{112149});
+    EXPECT_NE(textOf(0).find(orders.text().chars()), std::string::npos) << textOf(0);
+    handler.clear();
 
     server.then(answerOk(loadReply({}, {}, 0xFFFFFFFF)));
     EXPECT_EQ(graph.editNew(loadedGraph(orders, "Orders")), -1);
-    EXPECT_EQ(numbers(), (std::vector<int>{112141}));
-    EXPECT_NE(textOf(0).find("Orders"), std::string::npos);
+    EXPECT_EQ(numbers(), (std::vector<int>{112149, 112141}));
+    EXPECT_NE(textOf(1).find("Orders"), std::string::npos);
     EXPECT_EQ(graph.editing, 0);
 
     // Accepted, a new diagram loads its properties but no content.

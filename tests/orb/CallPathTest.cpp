@@ -334,11 +334,11 @@ TEST_F(CallPath, AnImageThatCannotBeLoaded) {
     EXPECT_EQ(widget.proxy()->state(), ORB_proxy::notLoaded);
     EXPECT_EQ(numbers(), (std::vector<int>{120020, 120050}));
 
-    // A load that fails without a word gets 120010, unless older messages
-    // already tell the caller something is wrong.
+    // A load that fails without a word gets 120010, also when older
+    // messages are pending: they tell nothing of this load.
     ORB_object other(makeId("Other", 2));
     other->ensureLoaded();
-    EXPECT_EQ(numbers(), (std::vector<int>{120020, 120050}));
+    EXPECT_EQ(numbers(), (std::vector<int>{120020, 120050, 120010}));
     handler.clear();
     other->ensureLoaded();
     EXPECT_EQ(numbers(), std::vector<int>{120010});

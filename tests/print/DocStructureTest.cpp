@@ -11,6 +11,7 @@
 #include "tests/orb/OrbTclFixture.h"
 #include "tests/support/JournalText.h"
 
+#include <algorithm>
 #include <regex>
 
 namespace {
@@ -53,6 +54,89 @@ protected:
                    R"( "messages": [[2, 112141, "Manual"]]}])";
     }
 };
+
+// A peer that fails the inner calls: the image of Manual's second row
+// cannot be read wherever it goes, Structure's remote quit is refused once
+// with a message and once without one, and an edit of Stock once without
+// one.
+class DocStructureAtAFaultyPeer : public DocStructureAtThePeer {
+protected:
+    DocStructureAtAFaultyPeer() {
+        const auto counter = [](const std::string& path) {
+            return std::to_string(fixtureRepository::id(path).counter);
+        };
+        scenario = fixtureRepository::faults({R"({"object": ")" + manualPath + R"(/rows/M2", "kind": "truncated"})"}) +
+                   R"(, "answers": [{"interface": "RepositoryObject", "op": 5, "once": true, "counter": )" +
+                   counter(structurePath) +
+                   R"(, "results": [["int", -1]], "messages": [[2, 120013, "still locked"]]},)"
+                   R"( {"interface": "RepositoryObject", "op": 5, "once": true, "counter": )" +
+                   counter(structurePath) + R"(, "results": [["int", -1]]},)"
+                   R"( {"interface": "RepositoryObject", "op": 4, "once": true, "counter": )" +
+                   counter(stockPath) + R"(, "results": [["int", -1]]}])";
+    }
+    static constexpr const char* stockPath = "Corp/Proj/Main/1/Analysis/Billing/Stock";
+};
+
+TEST_F(DocStructureAtAFaultyPeer, ALoadWithARowThatCannotBeHadFailsAndHoldsNothingToSave) {
+    for (const char* script : {"ds load $manual", "ds edit $manual"}) {
+        SCOPED_TRACE(script);
+        const std::vector<int> numbers = fails(script);
+        ASSERT_FALSE(numbers.empty());
+        EXPECT_NE(std::find(numbers.begin(), numbers.end(), 120010), numbers.end())
+            << testing::PrintToString(numbers);
+        EXPECT_EQ(ok("ds firstComponent"), "");
+        EXPECT_EQ(ok("info commands @DocComponent*"), "");
+    }
+    // The edit stopped at its load: no lock taken, nothing to save.
+    EXPECT_TRUE(callsOf("RepositoryObject", 4).empty());
+    EXPECT_EQ(fails("ds save"), (std::vector<int>{112162, 112259}));
+    EXPECT_TRUE(callsOf("Matrix", 3).empty());
+    // The matrix stays named; a sound matrix loads as ever.
+    EXPECT_EQ(ok("ds diagram"), ok("set manual"));
+    ok("ds load $m");
+    EXPECT_EQ(ok("llength [ds firstComponent]"), "1");
+}
+
+TEST_F(DocStructureAtAFaultyPeer, ARefusedQuitFailsAndKeepsTheEdit) {
+    ok("ds edit $m");
+    const std::string first = ok("ds firstComponent");
+    struct Case {
+        const char* what;
+        std::vector<int> numbers;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"with the server's message", {120013}, "still locked"},
+        // By its identifier: the image was never needed.
+        {"with none: the operation's own", {112278}, fixtureRepository::id(structurePath).text().chars()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(fails("ds quit"), c.numbers);
+        EXPECT_NE(errorTriples().at(0).at(2).find(c.text), std::string::npos) << errorTriples().at(0).at(2);
+        EXPECT_TRUE(commandExists(first));
+    }
+    EXPECT_EQ(callsOf("RepositoryObject", 5).size(), 2u);
+    // Still editing: a change saves, and then the quit goes through.
+    ok(first + " indentation 4");
+    ok("ds save");
+    EXPECT_EQ(callsOf("Matrix", 3).size(), 1u);
+    ok("ds quit");
+    EXPECT_EQ(callsOf("RepositoryObject", 5).size(), 3u);
+    EXPECT_FALSE(commandExists(first));
+    // A quit of what is not edited sends nothing.
+    ok("ds load $m");
+    ok("ds quit");
+    EXPECT_EQ(callsOf("RepositoryObject", 5).size(), 3u);
+}
+
+TEST_F(DocStructureAtAFaultyPeer, AnEditRefusedWithoutAMessageNamesTheMatrix) {
+    ok("set stock [Matrix new {" + std::string(fixtureRepository::id(stockPath).text().chars()) + "}]");
+    EXPECT_EQ(fails("ds edit $stock"), (std::vector<int>{112141}));
+    EXPECT_NE(errorTriples().at(0).at(2).find(fixtureRepository::id(stockPath).text().chars()), std::string::npos)
+        << errorTriples().at(0).at(2);
+    EXPECT_EQ(fails("ds save"), (std::vector<int>{112162, 112259}));
+}
 
 TEST_F(DocStructureAtThePeer, ALoadMakesOneSectionPerRowInMatrixOrder) {
     const std::string nil = ok("ds diagram");
