@@ -16,6 +16,7 @@
 #include "repository/FileVersion.h"
 #include "repository/System.h"
 #include "repository/SystemVersion.h"
+#include "repository/VersionClientHalf.h"
 #include "repository/local/LocalPaths.h"
 
 namespace {
@@ -102,6 +103,30 @@ int refusedArguments(const ORB_Sequence<FileVersion>& fileVers, int specificatio
     return 0;
 }
 
+// Every member is a file version whose image, and its file's, can be had;
+// checked before anything else is asked for the set, so that a member the
+// server no longer knows stops the copy before it goes out. 0, or -1 after
+// the load's messages (120011 "version" for a nil member) and 112303 ("?",
+// this system version).
+int unreadableMember(SystemVersion_proxy& self, const ORB_Sequence<FileVersion>& fileVers) {
+    for (int i = 0; i < fileVers.count; ++i) {
+        const FileVersion& version = fileVers.at(i);
+        if (version.isNil())
+            return refused("version");
+        bool readable = imageLoaded(*version.proxy());
+        if (readable) {
+            const File file = version.proxy()->file;
+            readable = !file.isNil() && imageLoaded(*file.proxy());
+        }
+        if (!readable) {
+            self.guardAccess();
+            currentExceptionHandler().add(ERROR, 112303) << "?" << self.text;
+            return -1;
+        }
+    }
+    return 0;
+}
+
 template <class T> void appendTo(ORB_Sequence<T>& list, const T& element) {
     list.at(list.count, 1) = element;
 }
@@ -116,33 +141,41 @@ int findCopySpecName(const String& fileType, PathName& specName, const SystemVer
         currentExceptionHandler().add(ERROR, 115022) << copySpecsName << copySpecsName;
         return -1;
     }
-    String defaultName;
+    // Every record is read, also past the one that answers: a file with a
+    // record that cannot be read answers nothing, for a set copied by half
+    // its rules would be copied wrongly.
+    String defaultName, matchName;
+    bool matched = false;
+    const MessageMark reading;
     {
         CustomInputFile in(temporary.fullName());
         while (in.good()) {
             String key, name;
             in >> key >> name >> CustomInput::endRecord;
-            // A refused record ends the reading; what was read still counts.
-            if (in.fail())
-                break;
+            if (in.fail() || matched)
+                continue;
             if (key == "*") {
                 defaultName = name;
             } else if (key == fileType) {
-                specName = PathName(name.chars());
-                in.close();
-                // The file was there a moment ago: its loss is reported.
-                removeFile(temporary);
-                return 0;
+                matchName = name;
+                matched = true;
             }
         }
         in.close();
     }
-    removeFile(temporary, 1);
-    if (defaultName.length() == 0) {
+    // The reader tells of a refused record by its messages alone.
+    const bool refused = reading.newMessages();
+    // The file was there a moment ago: its loss is reported.
+    removeFile(temporary, matched && !refused ? 0 : 1);
+    if (refused) {
+        currentExceptionHandler().add(ERROR, 112305) << copySpecsName << copySpecsName;
+        return -1;
+    }
+    if (!matched && defaultName.length() == 0) {
         currentExceptionHandler().add(ERROR, 112301) << "for type " << fileType;
         return -1;
     }
-    specName = PathName(defaultName.chars());
+    specName = PathName((matched ? matchName : defaultName).chars());
     return 0;
 }
 
@@ -176,7 +209,8 @@ int SystemVersion_proxy::copy(const ORB_Sequence<FileVersion>& fileVers,
                               const SystemVersion::Conflict& atConflict,
                               ORB_Sequence<FileVersion>& copied,
                               const ConfigVersion& configVersion) {
-    if (refusedArguments(fileVers, 0, nullptr, configVersion) == -1)
+    if (refusedArguments(fileVers, 0, nullptr, configVersion) == -1 ||
+        unreadableMember(*this, fileVers) == -1)
         return -1;
     ORB_Sequence<PathName> names;
     for (int i = 0; i < fileVers.count; ++i) {
@@ -206,7 +240,8 @@ int SystemVersion_proxy::copy(const ORB_Sequence<FileVersion>& fileVers,
                               const SystemVersion::Conflict& atConflict,
                               ORB_Sequence<FileVersion>& copied,
                               const ConfigVersion& configVersion) {
-    if (refusedArguments(fileVers, configFiles.count, "configFiles", configVersion) == -1)
+    if (refusedArguments(fileVers, configFiles.count, "configFiles", configVersion) == -1 ||
+        unreadableMember(*this, fileVers) == -1)
         return -1;
     ORB_Sequence<String> texts;
     for (int i = 0; i < configFiles.count; ++i) {
@@ -226,7 +261,8 @@ int SystemVersion_proxy::copy(const ORB_Sequence<FileVersion>& fileVers,
                               const SystemVersion::Conflict& atConflict,
                               ORB_Sequence<FileVersion>& copied,
                               const ConfigVersion& configVersion) {
-    if (refusedArguments(fileVers, configSpecs.count, "configSpecs", configVersion) == -1)
+    if (refusedArguments(fileVers, configSpecs.count, "configSpecs", configVersion) == -1 ||
+        unreadableMember(*this, fileVers) == -1)
         return -1;
     const int result = copyStub(fileVers, configSpecs, atConflict, copied, configVersion);
     if (result != 0)

@@ -38,14 +38,23 @@ template <class P> int restored(P& level, const String& oldName, const String& n
 // The remote rename and the client context's refresh when its path reaches
 // `contextLevel`: 0 to go on with the old name in `oldName`, else -1 (after
 // the rename was taken back when only the refresh failed). A level whose
-// image cannot be had is not renamed.
+// image cannot be had, or an empty name, is not sent; a refusal that the
+// server gives no reason for gets ERROR 112280 (the level, the name).
 template <class P>
 int renamedRemotely(P& level, const String& newName, int contextLevel, String& oldName) {
     if (!imageLoaded(level))
         return -1;
-    oldName = level.name_;
-    if (level.nameStub(newName) == -1)
+    if (newName.length() == 0) {
+        currentExceptionHandler().add(ERROR, 112279) << level.text;
         return -1;
+    }
+    oldName = level.name_;
+    const MessageMark mark;
+    if (level.nameStub(newName) == -1) {
+        if (!mark.newMessages())
+            currentExceptionHandler().add(ERROR, 112280) << level.text << newName;
+        return -1;
+    }
     if (refreshContext(contextLevel) == -1)
         return restored(level, oldName, newName);
     return 0;
@@ -132,11 +141,15 @@ int Project_proxy::name(const String& newName) {
     String oldName;
     if (renamedRemotely(*this, newName, 2, oldName) == -1)
         return -1;
-    // A directory named by the property does not follow the name.
-    if (fileSystemPathOf(*this).length() > 0)
-        return 0;
 
     const MessageMark mark;
+    // A directory named by the property does not follow the name; a lookup
+    // that fails leaves unknown whether the directory must move.
+    const String fileSystemPath = fileSystemPathOf(*this);
+    if (mark.newMessages())
+        return restored(*this, oldName, newName);
+    if (fileSystemPath.length() > 0)
+        return 0;
     guardAccess();
     Location parent, from, to;
     if (!parentDirectory(corporate, mark, parent) || !below(parent, oldName, from) ||

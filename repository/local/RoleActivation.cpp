@@ -34,10 +34,27 @@ int refused(SecurityLevel_proxy& level, int number, const String& role) {
     return -1;
 }
 
+// The remote choice `stub`: 0 when the repository made it. A refusal
+// without a message of its own gets ERROR `number` (the role's description,
+// the level's text), so that the failure says what was refused.
+template <class Stub> int chosenRemotely(SecurityLevel_proxy& level, const String& role, int number, Stub stub) {
+    ExceptionHandler& handler = currentExceptionHandler();
+    const int before = handler.count();
+    if (stub() != -1)
+        return 0;
+    if (handler.count() <= before) {
+        Message description(MESSAGE, 112053);
+        description << role;
+        level.guardAccess();
+        handler.add(ERROR, number) << description.text() << level.text;
+    }
+    return -1;
+}
+
 } // namespace
 
 int SecurityLevel_proxy::activate(const String& role) {
-    if (activateStub(role) == -1)
+    if (chosenRemotely(*this, role, 112121, [&] { return activateStub(role); }) == -1)
         return -1;
     if (ClientContext::global()->roleActivated(SecurityLevel(this), role) != -1)
         return 0;
@@ -45,7 +62,7 @@ int SecurityLevel_proxy::activate(const String& role) {
 }
 
 int SecurityLevel_proxy::deactivate(const String& role) {
-    if (deactivateStub(role) == -1)
+    if (chosenRemotely(*this, role, 112136, [&] { return deactivateStub(role); }) == -1)
         return -1;
     if (ClientContext::global()->roleDeactivated(SecurityLevel(this), role) != -1)
         return 0;

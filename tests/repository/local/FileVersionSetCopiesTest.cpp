@@ -168,8 +168,6 @@ TEST_F(FileVersionSetCopies, EachFileTypeSendsTheTextItsRecordNames) {
         {"a match before the second default stops the reading",
          "*|general\ncad|classes\n*|spec.x\n", {"Orders", "Stock"}, {classes, byX}, {}},
         {"a key differs by case", "CAD|classes\n*|general\n", {"Orders"}, {general}, {}},
-        {"a refused record ends the reading", "*|general\nlonely\ncad|classes\n",
-         {"Orders", "Stock"}, {general, general}, {11006, 11008, 11006, 11008}},
         {"a type names its own file twice", "cad|classes\n*|general\n", {"Orders", "Orders"},
          {classes, classes}, {}},
     };
@@ -186,6 +184,37 @@ TEST_F(FileVersionSetCopies, EachFileTypeSendsTheTextItsRecordNames) {
         EXPECT_EQ(copied.count, static_cast<int>(c.versions.size()));
         // Nothing is kept between the file versions: each reads its own.
         EXPECT_EQ(searches().size(), 2 * c.versions.size());
+        EXPECT_EQ(leftInTemp(), std::vector<std::string>{});
+    }
+}
+
+// A "copyspecs" file is read whole before it answers: a record the reader
+// refuses, wherever it stands, leaves every type without an answer, and the
+// set is not copied.
+TEST_F(FileVersionSetCopies, ARecordThatCannotBeReadAnywhereCopiesNothing) {
+    const struct {
+        const char* name;
+        std::string rules;
+        int reason;
+    } cases[] = {
+        {"after the default", "*|general\nlonely\ncad|classes\n", 11008},
+        {"after the record that answers", "cad|classes\n*|general\nlonely\n", 11008},
+        {"first", "lonely\n*|general\n", 11008},
+        {"with a third field", "cad|classes|more\n*|general\n", 11007},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart(c.rules);
+        ORB_Sequence<FileVersion> copied;
+        EXPECT_EQ(into()->copy(versions({"Orders", "Stock"}), SystemVersion::overwrite, copied, config()),
+                  -1);
+        EXPECT_EQ(numbers(), (std::vector<int>{11006, c.reason, 112305, 112303}));
+        ASSERT_EQ(handler.count(), 4);
+        EXPECT_NE(textOf(2).find("copyspecs"), std::string::npos) << textOf(2);
+        EXPECT_EQ(copyRequests(), std::vector<std::string>{});
+        EXPECT_EQ(copied.count, 0);
+        // The first file version's answer ends the copy.
+        EXPECT_EQ(searches().size(), 1u);
         EXPECT_EQ(leftInTemp(), std::vector<std::string>{});
     }
 }

@@ -54,9 +54,11 @@ const std::string nilRef = R"(["ref", null])";
 const std::string noRefs = R"(["refs", []])";
 const std::string zero = R"(["int", 0])";
 
-// The answers of the operations that the fixture has no handler for.
-std::string levelAnswers() {
-    const std::vector<std::string> answers = {
+// The answers of the operations that the fixture has no handler for, after
+// those of `first`.
+std::string levelAnswers(const std::vector<std::string>& first = {}) {
+    std::vector<std::string> answers = first;
+    answers.insert(answers.end(), {
         answer("Project", 8, nilRef),
         answer("Project", 9, nilRef),
         answer("Project", 10, zero),
@@ -76,7 +78,7 @@ std::string levelAnswers() {
         answer("PhaseVersion", 17, nilRef),
         answer("PhaseVersion", 18, nilRef),
         answer("PhaseVersion", 21, zero),
-    };
+    });
     std::string joined;
     for (const auto& a : answers)
         joined += (joined.empty() ? "" : ", ") + a;
@@ -87,8 +89,8 @@ class LevelClasses : public TclAtThePeer {
 protected:
     // The peer with the scripted answers, and a Tcl variable per fixture
     // object the scripts name.
-    void begin(const std::string& more = "") {
-        start(levelAnswers() + (more.empty() ? "" : ", " + more));
+    void begin(const std::string& more = "", const std::vector<std::string>& firstAnswers = {}) {
+        start(levelAnswers(firstAnswers) + (more.empty() ? "" : ", " + more));
         const std::vector<std::pair<std::string, std::pair<std::string, std::string>>> vars = {
             {"c", {"Corporate", corporate}},
             {"p", {"Project", project}},
@@ -260,6 +262,78 @@ TEST_F(LevelClasses, AProjectRenameAnswersZero) {
                    std::find(calls.begin(), calls.end(), "Project 21") != calls.end(), true);
         noteUnless(faults, "the new name", eval("$p name") == TCL_OK ? result() : "?",
                    std::string("Renamed"));
+        return faults;
+    });
+}
+
+// A rename or a role choice whose work is not done fails, names what was
+// refused, and leaves the name as it was: an empty name is refused before
+// anything is sent; a refusal without the server's reason gets one; a rename
+// whose directory lookup fails is taken back.
+TEST_F(LevelClasses, ARefusedRenameOrRoleChoiceFailsAndNamesWhatWasRefused) {
+    expectInFreshProcess([this] {
+        std::string faults;
+        const std::string proj = std::to_string(fixtureRepository::id(project).counter);
+        const auto refusedOnce = [&](const std::string& interface, int op, const std::string& results,
+                                     const std::string& messages) {
+            return R"({"interface": ")" + interface + R"(", "op": )" + std::to_string(op) +
+                   R"(, "once": true, "counter": )" + proj + R"(, "results": [)" + results +
+                   R"(], "messages": [)" + messages + "]}";
+        };
+        // Each entry serves the first call that matches, in the order of the
+        // cases below.
+        begin("", {refusedOnce("Project", 21, R"(["int", -1])", ""),
+                   refusedOnce("PropertyObject", 4, nilRef, R"([2, 120013, "lookup failed"])"),
+                   refusedOnce("SecurityLevel", 8, R"(["int", -1])", ""),
+                   refusedOnce("SecurityLevel", 9, R"(["int", -1])", "")});
+        setGlobalEnvironment(new FixtureConfiguration(configuration));
+        ClientContext::global();
+        handler.clear();
+        const std::string renamed = " Project 21 ";
+        struct RefusedCase {
+            const char* what;
+            const char* script;
+            std::vector<int> fails;
+            std::vector<std::string> text;
+            // The renames sent, by their names.
+            std::vector<std::string> renames;
+        };
+        const RefusedCase cases[] = {
+            {"an empty name", "$p name {}", {112279}, {"Proj"}, {}},
+            {"a rename refused without a reason", "$p name Other", {112280}, {"Proj", "\"Other\""},
+             {"Other"}},
+            {"a rename whose directory lookup fails", "$p name Other", {112276, 120013},
+             {"Proj", "\"Other\""}, {"Other", "Proj"}},
+            {"an activation refused without a reason", "$p activate Designer", {112121},
+             {"\"Designer\"", "Proj"}, {}},
+            {"a deactivation refused without a reason", "$p deactivate Designer", {112136},
+             {"\"Designer\"", "Proj"}, {}},
+        };
+        for (const RefusedCase& c : cases) {
+            const size_t since = mark();
+            noteUnless(faults, c.what, eval(c.script), TCL_ERROR);
+            std::vector<int> numbers;
+            for (const auto& triple : errorTriples())
+                numbers.push_back(triple.size() == 3 ? std::atoi(triple[1].c_str()) : -1);
+            noteUnless(faults, c.what, testing::PrintToString(numbers), testing::PrintToString(c.fails));
+            const std::string text = errorTriples().empty() ? "" : errorTriples()[0].at(2);
+            noteUnless(faults, (c.what + std::string(": ") + text).c_str(), holdsInOrder(text, c.text), true);
+            std::vector<std::string> renames;
+            const auto calls = repositoryCalls();
+            for (size_t k = since; k < calls.size(); ++k)
+                if (calls[k].text("interface") == "Project" && calls[k].number("op") == 21)
+                    renames.push_back(calls[k].text("args_hex"));
+            std::vector<std::string> expected;
+            for (const std::string& name : c.renames)
+                expected.push_back(xdrText(name));
+            noteUnless(faults, c.what, testing::PrintToString(renames), testing::PrintToString(expected));
+            noteUnless(faults, c.what, eval("$p name") == TCL_OK ? result() : "?", std::string("Proj"));
+            handler.clear();
+        }
+        // Each choice was sent once.
+        const std::vector<std::string> all = sent(0);
+        for (const char* choice : {"SecurityLevel 8", "SecurityLevel 9"})
+            noteUnless(faults, choice, std::count(all.begin(), all.end(), choice), 1);
         return faults;
     });
 }

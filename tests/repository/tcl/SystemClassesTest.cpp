@@ -4,6 +4,7 @@
 // enumeration results, and the methods that run client-side bodies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,44 @@ TEST_F(SystemClasses, CopyOfASetRefusesWordsBeforeAnythingIsSent) {
          {"configSpecs"}},
         {"$sv copy -specified $orders abort v [ORB::nil]", "", {120011}, {}, {}, {"configVersion"}},
     });
+    EXPECT_EQ(ok("set v"), "old");
+}
+
+// A copy by the types' specifications reads the whole "copyspecs" file and
+// every member before the set goes out; either failing sends no copy.
+TEST_F(SystemClasses, CopyOfASetWithABadSpecificationOrMemberSendsNothing) {
+    const std::string copySpecs = systemVersion + "/customFiles/copyspecs/1";
+    start(R"("file": {"contents": {")" + copySpecs + R"(": "*|general\nlonely\ncad|classes\n"}}, )" +
+          fixtureRepository::faults({R"({"object": ")" + stock + R"(", "kind": "destroyed"})"}));
+    letLevels();
+    let("orders", "Graph", orders);
+    let("stock", "Matrix", stock);
+    ok("set v old");
+    struct Case {
+        const char* what;
+        const char* script;
+        std::vector<int> fails;
+        std::string named;
+    };
+    const Case cases[] = {
+        {"a record that cannot be read", "$sv copy -specified $orders abort v $cv",
+         {112303, 112305, 11008, 11006}, "copyspecs"},
+        {"a member the server destroyed", "$sv copy -specified \"$orders $stock\" abort v $cv",
+         {112303, 120064}, "Billing"},
+        {"the same by its texts", "$sv copy -specifiedByContents \"$orders $stock\" {spec} abort v $cv",
+         {112303, 120064}, "Billing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t m = mark();
+        EXPECT_EQ(fails(c.script), c.fails);
+        const auto triples = errorTriples();
+        ASSERT_GE(triples.size(), 2u);
+        EXPECT_NE(triples[c.fails[1] == 112305 ? 1 : 0][2].find(c.named), std::string::npos)
+            << triples[1][2];
+        const std::vector<std::string> calls = sent(m);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "SystemVersion 70"), 0);
+    }
     EXPECT_EQ(ok("set v"), "old");
 }
 
