@@ -8,15 +8,21 @@
 #include "repository/Corporate.h"
 #include "repository/SecurityLevel.h"
 #include "repository/User.h"
+#include "repository/local/LocalPaths.h"
 
 namespace {
+
+// The role as the messages name it (the text of 112053).
+String roleDescription(const String& role) {
+    Message description(MESSAGE, 112053);
+    description << role;
+    return description.text();
+}
 
 // ERROR `number`: the role's description, the current user's text, the
 // level's text; -1. A corporate asks itself for the user: it has no
 // corporate of its own.
 int refused(SecurityLevel_proxy& level, int number, const String& role) {
-    Message description(MESSAGE, 112053);
-    description << role;
     level.guardAccess();
     Corporate corporate = level.corporate;
     if (corporate.isNil())
@@ -30,23 +36,21 @@ int refused(SecurityLevel_proxy& level, int number, const String& role) {
             userText = user.proxy()->text;
         }
     }
-    currentExceptionHandler().add(ERROR, number) << description.text() << userText << level.text;
+    currentExceptionHandler().add(ERROR, number) << roleDescription(role) << userText << level.text;
     return -1;
 }
 
 // The remote choice `stub`: 0 when the repository made it. A refusal
 // without a message of its own gets ERROR `number` (the role's description,
 // the level's text), so that the failure says what was refused.
-template <class Stub> int chosenRemotely(SecurityLevel_proxy& level, const String& role, int number, Stub stub) {
-    ExceptionHandler& handler = currentExceptionHandler();
-    const int before = handler.count();
+template <class Stub>
+int chosenRemotely(SecurityLevel_proxy& level, const String& role, int number, Stub stub) {
+    const MessageMark mark;
     if (stub() != -1)
         return 0;
-    if (handler.count() <= before) {
-        Message description(MESSAGE, 112053);
-        description << role;
+    if (!mark.newMessages()) {
         level.guardAccess();
-        handler.add(ERROR, number) << description.text() << level.text;
+        currentExceptionHandler().add(ERROR, number) << roleDescription(role) << level.text;
     }
     return -1;
 }

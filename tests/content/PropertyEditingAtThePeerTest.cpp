@@ -1,8 +1,9 @@
 // The property editing context at the peer's fixture repository: the
 // properties of Orders in one call and one qualifying-item call per
 // reference, a copy of them, an item found in Orders's project, the item
-// properties forms, a refused save, and Orders's own properties loaded with
-// its content.
+// properties forms, a refused save, Orders's own properties loaded with its
+// content, and, as a script meets them, loads whose qualifying items cannot
+// be had and an edit refused without a word.
 #include <string>
 #include <vector>
 

@@ -1,7 +1,7 @@
 // The Tcl classes "DocStructure" and "DocComponent" on the peer's document
 // structure matrix: the sections a load makes and walks, a named, moved and
-// indented section saved in one call, the objects dropped by a quit, and the
-// refusals.
+// indented section saved in one call, the objects dropped by a quit, the
+// refusals, and what a load, edit or quit whose inner call fails leaves.
 #include "print/DocumentStructureClasses.h"
 #include "print/PrintClasses.h"
 #include "repository/tcl/RepositoryClasses.h"
