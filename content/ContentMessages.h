@@ -4,7 +4,6 @@
 
 #include "foundation/ExceptionHandler.h"
 #include "foundation/String.h"
-#include "orb/ORB_proxy.h"
 
 namespace contentMessages {
 
@@ -51,23 +50,12 @@ template <class H> int refuse(int reason, int operation, const H& object) {
     return -1;
 }
 
-// The object as a failure names it without asking the server again: its
-// text when its image is at hand, else its identifier; "?" without one.
-template <class H> String nameOf(const H& object) {
-    const ORB_proxy* image = object.proxy();
-    if (!image)
-        return "?";
-    if (image->state() == ORB_proxy::loaded)
-        return object.proxy()->text;
-    return image->obid().text();
-}
-
 // The failure of an operation whose inner call answered -1: when that call
 // posted no error of its own, the operation's message names the object, so
 // that no failure goes without a reason. -1.
 template <class H> int failedOperation(const ErrorMark& mark, int operation, const H& object) {
     if (!mark.errorsSince())
-        postMessage(ERROR, operation) << nameOf(object);
+        postMessage(ERROR, operation) << textOf(object);
     return -1;
 }
 

@@ -595,6 +595,8 @@ protected:
 };
 
 TEST_F(AttachedToAMatrix, ThePropertiesComeFirst) {
+    // Its text at hand for the messages of a refusal.
+    const Matrix held = loadedMatrix(stock, "Stock");
     // The load: the matrix's own properties, then its content.
     propertyReplies::answerOrdersLoad(server, stock);
     server.then(answerLoad(stockMatrix()));
@@ -644,15 +646,15 @@ TEST_F(AttachedToAMatrix, ThePropertiesComeFirst) {
 }
 
 TEST_F(AttachedToAMatrix, RefusedPropertiesRefuseTheMatrix) {
+    const Matrix held = loadedMatrix(stock, "Stock");
     server.then(answerOk(propertyReplies::loadReply({}, {}, 0xFFFFFFFF)));
     EXPECT_EQ(matrix.load(Matrix(stock)), -1);
     ASSERT_EQ(server.calls.size(), 1u);
     EXPECT_EQ(identifierOf(matrix.matrix), stock);
     EXPECT_TRUE(matrix.components.isEmpty());
-    // Refused without a word: the load's own message names the matrix, by
-    // its identifier while its image is not at hand.
+    // Refused without a word: the load's own message names the matrix.
     EXPECT_EQ(numbers(), std::vector<int>{112149});
-    EXPECT_NE(textOf(0).find(stock.text().chars()), std::string::npos) << textOf(0);
+    EXPECT_NE(textOf(0).find("Stock"), std::string::npos) << textOf(0);
     handler.clear();
 
     server.then(answerOk(propertyReplies::loadReply({}, {}, 0xFFFFFFFF)));

@@ -282,6 +282,7 @@ TEST_F(PropertyScriptsAtAFaultyPeer, ALoadWhoseQualifierCannotBeHadFailsAndKeeps
 
 TEST_F(PropertyScriptsAtAFaultyPeer, AnEditRefusedWithoutAWordNamesTheObject) {
     EXPECT_EQ(fails("$c edit $cell"), (std::vector<int>{112141}));
+    EXPECT_NE(errorTriples().at(0).at(2).find("C1"), std::string::npos) << errorTriples().at(0).at(2);
     EXPECT_EQ(sent("RepositoryObject", 4), 1u);
     // Loaded, not editing: nothing goes out.
     EXPECT_EQ(ok("$c getProperty format"), "number");

@@ -500,6 +500,8 @@ TEST_F(PropertyEditing, RefusalsAndTheirMessages) {
 }
 
 TEST_F(PropertyEditing, SaveEditNewAndQuitOnTheServer) {
+    // Its text at hand for the messages of a refusal.
+    const Graph held = loadedGraph(orders, "Orders");
     PIPropInfo context;
     editOrders(context);
     context.changeProperty("colour", "blue");
@@ -666,15 +668,15 @@ TEST_F(AttachedContext, TheContentDrivesTheLoadEditSaveAndUnload) {
 }
 
 TEST_F(AttachedContext, RefusedPropertiesRefuseTheContent) {
+    const Graph held = loadedGraph(orders, "Orders");
     graph.attachPropInfo(&context);
     server.then(answerOk(loadReply({}, {}, 0xFFFFFFFF)));
     EXPECT_EQ(graph.load(Graph(orders)), -1);
     ASSERT_EQ(server.calls.size(), 1u);
     EXPECT_TRUE(graph.components.isEmpty());
-    // Refused without a word: the load's own message names the diagram, by
-    // its identifier while its image is not at hand.
+    // Refused without a word: the load's own message names the diagram.
     EXPECT_EQ(numbers(), std::vector<int>{112149});
-    EXPECT_NE(textOf(0).find(orders.text().chars()), std::string::npos) << textOf(0);
+    EXPECT_NE(textOf(0).find("Orders"), std::string::npos) << textOf(0);
     handler.clear();
 
     server.then(answerOk(loadReply({}, {}, 0xFFFFFFFF)));

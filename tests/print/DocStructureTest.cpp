@@ -107,8 +107,7 @@ TEST_F(DocStructureAtAFaultyPeer, ARefusedQuitFailsAndKeepsTheEdit) {
     };
     const Case cases[] = {
         {"with the server's message", {120013}, "still locked"},
-        // By its identifier: the image was never needed.
-        {"with none: the operation's own", {112278}, fixtureRepository::id(structurePath).text().chars()},
+        {"with none: the operation's own", {112278}, "Structure"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -133,8 +132,7 @@ TEST_F(DocStructureAtAFaultyPeer, ARefusedQuitFailsAndKeepsTheEdit) {
 TEST_F(DocStructureAtAFaultyPeer, AnEditRefusedWithoutAMessageNamesTheMatrix) {
     ok("set stock [Matrix new {" + std::string(fixtureRepository::id(stockPath).text().chars()) + "}]");
     EXPECT_EQ(fails("ds edit $stock"), (std::vector<int>{112141}));
-    EXPECT_NE(errorTriples().at(0).at(2).find(fixtureRepository::id(stockPath).text().chars()), std::string::npos)
-        << errorTriples().at(0).at(2);
+    EXPECT_NE(errorTriples().at(0).at(2).find("Stock"), std::string::npos) << errorTriples().at(0).at(2);
     EXPECT_EQ(fails("ds save"), (std::vector<int>{112162, 112259}));
 }
 
