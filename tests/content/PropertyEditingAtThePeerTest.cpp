@@ -4,6 +4,7 @@
 // properties forms, a refused save, Orders's own properties loaded with its
 // content, and, as a script meets them, loads whose qualifying items cannot
 // be had and an edit refused without a word.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -209,8 +210,9 @@ TEST_F(PropertiesAtThePeer, OrdersOwnPropertiesComeFirstWithItsContent) {
 }
 
 // The editing context as a script uses it, at a peer where the qualifying
-// item of Orders's reference Customer cannot be had and the first edit of
-// Stock's cell C1 is refused without a word.
+// item of Orders's reference Customer cannot be had, nor the image of the
+// property of Orders's node N1, and the first edit of Stock's cell C1 is
+// refused without a word.
 class PropertyScriptsAtAFaultyPeer : public OrbTclFixture<PropertiesAtThePeer> {
 protected:
     void SetUp() override {
@@ -220,13 +222,15 @@ protected:
         const auto counter = [](const std::string& path) {
             return std::to_string(fixtureRepository::id(path).counter);
         };
-        start(R"("answers": [{"interface": "PropertyItemRef", "op": 1, "counter": )" +
+        start(fixtureRepository::faults({R"({"object": ")" + node + R"(/properties/colour", "kind": "truncated"})"}) +
+              R"(, "answers": [{"interface": "PropertyItemRef", "op": 1, "counter": )" +
               counter(orders + "/itemRefs/Customer") +
               R"(, "results": [["ref", null]], "messages": [[2, 120013, "no qualifier"]]},)"
               R"( {"interface": "RepositoryObject", "op": 4, "once": true, "counter": )" +
               counter(cell) + R"(, "results": [["int", -1]]}])");
         for (const auto& [variable, path] : {std::pair<std::string, std::string>{"orders", orders},
                                              {"row", row},
+                                             {"node", node},
                                              {"cell", cell}})
             ok("set " + variable + " [TclORB_Object new {" +
                std::string(fixtureRepository::id(path).text().chars()) + "}]");
@@ -250,15 +254,28 @@ protected:
         return n;
     }
     const std::string row = "Corp/Proj/Main/1/Analysis/Billing/Stock/rows/R1";
+    const std::string node = orders + "/nodes/N1";
     const std::string cell = "Corp/Proj/Main/1/Analysis/Billing/Stock/cells/C1";
 };
 
 TEST_F(PropertyScriptsAtAFaultyPeer, ALoadWhoseQualifierCannotBeHadFailsAndKeepsNothingOfIt) {
-    for (const char* script : {"$c load $orders", "$c edit $orders"}) {
-        SCOPED_TRACE(script);
-        EXPECT_EQ(fails(script), (std::vector<int>{120013}));
+    // The inner request's message, among the failure's.
+    const struct {
+        const char* script;
+        int number;
+    } cases[] = {
+        {"$c load $orders", 120013},
+        {"$c edit $orders", 120013},
+        {"$c load $node", 120010},
+        {"$c edit $node", 120010},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::vector<int> numbers = fails(c.script);
+        EXPECT_NE(std::find(numbers.begin(), numbers.end(), c.number), numbers.end())
+            << testing::PrintToString(numbers);
         EXPECT_EQ(ok("$c propertiess"), "");
-        EXPECT_EQ(ok("info commands @PIPropItemRef*"), "");
+        EXPECT_EQ(ok("concat [info commands @PIProperty*] [info commands @PIPropItemRef*]"), "");
     }
     // The edit stopped at its load: no lock taken, nothing to save.
     EXPECT_EQ(sent("RepositoryObject", 4), 0u);
