@@ -289,7 +289,6 @@ TEST_F(LevelClasses, ARefusedRenameOrRoleChoiceFailsAndNamesWhatWasRefused) {
         setGlobalEnvironment(new FixtureConfiguration(configuration));
         ClientContext::global();
         handler.clear();
-        const std::string renamed = " Project 21 ";
         struct RefusedCase {
             const char* what;
             const char* script;
@@ -300,6 +299,7 @@ TEST_F(LevelClasses, ARefusedRenameOrRoleChoiceFailsAndNamesWhatWasRefused) {
         };
         const RefusedCase cases[] = {
             {"an empty name", "$p name {}", {112279}, {"Proj"}, {}},
+            {"an empty name for a configuration", "$config name {}", {112279}, {"Main"}, {}},
             {"a rename refused without a reason", "$p name Other", {112280}, {"Proj", "\"Other\""},
              {"Other"}},
             {"a rename whose directory lookup fails", "$p name Other", {112276, 120013},
@@ -321,7 +321,8 @@ TEST_F(LevelClasses, ARefusedRenameOrRoleChoiceFailsAndNamesWhatWasRefused) {
             std::vector<std::string> renames;
             const auto calls = repositoryCalls();
             for (size_t k = since; k < calls.size(); ++k)
-                if (calls[k].text("interface") == "Project" && calls[k].number("op") == 21)
+                if ((calls[k].text("interface") == "Project" && calls[k].number("op") == 21) ||
+                    (calls[k].text("interface") == "Config" && calls[k].number("op") == 2))
                     renames.push_back(calls[k].text("args_hex"));
             std::vector<std::string> expected;
             for (const std::string& name : c.renames)
