@@ -4,6 +4,7 @@
 #include "foundation/String.h"
 #include "platform/Registry.h"
 #include "platform/SystemError.h"
+#include "script/CommandScope.h"
 #include "script/TclException.h"
 #include "script/TclText.h"
 #include "script/TgTclGlobs.h"
@@ -81,10 +82,19 @@ int registryDelete(platform::RegistryRoot root, Tcl_Obj* const objv[]) {
     return TCL_OK;
 }
 
+// Message 210068 with the words given after "registry".
+int raiseWrongUsage(int objc, Tcl_Obj* const objv[]) {
+    Tcl_Obj* given = Tcl_NewListObj(objc - 1, objv + 1);
+    Tcl_IncrRefCount(given);
+    String words = tclToString(given);
+    Tcl_DecrRefCount(given);
+    return (TclException(wrongUsage) << words).raise();
+}
+
 // The root word is examined before the operation word.
 int registryCommand(ClientData, Tcl_Interp*, int objc, Tcl_Obj* const objv[]) {
     if (objc < 4 || objc > 6) {
-        return TclException(wrongUsage).raise();
+        return raiseWrongUsage(objc, objv);
     }
     platform::RegistryRoot root;
     if (!platform::findRegistryRoot(Tcl_GetString(objv[2]), root)) {
@@ -103,11 +113,11 @@ int registryCommand(ClientData, Tcl_Interp*, int objc, Tcl_Obj* const objv[]) {
     if (std::strcmp(operation, "delete") == 0) {
         return objc == 4 ? registryDelete(root, objv) : TclException(deleteUsage).raise();
     }
-    return (TclException(wrongUsage) << tclToString(objv[1])).raise();
+    return raiseWrongUsage(objc, objv);
 }
 
 } // namespace
 
 void registerRegistryCommand() {
-    Tcl_CreateObjCommand(TgTclGlobs::interp, "registry", registryCommand, nullptr, nullptr);
+    createProgramCommand(TgTclGlobs::interp, "registry", registryCommand, nullptr, nullptr);
 }

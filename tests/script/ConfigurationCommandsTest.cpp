@@ -196,7 +196,11 @@ TEST_F(ConfigurationCommandTest, GetAnswersTheValueReadBeforeTheAccessVariableIs
 
 TEST_F(ConfigurationCommandTest, PathNameFoundMessageNamesItsParts) {
     EXPECT_EQ(failure("k5_path_name etc prolog.ps"), 210040);
-    EXPECT_EQ(errorTexts().front(), "No installed file \"prolog.ps\" was found in \"etc\".");
+    EXPECT_EQ(errorTexts().front(),
+              "No installed file of base name \"prolog\" and extension \"ps\" was found in \"etc\".");
+    EXPECT_EQ(failure("k5_path_name etc prolog"), 210040);
+    EXPECT_EQ(errorTexts().front(),
+              "No installed file of base name \"prolog\" and extension \"\" was found in \"etc\".");
 }
 
 TEST_F(ConfigurationCommandTest, ArgsFileThatCannotBeWrittenFails) {
