@@ -1,0 +1,151 @@
+// Every Tcl class the program registers and every method of each, called at
+// the peer's fixture repository with the argument shapes a script gets
+// wrong, each with a message pending from before: whatever the call
+// answers, that message neither fails it nor stands in its error and is
+// still pending afterwards, nothing else is; a failure answers a non-empty
+// result of numbered messages, none with a placeholder left unfilled.
+#include "foundation/ConfigurationNames.h"
+#include "foundation/ExceptionHandler.h"
+#include "foundation/K5Environment.h"
+#include "foundation/Message.h"
+#include "program/SubsystemClasses.h"
+#include "script/TclClass.h"
+#include "script/TclObject.h"
+#include "tests/orb/OrbTclFixture.h"
+#include "tests/repository/FixtureRepositoryPeer.h"
+#include "tests/support/TestTree.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+class BindingWalk : public OrbTclFixture<FixtureRepositoryPeer> {
+protected:
+    void SetUp() override {
+        // Calls that write files write them into a scratch directory.
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(tree_.path());
+        OrbTclFixture<FixtureRepositoryPeer>::SetUp();
+        for (const K5Default* d = builtInDefaults; d->name; ++d)
+            configuration.set(d->name, d->value, K5_RW);
+        configuration.set(K5_home, ZIDIRID_SOURCE_DIR, K5_RW);
+        configuration.set(K5_levelpath, "", K5_PW);
+        start();
+        // A store the global client context may replace and destroy.
+        setGlobalEnvironment(new FixtureConfiguration(configuration));
+        registerSubsystemClasses();
+        currentExceptionHandler().clear();
+    }
+    void TearDown() override {
+        OrbTclFixture<FixtureRepositoryPeer>::TearDown();
+        std::filesystem::current_path(previous_);
+    }
+
+    // The registered classes by name, "Class" itself left out.
+    static std::map<std::string, TclClass*> classes() {
+        std::map<std::string, TclClass*> found;
+        CVList<TclObject> objects;
+        TclObject::listObjects(objects);
+        for (int i = 0; i < objects.count(); ++i)
+            if (auto* cls = dynamic_cast<TclClass*>(objects[i]); cls && cls != TclClass::classClass())
+                found.emplace(cls->name(), cls);
+        return found;
+    }
+
+    // An object of the class: one made with "new" from nothing, a name, or
+    // the identifier of a fixture object of the same class; empty when none
+    // can be made.
+    std::string objectOf(const std::string& cls, int n) {
+        std::vector<std::string> tries = {cls + " new", cls + " new walked" + std::to_string(n)};
+        for (const auto& [path, id] : fixtureRepository::objects())
+            if (cls == id.className.chars()) {
+                tries.push_back(cls + " new {" + id.text().chars() + "}");
+                break;
+            }
+        for (const std::string& script : tries) {
+            if (eval(script) == TCL_OK && !result().empty())
+                return result();
+        }
+        currentExceptionHandler().clear();
+        return {};
+    }
+
+    int calls = 0;
+    std::vector<std::string> broken;
+    TestTree tree_;
+    std::filesystem::path previous_;
+
+    // One call under the rule.
+    void check(const std::string& script) {
+        ++calls;
+        ExceptionHandler& handler = currentExceptionHandler();
+        handler.clear();
+        handler.add(WARNING, 210048) << "pending-from-before";
+        const int code = eval(script);
+        const std::string answer = result();
+        std::string fault;
+        if (answer.find("pending-from-before") != std::string::npos)
+            fault = "its answer holds the message from before";
+        else if (handler.count() != 1 || handler[0]->number() != 210048)
+            fault = "leaves " + std::to_string(handler.count()) + " messages";
+        else if (code == TCL_ERROR) {
+            const auto triples = errorTriples();
+            if (answer.empty() || triples.empty())
+                fault = "fails without a numbered message";
+            for (const auto& t : triples)
+                if (t.size() == 3 && (t[2].find('%') != std::string::npos || t[2] == "(Message not available)"))
+                    fault = "message " + t[1] + " reads \"" + t[2] + "\"";
+        }
+        if (!fault.empty())
+            broken.push_back(script + ": " + fault + "\n    -> " + answer);
+        handler.clear();
+    }
+};
+
+TEST_F(BindingWalk, EveryMethodOfEveryClassAnswersForItsOwnWork) {
+    // An object of another class, for arguments that must be of a class.
+    const std::string other = ok("List new");
+    const std::vector<std::string> shapes = {"", "{}", "notANumber", other, "a b c d e f g h i"};
+    // Words that end the object or the process, or wait for a person.
+    const std::set<std::string> skipped = {"delete", "destructor", "debug"};
+    int n = 0;
+    int classCount = 0;
+    for (const auto& [name, cls] : classes()) {
+        ++classCount;
+        for (const std::string& shape : shapes)
+            check(name + " new " + shape);
+        const std::string object = objectOf(name, ++n);
+        if (object.empty())
+            continue;
+        std::vector<std::string> methods;
+        for (TclClass* c = cls; c != nullptr; c = c->supers().count() ? c->supers()[0] : nullptr) {
+            DictIter<CharPtr, TclClassCB> entries(c->ownCallbacks());
+            for (auto* e = entries.first(); e != nullptr; e = entries.next())
+                methods.push_back(e->key.text());
+        }
+        for (const std::string& method : methods) {
+            if (skipped.count(method))
+                continue;
+            for (const std::string& shape : shapes) {
+                if (!commandExists(object))
+                    break;
+                check(object + " " + method + " " + shape);
+            }
+        }
+        eval("catch {" + object + " delete}");
+    }
+    EXPECT_GT(classCount, 100);
+    std::string all;
+    for (const auto& b : broken)
+        all += b + "\n";
+    EXPECT_TRUE(broken.empty()) << broken.size() << " of " << calls << " calls break the rule:\n" << all;
+    std::printf("%d calls over %d classes\n", calls, classCount);
+}
+
+} // namespace
