@@ -38,12 +38,17 @@ protected:
         configuration.set(K5_levelpath, "", K5_PW);
         start();
         // A store the global client context may replace and destroy.
-        setGlobalEnvironment(new FixtureConfiguration(configuration));
+        store_ = new FixtureConfiguration(configuration);
+        setGlobalEnvironment(store_);
         registerSubsystemClasses();
         currentExceptionHandler().clear();
     }
     void TearDown() override {
+        // Unless the global context took it over.
+        const bool ownStore = &globalEnvironment() == store_;
         OrbTclFixture<FixtureRepositoryPeer>::TearDown();
+        if (ownStore)
+            delete store_;
         std::filesystem::current_path(previous_);
     }
 
@@ -80,6 +85,7 @@ protected:
     std::vector<std::string> broken;
     TestTree tree_;
     std::filesystem::path previous_;
+    K5Environment* store_ = nullptr;
 
     // One call under the rule.
     void check(const std::string& script) {
@@ -146,6 +152,47 @@ TEST_F(BindingWalk, EveryMethodOfEveryClassAnswersForItsOwnWork) {
         all += b + "\n";
     EXPECT_TRUE(broken.empty()) << broken.size() << " of " << calls << " calls break the rule:\n" << all;
     std::printf("%d calls over %d classes\n", calls, classCount);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BindingWalk, ClassesThatMakeNoObjectsSaySoNamingTheClass) {
+    const std::string handler = ok("ModuleHandler new");
+    const struct {
+        std::string script;
+        const char* cls;
+    } cases[] = {
+        {"PrintOut new", "PrintOut"},
+        {"GrDevice new", "GrDevice"},
+        {"CustLocation new a.b", "CustLocation"},
+        {"DefLocKnowledgeDB new a.b " + handler, "DefLocKnowledgeDB"},
+        {"CustDefinition new x", "CustDefinition"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(fails(c.script), std::vector<int>{210096});
+        EXPECT_NE(result().find(std::string("\"") + c.cls + "\""), std::string::npos) << result();
+        EXPECT_EQ(currentExceptionHandler().count(), 0);
+    }
+}
+
+TEST_F(BindingWalk, AContextThatIsNoIdentifierPathLeavesNothingForTheNextCommand) {
+    ok("OpenKnowledgeDB new o.db [ModuleHandler new]");
+    testing::internal::CaptureStderr();
+    const int code = eval("o.db context /Corp");
+    const std::string console = testing::internal::GetCapturedStderr();
+    if (code == TCL_OK)
+        EXPECT_NE(console.find("120015"), std::string::npos) << console;
+    else
+        EXPECT_FALSE(errorTriples().empty()) << result();
+    EXPECT_EQ(currentExceptionHandler().count(), 0);
+    EXPECT_EQ(ok("StdTypeTable::createTable").empty(), false);
+    // An empty path fails, and says which method of which object.
+    const std::vector<int> numbers = fails("o.db context {}");
+    ASSERT_FALSE(numbers.empty()) << result();
+    EXPECT_NE(result().find("o.db"), std::string::npos) << result();
 }
 
 } // namespace
