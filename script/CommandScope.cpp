@@ -15,22 +15,16 @@ namespace {
 // "ErrorStack" error code with a triple, as a command inside this one or the
 // handler itself reported it.
 bool errorHoldsMessages(Tcl_Interp* interp) {
-    Tcl_Obj* options = Tcl_GetReturnOptions(interp, TCL_ERROR);
-    Tcl_IncrRefCount(options);
-    Tcl_Obj* key = Tcl_NewStringObj("-errorcode", -1);
-    Tcl_IncrRefCount(key);
-    Tcl_Obj* code = nullptr;
-    Tcl_DictObjGet(nullptr, options, key, &code);
+    Tcl_Obj* code = failedErrorCode(interp);
     bool holds = false;
     int count = 0;
     Tcl_Obj** parts = nullptr;
-    if (code != nullptr && Tcl_ListObjGetElements(nullptr, code, &count, &parts) == TCL_OK &&
-        count == 2 && std::strcmp(Tcl_GetString(parts[0]), "ErrorStack") == 0) {
+    if (Tcl_ListObjGetElements(nullptr, code, &count, &parts) == TCL_OK && count == 2 &&
+        std::strcmp(Tcl_GetString(parts[0]), "ErrorStack") == 0) {
         int triples = 0;
         holds = Tcl_ListObjLength(nullptr, parts[1], &triples) == TCL_OK && triples > 0;
     }
-    Tcl_DecrRefCount(key);
-    Tcl_DecrRefCount(options);
+    Tcl_DecrRefCount(code);
     return holds;
 }
 
