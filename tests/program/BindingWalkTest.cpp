@@ -36,7 +36,10 @@ protected:
             configuration.set(d->name, d->value, K5_RW);
         configuration.set(K5_home, ZIDIRID_SOURCE_DIR, K5_RW);
         configuration.set(K5_levelpath, "", K5_PW);
-        start();
+    }
+    // The peer with further scenario members, and the program's classes.
+    void begin(const std::string& more = "") {
+        start(more);
         // A store the global client context may replace and destroy.
         store_ = new FixtureConfiguration(configuration);
         setGlobalEnvironment(store_);
@@ -115,6 +118,7 @@ protected:
 };
 
 TEST_F(BindingWalk, EveryMethodOfEveryClassAnswersForItsOwnWork) {
+    begin();
     // An object of another class, for arguments that must be of a class.
     const std::string other = ok("List new");
     const std::vector<std::string> shapes = {"", "{}", "notANumber", other, "a b c d e f g h i"};
@@ -159,6 +163,7 @@ TEST_F(BindingWalk, EveryMethodOfEveryClassAnswersForItsOwnWork) {
 namespace {
 
 TEST_F(BindingWalk, ClassesThatMakeNoObjectsSaySoNamingTheClass) {
+    begin();
     const std::string handler = ok("ModuleHandler new");
     const struct {
         std::string script;
@@ -178,21 +183,35 @@ TEST_F(BindingWalk, ClassesThatMakeNoObjectsSaySoNamingTheClass) {
     }
 }
 
-TEST_F(BindingWalk, AContextThatIsNoIdentifierPathLeavesNothingForTheNextCommand) {
+TEST_F(BindingWalk, AContextThatIsNoIdentifierPathFailsAndLeavesNothingForTheNextCommand) {
+    begin();
     ok("OpenKnowledgeDB new o.db [ModuleHandler new]");
-    testing::internal::CaptureStderr();
-    const int code = eval("o.db context /Corp");
-    const std::string console = testing::internal::GetCapturedStderr();
-    if (code == TCL_OK)
-        EXPECT_NE(console.find("120015"), std::string::npos) << console;
-    else
-        EXPECT_FALSE(errorTriples().empty()) << result();
+    // A level string where an identifier path belongs loads nothing.
+    const std::vector<int> numbers = fails("o.db context /Corp");
+    ASSERT_FALSE(numbers.empty()) << result();
+    EXPECT_EQ(numbers.front(), 120015) << result();
     EXPECT_EQ(currentExceptionHandler().count(), 0);
     EXPECT_EQ(ok("StdTypeTable::createTable").empty(), false);
     // An empty path fails, and says which method of which object.
-    const std::vector<int> numbers = fails("o.db context {}");
-    ASSERT_FALSE(numbers.empty()) << result();
-    EXPECT_NE(result().find("o.db"), std::string::npos) << result();
+    EXPECT_EQ(fails("o.db context {}"), std::vector<int>{210097});
+    EXPECT_NE(result().find("\"context\" of \"o.db\""), std::string::npos) << result();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BindingWalk, AModuleHandlerThatCannotReadALevelFails) {
+    // The system version's look-up of its modules file answers with a
+    // message: the handler does not know what the level holds, and says so
+    // instead of succeeding and leaving the message for the next command.
+    begin(fixtureRepository::faults({fixtureRepository::fault(
+        "Corp/Proj/Main/1/Analysis/Billing", "message", R"("number": 120013)")}));
+    const std::string mh = ok("ModuleHandler new");
+    ok("[ClientContext::global] setLevelPath /Corp/Proj/Main:1/Analysis.Analysis/Billing.system");
+    EXPECT_EQ(fails(mh + " setCurrentContext"), std::vector<int>{120013});
+    EXPECT_EQ(currentExceptionHandler().count(), 0);
+    EXPECT_EQ(ok(mh + " warningSet"), "");
 }
 
 } // namespace
