@@ -9,6 +9,7 @@
 #include "script/TclText.h"
 #include "script/TgTclGlobs.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,13 +24,18 @@ constexpr int deleteUsage = 210072;
 constexpr int unknownRoot = 210073;
 constexpr int registryFailure = 210074;
 
-// Message 210074 with the system's text of the error number.
-int raiseRegistryError(int code) {
+// Message 210074 with the system's text of the error number; a store file
+// that cannot be read is named with it.
+int raiseRegistryError(int code, platform::RegistryRoot root) {
     char text[256];
     if (!platform::systemErrorText(code, text, sizeof text)) {
         std::snprintf(text, sizeof text, "system error %d", code);
     }
-    return (TclException(registryFailure) << text).raise();
+    String reason = tclToString(text);
+    if (code == EUCLEAN) {
+        reason += String(": ") + tclToString(platform::userRegistry().fileOf(root).c_str());
+    }
+    return (TclException(registryFailure) << reason).raise();
 }
 
 std::string word(Tcl_Obj* value) {
@@ -46,7 +52,7 @@ int registryGet(platform::RegistryRoot root, Tcl_Obj* const objv[]) {
     platform::RegistryValue value;
     if (int code =
             platform::userRegistry().readValue(root, word(objv[3]), valueName(objv[4]), value)) {
-        return raiseRegistryError(code);
+        return raiseRegistryError(code, root);
     }
     if (value.type != platform::registryString) {
         return (TclException(registryFailure) << "no string type as result").raise();
@@ -60,7 +66,7 @@ int registrySet(platform::RegistryRoot root, Tcl_Obj* const objv[]) {
     platform::RegistryValue value{platform::registryString, word(objv[5])};
     if (int code =
             platform::userRegistry().writeValue(root, word(objv[3]), valueName(objv[4]), value)) {
-        return raiseRegistryError(code);
+        return raiseRegistryError(code, root);
     }
     Tcl_ResetResult(TgTclGlobs::interp);
     return TCL_OK;
@@ -68,7 +74,7 @@ int registrySet(platform::RegistryRoot root, Tcl_Obj* const objv[]) {
 
 int registryCreate(platform::RegistryRoot root, Tcl_Obj* const objv[]) {
     if (int code = platform::userRegistry().createKey(root, word(objv[3]))) {
-        return raiseRegistryError(code);
+        return raiseRegistryError(code, root);
     }
     Tcl_ResetResult(TgTclGlobs::interp);
     return TCL_OK;
@@ -76,7 +82,7 @@ int registryCreate(platform::RegistryRoot root, Tcl_Obj* const objv[]) {
 
 int registryDelete(platform::RegistryRoot root, Tcl_Obj* const objv[]) {
     if (int code = platform::userRegistry().deleteKey(root, word(objv[3]))) {
-        return raiseRegistryError(code);
+        return raiseRegistryError(code, root);
     }
     Tcl_ResetResult(TgTclGlobs::interp);
     return TCL_OK;
