@@ -215,3 +215,24 @@ TEST_F(BindingWalk, AModuleHandlerThatCannotReadALevelFails) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BindingWalk, AReplyWhoseResultsCannotBeReadNamesTheCall) {
+    const std::string orders = "Corp/Proj/Main/1/Analysis/Billing/Orders";
+    begin(fixtureRepository::faults({fixtureRepository::fault(orders, "cut_results")}));
+    const std::string context = ok("PIPropInfo new");
+    const std::string graph = ok(std::string("Graph new {") + fixtureRepository::id(orders).text().chars() + "}");
+    // Whether the load then fails is the property context's to decide; what
+    // it reports, as its error or on the console, names the call.
+    testing::internal::CaptureStderr();
+    const int code = eval(context + " load " + graph);
+    const std::string console = testing::internal::GetCapturedStderr();
+    const std::string reported = code == TCL_ERROR ? result() : console;
+    EXPECT_NE(reported.find("[120048]: The call of PropertyObject operation \"loadProperties("),
+              std::string::npos)
+        << reported;
+    EXPECT_EQ(currentExceptionHandler().count(), 0);
+}
+
+} // namespace
