@@ -30,6 +30,7 @@
 #include "repository/tcl/Project_tcl.h"
 #include "repository/tcl/SecurityLevel_tcl.h"
 #include "repository/tcl/SystemVersion_tcl.h"
+#include "script/CommandScope.h"
 #include "script/TclClass.h"
 #include "script/TclClassCB.h"
 #include "script/TclError.h"
@@ -595,7 +596,7 @@ void registerClientContextClasses() {
 
     new TclClass(levelPathClassName, pathFactory, supers, pathMethods);
     new TclClass(contextClassName, contextFactory, supers, contextMethods);
-    Tcl_CreateObjCommand(TgTclGlobs::interp, "::ClientContext::global", globalCommand, nullptr,
+    createProgramCommand(TgTclGlobs::interp, "::ClientContext::global", globalCommand, nullptr,
                          nullptr);
     auto* subscriberClass =
         new TclClass(subscriberClassName, subscriberFactory, supers, noMethods);

@@ -2,9 +2,10 @@
 //
 // Every method checks its exact word count (210023 with the object's and the
 // method's names; the class name and "new" for a constructor). The module
-// handler's "setCurrentContext" and "levelChanged" never fail: what they
-// post stays for the script to fetch. Errors of a handler's initial load are
-// background errors, and the constructor still answers the new object.
+// handler's "setCurrentContext" and "levelChanged" fail when the handler
+// could not follow the client context, so that nothing they post is left
+// for a later command. Errors of a handler's initial load are background
+// errors, and the constructor still answers the new object.
 #include "custom/CustomizationClasses.h"
 
 #include "custom/NativeHold.h"
@@ -128,18 +129,16 @@ int handlerSetCurrentContext(TclObject* object, int objc, Tcl_Obj* const objv[])
     TclModuleHandler* self = calledWith<TclModuleHandler>(object, objc, objv, 0);
     if (self == nullptr)
         return TCL_ERROR;
-    self->setCurrentContext();
     Tcl_ResetResult(TgTclGlobs::interp);
-    return TCL_OK;
+    return self->setCurrentContext() == 0 ? TCL_OK : TCL_ERROR;
 }
 
 int handlerLevelChanged(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclModuleHandler* self = calledWith<TclModuleHandler>(object, objc, objv, 0);
     if (self == nullptr)
         return TCL_ERROR;
-    self->updateSelection(1);
     Tcl_ResetResult(TgTclGlobs::interp);
-    return TCL_OK;
+    return self->updateSelection(1) == 0 ? TCL_OK : TCL_ERROR;
 }
 
 int handlerGetModuleSpec(TclObject* object, int objc, Tcl_Obj* const objv[]) {

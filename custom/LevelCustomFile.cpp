@@ -14,7 +14,13 @@ constexpr int notCopied = 221001;
 int readLevelCustomFile(const CustomLevelVersion& level, const String& name, const String& type,
                         const char* prefix, int customLevel,
                         const std::function<int(const PathName&)>& read) {
+    ExceptionHandler& handler = currentExceptionHandler();
+    const int before = handler.count();
     const CustomFileVersion version = level->findCustomFileVersion(name, type);
+    // A look-up the server answered with messages is no level without the
+    // file: what the level holds is then unknown.
+    if (handler.count() > before)
+        return 1;
     if (version.isNil())
         return 0;
     const PathName temporary = temporaryFileName(prefix);

@@ -2,8 +2,8 @@
 // definitions: see LocationClasses.h.
 //
 // Every method checks its exact word count (210023 with the object's and the
-// method's names; the class name and "new" for a constructor). A set fails
-// when messages are pending afterwards. Strategies and property definitions
+// method's names; the class name and "new" for a constructor). A set, a
+// context and a definitions query fail when they posted messages. Strategies and property definitions
 // that a database made refuse "delete" (210095): the database still holds
 // them; those made by "new" are the script's.
 #include "custom/LocationClasses.h"
@@ -128,11 +128,12 @@ int contextMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     auto* db = calledOn<DefLocKnowledgeDB>(object, objc, objv, 3, 3);
     if (db == nullptr)
         return TCL_ERROR;
+    // A text that is no identifier path (a level string, say) loads nothing.
     const LevelPath path(tclToString(objv[2]));
-    if (path.depth() == 0)
+    if (hasPendingMessages() || path.depth() == 0)
         return TCL_ERROR;
     Tcl_ResetResult(interpreter());
-    return db->load(path) == 0 ? TCL_OK : TCL_ERROR;
+    return db->load(path) == 0 && !hasPendingMessages() ? TCL_OK : TCL_ERROR;
 }
 
 int returnNamesOf(const CVList<CustDefinition>& found) {
@@ -153,7 +154,10 @@ int definitionsMethod(TclObject* object, int objc, Tcl_Obj* const objv[],
     auto* query = findTclObjectOf<LocationWrapper>(Tcl_GetString(objv[2]), locationClass);
     if (query == nullptr)
         return TCL_ERROR;
+    // A level that could not be read leaves the answer incomplete.
     const auto found = db->definitions(*query);
+    if (hasPendingMessages())
+        return TCL_ERROR;
     CVList<CustDefinition> definitions;
     for (int i = 0; i < found.count(); ++i)
         definitions.append(found[i]);

@@ -3,7 +3,7 @@
 //
 // Every method and attribute first checks that its object is of the class's
 // native kind: "DbTypeTable new x" makes a plain object with no table behind
-// it, and its methods fail with 210037 instead of reaching memory that is
+// it, and its methods fail with 316003 instead of reaching memory that is
 // not there. A lookup fails whenever messages are pending after it, so the
 // first lookup of a table whose load left messages fails even when it found
 // an answer. Answer objects that their table still holds refuse "delete"
@@ -19,7 +19,10 @@
 #include "custom/TclLangTypeTable.h"
 #include "custom/TclStdType.h"
 #include "custom/TclStdTypeTable.h"
+#include "foundation/ExceptionHandler.h"
 #include "orb/TclResultHelpers.h"
+#include "script/CommandScope.h"
+#include "script/TclClass.h"
 #include "script/TclErrorStack.h"
 #include "script/TclHandlerSupport.h"
 #include "script/TclText.h"
@@ -30,12 +33,18 @@ Tcl_Interp* interpreter() {
     return TgTclGlobs::interp;
 }
 
-// The object as the class's native kind, or null after 210037.
+// The object as the class's native kind, or null after 316003 when it is a
+// plain object that "new" made of the class, or 210037 when it is of another.
 template <class Wrapper> Wrapper* nativeOf(TclObject* object) {
     auto* native = dynamic_cast<Wrapper*>(object);
-    if (!native)
+    if (native)
+        return native;
+    if (object->objectClass() != nullptr && object->objectClass()->isA(Wrapper::tclClass))
+        postMessage(ERROR, 316003) << tclToString(object->name())
+                                   << tclToString(Wrapper::tclClass->name());
+    else
         notOfClassError(object->name(), Wrapper::tclClass->name());
-    return native;
+    return nullptr;
 }
 
 // A lookup method: {table, method, text}; the answer's name, or the empty
@@ -124,7 +133,7 @@ void registerClass(const char* name, const char* superName, const TclMethodEntry
 template <class Wrapper> void registerTable(const char* name, const TclMethodEntry* methods) {
     registerClass<Wrapper>(name, "LangTable", methods);
     const String command = String(name) + "::createTable";
-    Tcl_CreateObjCommand(interpreter(), command.chars(), createTableCommand<Wrapper>, nullptr,
+    createProgramCommand(interpreter(), command.chars(), createTableCommand<Wrapper>, nullptr,
                          nullptr);
 }
 

@@ -39,8 +39,12 @@ void ORB_Request::writeBody(ORB_ostream& s) {
     writeArgumentBytes(stream_, s);
 }
 
+// A reply whose results cannot be decoded says which call it answered, as a
+// call that could not be sent does.
 void ORB_Request::readResult(ORB_istream& s) {
     readResultBytes(stream_, args_, s);
+    if (s.failed())
+        currentExceptionHandler().add(ERROR, 120048) << descriptor_->name << signature();
 }
 
 Implementation* ORB_Request::knownImplementation() const {

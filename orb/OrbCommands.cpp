@@ -1,6 +1,7 @@
 // The "ORB::" commands: see OrbCommands.h.
 #include "orb/OrbCommands.h"
 
+#include "script/CommandScope.h"
 #include <cstdio>
 #include <string>
 
@@ -240,5 +241,5 @@ void registerOrbCommands(Tcl_Interp* interp) {
         {"ORB::cryptPassword", cryptPasswordCommand},
     };
     for (const auto& c : commands)
-        Tcl_CreateObjCommand(interp, c.name, c.procedure, nullptr, nullptr);
+        createProgramCommand(interp, c.name, c.procedure, nullptr, nullptr);
 }

@@ -405,6 +405,10 @@ int loadLocked(const std::string& directory, RegistryRoot root, Hive& hive) {
 
 } // namespace
 
+std::string RegistryStore::fileOf(RegistryRoot root) const {
+    return platform::fileOf(directory_, root);
+}
+
 const char* registryRootName(RegistryRoot root) {
     return rootNames[static_cast<int>(root)];
 }

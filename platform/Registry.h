@@ -62,6 +62,8 @@ public:
     explicit RegistryStore(std::string directory);
 
     const std::string& directory() const { return directory_; }
+    // The file that holds the root's keys.
+    std::string fileOf(RegistryRoot root) const;
 
     // Creates the key and every missing ancestor; an existing key is left as
     // it is.

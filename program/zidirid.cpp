@@ -11,11 +11,6 @@
 // the usage and error exits, and the return from main), so the clean-up
 // object's destructor writes the closing line after all of them. A fatal stop
 // ends the process without it.
-#include "content/PropertyEditingClasses.h"
-#include "context/ClientContextClasses.h"
-#include "custom/CustomizationClasses.h"
-#include "custom/LocationClasses.h"
-#include "custom/TypeTableClasses.h"
 #include "foundation/ExceptionHandler.h"
 #include "foundation/StandardOutput.h"
 #include "foundation/String.h"
@@ -24,11 +19,8 @@
 #include "platform/MessageBox.h"
 #include "platform/OleRuntime.h"
 #include "platform/SocketRuntime.h"
-#include "print/DocumentStructureClasses.h"
-#include "print/PrintClasses.h"
+#include "program/SubsystemClasses.h"
 #include "repository/RepositoryInterfaces.h"
-#include "repository/tcl/RepositoryClasses.h"
-#include "reveng/ReverseEngineeringClasses.h"
 #include "script/InteractiveLoop.h"
 #include "script/TclText.h"
 #include "script/TgTclInterp.h"
@@ -63,20 +55,6 @@ cleanup theCleanup;
 [[noreturn]] void exitProgram(int status) {
     Tcl_Exit(status);
     std::exit(status);
-}
-
-// The Tcl classes of the other subsystems, in an order that registers every
-// superclass before the classes that name it.
-void registerSubsystemClasses() {
-    registerRepositoryClasses();
-    registerPropertyEditingClasses();
-    registerLocationClasses();
-    registerDocumentStructureClasses();
-    registerClientContextClasses();
-    registerPrintClasses();
-    registerCustomizationClasses();
-    registerTypeTableClasses();
-    registerReverseEngineeringClasses();
 }
 
 void writeScriptError(Tcl_Interp* interp) {

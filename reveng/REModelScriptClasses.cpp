@@ -140,8 +140,9 @@ template <auto add> int classAddMember(TclObject* o, int objc, Tcl_Obj* const ob
         return TCL_ERROR;
     const String text = objc > 2 ? tclToString(objv[2]) : String();
     const String section = objc > 3 ? tclToString(objv[3]) : String();
-    setName((cls->*add)(text, section));
-    return done();
+    auto* member = (cls->*add)(text, section);
+    setName(member);
+    return doneMaking(member);
 }
 
 int classAddGeneralization(TclObject* o, int objc, Tcl_Obj* const objv[]) {
@@ -240,8 +241,9 @@ int diagramAddClass(TclObject* o, int objc, Tcl_Obj* const objv[]) {
         return TCL_ERROR;
     const String name = objc > 2 ? tclToString(objv[2]) : String();
     const String second = objc > 3 ? tclToString(objv[3]) : String();
-    setName(run->addClass(name, second));
-    return done();
+    REClass* made = run->addClass(name, second);
+    setName(made);
+    return doneMaking(made);
 }
 
 int diagramFindClass(TclObject* o, int objc, Tcl_Obj* const objv[]) {

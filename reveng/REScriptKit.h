@@ -71,6 +71,20 @@ inline int done() {
     return currentExceptionHandler().count() > 0 ? TCL_ERROR : TCL_OK;
 }
 
+// After a native call that made a model object: as done(), and when it
+// fails the object goes again, so that the model is as it was before and a
+// retry makes one object, not two.
+template <class T> int doneMaking(T* made) {
+    if (done() == TCL_OK)
+        return TCL_OK;
+    if (auto* object = dynamic_cast<TclObject*>(made))
+        TclObject::destroy(object);
+    else
+        delete made;
+    Tcl_ResetResult(interp());
+    return TCL_ERROR;
+}
+
 // The name of a model object, or the empty result.
 template <class T> void setName(T* native) {
     auto* named = dynamic_cast<TclObject*>(native);

@@ -12,6 +12,7 @@
 #include "foundation/Location.h"
 #include "foundation/PathName.h"
 #include "foundation/String.h"
+#include "script/CommandScope.h"
 #include "script/TclErrorStack.h"
 #include "script/TclHandlerSupport.h"
 #include "script/TclText.h"
@@ -237,6 +238,6 @@ const BasicFSCommand basicFSCommands[] = {
 
 void registerBasicFSCommands(Tcl_Interp* interp) {
     for (const BasicFSCommand& command : basicFSCommands) {
-        Tcl_CreateObjCommand(interp, command.name, command.procedure, nullptr, nullptr);
+        createProgramCommand(interp, command.name, command.procedure, nullptr, nullptr);
     }
 }

@@ -11,6 +11,7 @@
 #include "foundation/Message.h"
 #include "foundation/PathName.h"
 #include "foundation/VersionInformation.h"
+#include "script/CommandScope.h"
 #include "script/TclErrorStack.h"
 #include "script/TclException.h"
 #include "script/TclText.h"
@@ -301,7 +302,7 @@ int k5MsgCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]
         return raise(210088);
     }
     if (!is(objv[1], "get")) {
-        return (TclException(210021) << word(objv[1])).raise();
+        return (TclException(210021) << word(objv[1]) << "k5_msg").raise();
     }
     int number = std::atoi(Tcl_GetString(objv[2]));
     // Looking up a number of a module without a message file posts why the
@@ -382,7 +383,7 @@ int getCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) 
 }
 
 void create(Tcl_Interp* interp, const char* name, Tcl_ObjCmdProc* procedure) {
-    Tcl_CreateObjCommand(interp, name, procedure, nullptr, nullptr);
+    createProgramCommand(interp, name, procedure, nullptr, nullptr);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/Directories.h"
 #include "platform/FileInfo.h"
 #include "platform/FileOperations.h"
+#include "script/CommandScope.h"
 #include "script/TclUsageError.h"
 
 #include <cerrno>
@@ -186,13 +187,13 @@ int mkdirCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]
 } // namespace
 
 void registerMkdirCommand(Tcl_Interp* interp) {
-    Tcl_CreateObjCommand(interp, "mkdir", mkdirCommand, nullptr, nullptr);
+    createProgramCommand(interp, "mkdir", mkdirCommand, nullptr, nullptr);
 }
 
 void registerRmdirCommand(Tcl_Interp* interp) {
-    Tcl_CreateObjCommand(interp, "rmdir", rmdirCommand, nullptr, nullptr);
+    createProgramCommand(interp, "rmdir", rmdirCommand, nullptr, nullptr);
 }
 
 void registerUnlinkCommand(Tcl_Interp* interp) {
-    Tcl_CreateObjCommand(interp, "unlink", unlinkCommand, nullptr, nullptr);
+    createProgramCommand(interp, "unlink", unlinkCommand, nullptr, nullptr);
 }

@@ -19,6 +19,7 @@
 #include "foundation/IdentSet.h"
 #include "platform/Clock.h"
 #include "script/BackgroundError.h"
+#include "script/CommandScope.h"
 #include "script/GCRootScanner.h"
 #include "script/TclErrorStack.h"
 #include "script/TclException.h"
@@ -470,6 +471,6 @@ void registerGCControlCommand() {
     if (TgTclGlobs::interp == nullptr) {
         return;
     }
-    Tcl_CreateObjCommand(TgTclGlobs::interp, "GCControl", gcControlCommand, nullptr, nullptr);
+    createProgramCommand(TgTclGlobs::interp, "GCControl", gcControlCommand, nullptr, nullptr);
     GCRootScanner::learnInterpreter(TgTclGlobs::interp);
 }

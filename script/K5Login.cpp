@@ -3,6 +3,7 @@
 
 #include "foundation/ExceptionHandler.h"
 #include "foundation/UserInformation.h"
+#include "script/CommandScope.h"
 #include "script/TclClass.h"
 #include "script/TclErrorStack.h"
 #include "script/TclHandlerSupport.h"
@@ -55,7 +56,7 @@ void registerK5LoginClass() {
     static const TclMethodEntry noMethods[] = {{nullptr, nullptr}};
     K5Login::tclClass = new TclClass("K5Login", TclObject::factory, supers, noMethods);
     Tcl_Interp* interp = TgTclGlobs::interp;
-    Tcl_CreateObjCommand(interp, "K5Login::getHomeDir", getHomeDirCommand, nullptr, nullptr);
-    Tcl_CreateObjCommand(interp, "K5Login::getRealName", getRealNameCommand, nullptr, nullptr);
-    Tcl_CreateObjCommand(interp, "K5Login::getUserName", getUserNameCommand, nullptr, nullptr);
+    createProgramCommand(interp, "K5Login::getHomeDir", getHomeDirCommand, nullptr, nullptr);
+    createProgramCommand(interp, "K5Login::getRealName", getRealNameCommand, nullptr, nullptr);
+    createProgramCommand(interp, "K5Login::getUserName", getUserNameCommand, nullptr, nullptr);
 }

@@ -3,6 +3,7 @@
 
 #include "foundation/CharacterClass.h"
 #include "foundation/String.h"
+#include "script/CommandScope.h"
 #include "script/TclConversions.h"
 #include "script/TclText.h"
 #include "script/TclUsageError.h"
@@ -76,9 +77,9 @@ int lvarpopCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv
 } // namespace
 
 void registerLemptyCommand(Tcl_Interp* interp) {
-    Tcl_CreateObjCommand(interp, "lempty", lemptyCommand, nullptr, nullptr);
+    createProgramCommand(interp, "lempty", lemptyCommand, nullptr, nullptr);
 }
 
 void registerLvarpopCommand(Tcl_Interp* interp) {
-    Tcl_CreateObjCommand(interp, "lvarpop", lvarpopCommand, nullptr, nullptr);
+    createProgramCommand(interp, "lvarpop", lvarpopCommand, nullptr, nullptr);
 }

@@ -7,6 +7,7 @@
 #include "platform/LogicalDrives.h"
 #include "platform/Processes.h"
 #include "platform/SystemError.h"
+#include "script/CommandScope.h"
 #include "script/TclException.h"
 #include "script/TclText.h"
 #include "script/TclUsageError.h"
@@ -99,13 +100,13 @@ int evalEncryptedCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* cons
 } // namespace
 
 void registerLogdrivesCommand(Tcl_Interp* interp) {
-    Tcl_CreateObjCommand(interp, "logdrives", logdrivesCommand, nullptr, nullptr);
+    createProgramCommand(interp, "logdrives", logdrivesCommand, nullptr, nullptr);
 }
 
 void registerSystemCommand(Tcl_Interp* interp) {
-    Tcl_CreateObjCommand(interp, "system", systemCommand, nullptr, nullptr);
+    createProgramCommand(interp, "system", systemCommand, nullptr, nullptr);
 }
 
 void registerEvalEncryptedCommand(Tcl_Interp* interp) {
-    Tcl_CreateObjCommand(interp, "eval_encrypted", evalEncryptedCommand, nullptr, nullptr);
+    createProgramCommand(interp, "eval_encrypted", evalEncryptedCommand, nullptr, nullptr);
 }

@@ -4,10 +4,12 @@
 #include "foundation/String.h"
 #include "platform/Registry.h"
 #include "platform/SystemError.h"
+#include "script/CommandScope.h"
 #include "script/TclException.h"
 #include "script/TclText.h"
 #include "script/TgTclGlobs.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,13 +24,18 @@ constexpr int deleteUsage = 210072;
 constexpr int unknownRoot = 210073;
 constexpr int registryFailure = 210074;
 
-// Message 210074 with the system's text of the error number.
-int raiseRegistryError(int code) {
+// Message 210074 with the system's text of the error number; a store file
+// that cannot be read is named with it.
+int raiseRegistryError(int code, platform::RegistryRoot root) {
     char text[256];
     if (!platform::systemErrorText(code, text, sizeof text)) {
         std::snprintf(text, sizeof text, "system error %d", code);
     }
-    return (TclException(registryFailure) << text).raise();
+    String reason = tclToString(text);
+    if (code == EUCLEAN) {
+        reason += String(": ") + tclToString(platform::userRegistry().fileOf(root).c_str());
+    }
+    return (TclException(registryFailure) << reason).raise();
 }
 
 std::string word(Tcl_Obj* value) {
@@ -45,7 +52,7 @@ int registryGet(platform::RegistryRoot root, Tcl_Obj* const objv[]) {
     platform::RegistryValue value;
     if (int code =
             platform::userRegistry().readValue(root, word(objv[3]), valueName(objv[4]), value)) {
-        return raiseRegistryError(code);
+        return raiseRegistryError(code, root);
     }
     if (value.type != platform::registryString) {
         return (TclException(registryFailure) << "no string type as result").raise();
@@ -59,7 +66,7 @@ int registrySet(platform::RegistryRoot root, Tcl_Obj* const objv[]) {
     platform::RegistryValue value{platform::registryString, word(objv[5])};
     if (int code =
             platform::userRegistry().writeValue(root, word(objv[3]), valueName(objv[4]), value)) {
-        return raiseRegistryError(code);
+        return raiseRegistryError(code, root);
     }
     Tcl_ResetResult(TgTclGlobs::interp);
     return TCL_OK;
@@ -67,7 +74,7 @@ int registrySet(platform::RegistryRoot root, Tcl_Obj* const objv[]) {
 
 int registryCreate(platform::RegistryRoot root, Tcl_Obj* const objv[]) {
     if (int code = platform::userRegistry().createKey(root, word(objv[3]))) {
-        return raiseRegistryError(code);
+        return raiseRegistryError(code, root);
     }
     Tcl_ResetResult(TgTclGlobs::interp);
     return TCL_OK;
@@ -75,16 +82,25 @@ int registryCreate(platform::RegistryRoot root, Tcl_Obj* const objv[]) {
 
 int registryDelete(platform::RegistryRoot root, Tcl_Obj* const objv[]) {
     if (int code = platform::userRegistry().deleteKey(root, word(objv[3]))) {
-        return raiseRegistryError(code);
+        return raiseRegistryError(code, root);
     }
     Tcl_ResetResult(TgTclGlobs::interp);
     return TCL_OK;
 }
 
+// Message 210068 with the words given after "registry".
+int raiseWrongUsage(int objc, Tcl_Obj* const objv[]) {
+    Tcl_Obj* given = Tcl_NewListObj(objc - 1, objv + 1);
+    Tcl_IncrRefCount(given);
+    String words = tclToString(given);
+    Tcl_DecrRefCount(given);
+    return (TclException(wrongUsage) << words).raise();
+}
+
 // The root word is examined before the operation word.
 int registryCommand(ClientData, Tcl_Interp*, int objc, Tcl_Obj* const objv[]) {
     if (objc < 4 || objc > 6) {
-        return TclException(wrongUsage).raise();
+        return raiseWrongUsage(objc, objv);
     }
     platform::RegistryRoot root;
     if (!platform::findRegistryRoot(Tcl_GetString(objv[2]), root)) {
@@ -103,11 +119,11 @@ int registryCommand(ClientData, Tcl_Interp*, int objc, Tcl_Obj* const objv[]) {
     if (std::strcmp(operation, "delete") == 0) {
         return objc == 4 ? registryDelete(root, objv) : TclException(deleteUsage).raise();
     }
-    return (TclException(wrongUsage) << tclToString(objv[1])).raise();
+    return raiseWrongUsage(objc, objv);
 }
 
 } // namespace
 
 void registerRegistryCommand() {
-    Tcl_CreateObjCommand(TgTclGlobs::interp, "registry", registryCommand, nullptr, nullptr);
+    createProgramCommand(TgTclGlobs::interp, "registry", registryCommand, nullptr, nullptr);
 }

@@ -280,6 +280,7 @@ const char* TclClass::keepName(const String& name) {
     return stored->chars();
 }
 
-TclObject* abstractClassFactory(TclClass*, int, Tcl_Obj* const[]) {
+TclObject* abstractClassFactory(TclClass* cls, int, Tcl_Obj* const[]) {
+    (TclError(210096) << tclToString(cls != nullptr ? cls->name() : "")).report();
     return nullptr;
 }

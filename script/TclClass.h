@@ -156,6 +156,6 @@ private:
     static TclClass* objectClass_;
 };
 
-// A factory that makes nothing: classes that cannot be instantiated pass it
-// to have their method table registered.
+// A factory that makes nothing and says so (210096, the class): classes that
+// cannot be instantiated pass it to have their method table registered.
 TclObject* abstractClassFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]);

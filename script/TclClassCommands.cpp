@@ -2,6 +2,7 @@
 #include "script/TclClassCommands.h"
 
 #include "foundation/CharacterClass.h"
+#include "script/CommandScope.h"
 #include "script/MethodName.h"
 #include "script/TclClass.h"
 #include "script/TclCtor.h"
@@ -143,6 +144,12 @@ int classCommandProc(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
     return TCL_OK;
 }
 
+// The "Class" command's procedure: a definition is a command like any other.
+int classDefinitionProc(ClientData clientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    CommandScope scope;
+    return scope.finishCommand(classCommandProc(clientData, interp, objc, objv), objc, objv);
+}
+
 // "method" Class::name args body.
 int methodCommandProc(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     if (objc != 4) {
@@ -183,7 +190,9 @@ int constructorDefinitionProc(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj*
         (TclError(210020) << tclToString(objv[1])).report();
         return reportMessagesToTcl();
     }
-    if (cls->constructor() == nullptr) {
+    // A native constructor, the class's own or inherited, takes no body; the
+    // message names the class the script named.
+    if (dynamic_cast<TclUserCtor*>(cls->constructor()) == nullptr) {
         (TclError(210019) << tclToString(cls->name())).report();
         return reportMessagesToTcl();
     }
@@ -314,7 +323,7 @@ int classPromote(TclObject* object, int objc, Tcl_Obj* const objv[]) {
 int classNew(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclClass* cls = asClass(object);
     if (cls == nullptr || cls->constructor() == nullptr) {
-        return TCL_ERROR;
+        return (TclError(210096) << tclToString(object->name())).report();
     }
     int n = firstOptionWord(2, objc, objv);
     TclObject* made = cls->constructor()->create(cls, n, objv);
@@ -348,10 +357,10 @@ void registerClassClass() {
     // answering methods.
     Tcl_CmdInfo info;
     if (cls->command() != nullptr && Tcl_GetCommandInfoFromToken(cls->command(), &info) != 0) {
-        info.objProc = classCommandProc;
+        info.objProc = classDefinitionProc;
         Tcl_SetCommandInfoFromToken(cls->command(), &info);
     }
-    Tcl_CreateObjCommand(interp, "method", methodCommandProc, nullptr, nullptr);
-    Tcl_CreateObjCommand(interp, "constructor", constructorDefinitionProc, nullptr, nullptr);
-    Tcl_CreateObjCommand(interp, "selfPromoter", selfPromoterCommandProc, nullptr, nullptr);
+    createProgramCommand(interp, "method", methodCommandProc, nullptr, nullptr);
+    createProgramCommand(interp, "constructor", constructorDefinitionProc, nullptr, nullptr);
+    createProgramCommand(interp, "selfPromoter", selfPromoterCommandProc, nullptr, nullptr);
 }

@@ -18,6 +18,7 @@
 #include "script/TclDebugger.h"
 
 #include "platform/SharedLibrary.h"
+#include "script/CommandScope.h"
 
 #include <cstring>
 #include <expect_tcl.h>
@@ -93,5 +94,5 @@ int debugCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]
 } // namespace
 
 void registerDebugCommand(Tcl_Interp* interp) {
-    Tcl_CreateObjCommand(interp, "debug", debugCommand, nullptr, nullptr);
+    createProgramCommand(interp, "debug", debugCommand, nullptr, nullptr);
 }

@@ -93,14 +93,8 @@ void takeTclError() {
         return;
     }
     ExceptionHandler& handler = currentExceptionHandler();
-    // The error code of the failed evaluation itself; "NONE" when it set none.
-    Tcl_Obj* options = Tcl_GetReturnOptions(interp, TCL_ERROR);
-    Tcl_IncrRefCount(options);
-    Tcl_Obj* key = Tcl_NewStringObj("-errorcode", -1);
-    Tcl_IncrRefCount(key);
-    Tcl_Obj* errorCode = nullptr;
-    Tcl_DictObjGet(nullptr, options, key, &errorCode);
-    if (errorCode != nullptr && std::strncmp(Tcl_GetString(errorCode), "ErrorStack", 10) == 0) {
+    Tcl_Obj* errorCode = failedErrorCode(interp);
+    if (std::strncmp(Tcl_GetString(errorCode), "ErrorStack", 10) == 0) {
         if (!restoreMessages(errorCode, handler)) {
             handler.add(ERROR, 210090);
         }
@@ -108,8 +102,23 @@ void takeTclError() {
         handler.add(ERROR, 210048) << tclToString(Tcl_GetObjResult(interp));
         Tcl_ResetResult(interp);
     }
+    Tcl_DecrRefCount(errorCode);
+}
+
+Tcl_Obj* failedErrorCode(Tcl_Interp* interp) {
+    Tcl_Obj* options = Tcl_GetReturnOptions(interp, TCL_ERROR);
+    Tcl_IncrRefCount(options);
+    Tcl_Obj* key = Tcl_NewStringObj("-errorcode", -1);
+    Tcl_IncrRefCount(key);
+    Tcl_Obj* errorCode = nullptr;
+    Tcl_DictObjGet(nullptr, options, key, &errorCode);
+    if (errorCode == nullptr) {
+        errorCode = Tcl_NewStringObj("NONE", -1);
+    }
+    Tcl_IncrRefCount(errorCode);
     Tcl_DecrRefCount(key);
     Tcl_DecrRefCount(options);
+    return errorCode;
 }
 
 void transferTclError() {

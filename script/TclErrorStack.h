@@ -5,6 +5,8 @@
 // code whose Tcl evaluation failed turns the error back into messages.
 #pragma once
 
+#include <tcl.h>
+
 class ExceptionHandler;
 
 // Writes the handler's messages into the interpreter's result and error
@@ -21,5 +23,9 @@ int reportMessagesToTcl();
 // ERROR 210048 with the result text, and the result is reset. An
 // "ErrorStack" code that is not a list of triples adds ERROR 210090.
 void takeTclError();
+// The error code of the interpreter's failed evaluation itself ("NONE" when
+// it set none), with a reference the caller releases.
+Tcl_Obj* failedErrorCode(Tcl_Interp* interp);
+
 // The same, under the name used outside the scripting host.
 void transferTclError();

@@ -4,6 +4,7 @@
 #include "foundation/CVList.h"
 #include "foundation/ExceptionHandler.h"
 #include "script/BackgroundError.h"
+#include "script/CommandScope.h"
 #include "script/GarbageCollector.h"
 #include "script/MethodName.h"
 #include "script/ResultSaver.h"
@@ -305,6 +306,7 @@ static int dispatchMissing(TclObject* object, TclClass* cls, int objc, Tcl_Obj* 
 }
 
 int objectCommandProc(ClientData clientData, Tcl_Interp*, int objc, Tcl_Obj* const objv[]) {
+    CommandScope scope;
     auto* object = static_cast<TclObject*>(clientData);
     GarbageCollector::CallGuard inCall(object);
     TclClass* cls = object->objectClass();
@@ -319,7 +321,7 @@ int objectCommandProc(ClientData clientData, Tcl_Interp*, int objc, Tcl_Obj* con
     } else {
         code = dispatchMissing(object, cls, objc, objv);
     }
-    return code == TCL_ERROR ? reportMessagesToTcl() : code;
+    return scope.finishMethod(code, cls, objc, objv);
 }
 
 void evalAttributeScript(TclObject* object, const String& key) {

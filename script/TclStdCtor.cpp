@@ -2,6 +2,7 @@
 #include "script/TclStdCtor.h"
 
 #include "foundation/ExceptionHandler.h"
+#include "script/CommandScope.h"
 #include "script/TclError.h"
 #include "script/TclErrorStack.h"
 #include "script/TclText.h"
@@ -54,6 +55,12 @@ TclCtor* TclStdCtor::cloneFor(TclClass* cls) {
 }
 
 int constructorCommandProc(ClientData clientData, Tcl_Interp* interp, int objc,
+                           Tcl_Obj* const objv[]) {
+    CommandScope scope;
+    return scope.finishCommand(TclStdCtor::makeObject(clientData, interp, objc, objv), objc, objv);
+}
+
+int TclStdCtor::makeObject(ClientData clientData, Tcl_Interp* interp, int objc,
                            Tcl_Obj* const objv[]) {
     auto* ctor = static_cast<TclStdCtor*>(clientData);
     if (objc < 3) {

@@ -24,6 +24,10 @@ public:
 private:
     friend int constructorCommandProc(ClientData, Tcl_Interp*, int, Tcl_Obj* const[]);
     static void commandDeleted(ClientData clientData);
+    // The command's work, which constructorCommandProc runs in a
+    // CommandScope.
+    static int makeObject(ClientData clientData, Tcl_Interp* interp, int objc,
+                          Tcl_Obj* const objv[]);
 
     TclFactory factory_;
     Tcl_Command command_ = nullptr;

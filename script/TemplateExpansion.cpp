@@ -3,6 +3,7 @@
 
 #include "foundation/PathName.h"
 #include "foundation/String.h"
+#include "script/CommandScope.h"
 #include "script/ExpTextFilter.h"
 #include "script/FileContents.h"
 #include "script/TclErrorStack.h"
@@ -235,6 +236,6 @@ int expandTextCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const o
 } // namespace
 
 void registerTemplateCommands(Tcl_Interp* interp) {
-    Tcl_CreateObjCommand(interp, "expand_file", expandFileCommand, nullptr, nullptr);
-    Tcl_CreateObjCommand(interp, "expand_text", expandTextCommand, nullptr, nullptr);
+    createProgramCommand(interp, "expand_file", expandFileCommand, nullptr, nullptr);
+    createProgramCommand(interp, "expand_text", expandTextCommand, nullptr, nullptr);
 }

@@ -57,8 +57,7 @@ int renamingPhaseVersion(ItemFinder_proxy& finder, const ConfigVersion& context,
         diagram->guardAccess();
         phaseVersion = selectedIn(diagram->phase, context);
     } else {
-        currentExceptionHandler().add(ERROR, "Could not find phase version of %.")
-            << finder.obid().text();
+        currentExceptionHandler().add(ERROR, 112320) << finder.obid().text();
         return -1;
     }
     return 0;

@@ -429,8 +429,9 @@ TEST(NewUser, AReverseEngineeringRunStartsAtNoLevelWithoutAMessage) {
     // A home with nothing in it and no user file named: only the
     // installation's configuration is there. The type tables' first lookup
     // makes the global context. An installation that names no position at
-    // all keeps the rule that the first global context fails (the attribute
-    // is made all the same).
+    // all keeps the rule that the first global context fails: the attribute
+    // whose type needed it fails with those messages and is not made, and
+    // the script's retry makes exactly one.
     TestTree home, bare;
     std::filesystem::create_directories(bare / "etc");
     std::filesystem::create_directory_symlink(std::string(ZIDIRID_SOURCE_DIR) + "/etc/message", bare / "etc/message");
@@ -440,8 +441,8 @@ TEST(NewUser, AReverseEngineeringRunStartsAtNoLevelWithoutAMessage) {
         std::vector<std::string> printed;
     };
     const Case cases[] = {
-        {"the installation's own", ZIDIRID_SOURCE_DIR, {"0", "", "1", "None"}},
-        {"one without a position", bare.path(), {"1", "010100 115001", "1", "None"}},
+        {"the installation's own", ZIDIRID_SOURCE_DIR, {"0", "", "1", "1", "None"}},
+        {"one without a position", bare.path(), {"1", "010100 115001", "0", "1", "None"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -455,7 +456,9 @@ TEST(NewUser, AReverseEngineeringRunStartsAtNoLevelWithoutAMessage) {
             }
             puts $failed
             puts [lsort $numbers]
-            puts [regexp {^@REAttrib[0-9a-f]+&$} [lindex [$c reAttribSet] 0]]
+            puts [llength [$c reAttribSet]]
+            if {$failed} {$c addAttrib {x : int} {}}
+            puts [regexp {^@REAttrib[0-9a-f]+&$} [$c reAttribSet]]
             puts [[ClientContext::global] currentLevel]
         )");
         const ProgramResult result = ProgramRun({script.path()})
@@ -468,7 +471,7 @@ TEST(NewUser, AReverseEngineeringRunStartsAtNoLevelWithoutAMessage) {
                                          .run();
         EXPECT_EQ(result.status, 0) << result.err;
         const std::vector<std::string> lines = result.outLines();
-        ASSERT_EQ(lines.size(), 6u) << result.out << result.err;
+        ASSERT_EQ(lines.size(), 7u) << result.out << result.err;
         EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end() - 1), c.printed) << result.out;
     }
 }

@@ -182,7 +182,7 @@ TEST_F(TypeTableScripts, AnObjectOfTheGenericConstructorHasNoTableBehindItsMetho
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.cls) + " " + c.call);
         ok(std::string(c.cls) + " new x");
-        EXPECT_EQ(failure(std::string("x ") + c.call), raised({{ERROR, 210037, {"x", c.cls}}}));
+        EXPECT_EQ(failure(std::string("x ") + c.call), raised({{ERROR, 316003, {"x", c.cls}}}));
         ok("x delete");
     }
 }

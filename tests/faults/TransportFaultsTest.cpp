@@ -229,9 +229,9 @@ TEST_F(TransportFaults, UdpRepliesThatAreLateCutOrDoubled) {
         {"late", R"({"calls": [{"delay": 0.5}]})", "delay", -1, {120014}},
         {"cut in the header", R"({"calls": [{"cut_after": 10}]})", "cut_after", -1, {120014}},
         // The reply is consumed; its results fail to decode in the caller's
-        // messages.
+        // messages, which name the call.
         {"cut in the results", R"({"calls": [{"cut_after": -6}]})", "cut_after", 0,
-         {120018, 120036}},
+         {120018, 120048, 120036}},
         {"sent twice", R"({"default": {"twice": true}})", "twice", 0, {}},
     };
     for (const auto& c : cases) {

@@ -239,7 +239,7 @@ TEST_F(CallPath, UnreadableResultsFailInsideASuccessfulExchange) {
     OBID target = makeId("Widget", 1);
     ORB_Request request(target, widgetInterface, 1, spin.args);
     EXPECT_EQ(request.invoke(), 0);
-    EXPECT_EQ(numbers(), (std::vector<int>{120018, 120036}));
+    EXPECT_EQ(numbers(), (std::vector<int>{120018, 120048, 120036}));
 }
 
 TEST_F(CallPath, DeltasMarkProxiesBeforeTheResultsAreRead) {

@@ -161,7 +161,7 @@ TEST_F(TcpTransport, ALengthBeyondTheRecordIsRefusedBeforeAnythingIsAllocated) {
                      "default": {}})");
     int sum = 0;
     ASSERT_EQ(callAdd(object(), 1, &sum), 0) << "the reply was consumed";
-    EXPECT_EQ(numbers(), (std::vector<int>{120018, 120036}));
+    EXPECT_EQ(numbers(), (std::vector<int>{120018, 120048, 120036}));
     // The connection goes on with the next record.
     ASSERT_EQ(callAdd(object(), 1, &sum), 0);
     EXPECT_EQ(sum, 2);

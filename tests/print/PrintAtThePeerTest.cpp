@@ -97,10 +97,10 @@ TEST_F(PrintAtThePeer, AnEPSPrintsResultAndFileAgreeWhateverFontMetricsItFinds) 
         {"a message pending before the call", true, true},
         {"no metrics and a message pending before", false, true},
     };
-    // The information box reads the device's size with the print's own
-    // messages pending.
+    // The information box reads the device's size and the print-out's
+    // objects with the print's own messages pending.
     ok("proc tgtkerror {message} {lappend ::background $message}");
-    ok("method DiagramPrintOut::printInfoBox {po dev} {lappend ::widths [$dev width]}");
+    ok("method DiagramPrintOut::printInfoBox {po dev} {lappend ::widths [$dev width] [$po diagram] [$po configVersion] [$po systemVersion]}");
     ok("$po horNumPages 1; $po verNumPages 1");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,11 +114,12 @@ TEST_F(PrintAtThePeer, AnEPSPrintsResultAndFileAgreeWhateverFontMetricsItFinds) 
         ok("set ::widths {}; set ::background {}");
         EXPECT_EQ(ok("$printer printEncapsulated $po Orders {" + path + "} EPSI"), "");
         EXPECT_EQ(ok("set ::background"), "");
-        EXPECT_EQ(ok("llength $::widths"), "1");
+        EXPECT_EQ(ok("llength $::widths"), "4");
         ExceptionHandler& handler = currentExceptionHandler();
         ASSERT_EQ(handler.count(), c.pendingBefore ? 1 : 0);
-        if (c.pendingBefore)
+        if (c.pendingBefore) {
             EXPECT_EQ(handler[0]->number(), 260004);
+        }
         handler.clear();
         const std::string text = readWholeFile(path);
         EXPECT_EQ(text.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);

@@ -173,8 +173,8 @@ TEST_F(ItemBodies, ARenamingWithoutAPhaseVersionSendsNothing) {
         // A plain finder has no phase version whose directories could follow.
         handler.clear();
         EXPECT_EQ(rename(finder.proxy(), ref, context), -1);
-        ASSERT_EQ(posted(), (std::vector<Posted>{{ERROR, 0}, {ERROR, 112275}}));
-        EXPECT_EQ(textOf(0), "Could not find phase version of " +
+        ASSERT_EQ(posted(), (std::vector<Posted>{{ERROR, 112320}, {ERROR, 112275}}));
+        EXPECT_EQ(textOf(0), "Could not find the phase version of " +
                                  std::string(finder.proxy()->obid().text().chars()) + ".");
         const std::string text = textOf(1);
         const size_t item = text.find("Order"), newName = text.find("New Name"), in = text.find("Main 1");

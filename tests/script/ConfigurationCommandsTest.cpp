@@ -3,6 +3,7 @@
 // configuration.
 #include "HostCommandFixture.h"
 
+#include "foundation/ExceptionHandler.h"
 #include "foundation/K5UBEnvironment.h"
 #include "foundation/ProcessEnvironment.h"
 #include "tests/support/TestTree.h"
@@ -196,7 +197,11 @@ TEST_F(ConfigurationCommandTest, GetAnswersTheValueReadBeforeTheAccessVariableIs
 
 TEST_F(ConfigurationCommandTest, PathNameFoundMessageNamesItsParts) {
     EXPECT_EQ(failure("k5_path_name etc prolog.ps"), 210040);
-    EXPECT_EQ(errorTexts().front(), "No installed file \"prolog.ps\" was found in \"etc\".");
+    EXPECT_EQ(errorTexts().front(),
+              "No installed file of base name \"prolog\" and extension \"ps\" was found in \"etc\".");
+    EXPECT_EQ(failure("k5_path_name etc prolog"), 210040);
+    EXPECT_EQ(errorTexts().front(),
+              "No installed file of base name \"prolog\" and extension \"\" was found in \"etc\".");
 }
 
 TEST_F(ConfigurationCommandTest, ArgsFileThatCannotBeWrittenFails) {
@@ -216,3 +221,39 @@ TEST_F(ConfigurationCommandTest, ArgsFileThatCannotBeWrittenFails) {
 }
 
 } // namespace
+
+TEST_F(ConfigurationCommandTest, ASaveThatSkippedASettingSaysSoAndFailsNothingAfterIt) {
+    // A name with a blank cannot be written so that it reads back: the save
+    // does the rest, shows its warning and leaves nothing for the next
+    // command, which a script would otherwise retry after doing its work.
+    ok("k5_var set {K5_sp ace} v PW; k5_var set K5_kept 7");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(eval("k5_var save"), TCL_OK) << result();
+    const std::string console = testing::internal::GetCapturedStderr();
+    EXPECT_NE(console.find("WARNING [11035]"), std::string::npos) << console;
+    EXPECT_EQ(currentExceptionHandler().count(), 0);
+    EXPECT_EQ(ok("Class Probe : Object {}; Probe new p; p objType"), "Probe");
+    EXPECT_EQ(ok("k5_var get K5_kept"), "7");
+}
+
+TEST_F(ConfigurationCommandTest, EveryUsageMessageIsFilledIn) {
+    struct Case {
+        const char* script;
+        int number;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"k5_msg set 5", 210021, "The method \"set\" is not defined in class \"k5_msg\"."},
+        {"registry", 210068, "words given: \"\""},
+        {"registry get", 210068, "words given: \"get\""},
+        {"registry delete HKEY_CURRENT_USER", 210068, "words given: \"delete HKEY_CURRENT_USER\""},
+        {"registry rename HKEY_CURRENT_USER Software", 210068, "words given: \"rename HKEY_CURRENT_USER Software\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(failure(c.script), c.number);
+        const std::string text = errorTexts().front();
+        EXPECT_NE(text.find(c.text), std::string::npos) << text;
+        EXPECT_EQ(text.find('%'), std::string::npos) << text;
+    }
+}

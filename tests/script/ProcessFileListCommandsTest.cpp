@@ -186,7 +186,7 @@ TEST_F(EvalEncryptedTest, RunsThePlainScriptInTheCallersScope) {
 TEST_F(EvalEncryptedTest, AFailingScriptShowsNothingOfItself) {
     hide("set secret-text 1; error secret-text");
     EXPECT_EQ(eval("eval_encrypted $hidden"), TCL_ERROR);
-    EXPECT_EQ(result(), "");
+    EXPECT_EQ(result(), "ERROR [210098]: The command \"eval_encrypted\" failed without saying why.");
     EXPECT_EQ(eval("catch {eval_encrypted $hidden}; set errorInfo"), TCL_OK);
     EXPECT_EQ(result().find("secret"), std::string::npos) << result();
 }

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <fstream>
 
 using ::testing::HasSubstr;
 
@@ -108,6 +109,21 @@ TEST_F(RegistryCommandTest, FailuresCarryTheSystemsText) {
     ok("registry create HKEY_CURRENT_USER A\\\\B");
     EXPECT_EQ(failure("registry delete HKEY_CURRENT_USER A"), 210074);
     EXPECT_THAT(errorTexts().front(), HasSubstr("Directory not empty"));
+}
+
+TEST_F(RegistryCommandTest, AStoreFileThatCannotBeReadIsNamed) {
+    ok("registry create HKEY_CURRENT_USER A");
+    const std::string file = tree.path() + "/registry/HKEY_CURRENT_USER";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    {
+        std::ofstream corrupt(file, std::ios::binary | std::ios::trunc);
+        corrupt << "no record of the store\n";
+    }
+    for (const char* script : {"registry get HKEY_CURRENT_USER A Name", "registry create HKEY_CURRENT_USER B"}) {
+        SCOPED_TRACE(script);
+        EXPECT_EQ(failure(script), 210074);
+        EXPECT_THAT(errorTexts().front(), HasSubstr(file));
+    }
 }
 
 TEST_F(RegistryCommandTest, SetOnAMissingKeyCreatesNothing) {

@@ -82,6 +82,13 @@ const ScriptCase classCommandCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(ClassCommands, ClassCommandCases, ::testing::ValuesIn(classCommandCases));
 
+TEST_F(ObjectModelTest, ABodyForANativeConstructorNamesTheClassTheScriptNamed) {
+    // A has no constructor of its own: the one it has is Object's.
+    ok("Class A : Object {}");
+    EXPECT_EQ(failure("constructor A {c t} {}"), 210019);
+    EXPECT_EQ(errorTexts().front(), "The class \"A\" has a native constructor that cannot be given a body.");
+}
+
 TEST_F(ObjectModelTest, AClassWithAnEmptySuperclassListLeavesNoClass) {
     EXPECT_EQ(failure("Class E : {} {method m}"), 210024);
     EXPECT_EQ(TclClass::find("E", false), nullptr);

@@ -79,8 +79,8 @@ protected:
 
 TEST_F(NativeClassesTest, AbstractClassesHaveTheirMethodsButMakeNoObjects) {
     EXPECT_EQ(ok("lsort [Abstract info methods]"), "m onlyFirst");
-    EXPECT_EQ(failure("Abstract new"), 0);
-    EXPECT_EQ(result(), "");
+    EXPECT_EQ(failure("Abstract new"), 210096);
+    EXPECT_EQ(result(), "ERROR [210096]: The class \"Abstract\" makes no objects of its own.");
     // Without a factory a registration keeps no method table.
     EXPECT_EQ(ok("NoFactory info methods"), "");
     EXPECT_FALSE(commandExists("::NoFactory::constructor"));

@@ -205,7 +205,7 @@ TEST_F(ItemRenames, TheDirectoriesAndFilesNamedAfterTheItemFollowIt) {
          .finder = savedGroupVersion,
          .made = {cad},
          .result = -1,
-         .posted = {0, 112275},
+         .posted = {112320, 112275},
          .present = {cad},
          .renamings = 0,
          .decompositions = 0},

@@ -1,0 +1,114 @@
+// Commands whose answer is the truth: see CommandScope.h.
+#include "script/CommandScope.h"
+
+#include "foundation/ExceptionHandler.h"
+#include "script/TclClass.h"
+#include "script/TclErrorStack.h"
+#include "script/TclText.h"
+#include "script/TgTclGlobs.h"
+
+#include <cstring>
+
+namespace {
+
+// Whether the interpreter's error already lists at least one message: an
+// "ErrorStack" error code with a triple, as a command inside this one or the
+// handler itself reported it.
+bool errorHoldsMessages(Tcl_Interp* interp) {
+    Tcl_Obj* code = failedErrorCode(interp);
+    bool holds = false;
+    int count = 0;
+    Tcl_Obj** parts = nullptr;
+    if (Tcl_ListObjGetElements(nullptr, code, &count, &parts) == TCL_OK && count == 2 &&
+        std::strcmp(Tcl_GetString(parts[0]), "ErrorStack") == 0) {
+        int triples = 0;
+        holds = Tcl_ListObjLength(nullptr, parts[1], &triples) == TCL_OK && triples > 0;
+    }
+    Tcl_DecrRefCount(code);
+    return holds;
+}
+
+struct ProgramCommand {
+    Tcl_ObjCmdProc* procedure;
+    ClientData clientData;
+    Tcl_CmdDeleteProc* deleteProcedure;
+};
+
+int programCommandProc(ClientData clientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    auto* command = static_cast<ProgramCommand*>(clientData);
+    CommandScope scope;
+    int code = command->procedure(command->clientData, interp, objc, objv);
+    return scope.finishCommand(code, objc, objv);
+}
+
+void programCommandDeleted(ClientData clientData) {
+    auto* command = static_cast<ProgramCommand*>(clientData);
+    if (command->deleteProcedure != nullptr) {
+        command->deleteProcedure(command->clientData);
+    }
+    delete command;
+}
+
+} // namespace
+
+CommandScope::CommandScope() : handler_(currentExceptionHandler()) {
+    if (handler_.count() > 0) {
+        earlier_ = new ExceptionHandler;
+        *earlier_ = handler_;
+        handler_.clear();
+    }
+}
+
+CommandScope::~CommandScope() {
+    if (earlier_ == nullptr) {
+        return;
+    }
+    ExceptionHandler later;
+    later = handler_;
+    handler_ = *earlier_;
+    handler_.appendMessages(later);
+    delete earlier_;
+}
+
+template <class Describe>
+int CommandScope::finish(int code, bool keepTclText, Describe describe) {
+    Tcl_Interp* interp = TgTclGlobs::interp;
+    if (interp == nullptr) {
+        return code;
+    }
+    if (code == TCL_ERROR) {
+        if (handler_.count() == 0 && !errorHoldsMessages(interp)) {
+            if (Tcl_GetCharLength(Tcl_GetObjResult(interp)) == 0) {
+                describe();
+            } else if (!keepTclText) {
+                takeTclError();
+            }
+        }
+        return handler_.count() > 0 ? reportMessagesToTcl() : TCL_ERROR;
+    }
+    for (int i = handler_.count() - 1; i >= 0; --i) {
+        handler_[i]->print();
+    }
+    handler_.discardFrom(0);
+    return code;
+}
+
+int CommandScope::finishMethod(int code, TclClass* cls, int objc, Tcl_Obj* const objv[]) {
+    return finish(code, false, [&] {
+        handler_.add(ERROR, 210097) << (objc > 1 ? tclToString(objv[1]) : String())
+                                    << tclToString(objv[0])
+                                    << tclToString(cls != nullptr ? cls->name() : "");
+    });
+}
+
+int CommandScope::finishCommand(int code, int objc, Tcl_Obj* const objv[]) {
+    return finish(code, true, [&] {
+        handler_.add(ERROR, 210098) << (objc > 0 ? tclToString(objv[0]) : String());
+    });
+}
+
+Tcl_Command createProgramCommand(Tcl_Interp* interp, const char* name, Tcl_ObjCmdProc* procedure,
+                                 ClientData clientData, Tcl_CmdDeleteProc* deleteProcedure) {
+    auto* command = new ProgramCommand{procedure, clientData, deleteProcedure};
+    return Tcl_CreateObjCommand(interp, name, programCommandProc, command, programCommandDeleted);
+}

@@ -1,0 +1,238 @@
+// Every Tcl class the program registers and every method of each, called at
+// the peer's fixture repository with the argument shapes a script gets
+// wrong, each with a message pending from before: whatever the call
+// answers, that message neither fails it nor stands in its error and is
+// still pending afterwards, nothing else is; a failure answers a non-empty
+// result of numbered messages, none with a placeholder left unfilled.
+#include "foundation/ConfigurationNames.h"
+#include "foundation/ExceptionHandler.h"
+#include "foundation/K5Environment.h"
+#include "foundation/Message.h"
+#include "program/SubsystemClasses.h"
+#include "script/TclClass.h"
+#include "script/TclObject.h"
+#include "tests/orb/OrbTclFixture.h"
+#include "tests/repository/FixtureRepositoryPeer.h"
+#include "tests/support/TestTree.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+class BindingWalk : public OrbTclFixture<FixtureRepositoryPeer> {
+protected:
+    void SetUp() override {
+        // Calls that write files write them into a scratch directory.
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(tree_.path());
+        OrbTclFixture<FixtureRepositoryPeer>::SetUp();
+        for (const K5Default* d = builtInDefaults; d->name; ++d)
+            configuration.set(d->name, d->value, K5_RW);
+        configuration.set(K5_home, ZIDIRID_SOURCE_DIR, K5_RW);
+        configuration.set(K5_levelpath, "", K5_PW);
+    }
+    // The peer with further scenario members, and the program's classes.
+    void begin(const std::string& more = "") {
+        start(more);
+        // A store the global client context may replace and destroy.
+        store_ = new FixtureConfiguration(configuration);
+        setGlobalEnvironment(store_);
+        registerSubsystemClasses();
+        currentExceptionHandler().clear();
+    }
+    void TearDown() override {
+        // Unless the global context took it over.
+        const bool ownStore = &globalEnvironment() == store_;
+        OrbTclFixture<FixtureRepositoryPeer>::TearDown();
+        if (ownStore)
+            delete store_;
+        std::filesystem::current_path(previous_);
+    }
+
+    // The registered classes by name, "Class" itself left out.
+    static std::map<std::string, TclClass*> classes() {
+        std::map<std::string, TclClass*> found;
+        CVList<TclObject> objects;
+        TclObject::listObjects(objects);
+        for (int i = 0; i < objects.count(); ++i)
+            if (auto* cls = dynamic_cast<TclClass*>(objects[i]); cls && cls != TclClass::classClass())
+                found.emplace(cls->name(), cls);
+        return found;
+    }
+
+    // An object of the class: one made with "new" from nothing, a name, or
+    // the identifier of a fixture object of the same class; empty when none
+    // can be made.
+    std::string objectOf(const std::string& cls, int n) {
+        std::vector<std::string> tries = {cls + " new", cls + " new walked" + std::to_string(n)};
+        for (const auto& [path, id] : fixtureRepository::objects())
+            if (cls == id.className.chars()) {
+                tries.push_back(cls + " new {" + id.text().chars() + "}");
+                break;
+            }
+        for (const std::string& script : tries) {
+            if (eval(script) == TCL_OK && !result().empty())
+                return result();
+        }
+        currentExceptionHandler().clear();
+        return {};
+    }
+
+    int calls = 0;
+    std::vector<std::string> broken;
+    TestTree tree_;
+    std::filesystem::path previous_;
+    K5Environment* store_ = nullptr;
+
+    // One call under the rule.
+    void check(const std::string& script) {
+        ++calls;
+        ExceptionHandler& handler = currentExceptionHandler();
+        handler.clear();
+        handler.add(WARNING, 210048) << "pending-from-before";
+        const int code = eval(script);
+        const std::string answer = result();
+        std::string fault;
+        if (answer.find("pending-from-before") != std::string::npos)
+            fault = "its answer holds the message from before";
+        else if (handler.count() != 1 || handler[0]->number() != 210048)
+            fault = "leaves " + std::to_string(handler.count()) + " messages";
+        else if (code == TCL_ERROR) {
+            const auto triples = errorTriples();
+            if (answer.empty() || triples.empty())
+                fault = "fails without a numbered message";
+            for (const auto& t : triples)
+                if (t.size() == 3 && (t[2].find('%') != std::string::npos || t[2] == "(Message not available)"))
+                    fault = "message " + t[1] + " reads \"" + t[2] + "\"";
+        }
+        if (!fault.empty())
+            broken.push_back(script + ": " + fault + "\n    -> " + answer);
+        handler.clear();
+    }
+};
+
+TEST_F(BindingWalk, EveryMethodOfEveryClassAnswersForItsOwnWork) {
+    begin();
+    // An object of another class, for arguments that must be of a class.
+    const std::string other = ok("List new");
+    const std::vector<std::string> shapes = {"", "{}", "notANumber", other, "a b c d e f g h i"};
+    // Words that end the object or the process, or wait for a person.
+    const std::set<std::string> skipped = {"delete", "destructor", "debug"};
+    int n = 0;
+    int classCount = 0;
+    for (const auto& [name, cls] : classes()) {
+        ++classCount;
+        for (const std::string& shape : shapes)
+            check(name + " new " + shape);
+        const std::string object = objectOf(name, ++n);
+        if (object.empty())
+            continue;
+        std::vector<std::string> methods;
+        for (TclClass* c = cls; c != nullptr; c = c->supers().count() ? c->supers()[0] : nullptr) {
+            DictIter<CharPtr, TclClassCB> entries(c->ownCallbacks());
+            for (auto* e = entries.first(); e != nullptr; e = entries.next())
+                methods.push_back(e->key.text());
+        }
+        for (const std::string& method : methods) {
+            if (skipped.count(method))
+                continue;
+            for (const std::string& shape : shapes) {
+                if (!commandExists(object))
+                    break;
+                check(object + " " + method + " " + shape);
+            }
+        }
+        eval("catch {" + object + " delete}");
+    }
+    EXPECT_GT(classCount, 100);
+    std::string all;
+    for (const auto& b : broken)
+        all += b + "\n";
+    EXPECT_TRUE(broken.empty()) << broken.size() << " of " << calls << " calls break the rule:\n" << all;
+    std::printf("%d calls over %d classes\n", calls, classCount);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BindingWalk, ClassesThatMakeNoObjectsSaySoNamingTheClass) {
+    begin();
+    const std::string handler = ok("ModuleHandler new");
+    const struct {
+        std::string script;
+        const char* cls;
+    } cases[] = {
+        {"PrintOut new", "PrintOut"},
+        {"GrDevice new", "GrDevice"},
+        {"CustLocation new a.b", "CustLocation"},
+        {"DefLocKnowledgeDB new a.b " + handler, "DefLocKnowledgeDB"},
+        {"CustDefinition new x", "CustDefinition"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(fails(c.script), std::vector<int>{210096});
+        EXPECT_NE(result().find(std::string("\"") + c.cls + "\""), std::string::npos) << result();
+        EXPECT_EQ(currentExceptionHandler().count(), 0);
+    }
+}
+
+TEST_F(BindingWalk, AContextThatIsNoIdentifierPathFailsAndLeavesNothingForTheNextCommand) {
+    begin();
+    ok("OpenKnowledgeDB new o.db [ModuleHandler new]");
+    // A level string where an identifier path belongs loads nothing.
+    const std::vector<int> numbers = fails("o.db context /Corp");
+    ASSERT_FALSE(numbers.empty()) << result();
+    EXPECT_EQ(numbers.front(), 120015) << result();
+    EXPECT_EQ(currentExceptionHandler().count(), 0);
+    EXPECT_EQ(ok("StdTypeTable::createTable").empty(), false);
+    // An empty path fails, and says which method of which object.
+    EXPECT_EQ(fails("o.db context {}"), std::vector<int>{210097});
+    EXPECT_NE(result().find("\"context\" of \"o.db\""), std::string::npos) << result();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BindingWalk, AModuleHandlerThatCannotReadALevelFails) {
+    // The system version's look-up of its modules file answers with a
+    // message: the handler does not know what the level holds, and says so
+    // instead of succeeding and leaving the message for the next command.
+    begin(fixtureRepository::faults({fixtureRepository::fault(
+        "Corp/Proj/Main/1/Analysis/Billing", "message", R"("number": 120013)")}));
+    const std::string mh = ok("ModuleHandler new");
+    ok("[ClientContext::global] setLevelPath /Corp/Proj/Main:1/Analysis.Analysis/Billing.system");
+    EXPECT_EQ(fails(mh + " setCurrentContext"), std::vector<int>{120013});
+    EXPECT_EQ(currentExceptionHandler().count(), 0);
+    EXPECT_EQ(ok(mh + " warningSet"), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BindingWalk, AReplyWhoseResultsCannotBeReadNamesTheCall) {
+    const std::string orders = "Corp/Proj/Main/1/Analysis/Billing/Orders";
+    begin(fixtureRepository::faults({fixtureRepository::fault(orders, "cut_results")}));
+    const std::string context = ok("PIPropInfo new");
+    const std::string graph = ok(std::string("Graph new {") + fixtureRepository::id(orders).text().chars() + "}");
+    // Whether the load then fails is the property context's to decide; what
+    // it reports, as its error or on the console, names the call.
+    testing::internal::CaptureStderr();
+    const int code = eval(context + " load " + graph);
+    const std::string console = testing::internal::GetCapturedStderr();
+    const std::string reported = code == TCL_ERROR ? result() : console;
+    EXPECT_NE(reported.find("[120048]: The call of PropertyObject operation \"loadProperties("),
+              std::string::npos)
+        << reported;
+    EXPECT_EQ(currentExceptionHandler().count(), 0);
+}
+
+} // namespace
