@@ -448,6 +448,30 @@ TEST_P(OutputTargets, EveryWriterTreatsWhatStandsAtItsPathAsAnOpenForWritingWoul
     }
 }
 
+// A script that ends the program with a printer document still open: the
+// old file stays as it was, and nothing of the document beside it.
+TEST(OutputLeftOpen, TheProgramsExitLeavesTheOldFileAndNothingBesideIt) {
+    OrbPeer peer(fixtureRepository::scenario());
+    TestTree tree;
+    const std::string directory = tree.makeDirectory("prints");
+    const std::string target = tree.write("prints/orders.ps", plainOld);
+    tree.write("user.txt", "K5_levelpath=;\n");
+    const std::string script = tree.write(
+        "script.tcl", std::string(ordersPrintOutScript) + "$printer openFile Orders {" + target +
+                          "}\n$printer print $po\nputs [llength [glob -directory {" + directory +
+                          "} *]]\nexit 3\n");
+    const ProgramResult result = ProgramRun({script})
+                                     .environment("K5_brokerport", std::to_string(peer.udpPort()))
+                                     .environment("KadmoUserEnv", tree / "user.txt")
+                                     .environment("K5_HOME", ZIDIRID_SOURCE_DIR)
+                                     .environment("HOME", tree.path())
+                                     .run();
+    EXPECT_EQ(result.status, 3) << result.out << result.err;
+    EXPECT_NE(result.out.find("\n2\n"), std::string::npos) << "the document was beside its target: " << result.out;
+    EXPECT_EQ(namesUnder(directory), std::set<std::string>{"orders.ps"});
+    EXPECT_EQ(readWholeFile(target), plainOld);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, OutputTargets, ::testing::ValuesIn(kinds), [](const auto& info) {
     std::string name;
     for (const char* c = info.param.name; *c; ++c)
