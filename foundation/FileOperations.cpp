@@ -301,17 +301,25 @@ bool copyBlocks(std::FILE* source, const char* fromText, const char* toText, Wri
     }
 }
 
+// The source of a copy, opened for binary reading, or null after its
+// failure was posted.
+std::FILE* openSource(const String& fromText, const String& toText) {
+    std::FILE* source = std::fopen(fromText.chars(), "rb");
+    if (source == nullptr) {
+        failWith(11017, fromText.chars());
+        postError(11029, fromText.chars(), toText.chars());
+    }
+    return source;
+}
+
 } // namespace
 
 int copyFile(const PathName& from, const PathName& to) {
     const String fromText(from.fullName());
     const String toText(to.fullName());
-    std::FILE* source = std::fopen(fromText.chars(), "rb");
-    if (source == nullptr) {
-        failWith(11017, fromText.chars());
-        postError(11029, fromText.chars(), toText.chars());
+    std::FILE* source = openSource(fromText, toText);
+    if (source == nullptr)
         return -1;
-    }
     // Opening the target for writing would empty the source when both are
     // one file.
     if (sameFile(fromText.chars(), toText.chars())) {
@@ -349,12 +357,9 @@ int copyFile(const PathName& from, const PathName& to) {
 int copyFileInPlace(const PathName& from, const PathName& to) {
     const String fromText(from.fullName());
     const String toText(to.fullName());
-    std::FILE* source = std::fopen(fromText.chars(), "rb");
-    if (source == nullptr) {
-        failWith(11017, fromText.chars());
-        postError(11029, fromText.chars(), toText.chars());
+    std::FILE* source = openSource(fromText, toText);
+    if (source == nullptr)
         return -1;
-    }
     // The source is read whole before the copy takes the target's place, so
     // both may be one file.
     platform::BesideFile target(toText.chars(), 0666);

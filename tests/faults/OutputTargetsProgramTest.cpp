@@ -173,13 +173,10 @@ private:
 
 std::string printScript(const std::vector<std::pair<const Writer*, Site>>& sites) {
     std::ostringstream script;
-    script << ordersPrintOutScript << R"(
+    script << ordersPrintOutScript << errorNumbersScript << R"(
 proc report {name path body} {
     set code [catch {uplevel #0 [list set path $path]; uplevel #0 $body} message]
-    set numbers {}
-    if {$code} {
-        foreach m [lindex $::errorCode 1] {set numbers [linsert $numbers 0 [scan [lindex $m 1] %d]]}
-    }
+    set numbers [expr {$code ? [errorNumbers] : {}}]
     puts "=$name $code {$numbers} {[expr {$code ? {} : $message}]}"
     puts "text: [join [split $message \n] |]"
 }
