@@ -14,8 +14,9 @@
 // - a device, FIFO or socket is opened for writing and written in place,
 //   with no file beside it;
 // - a directory is refused (EISDIR), a link loop with ELOOP.
-// Every writer of the program's outputs (prints, scripts, the registry
-// store, shell links, the user's configuration file) goes through here.
+// Every writer of the program's outputs (prints, generated scripts, the
+// registry store, shell links, the user's configuration file, copies put in
+// another file's place) goes through here.
 //
 // The temporary files beside their targets are PendingFiles: removed by
 // their owner, and otherwise at the fatal stop and at exit. The program is

@@ -35,9 +35,16 @@
 
 namespace {
 
-// The account of an ordinary user, who owns the files of every case.
+// The account of an ordinary user, to whom a test run by root gives the
+// files of every case; a test run by an ordinary user keeps them.
 constexpr uid_t user = 65534;
 constexpr gid_t group = 65534;
+uid_t caseOwner() {
+    return geteuid() == 0 ? user : geteuid();
+}
+gid_t caseGroup() {
+    return geteuid() == 0 ? group : getegid();
+}
 
 enum class Refusal {
     numbered, // catch answers 1 with the system's error, then `message`
@@ -95,27 +102,30 @@ const Writer writers[] = {
 
 enum class Stands { nothing, file, link, chain, dangling, loop, fifo, device, directory };
 
+// Who runs the program: whoever runs the test, the files' owner, or root.
+enum class As { tester, owner, root };
+
 struct Kind {
     const char* name;
     Stands stands;
-    unsigned mode;     // of the file that stands there, or at the end of the links
-    bool asUser;       // the program runs as the ordinary user
-    int error;         // 0: written
+    unsigned mode; // of the file that stands there, or at the end of the links
+    As as;
+    int error; // 0: written
 };
 
 const Kind kinds[] = {
-    {"none yet", Stands::nothing, 0, false, 0},
-    {"a regular file", Stands::file, 0664, false, 0},
-    {"a private file", Stands::file, 0600, false, 0},
-    {"a write-protected file, as its owner", Stands::file, 0444, true, EACCES},
-    {"a write-protected file, as root", Stands::file, 0444, false, 0},
-    {"a link to a file", Stands::link, 0640, false, 0},
-    {"a chain of links to a file", Stands::chain, 0640, false, 0},
-    {"a link to a file not yet there", Stands::dangling, 0, false, 0},
-    {"a link loop", Stands::loop, 0, false, ELOOP},
-    {"a FIFO with a reader", Stands::fifo, 0, false, 0},
-    {"/dev/null", Stands::device, 0, false, 0},
-    {"a directory", Stands::directory, 0, false, EISDIR},
+    {"none yet", Stands::nothing, 0, As::tester, 0},
+    {"a regular file", Stands::file, 0664, As::tester, 0},
+    {"a private file", Stands::file, 0600, As::tester, 0},
+    {"a write-protected file, as its owner", Stands::file, 0444, As::owner, EACCES},
+    {"a write-protected file, as root", Stands::file, 0444, As::root, 0},
+    {"a link to a file", Stands::link, 0640, As::tester, 0},
+    {"a chain of links to a file", Stands::chain, 0640, As::tester, 0},
+    {"a link to a file not yet there", Stands::dangling, 0, As::tester, 0},
+    {"a link loop", Stands::loop, 0, As::tester, ELOOP},
+    {"a FIFO with a reader", Stands::fifo, 0, As::tester, 0},
+    {"/dev/null", Stands::device, 0, As::tester, 0},
+    {"a directory", Stands::directory, 0, As::tester, EISDIR},
 };
 
 // Where one writer writes in one case: its directory, and the path its
@@ -280,7 +290,7 @@ protected:
         ASSERT_EQ(chmod(path.c_str(), mode), 0);
         // Owned by the ordinary user, so that a root that writes it shows
         // whether the owner is kept.
-        ASSERT_EQ(chown(path.c_str(), user, group), 0);
+        ASSERT_EQ(chown(path.c_str(), caseOwner(), caseGroup()), 0);
     }
 
     static void giveToUser(const std::string& top) {
@@ -295,7 +305,7 @@ protected:
         // The test runs as root, who may write any file; the case is made
         // for an ordinary user, and the program runs as one. A test run by
         // an ordinary user runs it as itself.
-        const bool switchUser = kind.asUser && geteuid() == 0;
+        const bool switchUser = kind.as == As::owner && geteuid() == 0;
         if (switchUser)
             giveToUser(tree.path());
         return ProgramRun({file})
@@ -319,6 +329,8 @@ protected:
 
 TEST_P(OutputTargets, EveryWriterTreatsWhatStandsAtItsPathAsAnOpenForWritingWould) {
     const Kind& kind = GetParam();
+    if (kind.as == As::root && geteuid() != 0)
+        GTEST_SKIP() << "what root may write";
     std::vector<std::pair<const Writer*, Site>> sites;
     std::vector<std::unique_ptr<FifoPeer>> fifos;
     for (const Writer& writer : writers) {
@@ -429,8 +441,8 @@ TEST_P(OutputTargets, EveryWriterTreatsWhatStandsAtItsPathAsAnOpenForWritingWoul
             const bool isNew = kind.stands == Stands::nothing || kind.stands == Stands::dangling;
             EXPECT_EQ(held.st_mode & 07777, isNew ? writer.newMode : kind.mode);
             if (!isNew) {
-                EXPECT_EQ(held.st_uid, user) << "the owner kept";
-                EXPECT_EQ(held.st_gid, group) << "the group kept";
+                EXPECT_EQ(held.st_uid, caseOwner()) << "the owner kept";
+                EXPECT_EQ(held.st_gid, caseGroup()) << "the group kept";
             }
         }
 
