@@ -69,7 +69,8 @@ struct Writer {
     unsigned newMode;
     // The registry's file is where its store is, not where a script says.
     bool choosesPath = true;
-    // It reads its target before it writes it.
+    // It reads its target before it writes it, and waits for a FIFO's
+    // writer to give it the old contents.
     bool readsFirst = false;
     // It refuses a target that is not a regular file as no store of its
     // own (EUCLEAN).
@@ -97,7 +98,7 @@ const Writer writers[] = {
     {"k5save", "set ::env(KadmoUserEnv) $path; k5_var set K5_saved 42; k5_var save",
      Refusal::numbered, 210057, "K5_saved=42;RW", false, "K5_old=kept;RW\n", "K5_old=kept;RW", 0644, true, true},
     {"registry", "registry create HKEY_CURRENT_USER New", Refusal::texted, 210074, "key \"New\"", false,
-     registryOld, "key \"Old\"", 0600, false, true, true},
+     registryOld, "key \"Old\"", 0600, false, false, true},
 };
 
 enum class Stands { nothing, file, link, chain, dangling, loop, fifo, device, directory };
