@@ -1,6 +1,8 @@
 // The replaceable fatal handler and the immediate stop behind it.
 #include "foundation/FatalSeam.h"
 
+#include "platform/FileReplacement.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -57,6 +59,8 @@ void stopWithLine(const char* line) {
 }
 
 void stopImmediately() {
+    // No output's temporary file may stay beside its target.
+    platform::removePendingFiles();
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(1);

@@ -6,6 +6,7 @@
 //
 // Stopping is immediate: no unwinding, no exit handlers, no static destructors,
 // so nothing (not even the "finished" line) is written after a fatal message.
+// Only the temporary files of unfinished outputs are removed first.
 #pragma once
 
 // Posts FATAL message `number` with up to two text parameters (null when the
@@ -29,5 +30,6 @@ FatalHandler setFatalHandler(FatalHandler handler);
 // exit status 1: the stop shared by every fatal path.
 [[noreturn]] void stopWithLine(const char* line);
 
-// The stop without any output.
+// The stop without any output (but the removal of unfinished outputs'
+// temporary files).
 [[noreturn]] void stopImmediately();

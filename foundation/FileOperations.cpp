@@ -11,8 +11,10 @@
 #include "foundation/PathText.h"
 #include "foundation/TemporaryFiles.h"
 #include "platform/Directories.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FileInfo.h"
 #include "platform/FileOperations.h"
+#include "platform/FileReplacement.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -271,15 +273,53 @@ int makeWritable(const PathName& path) {
     return makeWritablePath(path.fullName(), 11013);
 }
 
-int copyFile(const PathName& from, const PathName& to) {
-    const String fromText(from.fullName());
-    const String toText(to.fullName());
+namespace {
+
+// Copies blocks of 4096 bytes until a read returns nothing or a write writes
+// nothing. `write` answers the bytes written and whether the target's error
+// flag is set. False when a failure was posted.
+template <class Write>
+bool copyBlocks(std::FILE* source, const char* fromText, const char* toText, Write write) {
+    char block[4096];
+    for (;;) {
+        size_t n = std::fread(block, 1, sizeof block, source);
+        if (n == 0) {
+            if (std::ferror(source)) {
+                failWith(11019, fromText);
+                return false;
+            }
+            return true;
+        }
+        bool error = false;
+        if (write(block, n, error) != n) {
+            if (error) {
+                failWith(11020, toText);
+                return false;
+            }
+            return true;
+        }
+    }
+}
+
+// The source of a copy, opened for binary reading, or null after its
+// failure was posted.
+std::FILE* openSource(const String& fromText, const String& toText) {
     std::FILE* source = std::fopen(fromText.chars(), "rb");
     if (source == nullptr) {
         failWith(11017, fromText.chars());
         postError(11029, fromText.chars(), toText.chars());
-        return -1;
     }
+    return source;
+}
+
+} // namespace
+
+int copyFile(const PathName& from, const PathName& to) {
+    const String fromText(from.fullName());
+    const String toText(to.fullName());
+    std::FILE* source = openSource(fromText, toText);
+    if (source == nullptr)
+        return -1;
     // Opening the target for writing would empty the source when both are
     // one file.
     if (sameFile(fromText.chars(), toText.chars())) {
@@ -296,25 +336,12 @@ int copyFile(const PathName& from, const PathName& to) {
         postError(11029, fromText.chars(), toText.chars());
         return -1;
     }
-    bool failed = false;
-    char block[4096];
-    for (;;) {
-        size_t n = std::fread(block, 1, sizeof block, source);
-        if (n == 0) {
-            if (std::ferror(source)) {
-                failWith(11019, fromText.chars());
-                failed = true;
-            }
-            break;
-        }
-        if (std::fwrite(block, 1, n, target) != n) {
-            if (std::ferror(target)) {
-                failWith(11020, toText.chars());
-                failed = true;
-            }
-            break;
-        }
-    }
+    bool failed = !copyBlocks(source, fromText.chars(), toText.chars(),
+                              [target](const char* block, size_t n, bool& error) {
+                                  const size_t written = std::fwrite(block, 1, n, target);
+                                  error = std::ferror(target) != 0;
+                                  return written;
+                              });
     std::fclose(source);
     if (std::fclose(target) != 0 && !failed) {
         failWith(11021, toText.chars());
@@ -328,17 +355,33 @@ int copyFile(const PathName& from, const PathName& to) {
 }
 
 int copyFileInPlace(const PathName& from, const PathName& to) {
-    const PathName beside = temporaryFileName(to.dir(), "cpy");
-    platform::FileInfo info;
-    const bool exists = platform::readFileInfo(to.fullName(), info, false) == 0;
-    if (copyFile(from, beside) != 0) {
-        removeFile(beside, 1, 1);
+    const String fromText(from.fullName());
+    const String toText(to.fullName());
+    std::FILE* source = openSource(fromText, toText);
+    if (source == nullptr)
+        return -1;
+    // The source is read whole before the copy takes the target's place, so
+    // both may be one file.
+    platform::BesideFile target(toText.chars(), 0666);
+    if (target.descriptor() < 0) {
+        failWith(11018, toText.chars());
+        std::fclose(source);
+        postError(11029, fromText.chars(), toText.chars());
         return -1;
     }
-    if (platform::changeMode(beside.fullName(), exists ? info.mode : platform::newFileMode()) != 0 ||
-        platform::replaceWithFinishedFile(beside.fullName(), to.fullName()) != 0) {
-        failWith(11029, from.fullName(), to.fullName());
-        removeFile(beside, 1, 1);
+    bool failed = !copyBlocks(source, fromText.chars(), toText.chars(),
+                              [&target](const char* block, size_t n, bool& error) {
+                                  const long written = platform::writeFile(target.descriptor(), block, n);
+                                  error = written < 0;
+                                  return written < 0 ? size_t{0} : static_cast<size_t>(written);
+                              });
+    std::fclose(source);
+    if (failed) {
+        postError(11029, fromText.chars(), toText.chars());
+        return -1;
+    }
+    if (target.commit() != 0) {
+        failWith(11029, fromText.chars(), toText.chars());
         return -1;
     }
     return 0;

@@ -52,11 +52,12 @@ int makeWritable(const PathName& path);
 // onto itself is refused (11018) rather than emptying it.
 int copyFile(const PathName& from, const PathName& to);
 
-// `copyFile` into a new file beside `to`, which takes the place of `to` only
-// once the copy is complete: a failure leaves an existing `to` as it was.
-// The new file gets the permission bits of the file it replaces, or those of
-// a new file. The messages of `copyFile`; a failure to put the copy in place
-// adds the system error and ERROR 11029 (from, to).
+// `copyFile` written over `to` as every output is (platform/FileReplacement.h):
+// into a new file beside the file `to` leads to, which takes its place, with
+// its permission bits, only once the copy is complete, so that a failure
+// leaves an existing `to` as it was; a device or FIFO is written in place.
+// The messages of `copyFile`; a failure to put the copy in place adds the
+// system error and ERROR 11029 (from, to).
 int copyFileInPlace(const PathName& from, const PathName& to);
 
 // `copyFile` into directory `dir` under the same file name.

@@ -4,11 +4,10 @@
 #include "foundation/CVList.h"
 #include "foundation/CharacterClass.h"
 #include "foundation/ExceptionHandler.h"
-#include "foundation/TemporaryFiles.h"
-#include "platform/FileOperations.h"
+#include "platform/FileReplacement.h"
 
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 K5FileEnvironment::K5FileEnvironment() = default;
 
@@ -55,25 +54,14 @@ int K5FileEnvironment::write(const PathName& target) const {
     }
     sorted.sort(byName);
 
-    // Written beside the target and renamed over it, so that a failure never
-    // destroys the file as it was.
-    String directory = target.dir();
-    const char* temporary = temporaryName(directory.chars(), "k5env");
-    if (!temporary)
-        return -1;
-    std::FILE* file = std::fopen(temporary, "w");
-    if (!file) {
-        platform::removeFile(temporary);
-        return -1;
+    // Written as every output is (platform/FileReplacement.h), so that a
+    // failure never destroys the file as it was.
+    std::string text;
+    for (int i = 0; i < sorted.count(); ++i) {
+        text += sorted[i]->name.chars();
+        text += '=';
+        text += sorted[i]->value.chars();
+        text += ";RW\n";
     }
-    bool good = true;
-    for (int i = 0; i < sorted.count() && good; ++i)
-        good = std::fprintf(file, "%s=%s;RW\n", sorted[i]->name.chars(),
-                            sorted[i]->value.chars()) >= 0;
-    good = std::fclose(file) == 0 && good;
-    if (!good || platform::replaceWithFinishedFile(temporary, target.fullName()) != 0) {
-        platform::removeFile(temporary);
-        return -1;
-    }
-    return 0;
+    return platform::replaceFileContents(target.fullName(), text, 0666) == 0 ? 0 : -1;
 }

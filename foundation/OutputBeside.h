@@ -1,30 +1,29 @@
-// An output file written beside its target and put in the target's place
-// only when complete: a failure, or an output given up, leaves an existing
-// target as it was and creates none that did not exist.
+// An output file that takes the target's place only when complete: a
+// failure, or an output given up, leaves an existing target as it was and
+// creates none that did not exist. What stands at the target is treated as
+// every output treats it (platform/FileReplacement.h): links are followed,
+// a file the user may not write is refused, a device or FIFO gets the bytes
+// in place. The text is kept in memory until the commit.
 #pragma once
 
-#include <fstream>
+#include "platform/FileReplacement.h"
+
+#include <sstream>
 #include <string>
 
 class OutputBeside {
 public:
-    // Creates the new file in the target's directory; `isOpen` tells
-    // whether that worked.
-    explicit OutputBeside(const std::string& target);
-    // Removes the new file unless it was put in place.
-    ~OutputBeside();
-    OutputBeside(const OutputBeside&) = delete;
-    OutputBeside& operator=(const OutputBeside&) = delete;
+    // Opens the output, so that a target that cannot be written is known
+    // before anything is made for it; `isOpen` tells whether that worked.
+    explicit OutputBeside(const std::string& target) : file(target, 0666) {}
 
-    bool isOpen() const { return stream.is_open(); }
+    bool isOpen() const { return file.descriptor() >= 0; }
     std::ostream& out() { return stream; }
-    // Closes the new file and renames it over the target, with the target's
-    // permission bits, or those of a new file; false when that fails.
-    bool commit();
+    // Writes the text and puts it in the target's place; false when that
+    // fails, with the cause in errno.
+    bool commit() { return isOpen() && !stream.fail() && file.commit(stream.str()) == 0; }
 
 private:
-    std::string target;
-    std::string temporary;
-    std::ofstream stream;
-    bool committed = false;
+    platform::BesideFile file;
+    std::ostringstream stream;
 };

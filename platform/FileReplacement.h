@@ -1,66 +1,117 @@
-// Replacing a file's contents in one step: readers see the old file or the
-// new one, never a part, and a failure leaves the old file as it was. The
-// registry store and the shell-link writer keep their files this way.
+// Writing an output over whatever stands at its path, as an open for writing
+// would treat it, but so that readers see the old file or the new one, never
+// a part, and a failure leaves the old file as it was:
+// - the path is followed through its symbolic links (a chain of them, or one
+//   that names a file not yet there); the links stay links;
+// - a regular file the running user may not write is refused (EACCES, or
+//   EROFS) before anything is written; one that may be written is replaced
+//   by a new file written beside it and renamed over it, with its permission
+//   bits and, where this user may give them, its owner and group. A file
+//   with several hard links is so replaced under the one name written to:
+//   its other names keep the old contents;
+// - a new file is made the same way, with the permission bits asked for
+//   narrowed by the process's file-creation mask;
+// - a device, FIFO or socket is opened for writing and written in place,
+//   with no file beside it;
+// - a directory is refused (EISDIR), a link loop with ELOOP.
+// Every writer of the program's outputs (prints, generated scripts, the
+// registry store, shell links, the user's configuration file, copies put in
+// another file's place) goes through here.
+//
+// The temporary files beside their targets are PendingFiles: removed by
+// their owner, and otherwise at the fatal stop and at exit. The program is
+// single-threaded; so are these.
 #pragma once
 
-#include <unistd.h>
+#include <sys/types.h>
 
 #include <string>
 
 namespace platform {
 
-// Writes bytes into a new file beside path (created exclusively with
-// permission bits mode, narrowed by the process's file-creation mask),
-// flushes it to the disk and renames it over path. Returns 0, or -1 with the
-// cause in errno; the temporary file is gone again either way.
-int replaceFileContents(const std::string& path, const std::string& bytes, unsigned mode);
+// The name of a temporary file that nobody should find once the program has
+// ended: removed with the object unless forgotten, and by
+// removePendingFiles.
+class PendingFile {
+public:
+    PendingFile() = default;
+    ~PendingFile() { remove(); }
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
 
-// The same in two steps, for a writer that streams: a new file beside path,
-// created exclusively, whose name goes into `temporary`; a descriptor, or -1
-// with the cause in errno.
-int createBeside(const std::string& path, unsigned mode, std::string& temporary);
-// Writes bytes into the descriptor of a file made by createBeside and
-// commits it as commitBeside does: 0, or -1 with the cause in errno and the
-// temporary file removed. The descriptor is closed either way.
-int writeBeside(int descriptor, const std::string& temporary, const std::string& path, const std::string& bytes);
-// Flushes the written descriptor to the disk, closes it and renames
-// `temporary` over path: 0, or -1 with the cause in errno and the temporary
-// file removed. The descriptor is closed either way.
-int commitBeside(int descriptor, const std::string& temporary, const std::string& path);
+    // The file made under `name` is this object's now (an earlier one is
+    // removed first).
+    void take(const std::string& name);
+    // The file is no longer this object's (it was renamed, or given away).
+    void forget();
+    // Removes the file and forgets it.
+    void remove();
 
-// A file made by createBeside, removed again unless it was committed.
+    const std::string& name() const { return name_; }
+    bool empty() const { return name_.empty(); }
+
+private:
+    void unlinkFromList();
+
+    std::string name_;
+    PendingFile* previous_ = nullptr;
+    PendingFile* next_ = nullptr;
+    friend void removePendingFiles();
+};
+
+// Removes every pending file and forgets it: the last clean-up of the fatal
+// stop (and of exit, which calls it by itself).
+void removePendingFiles();
+
+// An output opened over what stands at a path, as the header above says.
 class BesideFile {
 public:
-    BesideFile(const std::string& path, unsigned mode)
-        : target_(path), descriptor_(createBeside(path, mode, temporary_)) {}
+    BesideFile() = default;
+    BesideFile(const std::string& path, unsigned mode) { open(path, mode); }
     ~BesideFile() { discard(); }
     BesideFile(const BesideFile&) = delete;
     BesideFile& operator=(const BesideFile&) = delete;
 
-    // -1 when the file could not be made (the cause in errno) or is gone.
+    // Opens the output for `path`; `mode` holds the permission bits of a
+    // new file. 0, or -1 with the cause in errno and nothing made.
+    int open(const std::string& path, unsigned mode);
+    // -1 when the output could not be opened (the cause in errno) or is
+    // committed or discarded.
     int descriptor() const { return descriptor_; }
-    // As commitBeside; the file is this object's no longer.
-    int commit() { return commitBeside(release(), temporary_, target_); }
-    // As writeBeside; the file is this object's no longer.
-    int commit(const std::string& bytes) { return writeBeside(release(), temporary_, target_, bytes); }
-    void discard() {
-        if (descriptor_ >= 0) {
-            ::close(descriptor_);
-            ::unlink(temporary_.c_str());
-        }
-        descriptor_ = -1;
-    }
+    // Whether the bytes go straight into the target (a device, FIFO or
+    // socket).
+    bool inPlace() const { return descriptor_ >= 0 && temporary_.empty(); }
+
+    // Flushes the written file to the disk and puts it in the target's
+    // place; in place, closes the target. 0, or -1 with the cause in errno
+    // and the file beside removed. The output is this object's no longer.
+    int commit();
+    // Writes the bytes, then commits as above.
+    int commit(const std::string& bytes);
+    // Closes the output and removes the file beside, if any.
+    void discard();
 
 private:
-    int release() {
-        const int descriptor = descriptor_;
-        descriptor_ = -1;
-        return descriptor;
-    }
+    // The old file's owner, group and permission bits on the new one.
+    int keepAttributes(int descriptor) const;
 
+    int descriptor_ = -1;
     std::string target_;
-    std::string temporary_;
-    int descriptor_;
+    PendingFile temporary_;
+    bool replacing_ = false;
+    mode_t oldMode_ = 0;
+    uid_t oldOwner_ = 0;
+    gid_t oldGroup_ = 0;
 };
+
+// Writes bytes over path in one step, as BesideFile does. Returns 0, or -1
+// with the cause in errno.
+int replaceFileContents(const std::string& path, const std::string& bytes, unsigned mode);
+
+// A new file beside `path`, created exclusively with permission bits `mode`
+// (narrowed by the file-creation mask), whose name goes into `temporary`;
+// a descriptor, or -1 with the cause in errno. For a writer that moves the
+// file elsewhere itself.
+int createBeside(const std::string& path, unsigned mode, PendingFile& temporary);
 
 } // namespace platform

@@ -190,11 +190,17 @@ int PrinterContext::startDocument(const std::string& title, const std::string& o
     // Opening the printer makes its spool directory where it is missing.
     if (output.empty() && openPrinter(printer_.name) == nullptr)
         return fail(Failure::Kind::file, errno, spool);
-    const std::string besides = output.empty() ? spool + "/job" : output;
-    const int descriptor = createBeside(besides, 0600, temporary_);
+    // An output file is written as every output is (FileReplacement.h);
+    // the spool's file is moved into place by delivery itself.
+    int descriptor = -1;
+    if (output.empty()) {
+        descriptor = createBeside(spool + "/job", 0600, spool_);
+    } else if (file_.open(output, 0666) == 0) {
+        descriptor = dup(file_.descriptor());
+    }
     if (descriptor < 0) {
         const int error = errno;
-        temporary_.clear();
+        dropDocument();
         return fail(Failure::Kind::file, error, output.empty() ? spool : output);
     }
     stream_ = Stream();
@@ -266,10 +272,8 @@ void PrinterContext::dropDocument() {
         std::fclose(stream_.file);
         stream_.file = nullptr;
     }
-    if (!temporary_.empty()) {
-        removeFile(temporary_);
-        temporary_.clear();
-    }
+    file_.discard();
+    spool_.remove();
 }
 
 int PrinterContext::endDocument() {
@@ -282,7 +286,8 @@ int PrinterContext::endDocument() {
     int error = written ? 0 : (stream_.error != 0 ? stream_.error : EIO);
     cairo_surface_destroy(surface_);
     surface_ = nullptr;
-    bool closed = std::fflush(stream_.file) == 0 && fsync(fileno(stream_.file)) == 0;
+    // The output file is flushed to the disk when it is put in place.
+    bool closed = std::fflush(stream_.file) == 0 && (!output_.empty() || fsync(fileno(stream_.file)) == 0);
     if (!closed && error == 0)
         error = errno;
     closed = std::fclose(stream_.file) == 0 && closed;
@@ -290,15 +295,12 @@ int PrinterContext::endDocument() {
         error = errno;
     stream_.file = nullptr;
     if (!written || !closed) {
-        const std::string where = output_.empty() ? temporary_ : output_;
+        const std::string where = output_.empty() ? spool_.name() : output_;
         dropDocument();
         return fail(Failure::Kind::file, error, where);
     }
     const int result = deliver();
-    if (!temporary_.empty()) {
-        removeFile(temporary_);
-        temporary_.clear();
-    }
+    spool_.remove();
     return result;
 }
 
@@ -322,17 +324,17 @@ bool PrinterContext::finishDocument() {
 
 int PrinterContext::deliver() {
     if (!output_.empty()) {
-        if (changeMode(temporary_, newFileMode()) != 0 || replaceWithFinishedFile(temporary_, output_) != 0)
+        if (file_.commit() != 0)
             return fail(Failure::Kind::file, errno, output_);
-        temporary_.clear();
         delivered_ = output_;
         return 0;
     }
     if (printer_.destination == PrinterEntry::Destination::queue) {
         std::string title = title_;
+        std::string file = spool_.name();
         std::vector<char*> words;
         std::string lp = "lp", d = "-d", t = "-t", end = "--";
-        for (std::string* word : {&lp, &d, &printer_.where, &t, &title, &end, &temporary_})
+        for (std::string* word : {&lp, &d, &printer_.where, &t, &title, &end, &file})
             words.push_back(word->data());
         words.push_back(nullptr);
         int status = 0;
@@ -352,8 +354,8 @@ int PrinterContext::deliver() {
     long number = highestJobNumber(spool);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string target = spool + "/" + std::to_string(++number) + "-" + name + ".ps";
-        if (renameWithoutReplacing(temporary_, target) == 0) {
-            temporary_.clear();
+        if (renameWithoutReplacing(spool_.name(), target) == 0) {
+            spool_.forget();
             delivered_ = target;
             return 0;
         }

@@ -18,10 +18,11 @@
 // was measured. A face without a file (fixed metrics) prints no characters.
 // Opaque text is written on white.
 //
-// The document is written into a new temporary file beside the output
-// file, or in the printer's spool directory when there is none, and only
-// put in its place when it is complete: renamed over the output file,
-// moved into the spool directory as "<number>-<title>.ps", or given to
+// A document with an output file is written over it as every output is
+// (FileReplacement.h): beside the file it leads to and renamed over it when
+// complete, or straight into a device or FIFO. Without one it is written
+// into a new temporary file in the printer's spool directory and, when
+// complete, moved there as "<number>-<title>.ps", or given to
 // `lp -d QUEUE -t TITLE -- FILE` (started from its words, no shell) and
 // removed. A document that is not ended is removed with the context. A
 // document without a page holds none (cairo would end it with a blank
@@ -31,6 +32,7 @@
 #pragma once
 
 #include "platform/DeviceContext.h"
+#include "platform/FileReplacement.h"
 #include "platform/Spooler.h"
 
 #include <cstdio>
@@ -152,7 +154,8 @@ private:
     std::string title_;
     int pages_ = 0;
     std::string output_;
-    std::string temporary_;
+    BesideFile file_;
+    PendingFile spool_;
     std::string delivered_;
     Failure failure_;
     std::map<std::pair<std::string, int>, cairo_font_face_t*> faces_;

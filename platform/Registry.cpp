@@ -10,9 +10,10 @@
 // Values belong to the key line above them. Quoted texts escape "\" and
 // '"' with a backslash and every control byte as "\x" and two hexadecimal
 // digits; other bytes (the system's Windows-1252 text) stand as they are.
-// The reader takes nothing on trust: a file larger than the store allows, a
-// line of any other shape, an unknown escape or a type number beyond 32 bits
-// makes the file unreadable (EUCLEAN), and such a file is never replaced.
+// The reader takes nothing on trust: anything but a regular file, a file
+// larger than the store allows, a line of any other shape, an unknown escape
+// or a type number beyond 32 bits makes the file unreadable (EUCLEAN), and
+// such a file is never replaced.
 #include "platform/Registry.h"
 
 #include "platform/EnvironmentVariables.h"
@@ -289,7 +290,9 @@ int parse(const std::string& bytes, Hive& hive) {
 }
 
 int readWhole(const std::string& file, std::string& bytes) {
-    int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking, so that a FIFO that nobody writes is refused below
+    // instead of holding the program; a regular file reads the same.
+    int descriptor = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
         return errno;
     }

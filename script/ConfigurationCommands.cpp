@@ -282,6 +282,7 @@ int k5VarCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]
             return raise(210056);
         }
         if (globalEnvironment().save() < 0) {
+            currentExceptionHandler().add(systemErrorMessage());
             return raise(210057);
         }
         Tcl_ResetResult(interp);

@@ -48,13 +48,10 @@ const std::string oldContents = "the old print, kept\n";
 std::string printScript(const std::string& directory) {
     std::ostringstream script;
     script << "cd {" << directory << "}\n"
-           << ordersPrintOutScript << R"(
+           << ordersPrintOutScript << errorNumbersScript << R"(
 proc report {format file} {
     set code [catch {$::printer printEncapsulated $::po Orders $file $format} message]
-    set numbers {}
-    if {$code} {
-        foreach m [lindex $::errorCode 1] {set numbers [linsert $numbers 0 [scan [lindex $m 1] %d]]}
-    }
+    set numbers [expr {$code ? [errorNumbers] : {}}]
     puts "$format $code [string match *$file* $message] $numbers"
     puts "text: [join [split $message \n] |]"
 }

@@ -1,9 +1,15 @@
 // The fatal seam: the default report and stop, a replacement handler, the
-// guard against a handler that fails itself, and exhausted string memory.
+// guard against a handler that fails itself, and exhausted string memory,
+// which stops the program without leaving an output's file beside its
+// target.
 #include "foundation/FatalSeam.h"
 #include "foundation/Allocation.h"
+#include "platform/FileReplacement.h"
+#include "tests/support/TestTree.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -87,6 +93,21 @@ TEST(AllocationDeathTest, ExhaustedMemoryIsFatal10000) {
     EXPECT_EXIT(outOfMemory(), ExitedWithCode(1), report);
     EXPECT_EXIT(reallocOrFail(nullptr, std::numeric_limits<std::size_t>::max() / 2),
                 ExitedWithCode(1), report);
+}
+
+TEST(AllocationDeathTest, ExhaustedMemoryLeavesNoOutputBesideItsTarget) {
+    TestTree tree;
+    const std::string target = tree.write("out", "old");
+    EXPECT_EXIT(
+        {
+            platform::BesideFile output(target, 0666);
+            if (output.descriptor() < 0 || write(output.descriptor(), "new", 3) != 3)
+                std::_Exit(2);
+            outOfMemory();
+        },
+        ExitedWithCode(1), "FATAL \\[010000\\]");
+    EXPECT_EQ(tree.names(), std::vector<std::string>{"out"});
+    EXPECT_EQ(readWholeFile(target), "old");
 }
 
 TEST(Allocation, BlocksAreUsable) {

@@ -216,6 +216,41 @@ TEST_F(FileOperations, CopiesAndTheirFailures) {
     EXPECT_EQ(readWholeFile(from), std::string(10000, 'a') + "end");
 }
 
+TEST_F(FileOperations, CopiesInPlaceTreatWhatStandsAtTheTargetAsEveryOutputDoes) {
+    const std::string bytes = std::string(10000, 'b') + "end";
+    const std::string from = tree.write("from", bytes);
+    const std::string real = tree.write("real", "old");
+    ASSERT_EQ(chmod(real.c_str(), 0640), 0);
+    const std::string link = tree / "link";
+    ASSERT_EQ(symlink("real", link.c_str()), 0);
+    EXPECT_EQ(copyFileInPlace(PathName(from.c_str()), PathName(link.c_str())), 0);
+    EXPECT_EQ(readWholeFile(real), bytes);
+    EXPECT_EQ(FileStatus(real.c_str()).mode, 0640);
+    struct stat status;
+    ASSERT_EQ(lstat(link.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode)) << "still a link";
+    // The source is read whole before the copy takes its place.
+    EXPECT_EQ(copyFileInPlace(PathName(from.c_str()), PathName(from.c_str())), 0);
+    EXPECT_EQ(readWholeFile(from), bytes);
+    EXPECT_TRUE(posted().empty());
+
+    const std::string dir = tree.makeDirectory("dir");
+    struct Case {
+        std::string to;
+        Numbers expected;
+    } cases[] = {
+        {dir, {{SYSERR, 21}, {ERROR, 11018}, {ERROR, 11029}}},
+        // A device is written in place, and refuses the bytes there.
+        {"/dev/full", {{SYSERR, 28}, {ERROR, 11020}, {ERROR, 11029}}},
+    };
+    for (const Case& c : cases) {
+        clearMessages();
+        EXPECT_EQ(copyFileInPlace(PathName(from.c_str()), PathName(c.to.c_str())), -1) << c.to;
+        EXPECT_EQ(numbers(), c.expected) << c.to;
+    }
+    EXPECT_EQ(tree.names().size(), 4u) << "nothing left beside the targets";
+}
+
 TEST_F(FileOperations, RenamesNeverReplace) {
     std::string from = tree.write("from", "old");
     std::string to = tree.write("to", "kept");

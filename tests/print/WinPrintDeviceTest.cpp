@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace {
@@ -119,10 +120,10 @@ TEST_F(WinPrintDeviceTest, AnOutputThatCannotBeWrittenIsReportedWithItsPath) {
     fixture.tree.write("taken/keep", "kept");
     printer = device("Office");
     printer->outputFile = taken.c_str();
-    ASSERT_EQ(printer->beginDocument("t", nullptr, nullptr), 0);
-    printer->endDocument(nullptr);
-    EXPECT_EQ(printer->endResult, -1);
+    // A directory is refused before anything is written.
+    EXPECT_EQ(printer->beginDocument("t", nullptr, nullptr), -1);
     ASSERT_EQ(handler.count(), 2);
+    EXPECT_EQ(handler.first()->number(), EISDIR);
     EXPECT_EQ(handler.last()->number(), 10202);
     EXPECT_EQ(readWholeFile(taken + "/keep"), "kept");
 }

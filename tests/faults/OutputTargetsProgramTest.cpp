@@ -1,0 +1,492 @@
+// Every writer of the program against every kind of thing that can stand at
+// its path. The program runs one script per kind, in which each writer (the
+// four one-call prints, the printer document through openFile, print and
+// close, the shell link, the reverse-engineering save, the save of the
+// user's configuration and the registry) writes its own target. For each:
+// the answer, the bytes at the path and at the end of its links, the mode,
+// the owner, what the path still is, and that nothing was left beside it.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "tests/program/ProgramRun.h"
+#include "tests/support/FixtureRepository.h"
+#include "tests/support/OrbPeer.h"
+#include "tests/support/OrdersPrintScript.h"
+#include "tests/support/TestTree.h"
+
+namespace {
+
+// The account of an ordinary user, to whom a test run by root gives the
+// files of every case; a test run by an ordinary user keeps them.
+constexpr uid_t user = 65534;
+constexpr gid_t group = 65534;
+uid_t caseOwner() {
+    return geteuid() == 0 ? user : geteuid();
+}
+gid_t caseGroup() {
+    return geteuid() == 0 ? group : getegid();
+}
+
+enum class Refusal {
+    numbered, // catch answers 1 with the system's error, then `message`
+    texted,   // catch answers 1 with `message`, whose text holds the system's
+    answered, // the command answers 1 and posts nothing
+};
+
+struct Writer {
+    const char* name;
+    // Tcl that writes $path.
+    const char* script;
+    Refusal refusal;
+    int message;
+    // The mark of its output: at the start of the file, or anywhere in it.
+    std::string mark;
+    bool markAtStart;
+    // Its old contents, which it can read back when it reads its target
+    // before writing it.
+    std::string old;
+    // What it keeps of them, for a writer that reads its target first.
+    std::string oldMark;
+    unsigned newMode;
+    // The registry's file is where its store is, not where a script says.
+    bool choosesPath = true;
+    // It reads its target before it writes it, and waits for a FIFO's
+    // writer to give it the old contents.
+    bool readsFirst = false;
+    // It refuses a target that is not a regular file as no store of its
+    // own (EUCLEAN).
+    bool regularOnly = false;
+};
+
+const std::string plainOld = "the old contents\n";
+const std::string registryOld = "# ziDirid registry: HKEY_CURRENT_USER\nkey \"\"\nkey \"Old\"\n";
+
+const Writer writers[] = {
+    {"eps", "$::printer printEncapsulated $::po Orders $path EPSI", Refusal::numbered, 10202,
+     "%!PS-Adobe-3.0 EPSF", true, plainOld, "", 0644},
+    {"wmf", "$::printer printEncapsulated $::po Orders $path WMF", Refusal::numbered, 10202,
+     "\xd7\xcd\xc6\x9a", true, plainOld, "", 0644},
+    {"emf", "$::printer printEncapsulated $::po Orders $path EMF", Refusal::numbered, 10202,
+     std::string("\x01\x00\x00\x00", 4), true, plainOld, "", 0644},
+    {"none", "$::printer printEncapsulated $::po Orders $path NONE", Refusal::numbered, 10202,
+     "%!PS-Adobe-3.0", true, plainOld, "", 0644},
+    {"document", "$::printer openFile Orders $path; $::printer print $::po; $::printer close",
+     Refusal::numbered, 10202, "%!PS-Adobe-3.0", true, plainOld, "", 0644},
+    {"shelllink", "set l [ShellLink new]; $l path /bin/true; $l createIt $path", Refusal::texted,
+     210094, std::string("\x4c\x00\x00\x00", 4), true, plainOld, "", 0644},
+    {"reveng", "set d [REDiagram new]; $d addClass Shape; $d save $path", Refusal::answered, 0,
+     "# Import Tool script generated", true, plainOld, "", 0644},
+    {"k5save", "set ::env(KadmoUserEnv) $path; k5_var set K5_saved 42; k5_var save",
+     Refusal::numbered, 210057, "K5_saved=42;RW", false, "K5_old=kept;RW\n", "K5_old=kept;RW", 0644, true, true},
+    {"registry", "registry create HKEY_CURRENT_USER New", Refusal::texted, 210074, "key \"New\"", false,
+     registryOld, "key \"Old\"", 0600, false, false, true},
+};
+
+enum class Stands { nothing, file, link, chain, dangling, loop, fifo, device, directory };
+
+// Who runs the program: whoever runs the test, the files' owner, or root.
+enum class As { tester, owner, root };
+
+struct Kind {
+    const char* name;
+    Stands stands;
+    unsigned mode; // of the file that stands there, or at the end of the links
+    As as;
+    int error; // 0: written
+};
+
+const Kind kinds[] = {
+    {"none yet", Stands::nothing, 0, As::tester, 0},
+    {"a regular file", Stands::file, 0664, As::tester, 0},
+    {"a private file", Stands::file, 0600, As::tester, 0},
+    {"a write-protected file, as its owner", Stands::file, 0444, As::owner, EACCES},
+    {"a write-protected file, as root", Stands::file, 0444, As::root, 0},
+    {"a link to a file", Stands::link, 0640, As::tester, 0},
+    {"a chain of links to a file", Stands::chain, 0640, As::tester, 0},
+    {"a link to a file not yet there", Stands::dangling, 0, As::tester, 0},
+    {"a link loop", Stands::loop, 0, As::tester, ELOOP},
+    {"a FIFO with a reader", Stands::fifo, 0, As::tester, 0},
+    {"/dev/null", Stands::device, 0, As::tester, 0},
+    {"a directory", Stands::directory, 0, As::tester, EISDIR},
+};
+
+// Where one writer writes in one case: its directory, and the path its
+// script is given.
+struct Site {
+    std::string directory;
+    std::string target; // directory + "/" + base
+    std::string path;   // what the script writes
+};
+
+// A FIFO's other end in the test: it reads what the program writes, after
+// feeding the old contents to a writer that reads its target first.
+class FifoPeer {
+public:
+    FifoPeer(const std::string& fifo, const std::string* feed) : fifo_(fifo) {
+        thread_ = std::thread([this, feed] {
+            if (feed != nullptr) {
+                const int out = open(fifo_.c_str(), O_WRONLY);
+                if (out >= 0) {
+                    (void)!write(out, feed->data(), feed->size());
+                    close(out);
+                }
+            }
+            const int in = open(fifo_.c_str(), O_RDONLY);
+            if (in >= 0) {
+                char block[4096];
+                ssize_t n;
+                while ((n = read(in, block, sizeof block)) > 0)
+                    received_.append(block, static_cast<std::size_t>(n));
+                close(in);
+            }
+            done_ = true;
+        });
+    }
+    // Ends the thread where it still waits for the program to open its end.
+    std::string finish() {
+        while (!done_) {
+            for (int flags : {O_WRONLY | O_NONBLOCK, O_RDONLY | O_NONBLOCK}) {
+                const int end = open(fifo_.c_str(), flags);
+                if (end >= 0)
+                    close(end);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        thread_.join();
+        return received_;
+    }
+
+private:
+    std::string fifo_;
+    std::string received_;
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+std::string printScript(const std::vector<std::pair<const Writer*, Site>>& sites) {
+    std::ostringstream script;
+    script << ordersPrintOutScript << errorNumbersScript << R"(
+proc report {name path body} {
+    set code [catch {uplevel #0 [list set path $path]; uplevel #0 $body} message]
+    set numbers [expr {$code ? [errorNumbers] : {}}]
+    puts "=$name $code {$numbers} {[expr {$code ? {} : $message}]}"
+    puts "text: [join [split $message \n] |]"
+}
+)";
+    for (const auto& [writer, site] : sites)
+        script << "report " << writer->name << " {" << site.path << "} {" << writer->script << "}\n";
+    return script.str();
+}
+
+// The names under a directory, links not followed.
+void collectNames(const std::string& directory, const std::string& prefix, std::set<std::string>& names) {
+    DIR* listing = opendir(directory.c_str());
+    if (listing == nullptr)
+        return;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        names.insert(prefix + name);
+        struct stat status;
+        if (lstat((directory + "/" + name).c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+            collectNames(directory + "/" + name, prefix + name + "/", names);
+    }
+    closedir(listing);
+}
+
+std::set<std::string> namesUnder(const std::string& directory) {
+    std::set<std::string> names;
+    collectNames(directory, "", names);
+    return names;
+}
+
+class OutputTargets : public ::testing::TestWithParam<Kind> {
+protected:
+    void SetUp() override {
+        peer = std::make_unique<OrbPeer>(fixtureRepository::scenario());
+        // A FIFO peer's feed may meet a writer that has closed its end.
+        signal(SIGPIPE, SIG_IGN);
+    }
+    void TearDown() override { signal(SIGPIPE, SIG_DFL); }
+
+    Site siteOf(const Writer& writer) const {
+        Site site;
+        site.directory = writer.choosesPath ? tree.makeDirectory(writer.name)
+                                            : tree / "xdg/zidirid/registry";
+        std::filesystem::create_directories(site.directory);
+        site.target = site.directory + (writer.choosesPath ? "/out" : "/HKEY_CURRENT_USER");
+        site.path = site.target;
+        return site;
+    }
+
+    // Makes what stands at the site in this case.
+    void make(const Kind& kind, const Writer& writer, Site& site) const {
+        const std::string& target = site.target;
+        const std::string real = site.directory + "/real";
+        switch (kind.stands) {
+        case Stands::nothing:
+            break;
+        case Stands::file:
+            writeFile(target, writer.old, kind.mode);
+            break;
+        case Stands::link:
+        case Stands::chain:
+            std::filesystem::create_directory(real);
+            writeFile(real + "/file", writer.old, kind.mode);
+            if (kind.stands == Stands::link) {
+                ASSERT_EQ(symlink("real/file", target.c_str()), 0);
+            } else {
+                ASSERT_EQ(symlink((real + "/file").c_str(), (site.directory + "/hop").c_str()), 0);
+                ASSERT_EQ(symlink("hop", target.c_str()), 0);
+            }
+            break;
+        case Stands::dangling:
+            std::filesystem::create_directory(real);
+            ASSERT_EQ(symlink("real/new", target.c_str()), 0);
+            break;
+        case Stands::loop:
+            ASSERT_EQ(symlink("loop", target.c_str()), 0);
+            ASSERT_EQ(symlink(target.c_str(), (site.directory + "/loop").c_str()), 0);
+            break;
+        case Stands::fifo:
+            ASSERT_EQ(mkfifo(target.c_str(), 0666), 0);
+            break;
+        case Stands::device:
+            if (writer.choosesPath)
+                site.path = "/dev/null";
+            else
+                ASSERT_EQ(symlink("/dev/null", target.c_str()), 0);
+            break;
+        case Stands::directory:
+            ASSERT_EQ(mkdir(target.c_str(), 0755), 0);
+            break;
+        }
+    }
+
+    static void writeFile(const std::string& path, const std::string& bytes, unsigned mode) {
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << bytes;
+        }
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        // Owned by the ordinary user, so that a root that writes it shows
+        // whether the owner is kept.
+        ASSERT_EQ(chown(path.c_str(), caseOwner(), caseGroup()), 0);
+    }
+
+    static void giveToUser(const std::string& top) {
+        ASSERT_EQ(lchown(top.c_str(), user, group), 0);
+        for (const auto& name : namesUnder(top))
+            ASSERT_EQ(lchown((top + "/" + name).c_str(), user, group), 0) << name;
+    }
+
+    ProgramResult run(const Kind& kind, const std::string& script) {
+        tree.write("user.txt", "K5_levelpath=;\n");
+        const std::string file = tree.write("script.tcl", script);
+        // The test runs as root, who may write any file; the case is made
+        // for an ordinary user, and the program runs as one. A test run by
+        // an ordinary user runs it as itself.
+        const bool switchUser = kind.as == As::owner && geteuid() == 0;
+        if (switchUser)
+            giveToUser(tree.path());
+        return ProgramRun({file})
+            .environment("K5_brokerport", std::to_string(peer->udpPort()))
+            .environment("KadmoUserEnv", tree / "user.txt")
+            .environment("K5_HOME", ZIDIRID_SOURCE_DIR)
+            .environment("XDG_CONFIG_HOME", tree / "xdg")
+            .environment("HOME", tree.path())
+            .beforeStart([switchUser] {
+                umask(022);
+                if (switchUser && (setgroups(0, nullptr) != 0 || setresgid(group, group, group) != 0 ||
+                                   setresuid(user, user, user) != 0))
+                    _exit(126);
+            })
+            .run();
+    }
+
+    std::unique_ptr<OrbPeer> peer;
+    TestTree tree;
+};
+
+TEST_P(OutputTargets, EveryWriterTreatsWhatStandsAtItsPathAsAnOpenForWritingWould) {
+    const Kind& kind = GetParam();
+    if (kind.as == As::root && geteuid() != 0)
+        GTEST_SKIP() << "what root may write";
+    std::vector<std::pair<const Writer*, Site>> sites;
+    std::vector<std::unique_ptr<FifoPeer>> fifos;
+    for (const Writer& writer : writers) {
+        Site site = siteOf(writer);
+        make(kind, writer, site);
+        if (kind.stands == Stands::fifo)
+            fifos.push_back(std::make_unique<FifoPeer>(site.target, writer.readsFirst ? &writer.old : nullptr));
+        sites.emplace_back(&writer, site);
+    }
+    const std::set<std::string> before = [&] {
+        std::set<std::string> all;
+        for (const auto& [writer, site] : sites)
+            for (const auto& name : namesUnder(site.directory))
+                all.insert(site.directory + "/" + name);
+        return all;
+    }();
+    const ProgramResult result = run(kind, printScript(sites));
+    std::vector<std::string> received;
+    for (auto& fifo : fifos)
+        received.push_back(fifo->finish());
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+
+    const std::vector<std::string> lines = result.outLines();
+    for (std::size_t i = 0; i < sites.size(); ++i) {
+        const Writer& writer = *sites[i].first;
+        const Site& site = sites[i].second;
+        SCOPED_TRACE(writer.name);
+        const bool nonRegular =
+            kind.stands == Stands::fifo || kind.stands == Stands::device || kind.stands == Stands::directory;
+        const int error = writer.regularOnly && nonRegular ? EUCLEAN : kind.error;
+
+        // The answer.
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.rfind(std::string("=") + writer.name + " ", 0) == 0;
+        });
+        ASSERT_NE(line, lines.end()) << result.out << result.err;
+        const std::string text = line + 1 != lines.end() ? *(line + 1) : std::string();
+        std::string expected = std::string("=") + writer.name + " ";
+        if (error == 0)
+            expected += writer.refusal == Refusal::answered ? "0 {} {0}" : "0 {} {}";
+        else if (writer.refusal == Refusal::numbered)
+            expected += "1 {" + std::to_string(error) + " " + std::to_string(writer.message) + "} {}";
+        else if (writer.refusal == Refusal::texted)
+            expected += "1 {" + std::to_string(writer.message) + "} {}";
+        else
+            expected += "0 {} {1}";
+        EXPECT_EQ(*line, expected) << text;
+        if (error != 0 && writer.refusal != Refusal::answered) {
+            EXPECT_NE(text.find(std::strerror(error)), std::string::npos) << text;
+        }
+        if (error != 0 && writer.message == 10202) {
+            EXPECT_NE(text.find(site.path), std::string::npos) << text;
+        }
+
+        // What the path still is.
+        struct stat at;
+        ASSERT_EQ(lstat(site.path.c_str(), &at), 0);
+        switch (kind.stands) {
+        case Stands::nothing:
+        case Stands::file:
+            EXPECT_TRUE(S_ISREG(at.st_mode));
+            break;
+        case Stands::link:
+        case Stands::chain:
+        case Stands::dangling:
+        case Stands::loop:
+            EXPECT_TRUE(S_ISLNK(at.st_mode)) << "still a link";
+            break;
+        case Stands::fifo:
+            EXPECT_TRUE(S_ISFIFO(at.st_mode)) << "still a FIFO";
+            break;
+        case Stands::device:
+            EXPECT_TRUE(writer.choosesPath ? S_ISCHR(at.st_mode) : S_ISLNK(at.st_mode));
+            break;
+        case Stands::directory:
+            EXPECT_TRUE(S_ISDIR(at.st_mode)) << "still a directory";
+            break;
+        }
+
+        // The bytes and the mode of the file that holds them.
+        std::string holder;
+        if (kind.stands == Stands::nothing || kind.stands == Stands::file)
+            holder = site.target;
+        else if (kind.stands == Stands::link || kind.stands == Stands::chain)
+            holder = site.directory + "/real/file";
+        else if (kind.stands == Stands::dangling)
+            holder = site.directory + "/real/new";
+        std::string bytes;
+        if (kind.stands == Stands::fifo)
+            bytes = received[i];
+        else if (!holder.empty())
+            bytes = readWholeFile(holder);
+        const bool written = error == 0 && kind.stands != Stands::device;
+        if (written) {
+            const auto found = bytes.find(writer.mark);
+            EXPECT_TRUE(writer.markAtStart ? found == 0 : found != std::string::npos) << bytes.substr(0, 64);
+            if (!writer.oldMark.empty() && kind.stands != Stands::nothing && kind.stands != Stands::dangling) {
+                EXPECT_NE(bytes.find(writer.oldMark), std::string::npos) << "the old contents read back: " << bytes;
+            }
+        } else if (kind.stands == Stands::fifo) {
+            EXPECT_EQ(bytes, "");
+        } else if (!holder.empty()) {
+            EXPECT_EQ(bytes, writer.old) << "unchanged";
+        }
+        if (!holder.empty()) {
+            struct stat held;
+            ASSERT_EQ(stat(holder.c_str(), &held), 0);
+            const bool isNew = kind.stands == Stands::nothing || kind.stands == Stands::dangling;
+            EXPECT_EQ(held.st_mode & 07777, isNew ? writer.newMode : kind.mode);
+            if (!isNew) {
+                EXPECT_EQ(held.st_uid, caseOwner()) << "the owner kept";
+                EXPECT_EQ(held.st_gid, caseGroup()) << "the group kept";
+            }
+        }
+
+        // Nothing beside the target but what stood there and what was made.
+        std::set<std::string> expectedNames;
+        for (const auto& name : before)
+            if (name.rfind(site.directory + "/", 0) == 0)
+                expectedNames.insert(name.substr(site.directory.size() + 1));
+        if (written && (kind.stands == Stands::nothing || kind.stands == Stands::dangling))
+            expectedNames.insert(std::filesystem::relative(holder, site.directory).string());
+        EXPECT_EQ(namesUnder(site.directory), expectedNames) << "no temporary file";
+    }
+}
+
+// A script that ends the program with a printer document still open: the
+// old file stays as it was, and nothing of the document beside it.
+TEST(OutputLeftOpen, TheProgramsExitLeavesTheOldFileAndNothingBesideIt) {
+    OrbPeer peer(fixtureRepository::scenario());
+    TestTree tree;
+    const std::string directory = tree.makeDirectory("prints");
+    const std::string target = tree.write("prints/orders.ps", plainOld);
+    tree.write("user.txt", "K5_levelpath=;\n");
+    const std::string script = tree.write(
+        "script.tcl", std::string(ordersPrintOutScript) + "$printer openFile Orders {" + target +
+                          "}\n$printer print $po\nputs [llength [glob -directory {" + directory +
+                          "} *]]\nexit 3\n");
+    const ProgramResult result = ProgramRun({script})
+                                     .environment("K5_brokerport", std::to_string(peer.udpPort()))
+                                     .environment("KadmoUserEnv", tree / "user.txt")
+                                     .environment("K5_HOME", ZIDIRID_SOURCE_DIR)
+                                     .environment("HOME", tree.path())
+                                     .run();
+    EXPECT_EQ(result.status, 3) << result.out << result.err;
+    EXPECT_NE(result.out.find("\n2\n"), std::string::npos) << "the document was beside its target: " << result.out;
+    EXPECT_EQ(namesUnder(directory), std::set<std::string>{"orders.ps"});
+    EXPECT_EQ(readWholeFile(target), plainOld);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OutputTargets, ::testing::ValuesIn(kinds), [](const auto& info) {
+    std::string name;
+    for (const char* c = info.param.name; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+});
+
+} // namespace
