@@ -12,6 +12,8 @@
 #include "content/FILabel.h"
 #include "content/FIProperty.h"
 #include "content/FIObject.h"
+#include "content/ContentMessages.h"
+#include "foundation/ExceptionHandler.h"
 #include "foundation/RTTI.h"
 #include "repository/CompItemRef.h"
 #include "repository/CompLabel.h"
@@ -63,5 +65,55 @@ template <class T> void resolve(T*& pointer, OBID& id, T* found) {
     pointer = found;
     id = found ? found->id : OBID();
 }
+
+// Whether a message at index first or later of the process-wide handler is
+// an ERROR or worse.
+inline bool errorPostedSince(int first) {
+    const ExceptionHandler& handler = currentExceptionHandler();
+    for (int i = first; i < handler.count(); ++i)
+        if (handler[i]->severity() >= ERROR)
+            return true;
+    return false;
+}
+
+// One bulk load into a content, and what the content held before it. A
+// reply whose results cannot be read still answers the int it read first,
+// and a part whose image cannot be read is still made: the errors posted
+// since the start tell both, and such a load did not read every record.
+class BulkLoad {
+public:
+    explicit BulkLoad(FIFileInfo& content)
+        : content_(content), messages_(currentExceptionHandler().count()),
+          components_(content.components.count()), unattached_(content.unattached.count()) {}
+
+    // Whether the call answered -1 or an error has been posted since the
+    // start.
+    bool failed(int result = 0) const {
+        return result == -1 || errorPostedSince(messages_);
+    }
+
+    // Destroys what the load made, newest first, so that the content is
+    // what it was before; when no error of the load says why, posts 112149
+    // naming the object by its text, or by its identifier while its image
+    // is not there (a server that has just failed is not asked again). -1.
+    template <class H> int fail(const H& object) {
+        while (content_.components.count() > components_)
+            delete content_.components.last();
+        while (content_.unattached.count() > unattached_)
+            delete content_.unattached.last();
+        if (!errorPostedSince(messages_)) {
+            auto* image = object.proxy();
+            postMessage(ERROR, contentMessages::loadFailed)
+                << (!image ? String("?") : image->state() == ORB_proxy::loaded ? image->text : image->obid().text());
+        }
+        return -1;
+    }
+
+private:
+    FIFileInfo& content_;
+    int messages_;
+    int components_;
+    int unattached_;
+};
 
 } // namespace contentSteps

@@ -130,9 +130,10 @@ int FIGraph::loadContent(const Graph& diagram, int copy) {
     ORB_Sequence<CompLabel> labelRefs;
     ORB_Sequence<CompItemRef> itemRefRefs;
     ORB_Sequence<PropertyValue> propertyRefs;
-    if (diagram->loadGraph(nodeRefs, connectorRefs, connectedRefs, segmentRefs, labelRefs, itemRefRefs,
-                           propertyRefs) == -1)
-        return -1;
+    BulkLoad bulk(*this);
+    if (bulk.failed(diagram->loadGraph(nodeRefs, connectorRefs, connectedRefs, segmentRefs, labelRefs,
+                                       itemRefRefs, propertyRefs)))
+        return bulk.fail(diagram);
 
     // The owners before what they own, so that each object finds its owner
     // as it is made.
@@ -178,7 +179,7 @@ int FIGraph::loadContent(const Graph& diagram, int copy) {
     for (int i = segmentRefs.count - 1; i >= 0; --i)
         if (FISegment* s = findSegment(segmentRefs.at(i)))
             dropOneWayLinks(s);
-    return 0;
+    return bulk.failed() ? bulk.fail(diagram) : 0;
 }
 
 int FIGraph::save() {

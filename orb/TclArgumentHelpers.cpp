@@ -1,6 +1,8 @@
 // Argument conversions of generated Tcl methods.
 #include "orb/TclArgumentHelpers.h"
 
+#include <cstdint>
+
 #include "foundation/Date.h"
 #include "script/TclConversions.h"
 #include "script/TclError.h"
@@ -19,11 +21,11 @@ int parserFailed() {
 } // namespace
 
 int intArgument(Tcl_Obj* word, int& out) {
-    return Tcl_GetIntFromObj(TgTclGlobs::interp, word, &out) == TCL_OK ? 0 : parserFailed();
+    return getInt(TgTclGlobs::interp, word, out) == TCL_OK ? 0 : parserFailed();
 }
 
 int unsignedArgument(Tcl_Obj* word, unsigned long& out) {
-    return getUnsigned(TgTclGlobs::interp, Tcl_GetString(word), out) == TCL_OK ? 0 : parserFailed();
+    return getUnsigned(TgTclGlobs::interp, Tcl_GetString(word), out, UINT32_MAX) == TCL_OK ? 0 : parserFailed();
 }
 
 int doubleArgument(Tcl_Obj* word, double& out) {

@@ -11,10 +11,12 @@
 
 class Date;
 
-// Tcl's integer parser; its error text becomes 210048.
+// Tcl's integer parser, a number an int cannot hold refused (getInt); the
+// error text becomes 210048.
 int intArgument(Tcl_Obj* word, int& out);
 // getUnsigned: blanks around the number, decimal, "0x" hexadecimal or
-// leading-"0" octal, no "-"; its error text becomes 210048.
+// leading-"0" octal, no "-", nothing above the wire's 32 bits; its error
+// text becomes 210048.
 int unsignedArgument(Tcl_Obj* word, unsigned long& out);
 // Tcl's double parser; its error text becomes 210048.
 int doubleArgument(Tcl_Obj* word, double& out);
