@@ -66,34 +66,37 @@ template <class T> void resolve(T*& pointer, OBID& id, T* found) {
     id = found ? found->id : OBID();
 }
 
-// Whether a message at index first or later of the process-wide handler is
-// an ERROR or worse.
-inline bool errorPostedSince(int first) {
+// Whether the broker posted an error at index first or later of the
+// process-wide handler: a reply or a state image it could not read. Other
+// errors of a load (the metrics of a font the drawable parts measure with)
+// leave what was read whole.
+inline bool readFailedSince(int first) {
     const ExceptionHandler& handler = currentExceptionHandler();
     for (int i = first; i < handler.count(); ++i)
-        if (handler[i]->severity() >= ERROR)
+        if (handler[i]->severity() >= ERROR && handler[i]->number() / 1000 == 120)
             return true;
     return false;
 }
 
 // One bulk load into a content, and what the content held before it. A
 // reply whose results cannot be read still answers the int it read first,
-// and a part whose image cannot be read is still made: the errors posted
-// since the start tell both, and such a load did not read every record.
+// and a part whose image cannot be read is still made: the errors the
+// broker posts since the start tell both, and such a load did not read
+// every record.
 class BulkLoad {
 public:
     explicit BulkLoad(FIFileInfo& content)
         : content_(content), messages_(currentExceptionHandler().count()),
           components_(content.components.count()), unattached_(content.unattached.count()) {}
 
-    // Whether the call answered -1 or an error has been posted since the
-    // start.
+    // Whether the call answered -1 or the broker has posted an error since
+    // the start.
     bool failed(int result = 0) const {
-        return result == -1 || errorPostedSince(messages_);
+        return result == -1 || readFailedSince(messages_);
     }
 
     // Destroys what the load made, newest first, so that the content is
-    // what it was before; when no error of the load says why, posts 112149
+    // what it was before, and posts 112149 after the load's own messages,
     // naming the object by its text, or by its identifier while its image
     // is not there (a server that has just failed is not asked again). -1.
     template <class H> int fail(const H& object) {
@@ -101,11 +104,9 @@ public:
             delete content_.components.last();
         while (content_.unattached.count() > unattached_)
             delete content_.unattached.last();
-        if (!errorPostedSince(messages_)) {
-            auto* image = object.proxy();
-            postMessage(ERROR, contentMessages::loadFailed)
-                << (!image ? String("?") : image->state() == ORB_proxy::loaded ? image->text : image->obid().text());
-        }
+        auto* image = object.proxy();
+        postMessage(ERROR, contentMessages::loadFailed)
+            << (!image ? String("?") : image->state() == ORB_proxy::loaded ? image->text : image->obid().text());
         return -1;
     }
 

@@ -24,6 +24,7 @@
 #include "tests/content/ContentAtThePeer.h"
 #include "tests/support/PrinterTable.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -37,7 +38,7 @@ protected:
         useInstallation(ZIDIRID_SOURCE_DIR, false);
         registerRepositoryClasses();
         registerPrintClasses();
-        start();
+        start(peerScenario());
         const std::string orders = fixtureRepository::id("Corp/Proj/Main/1/Analysis/Billing/Orders").text().chars();
         ok("set orders [Graph new {" + orders + "}]; set printer [Printer new]; set po [CADPrintOut new]");
         ok("$po diagram $orders");
@@ -47,6 +48,9 @@ protected:
         eval("catch {$po delete}; catch {$printer delete}");
         OrbTclFixture<ContentAtThePeer>::TearDown();
     }
+
+    // How the peer answers, beyond the fixture repository.
+    virtual std::string peerScenario() const { return ""; }
 
     TestTree tree;
 };
@@ -223,5 +227,64 @@ TEST_F(PrintAtThePeer, APrinterDocumentInAFileHoldsTheClassBoxTexts) {
     }
     device.endDocument(nullptr);
 }
+
+// A server answer that holds less than it says, for the diagram or for the
+// class definition matrix one of its class boxes shows.
+struct ShortAnswer {
+    const char* name;
+    std::string scenario;
+};
+
+void PrintTo(const ShortAnswer& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::string shortResults(const char* interface, int op, const std::string& path) {
+    return std::string(R"("matching": [{"interface": ")") + interface + R"(", "op": )" + std::to_string(op) +
+           R"(, "path": ")" + path + R"(", "results_hex": "000000017fffffff"}])";
+}
+
+const std::string ordersPath = "Corp/Proj/Main/1/Analysis/Billing/Orders";
+const std::string stockPath = "Corp/Proj/Main/1/Analysis/Billing/Stock";
+
+const ShortAnswer shortAnswers[] = {
+    {"DiagramCountPastTheBytes", shortResults("Graph", 4, ordersPath)},
+    {"DiagramRecordEndsEarly", fixtureRepository::faults({fixtureRepository::fault(ordersPath, "cut_results")})},
+    {"MatrixCountPastTheBytes", shortResults("Matrix", 2, stockPath)},
+    {"MatrixRecordEndsEarly", fixtureRepository::faults({fixtureRepository::fault(stockPath, "cut_results")})},
+};
+
+class ShortLoadPrint : public PrintAtThePeer, public ::testing::WithParamInterface<ShortAnswer> {
+protected:
+    std::string peerScenario() const override { return GetParam().scenario; }
+};
+
+TEST_P(ShortLoadPrint, FailsWithTheLoadsMessagesAndLeavesEveryOldOutputAsItWas) {
+    PrinterTableFixture printers;
+    printers.writeOfficeTable();
+    ok("$printer id Office");
+    ok("method DiagramPrintOut::printInfoBox {po dev} {}");
+    // Where the class boxes find their definitions.
+    ok("$po configVersion [ConfigVersion new {" +
+       std::string(fixtureRepository::id("Corp/Proj/Main/1").text().chars()) + "}]");
+    ok("$po systemVersion [SystemVersion new {" +
+       std::string(fixtureRepository::id("Corp/Proj/Main/1/Analysis/Billing").text().chars()) + "}]");
+    for (const char* format : {"NONE", "EPSI", "WMF", "EMF"}) {
+        SCOPED_TRACE(format);
+        const std::string path = tree.write(std::string("Orders.") + format, "old contents\n");
+        const std::vector<int> got = fails("$printer printEncapsulated $po Orders {" + path + "} " + format);
+        ASSERT_FALSE(got.empty());
+        EXPECT_NE(std::find(got.begin(), got.end(), 120018), got.end());
+        EXPECT_NE(std::find(got.begin(), got.end(), 112149), got.end());
+        EXPECT_EQ(readWholeFile(path), "old contents\n");
+        EXPECT_EQ(ok("$po scale 1"), "") << "nothing left to fail the next command";
+    }
+    EXPECT_TRUE(printers.spooled().empty());
+    for (const auto& entry : std::filesystem::directory_iterator(tree.path()))
+        EXPECT_EQ(entry.path().filename().string().rfind("Orders.", 0), 0u) << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, ShortLoadPrint, ::testing::ValuesIn(shortAnswers),
+                         [](const ::testing::TestParamInfo<ShortAnswer>& info) { return info.param.name; });
 
 } // namespace
