@@ -4,6 +4,9 @@
 // link.
 #pragma once
 
+#include <cmath>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "content/FICompItemRef.h"
@@ -78,6 +81,23 @@ inline bool readFailedSince(int first) {
     return false;
 }
 
+// The number of a part that is not finite: drawn, it would put "nan" or
+// "inf" into every output.
+inline constexpr int notFinite = 112320;
+
+// Whether every number of the objects of a kind list is finite; for the
+// first that is not, 112320 (the field, the object's identifier) and false.
+template <class T>
+bool finiteFields(const CVList<T>& objects, std::initializer_list<std::pair<const char*, float T::*>> fields) {
+    for (int i = 0; i < objects.count(); ++i)
+        for (const auto& [name, field] : fields)
+            if (!std::isfinite(objects[i]->*field)) {
+                postMessage(ERROR, notFinite) << name << objects[i]->id.text();
+                return false;
+            }
+    return true;
+}
+
 // One bulk load into a content, and what the content held before it. A
 // reply whose results cannot be read still answers the int it read first,
 // and a part whose image cannot be read is still made: the errors the
@@ -89,10 +109,11 @@ public:
         : content_(content), messages_(currentExceptionHandler().count()),
           components_(content.components.count()), unattached_(content.unattached.count()) {}
 
-    // Whether the call answered -1 or the broker has posted an error since
-    // the start.
+    // Whether the call answered -1 or the broker (or a number that is not
+    // finite) has posted an error since the start.
     bool failed(int result = 0) const {
-        return result == -1 || readFailedSince(messages_);
+        return result == -1 || readFailedSince(messages_) ||
+               currentExceptionHandler().hasNumberSince(notFinite, messages_);
     }
 
     // Destroys what the load made, newest first, so that the content is

@@ -199,6 +199,16 @@ const ShortAnswer shortAnswers[] = {
          return fixtureRepository::faults({fixtureRepository::fault(path + "/nodes/B", "truncated")});
      },
      {}},
+    {"a node at no finite place",
+     [](const std::string& path) {
+         return R"("repository": {"data": [[")" + path + R"(/nodes/B", "x", NaN]]})";
+     },
+     {112320, 112149}},
+    {"a connector ending at an infinite place",
+     [](const std::string& path) {
+         return R"("repository": {"data": [[")" + path + R"(/connectors/M", "endY", -Infinity]]})";
+     },
+     {112320, 112149}},
     {"-1 and no message",
      [](const std::string& path) { return matchingLoad(path, "ffffffff" + std::string(7 * 8, '0')); }, {112149}},
 };
@@ -221,8 +231,9 @@ TEST_P(ShortLoad, FailsAndTakesBackAllItMade) {
             if (!c.numbers.empty()) {
                 EXPECT_EQ(numbers(), c.numbers);
                 // Its image was never read: its identifier names it.
-                EXPECT_NE(textOf(0).find(fixtureRepository::id(flow).text().chars()), std::string::npos)
-                    << textOf(0);
+                EXPECT_NE(textOf(handler.count() - 1).find(fixtureRepository::id(flow).text().chars()),
+                          std::string::npos)
+                    << textOf(handler.count() - 1);
             }
             for (const Posted& p : posted())
                 EXPECT_GE(p.severity, ERROR) << p.number;

@@ -137,6 +137,37 @@ TEST_F(PrintAtThePeer, AnEPSPrintsResultAndFileAgreeWhateverFontMetricsItFinds) 
     }
 }
 
+// The drawing's part of an EPS: from its prolog's end, so that the date in
+// its header does not count.
+std::string drawnPart(const std::string& path) {
+    const std::string text = readWholeFile(path);
+    const std::size_t at = text.find("%%EndProlog");
+    return at == std::string::npos ? text : text.substr(at);
+}
+
+TEST_F(PrintAtThePeer, AZoomThatIsNoFiniteNumberPrintsAtTheDefaultZoom) {
+    ok("method DiagramPrintOut::printInfoBox {po dev} {}");
+    ok("$po horNumPages 1; $po verNumPages 1");
+    const std::string standard = tree / "standard.eps";
+    EXPECT_EQ(ok("$printer printEncapsulated $po Orders {" + standard + "} EPSI"), "");
+    const std::string expected = drawnPart(standard);
+    ASSERT_NE(expected.find(") DrawString"), std::string::npos);
+    for (const char* zoom : {"nan", "-inf", "1e308", "-1e39"}) {
+        SCOPED_TRACE(zoom);
+        configuration.set(K5_zoom, zoom, K5_RW);
+        const std::string path = tree / (std::string("zoom") + zoom + ".eps");
+        EXPECT_EQ(ok("$printer printEncapsulated $po Orders {" + path + "} EPSI"), "");
+        const std::string drawn = drawnPart(path);
+        EXPECT_EQ(drawn, expected);
+        EXPECT_EQ(drawn.find("nan"), std::string::npos);
+        EXPECT_EQ(drawn.find("inf"), std::string::npos);
+        if (ghostscriptAvailable()) {
+            const GhostscriptRun run = runGhostscript(path);
+            EXPECT_TRUE(run.ok) << run.output;
+        }
+    }
+}
+
 TEST_F(PrintAtThePeer, NothingThatPrintsCanBeDeletedByTheInfoBox) {
     ok(R"(method DiagramPrintOut::printInfoBox {po dev} {
         foreach object [list $po $::printer] {
@@ -233,6 +264,8 @@ TEST_F(PrintAtThePeer, APrinterDocumentInAFileHoldsTheClassBoxTexts) {
 struct ShortAnswer {
     const char* name;
     std::string scenario;
+    // The message that says what could not be read.
+    int why = 120018;
 };
 
 void PrintTo(const ShortAnswer& c, std::ostream* out) {
@@ -252,6 +285,8 @@ const ShortAnswer shortAnswers[] = {
     {"DiagramRecordEndsEarly", fixtureRepository::faults({fixtureRepository::fault(ordersPath, "cut_results")})},
     {"MatrixCountPastTheBytes", shortResults("Matrix", 2, stockPath)},
     {"MatrixRecordEndsEarly", fixtureRepository::faults({fixtureRepository::fault(stockPath, "cut_results")})},
+    {"NodeAtNoFinitePlace", R"("repository": {"data": [[")" + ordersPath + R"(/nodes/N2", "y", -Infinity]]})", 112320},
+    {"RowOfNoFiniteHeight", R"("repository": {"data": [[")" + stockPath + R"(/rows/R2", "height", NaN]]})", 112320},
 };
 
 class ShortLoadPrint : public PrintAtThePeer, public ::testing::WithParamInterface<ShortAnswer> {
@@ -274,7 +309,7 @@ TEST_P(ShortLoadPrint, FailsWithTheLoadsMessagesAndLeavesEveryOldOutputAsItWas) 
         const std::string path = tree.write(std::string("Orders.") + format, "old contents\n");
         const std::vector<int> got = fails("$printer printEncapsulated $po Orders {" + path + "} " + format);
         ASSERT_FALSE(got.empty());
-        EXPECT_NE(std::find(got.begin(), got.end(), 120018), got.end());
+        EXPECT_NE(std::find(got.begin(), got.end(), GetParam().why), got.end());
         EXPECT_NE(std::find(got.begin(), got.end(), 112149), got.end());
         EXPECT_EQ(readWholeFile(path), "old contents\n");
         EXPECT_EQ(ok("$po scale 1"), "") << "nothing left to fail the next command";
