@@ -145,19 +145,37 @@ std::string drawnPart(const std::string& path) {
     return at == std::string::npos ? text : text.substr(at);
 }
 
-TEST_F(PrintAtThePeer, AZoomThatIsNoFiniteNumberPrintsAtTheDefaultZoom) {
-    ok("method DiagramPrintOut::printInfoBox {po dev} {}");
-    ok("$po horNumPages 1; $po verNumPages 1");
-    const std::string standard = tree / "standard.eps";
-    EXPECT_EQ(ok("$printer printEncapsulated $po Orders {" + standard + "} EPSI"), "");
-    const std::string expected = drawnPart(standard);
-    ASSERT_NE(expected.find(") DrawString"), std::string::npos);
-    for (const char* zoom : {"nan", "-inf", "1e308", "-1e39"}) {
-        SCOPED_TRACE(zoom);
-        configuration.set(K5_zoom, zoom, K5_RW);
-        const std::string path = tree / (std::string("zoom") + zoom + ".eps");
+TEST_F(PrintAtThePeer, ARealSettingThatIsNoFiniteNumberPrintsAsItsDefault) {
+    const std::string orders = fixtureRepository::id("Corp/Proj/Main/1/Analysis/Billing/Orders").text().chars();
+    // A printer and a print-out made now, which read the settings.
+    const auto printFresh = [&](const std::string& path) {
+        ok("catch {$po delete}; catch {$printer delete}");
+        ok("set printer [Printer new]; set po [CADPrintOut new]; $po diagram [Graph new {" + orders + "}]");
+        ok("$po horNumPages 1; $po verNumPages 1");
         EXPECT_EQ(ok("$printer printEncapsulated $po Orders {" + path + "} EPSI"), "");
-        const std::string drawn = drawnPart(path);
+        return drawnPart(path);
+    };
+    ok("method DiagramPrintOut::printInfoBox {po dev} {}");
+    const std::string expected = printFresh(tree / "standard.eps");
+    ASSERT_NE(expected.find(") DrawString"), std::string::npos);
+    struct Case {
+        const char* variable;
+        const char* value;
+    };
+    const Case cases[] = {
+        {K5_zoom, "nan"},      {K5_zoom, "-inf"},         {K5_zoom, "1e308"}, {K5_zoom, "-1e39"},
+        {K5_ps_scale, "nan"},  {K5_ps_scale, "1e300"},    {K5_ps_page_w, "inf"},
+        {K5_ps_page_h, "NaN"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+        const K5Var* before = configuration.find(c.variable);
+        const std::string kept = before ? before->value.chars() : "";
+        configuration.set(c.variable, c.value, K5_RW);
+        const std::string path = tree / ("setting" + std::to_string(n++) + ".eps");
+        const std::string drawn = printFresh(path);
+        configuration.set(c.variable, kept.c_str(), K5_RW);
         EXPECT_EQ(drawn, expected);
         EXPECT_EQ(drawn.find("nan"), std::string::npos);
         EXPECT_EQ(drawn.find("inf"), std::string::npos);
