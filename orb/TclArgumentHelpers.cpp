@@ -1,6 +1,7 @@
 // Argument conversions of generated Tcl methods.
 #include "orb/TclArgumentHelpers.h"
 
+#include <cfloat>
 #include <cstdint>
 
 #include "foundation/Date.h"
@@ -29,7 +30,15 @@ int unsignedArgument(Tcl_Obj* word, unsigned long& out) {
 }
 
 int doubleArgument(Tcl_Obj* word, double& out) {
-    return Tcl_GetDoubleFromObj(TgTclGlobs::interp, word, &out) == TCL_OK ? 0 : parserFailed();
+    return getFiniteDouble(TgTclGlobs::interp, word, DBL_MAX, out) == TCL_OK ? 0 : parserFailed();
+}
+
+int floatArgument(Tcl_Obj* word, float& out) {
+    double value = 0;
+    if (getFiniteDouble(TgTclGlobs::interp, word, FLT_MAX, value) != TCL_OK)
+        return parserFailed();
+    out = static_cast<float>(value);
+    return 0;
 }
 
 int dateArgument(Tcl_Obj* word, Date& out) {

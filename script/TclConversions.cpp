@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,6 +73,21 @@ int getInt(Tcl_Interp* interp, Tcl_Obj* word, int& out) {
         return notANumber(interp, expected.c_str(), Tcl_GetString(word));
     }
     out = static_cast<int>(value);
+    return TCL_OK;
+}
+
+int getFiniteDouble(Tcl_Interp* interp, Tcl_Obj* word, double limit, double& out) {
+    double value = 0;
+    if (Tcl_GetDoubleFromObj(interp, word, &value) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    if (!std::isfinite(value) || std::fabs(value) > limit) {
+        char bound[32];
+        std::snprintf(bound, sizeof bound, "%g", limit);
+        const std::string expected = std::string("a finite number up to ") + bound;
+        return notANumber(interp, expected.c_str(), Tcl_GetString(word));
+    }
+    out = value;
     return TCL_OK;
 }
 

@@ -26,6 +26,13 @@ int getUnsigned(Tcl_Interp* interp, const char* text, unsigned long& out,
 // "word"'. TCL_OK, or TCL_ERROR with Tcl's text or that one.
 int getInt(Tcl_Interp* interp, Tcl_Obj* word, int& out);
 
+// Reads a word with Tcl's double parser and refuses a number that is not
+// finite or whose magnitude is above limit ("inf", or 1e39 for a float),
+// with 'expected a finite number up to LIMIT but got "word"': such a number
+// would reach an output as "inf" or "nan". TCL_OK, or TCL_ERROR with Tcl's
+// text or that one.
+int getFiniteDouble(Tcl_Interp* interp, Tcl_Obj* word, double limit, double& out);
+
 // Reads a list index relative to a list of count elements: a leading "end"
 // stands for count - 1 and a leading "len" for count, and the rest of the
 // text follows them, so "end-1" is an expression; the whole text is then
