@@ -130,9 +130,10 @@ int FIGraph::loadContent(const Graph& diagram, int copy) {
     ORB_Sequence<CompLabel> labelRefs;
     ORB_Sequence<CompItemRef> itemRefRefs;
     ORB_Sequence<PropertyValue> propertyRefs;
-    if (diagram->loadGraph(nodeRefs, connectorRefs, connectedRefs, segmentRefs, labelRefs, itemRefRefs,
-                           propertyRefs) == -1)
-        return -1;
+    BulkLoad bulk(*this);
+    if (bulk.failed(diagram->loadGraph(nodeRefs, connectorRefs, connectedRefs, segmentRefs, labelRefs,
+                                       itemRefRefs, propertyRefs)))
+        return bulk.fail(diagram);
 
     // The owners before what they own, so that each object finds its owner
     // as it is made.
@@ -178,7 +179,13 @@ int FIGraph::loadContent(const Graph& diagram, int copy) {
     for (int i = segmentRefs.count - 1; i >= 0; --i)
         if (FISegment* s = findSegment(segmentRefs.at(i)))
             dropOneWayLinks(s);
-    return 0;
+    finiteFields(nodes, {{"x", &FINode::x}, {"y", &FINode::y}, {"sizeX", &FINode::sizeX}, {"sizeY", &FINode::sizeY}}) &&
+        finiteFields(connectors, {{"width", &FIConnector::width}, {"endX", &FIConnector::endX},
+                                  {"endY", &FIConnector::endY}}) &&
+        finiteFields(connectedNodes, {{"x", &FIConnectedNode::x}, {"y", &FIConnectedNode::y},
+                                      {"sizeX", &FIConnectedNode::sizeX}, {"sizeY", &FIConnectedNode::sizeY}}) &&
+        finiteFields(segments, {{"startX", &FISegment::startX}, {"startY", &FISegment::startY}});
+    return bulk.failed() ? bulk.fail(diagram) : 0;
 }
 
 int FIGraph::save() {

@@ -110,8 +110,9 @@ int FIMatrix::loadContent(const Matrix& given, int copy) {
     ORB_Sequence<CompLabel> labelRefs;
     ORB_Sequence<CompItemRef> itemRefRefs;
     ORB_Sequence<PropertyValue> propertyRefs;
-    if (given->loadMatrix(rowRefs, cellRefs, labelRefs, itemRefRefs, propertyRefs) == -1)
-        return -1;
+    BulkLoad bulk(*this);
+    if (bulk.failed(given->loadMatrix(rowRefs, cellRefs, labelRefs, itemRefRefs, propertyRefs)))
+        return bulk.fail(given);
 
     // The rows before their cells, so that each cell finds its row as it is
     // made.
@@ -144,6 +145,9 @@ int FIMatrix::loadContent(const Matrix& given, int copy) {
     for (int i = cellRefs.count - 1; i >= 0; --i)
         if (FICell* c = findCell(cellRefs.at(i)))
             dropOneWayLinks(c);
+    finiteFields(rows, {{"height", &FIRow::height}}) && finiteFields(cells, {{"width", &FICell::width}});
+    if (bulk.failed())
+        return bulk.fail(given);
     // What was loaded follows what was held, and both ends show the change.
     if (oldLast && newFirst) {
         oldLast->setNext(newFirst);

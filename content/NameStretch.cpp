@@ -13,14 +13,18 @@ String withoutSpace(const String& text) {
 
 void cutNameStretch(const String& text, int nameBegin, int nameLength, String& spacedName,
                     String& name) {
+    spacedName = String();
+    name = String();
     const int length = static_cast<int>(text.length());
-    const int begin = nameBegin == -1 ? 0 : nameBegin;
-    const int count = nameLength == -1 ? length - begin : nameLength;
-    if (nameBegin < -1 || nameLength < -1 || begin >= length || length - begin < count) {
-        spacedName = String();
-        name = String();
+    if (nameBegin < -1 || nameLength < -1)
         return;
-    }
+    const int begin = nameBegin == -1 ? 0 : nameBegin;
+    if (begin >= length)
+        return;
+    // From here 0 <= begin < length: the rest cannot overflow.
+    const int count = nameLength == -1 ? length - begin : nameLength;
+    if (count > length - begin)
+        return;
     spacedName = String(text.chars() + begin, count);
     name = withoutSpace(spacedName);
 }

@@ -56,7 +56,7 @@ int unknownName(const char* name, const TclAlternative* table, const char* typeN
 } // namespace
 
 int parseEnumValue(const char* text, int& value, const TclAlternative* table,
-                   const char* typeName) {
+                   const char* typeName, EnumWords words) {
     TclAlternatives alternatives(table);
     if (std::strpbrk(text, " \t") == nullptr) {
         value = alternatives.valueOf(text);
@@ -80,5 +80,7 @@ int parseEnumValue(const char* text, int& value, const TclAlternative* table,
         value |= element;
     }
     Tcl_Free(reinterpret_cast<char*>(elements));
+    if (result == 0 && words == enumValue && alternatives.nameOf(value) == nullptr)
+        result = unknownName(text, table, typeName);
     return result;
 }

@@ -34,11 +34,19 @@ private:
 // pair has it.
 const char* lookupEnumValueName(int value, const TclAlternative* table, const char* typeName);
 
+// What a word of several names makes: the OR of a set of flags; for an
+// enumeration whose values are not flags, a value only when that OR is one
+// of its values ("fixed dynamicFrozen" is no link status).
+enum EnumWords { enumFlags, enumValue };
+
 // The value of text: one name, or (a text with a blank or tab) a Tcl list of
 // names whose values are OR-ed. 0; or -1 after posting 113002 (the unknown
 // name, typeName, the table's names), with value unspecified. A list that
-// Tcl cannot split also gives its Tcl error text as a message first.
-int parseEnumValue(const char* text, int& value, const TclAlternative* table, const char* typeName);
+// Tcl cannot split also gives its Tcl error text as a message first. For an
+// enumValue table an OR that is none of its values posts 113002 with the
+// whole text.
+int parseEnumValue(const char* text, int& value, const TclAlternative* table, const char* typeName,
+                   EnumWords words = enumFlags);
 
 // Every name of the table in table order, separated by ", ".
 String enumNameList(const TclAlternative* table);

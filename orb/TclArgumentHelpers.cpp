@@ -1,6 +1,9 @@
 // Argument conversions of generated Tcl methods.
 #include "orb/TclArgumentHelpers.h"
 
+#include <cfloat>
+#include <cstdint>
+
 #include "foundation/Date.h"
 #include "script/TclConversions.h"
 #include "script/TclError.h"
@@ -19,15 +22,23 @@ int parserFailed() {
 } // namespace
 
 int intArgument(Tcl_Obj* word, int& out) {
-    return Tcl_GetIntFromObj(TgTclGlobs::interp, word, &out) == TCL_OK ? 0 : parserFailed();
+    return getInt(TgTclGlobs::interp, word, out) == TCL_OK ? 0 : parserFailed();
 }
 
 int unsignedArgument(Tcl_Obj* word, unsigned long& out) {
-    return getUnsigned(TgTclGlobs::interp, Tcl_GetString(word), out) == TCL_OK ? 0 : parserFailed();
+    return getUnsigned(TgTclGlobs::interp, Tcl_GetString(word), out, UINT32_MAX) == TCL_OK ? 0 : parserFailed();
 }
 
 int doubleArgument(Tcl_Obj* word, double& out) {
-    return Tcl_GetDoubleFromObj(TgTclGlobs::interp, word, &out) == TCL_OK ? 0 : parserFailed();
+    return getFiniteDouble(TgTclGlobs::interp, word, DBL_MAX, out) == TCL_OK ? 0 : parserFailed();
+}
+
+int floatArgument(Tcl_Obj* word, float& out) {
+    double value = 0;
+    if (getFiniteDouble(TgTclGlobs::interp, word, FLT_MAX, value) != TCL_OK)
+        return parserFailed();
+    out = static_cast<float>(value);
+    return 0;
 }
 
 int dateArgument(Tcl_Obj* word, Date& out) {

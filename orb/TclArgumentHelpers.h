@@ -11,13 +11,18 @@
 
 class Date;
 
-// Tcl's integer parser; its error text becomes 210048.
+// Tcl's integer parser, a number an int cannot hold refused (getInt); the
+// error text becomes 210048.
 int intArgument(Tcl_Obj* word, int& out);
 // getUnsigned: blanks around the number, decimal, "0x" hexadecimal or
-// leading-"0" octal, no "-"; its error text becomes 210048.
+// leading-"0" octal, no "-", nothing above the wire's 32 bits; its error
+// text becomes 210048.
 int unsignedArgument(Tcl_Obj* word, unsigned long& out);
-// Tcl's double parser; its error text becomes 210048.
+// Tcl's double parser, a number that is not finite refused
+// (getFiniteDouble); the error text becomes 210048.
 int doubleArgument(Tcl_Obj* word, double& out);
+// The same for a single-precision value: nothing a float cannot hold.
+int floatArgument(Tcl_Obj* word, float& out);
 // Seconds since 1970, through Tcl's integer parser.
 int dateArgument(Tcl_Obj* word, Date& out);
 // Exactly one character, else 210038 (the word).

@@ -33,7 +33,7 @@ int transferMethod(TclObject* object, int objc, Tcl_Obj* const objv[], Transfer 
     const PathName path(tclToString(objv[0]).chars());
     int mode = RemoteFile::text;
     if (objc > 1 &&
-        parseEnumValue(Tcl_GetString(objv[1]), mode, fileTransferModes, "FileTransferMode") != 0) {
+        parseEnumValue(Tcl_GetString(objv[1]), mode, fileTransferModes, "FileTransferMode", enumValue) != 0) {
         return TCL_ERROR;
     }
     const String openMode = objc > 2 ? tclToString(objv[2]) : String(defaultOpenMode);

@@ -1,10 +1,12 @@
 #include "print/CompPSFont.h"
 
+#include "foundation/ConfigurationNames.h"
 #include "foundation/ExceptionHandler.h"
 #include "foundation/K5UBEnvironment.h"
 #include "foundation/SubString.h"
 #include "graphics/FontSpec.h"
 #include "graphics/GrWDevice.h"
+#include "print/RealSetting.h"
 
 #include <cctype>
 
@@ -50,8 +52,7 @@ int CompPSFont::setFontSpec(const FontSpec& fontSpec) {
         if (afm.load("Helvetica") != 0)
             return -1;
     }
-    const K5Var* zoomVariable = globalEnvironment().find("K5_zoom");
-    double zoom = zoomVariable ? zoomVariable->realValue() : 1.0;
+    double zoom = realSetting(K5_zoom, 1.0);
     if (zoom == 0)
         zoom = 1;
     GrWDevice screen;

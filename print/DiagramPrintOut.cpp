@@ -1,5 +1,6 @@
 #include "print/DiagramPrintOut.h"
 
+#include "content/ContentMessages.h"
 #include "diagram/CompCollection.h"
 #include "foundation/ConfigurationNames.h"
 #include "foundation/ExceptionHandler.h"
@@ -54,16 +55,20 @@ int DiagramPrintOut::prepare(PrintDevice& device) {
     device.hold();
     GrDevice* own = collection->device;
     collection->setDevice(&device);
-    if (collection->load(graph) != 0) {
+    const int before = currentExceptionHandler().count();
+    // The layout loads what the symbols show (a class box its definition
+    // matrix); a content that could not be read whole leaves the drawing
+    // short of what the repository holds, and that is not printed either.
+    int result = collection->load(graph);
+    if (result == 0)
+        collection->layoutAll();
+    if (result == 0 && currentExceptionHandler().hasNumberSince(contentMessages::loadFailed, before))
+        result = -1;
+    if (result != 0)
         collection->unload();
-        collection->setDevice(own);
-        device.release();
-        return -1;
-    }
-    collection->layoutAll();
     collection->setDevice(own);
     device.release();
-    return 0;
+    return result;
 }
 
 void DiagramPrintOut::relayout() {

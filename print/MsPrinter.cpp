@@ -11,6 +11,7 @@
 #include "print/EPSIDevice.h"
 #include "print/GrPSDevice.h"
 #include "print/PrintOut.h"
+#include "print/RealSetting.h"
 
 #include <unistd.h>
 
@@ -25,8 +26,7 @@ String settingText(const char* name) {
 }
 
 float settingReal(const char* name) {
-    const K5Var* var = globalEnvironment().find(name);
-    return var ? static_cast<float>(var->realValue()) : 0.0f;
+    return static_cast<float>(realSetting(name, 0));
 }
 
 std::FILE* openDuplicate(int descriptor) {

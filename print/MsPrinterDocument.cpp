@@ -119,7 +119,12 @@ int MsPrinter::close() {
 int MsPrinter::printToFile(PrintOut& printOut, const String& title, const PathName& file) {
     if (openFile(title, file) != 0)
         return -1;
-    const int printed = print(printOut);
-    const int closed = close();
-    return printed != 0 ? -1 : closed;
+    if (print(printOut) != 0) {
+        // The document is dropped unended: its file never takes the place of
+        // what stands at the path.
+        delete device;
+        device = nullptr;
+        return -1;
+    }
+    return close();
 }

@@ -203,13 +203,7 @@ struct IntValue {
 };
 struct FloatValue {
     static int show(float value) { return returnFormatted("%f", value); }
-    static int convert(Tcl_Obj* word, float& out) {
-        double value = 0;
-        if (doubleArgument(word, value) != 0)
-            return 1;
-        out = static_cast<float>(value);
-        return 0;
-    }
+    static int convert(Tcl_Obj* word, float& out) { return floatArgument(word, out); }
 };
 struct TextValue {
     static int show(const String& value) { return answer(value); }

@@ -9,6 +9,7 @@
 #include "graphics/GrPicture.h"
 #include "graphics/PreviewDevice.h"
 #include "graphics/PrintDevice.h"
+#include "print/RealSetting.h"
 
 #include <cmath>
 #include <climits>
@@ -56,8 +57,7 @@ PrintOut::PrintOut()
     : landscape(settingIs(K5_ps_mode, "landscape")), autoScale(settingIs(K5_ps_auto_scale, "1")),
       doInfoBox(settingIs(K5_print_box, "1")) {
     const K5Environment& env = globalEnvironment();
-    if (const K5Var* var = env.find(K5_ps_scale))
-        scale = static_cast<float>(var->realValue());
+    scale = static_cast<float>(realSetting(K5_ps_scale, scale));
     if (const K5Var* var = env.find(K5_ps_columns))
         horNumPages = static_cast<int>(var->intValue());
     if (const K5Var* var = env.find(K5_ps_rows))

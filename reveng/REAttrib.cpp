@@ -42,7 +42,7 @@ RELabel* REAttrib::setLabel(const String& label, const String& value) {
 int REAttrib::writeRow(std::ostream& out, const String& suffix) {
     if (written || !reClass)
         return 0;
-    written = 1;
+    markWritten();
     REComponentWriting::row(this, out, reClass->uniqueId(), "attribute", suffix);
     return 0;
 }

@@ -218,7 +218,7 @@ void REClass::calcSize() {
 int REClass::writeCDM(std::ostream& out) {
     if (written)
         return 0;
-    written = 1;
+    markWritten();
     if (REDefaults::NoCDM)
         return 0;
     auto visibleFrom = [](const auto& members, int from) {

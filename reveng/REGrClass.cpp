@@ -58,7 +58,7 @@ void REGrClass::fold(bool fold) {
 int REGrClass::write(double x0, double y0, std::ostream& out) {
     if (written || !cl)
         return 0;
-    written = 1;
+    markWritten();
     const RELabel* label = cl->findLabel("name");
     const String name = label ? label->value() : String("NoName");
     out << "\n#------------------------ Class: " << commentText(name) << " ----\n";

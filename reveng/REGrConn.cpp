@@ -40,7 +40,7 @@ String REGrConn::kindTag() const {
 int REGrConn::write(double x0, double y0, std::ostream& out) {
     if (written)
         return 0;
-    written = 1;
+    markWritten();
     // A connector left without a box or a connection has nothing to join.
     if (REDefaults::NoCAD || !start || !end || !conn || !start->diagram)
         return 0;

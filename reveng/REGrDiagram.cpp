@@ -71,7 +71,7 @@ void REGrDiagram::computeUpperLeft() {
 int REGrDiagram::write(std::ostream& out) {
     if (written)
         return 0;
-    written = 1;
+    markWritten();
     const bool content = !REDefaults::NoCAD && model && model->run;
     const String var = uniqueId();
     if (content) {

@@ -47,7 +47,7 @@ int REGrGen::write(double x0, double y0, std::ostream& out, REGrGenConn* conn) {
             << sub->uniqueId() << " " << points << "\n";
         return 0;
     }
-    written = 1;
+    markWritten();
     if (const int answer = superBox->write(x0, y0, out))
         return answer;
     const String var = uniqueId();

@@ -30,7 +30,7 @@ String REGrGenConn::kindTag() const {
 int REGrGenConn::write(double x0, double y0, std::ostream& out) {
     if (written)
         return 0;
-    written = 1;
+    markWritten();
     if (REDefaults::NoCAD || !rake)
         return 0;
     return rake->write(x0, y0, out, this);

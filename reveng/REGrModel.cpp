@@ -39,7 +39,7 @@ String REGrModel::kindTag() const {
 int REGrModel::write(std::ostream& out) {
     if (written)
         return 0;
-    written = 1;
+    markWritten();
     for (int i = 0; i < diagrams.count(); ++i)
         if (const int answer = diagrams[i]->write(out))
             return answer;

@@ -26,7 +26,7 @@ String REGrMoreClasses::kindTag() const {
 int REGrMoreClasses::write(double x0, double y0, std::ostream& out) {
     if (written)
         return 0;
-    written = 1;
+    markWritten();
     if (REDefaults::NoCAD || !diagram)
         return 0;
     registerCadFacts();

@@ -27,7 +27,7 @@ String REGrSegment::kindTag() const {
 int REGrSegment::write(double x0, double y0, std::ostream& out) {
     if (written || !conn)
         return 0;
-    written = 1;
+    markWritten();
     out << "$" << conn->uniqueId() << " addSegm " << scriptNumber(x - x0) << " "
         << scriptNumber(y - y0) << "\n";
     return 0;

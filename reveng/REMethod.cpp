@@ -63,7 +63,7 @@ RELabel* REMethod::setLabel(const String& label, const String& value) {
 int REMethod::writeRow(std::ostream& out, const String& suffix) {
     if (written || !reClass)
         return 0;
-    written = 1;
+    markWritten();
     REComponentWriting::row(this, out, reClass->uniqueId(), "method", suffix);
     for (int i = 0; i < reParamSet.count(); ++i)
         reParamSet[i]->write(out, i + 1 < reParamSet.count() ? ", " : "");

@@ -14,6 +14,29 @@ REObject::~REObject() {
         *alive = false;
 }
 
+void REObject::markWritten() {
+    if (written == 0 && WrittenRecord::current)
+        WrittenRecord::current->marked.emplace_back(this, watch());
+    written = 1;
+}
+
+WrittenRecord* WrittenRecord::current = nullptr;
+
+WrittenRecord::WrittenRecord() : outer(current) {
+    current = this;
+}
+
+WrittenRecord::~WrittenRecord() {
+    current = outer;
+}
+
+void WrittenRecord::takeBack() {
+    for (auto& [object, alive] : marked)
+        if (*alive)
+            object->written = 0;
+    marked.clear();
+}
+
 std::shared_ptr<const bool> REObject::watch() const {
     if (!alive)
         alive = std::make_shared<bool>(true);

@@ -7,6 +7,8 @@
 #include "foundation/String.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class REObject : public virtual RTTI {
 public:
@@ -30,9 +32,32 @@ public:
     // to a script, which may destroy objects, checks it afterwards.
     std::shared_ptr<const bool> watch() const;
 
+    // Sets `written`; while a save keeps a `WrittenRecord`, the object is
+    // noted there, so that a save that fails can take the mark back.
+    void markWritten();
+
     int written = 0;
     int serial;
 
 private:
     mutable std::shared_ptr<bool> alive;
+};
+
+// The objects one save marks as written, while it runs: a save that fails
+// takes the marks back, so that its retry writes the whole model again.
+class WrittenRecord {
+public:
+    WrittenRecord();
+    ~WrittenRecord();
+    WrittenRecord(const WrittenRecord&) = delete;
+    WrittenRecord& operator=(const WrittenRecord&) = delete;
+
+    // Clears the mark of every object noted that is still alive.
+    void takeBack();
+
+private:
+    friend class REObject;
+    static WrittenRecord* current;
+    WrittenRecord* outer;
+    std::vector<std::pair<REObject*, std::shared_ptr<const bool>>> marked;
 };

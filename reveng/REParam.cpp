@@ -42,7 +42,7 @@ RELabel* REParam::setLabel(const String& label, const String& value) {
 int REParam::write(std::ostream& out, const String& separator) {
     if (written || !reMethod)
         return 0;
-    written = 1;
+    markWritten();
     const String var = uniqueId();
     out << "set " << var << " [ $" << reMethod->uniqueId()
         << (REDefaults::NoCAD ? " addCell parameter ]\n" : " addParam ]\n");

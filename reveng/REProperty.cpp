@@ -57,7 +57,7 @@ int REProperty::write(std::ostream& out, const String& var) {
     }
     if (written && labelType.length() > 0)
         return 0;
-    written = 1;
+    markWritten();
     out << "$" << var << " setProp " << scriptWord(name) << " " << tclQuote(value, 1, 1);
     if (labelType.length() > 0)
         out << " " << scriptWord(labelType);

@@ -3,6 +3,9 @@
 
 #include "foundation/CharacterClass.h"
 
+#include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,22 +31,61 @@ int notANumber(Tcl_Interp* interp, const char* expected, const char* text) {
 
 int getLong(Tcl_Interp* interp, const char* text, long& out) {
     char* end = nullptr;
+    errno = 0;
     long value = std::strtol(text, &end, 0);
-    if (end == text || !onlySpaceAfter(end)) {
+    if (end == text || !onlySpaceAfter(end) || errno == ERANGE) {
         return notANumber(interp, "integer", text);
     }
     out = value;
     return TCL_OK;
 }
 
-int getUnsigned(Tcl_Interp* interp, const char* text, unsigned long& out) {
+int getUnsigned(Tcl_Interp* interp, const char* text, unsigned long& out, unsigned long max) {
     while (*text != '\0' && isLocaleSpace(static_cast<unsigned char>(*text))) {
         ++text;
     }
     char* end = nullptr;
+    errno = 0;
     unsigned long value = *text == '-' ? 0 : std::strtoul(text, &end, 0);
     if (*text == '-' || end == text || !onlySpaceAfter(end)) {
         return notANumber(interp, "unsigned integer", text);
+    }
+    if (errno == ERANGE || value > max) {
+        const std::string expected = "unsigned integer up to " + std::to_string(max);
+        return notANumber(interp, expected.c_str(), text);
+    }
+    out = value;
+    return TCL_OK;
+}
+
+int getInt(Tcl_Interp* interp, Tcl_Obj* word, int& out) {
+    Tcl_WideInt value = 0;
+    if (Tcl_GetWideIntFromObj(interp, word, &value) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    // The wide parser wraps up to 2^64 - 1 too; the double reading of the
+    // same word does not.
+    double magnitude = 0;
+    Tcl_GetDoubleFromObj(nullptr, word, &magnitude);
+    if (value < INT_MIN || value > INT_MAX || magnitude < INT_MIN - 1.0 || magnitude > INT_MAX + 1.0) {
+        const std::string expected =
+            "integer between " + std::to_string(INT_MIN) + " and " + std::to_string(INT_MAX);
+        return notANumber(interp, expected.c_str(), Tcl_GetString(word));
+    }
+    out = static_cast<int>(value);
+    return TCL_OK;
+}
+
+int getFiniteDouble(Tcl_Interp* interp, Tcl_Obj* word, double limit, double& out) {
+    double value = 0;
+    if (Tcl_GetDoubleFromObj(interp, word, &value) != TCL_OK) {
+        return TCL_ERROR;
+    }
+    if (!std::isfinite(value) || std::fabs(value) > limit) {
+        char bound[32];
+        std::snprintf(bound, sizeof bound, "%g", limit);
+        const std::string expected = std::string("a finite number up to ") + bound;
+        return notANumber(interp, expected.c_str(), Tcl_GetString(word));
     }
     out = value;
     return TCL_OK;

@@ -115,6 +115,9 @@ class Enum:
         self.owner = owner  # the interface that declares it, or None
         self.values = []  # (name, value) in table order
         self.where = where
+        # A set of flags: a Tcl word of several names is their OR. Any
+        # other enumeration holds one of its values only.
+        self.flags = False
 
     @property
     def member(self):
@@ -527,11 +530,17 @@ class Parser:
         self.d.types[name] = t
 
     def parse_enum(self, where, words, owner):
+        if len(words) == 3 and words[2] == "flags":
+            words = words[:2]
+            flags = True
+        else:
+            flags = False
         self.expect_count(where, words, 2)
         name = f"{owner.name}::{words[1]}"
         if name in self.d.enums or name in self.d.types:
             raise DescriptionError(where, f"enum '{name}' declared twice")
         enum = Enum(name, owner, where)
+        enum.flags = flags
         for w, entry in self.block(where, f"enum {name}"):
             if len(entry) != 2 or not re.match(r"^-?\d+$", entry[1]):
                 raise DescriptionError(w, "an enum entry is a name and a number")
@@ -1951,7 +1960,8 @@ def generate_tcl_source(d, x):
             body("}")
             body()
             body(f"int {n}_tcl::{stem}FromName(const char* text, int& value) {{")
-            body(f'    return parseEnumValue(text, value, {stem}Table, "{enum.name}") == 0 ? 0 : 1;')
+            kind = "enumFlags" if enum.flags else "enumValue"
+            body(f'    return parseEnumValue(text, value, {stem}Table, "{enum.name}", {kind}) == 0 ? 0 : 1;')
             body("}")
     for method in x.tcl.methods:
         if hand_written(method):

@@ -1,6 +1,7 @@
 // The diagram content from the peer's fixture repository: the whole of Orders
 // in one call, linked as the fixture draws it; an image the reply left out
 // costs one request for it alone; a refused save keeps every change.
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -166,5 +167,104 @@ TEST_F(GraphAtThePeer, ARefusedSaveKeepsEveryChangeForTheNext) {
     graph.unload();
     EXPECT_EQ(callsOf("RepositoryObject", 5).size(), 1u);
 }
+
+// The ways a server's answer to loadGraph can hold less than it says, each
+// made on the calls on the diagram at path; with the numbers the load posts
+// when they are fixed.
+struct ShortAnswer {
+    const char* name;
+    std::string (*scenario)(const std::string& path);
+    std::vector<int> numbers;
+};
+
+void PrintTo(const ShortAnswer& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::string matchingLoad(const std::string& path, const std::string& hex) {
+    return R"("matching": [{"interface": "Graph", "op": 4, "path": ")" + path + R"(", "results_hex": ")" + hex +
+           R"("}])";
+}
+
+const ShortAnswer shortAnswers[] = {
+    {"a sequence count past the bytes",
+     [](const std::string& path) { return matchingLoad(path, "000000017fffffff"); }, {}},
+    {"a result record that ends early",
+     [](const std::string& path) {
+         return fixtureRepository::faults({fixtureRepository::fault(path, "cut_results")});
+     },
+     {}},
+    {"a part's image that ends early",
+     [](const std::string& path) {
+         return fixtureRepository::faults({fixtureRepository::fault(path + "/nodes/B", "truncated")});
+     },
+     {}},
+    {"a node at no finite place",
+     [](const std::string& path) {
+         return R"("repository": {"data": [[")" + path + R"(/nodes/B", "x", NaN]]})";
+     },
+     {112321, 112149}},
+    {"a connector ending at an infinite place",
+     [](const std::string& path) {
+         return R"("repository": {"data": [[")" + path + R"(/connectors/M", "endY", -Infinity]]})";
+     },
+     {112321, 112149}},
+    {"-1 and no message",
+     [](const std::string& path) { return matchingLoad(path, "ffffffff" + std::string(7 * 8, '0')); }, {112149}},
+};
+
+class ShortLoad : public GraphAtThePeer, public ::testing::WithParamInterface<ShortAnswer> {};
+
+TEST_P(ShortLoad, FailsAndTakesBackAllItMade) {
+    const std::string flow = "Corp/Proj/Main/1/Analysis/Billing/communication/Flow";
+    const ShortAnswer& c = GetParam();
+    start(c.scenario(flow));
+    {
+        {
+            FIGraph graph;
+            handler.clear();
+            EXPECT_EQ(graph.load(Graph(fixtureRepository::id(flow))), -1);
+            EXPECT_EQ(graph.components.count(), 0);
+            EXPECT_TRUE(graph.nodes.isEmpty() && graph.connectors.isEmpty() && graph.segments.isEmpty());
+            EXPECT_TRUE(graph.unattached.isEmpty());
+            ASSERT_FALSE(handler.isEmpty());
+            if (!c.numbers.empty()) {
+                EXPECT_EQ(numbers(), c.numbers);
+                // Its image was never read: its identifier names it.
+                EXPECT_NE(textOf(handler.count() - 1).find(fixtureRepository::id(flow).text().chars()),
+                          std::string::npos)
+                    << textOf(handler.count() - 1);
+            }
+            for (const Posted& p : posted())
+                EXPECT_GE(p.severity, ERROR) << p.number;
+        }
+        {
+            // A copy of it into a whole diagram adds nothing and marks
+            // nothing.
+            FIGraph graph;
+            ASSERT_EQ(graph.load(Graph(fixtureRepository::id(orders))), 0);
+            handler.clear();
+            EXPECT_EQ(graph.loadCopy(Graph(fixtureRepository::id(flow))), -1);
+            EXPECT_FALSE(handler.isEmpty());
+            EXPECT_EQ(graph.components.count(), 25);
+            EXPECT_EQ(graph.nodes.count(), 7);
+            EXPECT_TRUE(graph.unattached.isEmpty());
+            EXPECT_TRUE(graph.changedNodes.isEmpty() && graph.changedConnectors.isEmpty() &&
+                        graph.changedConnectedNodes.isEmpty() && graph.changedSegments.isEmpty() &&
+                        graph.changedLabels.isEmpty() && graph.changedItemRefs.isEmpty() &&
+                        graph.changedProperties.isEmpty());
+            expectLinksAgree(graph);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flow, ShortLoad, ::testing::ValuesIn(shortAnswers),
+                         [](const ::testing::TestParamInfo<ShortAnswer>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p)))
+                                     name += *p;
+                             return name;
+                         });
 
 } // namespace

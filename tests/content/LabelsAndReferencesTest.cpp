@@ -2,6 +2,7 @@
 // whether it exists in the repository, the item deltas of a save, the name
 // stretch, the scope table, qualifiers and their cycles, finding and
 // declaring items, and an item rename rewriting the label text.
+#include <climits>
 #include <functional>
 #include <limits>
 #include <string>
@@ -358,6 +359,10 @@ TEST_F(LabelsAndReferences, TheNameIsTheStretchWithoutWhiteSpace) {
         {"a length past the end", "Order", 2, 4, "", ""},
         {"a begin below -1", "Order", -3, 2, "", ""},
         {"a length below -1", "Order", 1, -4, "", ""},
+        {"the lowest begin to the end", "Order", INT_MIN, -1, "", ""},
+        {"the highest begin to the end", "Order", INT_MAX, -1, "", ""},
+        {"the highest length", "Order", 1, INT_MAX, "", ""},
+        {"the lowest length", "Order", 1, INT_MIN, "", ""},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

@@ -102,13 +102,16 @@ const BrokenReply brokenReplies[] = {
 INSTANTIATE_TEST_SUITE_P(Faults, MainJobWithABrokenReply, testing::ValuesIn(brokenReplies),
                          [](const testing::TestParamInfo<BrokenReply>& info) { return info.param.name; });
 
-// The error the example ends with is the failed print's, messages and all.
+// The error the example ends with is the failed print's, messages and all:
+// the load's, newest first, that names the diagram, then the broker's.
 TEST_F(MainJobUnderFaults, TheScriptsErrorCarriesTheMessagesOfTheFailedPrint) {
     ScriptFile wrapper("catch {source {" ZIDIRID_SOURCE_DIR "/examples/print.tcl}} m o\n"
-                       "puts \"code [lindex [dict get $o -errorcode] 0] [lindex [dict get $o -errorcode] 1 0 1]\"\n");
+                       "set e [dict get $o -errorcode]\n"
+                       "puts \"code [lindex $e 0] [lmap t [lindex $e 1] {lindex $t 1}]\"\n");
     const ProgramResult result = run(R"("matching": [)" + brokenReplies[0].matching + "]", wrapper.path());
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("code ErrorStack 120063\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("code ErrorStack 112149 "), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find(" 120063"), std::string::npos) << result.out;
 }
 
 // A late reply over TCP is waited for, however late: each time-out period

@@ -208,6 +208,40 @@ TEST_F(TclMethodArgsTest, EnumerationNamesAndListsOfThem) {
     EXPECT_EQ(numbers(), (std::vector<int>{210048, 113002}));
 }
 
+TEST_F(TclMethodArgsTest, AWordOfSeveralNamesMustMakeOneOfTheValuesWhereTheyAreNoFlags) {
+    const TclAlternative statuses[] = {{"none", 0}, {"fixed", 1}, {"frozen", 2}, {"pinned", 2}, {nullptr, -1}};
+    const TclAlternative numbered[] = {{"one", 1}, {"two", 2}, {nullptr, -1}};
+    struct Case {
+        const char* text;
+        const TclAlternative* table;
+        int result;
+        int value;
+    } cases[] = {
+        {"fixed", statuses, 0, 1},
+        {"fixed fixed", statuses, 0, 1},
+        {"frozen pinned", statuses, 0, 2},
+        {" ", statuses, 0, 0},
+        {"fixed frozen", statuses, -1, 0},
+        {"none fixed", statuses, 0, 1},
+        {"fixed frozen fixed", statuses, -1, 0},
+        {" ", numbered, -1, 0},
+        {"one two", numbered, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        handler.clear();
+        int value = -7;
+        EXPECT_EQ(parseEnumValue(c.text, value, c.table, "Probe::Status", enumValue), c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(value, c.value);
+            EXPECT_EQ(handler.count(), 0);
+        } else {
+            ASSERT_EQ(numbers(), (std::vector<int>{113002}));
+            EXPECT_NE(textOf(0).find(std::string("\"") + c.text + "\""), std::string::npos) << textOf(0);
+        }
+    }
+}
+
 TEST_F(TclMethodArgsTest, EnumerationValuesGiveTheirNames) {
     EXPECT_STREQ(lookupEnumValueName(4, colours, "Probe::Colour"), "blue");
     EXPECT_EQ(handler.count(), 0);

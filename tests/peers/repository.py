@@ -37,7 +37,9 @@ Kinds that change replies:
     "cut_results"      the result record of loadProperties on the object ends
                        inside its item references: after their count and the
                        first 8 bytes of the first one's identifier (an object
-                       with item references only)
+                       with item references only); that of loadGraph or
+                       loadMatrix on the diagram loses its last "cut" bytes
+                       (4)
     "message"          replies to calls on the object carry [severity (2),
                        number, text] in their message list
     "stale"            replies to calls on any fixture object carry a delta of
@@ -814,6 +816,14 @@ def diagram_parts(request, classes):
     """1, then per part class the parts of the diagram, then the properties
     of each of those parts in turn. The answer for a diagram of the
     scenario's "diagrams", which nothing changes, is packed once."""
+    repo, obj = request.repo, request.obj
+    answer = whole_diagram_parts(request, classes)
+    for fault in repo.result_faults(obj, "cut_results"):
+        answer = answer[:max(0, len(answer) - fault.get("cut", 4))]
+    return answer
+
+
+def whole_diagram_parts(request, classes):
     repo, obj = request.repo, request.obj
     fixed = obj.path in repo.fixed_contents
     if fixed and (obj.path, classes) in repo.packed_contents:

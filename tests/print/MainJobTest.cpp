@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 
 namespace {
@@ -156,6 +157,39 @@ TEST_F(MainJob, PrintsEveryDiagramInEveryFormAndEachFileReads) {
     EXPECT_GE(run.box[1], box[1] - 1);
     EXPECT_LE(run.box[2], box[2] + 1);
     EXPECT_LE(run.box[3], box[3] + 1);
+}
+
+TEST_F(MainJob, ADiagramOrMatrixReadShortFailsTheJobAndLeavesItsOldFilesAsTheyWere) {
+    ASSERT_EQ(run().status, 0);
+    const std::string out = tree / "out";
+    std::map<std::string, std::string> before;
+    for (const std::string& name : mainJob::filesIn(out))
+        before[name] = contents(out + "/" + name);
+    ASSERT_EQ(before.size(), mainJob::expectedFiles().size());
+    // Orders' answer counts more nodes than it holds; Stock, the matrix
+    // the class box of Stock shows, the same.
+    const std::string billing = "Corp/Proj/Main/1/Analysis/Billing";
+    struct Case {
+        const char* what;
+        std::string matching;
+    };
+    const Case cases[] = {
+        {"the diagram", R"({"interface": "Graph", "op": 4, "path": ")" + billing + R"(/Orders", "results_hex": "000000017fffffff"})"},
+        {"a class matrix", R"({"interface": "Matrix", "op": 2, "path": ")" + billing + R"(/Stock", "results_hex": "000000017fffffff"})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const JobRun result = run("ZIDIRID_PEER_SCENARIO='\"matching\": [" + c.matching + "]'");
+        EXPECT_EQ(result.status, 1) << result.out << result.err;
+        EXPECT_NE(result.err.find("120018"), std::string::npos) << result.err;
+        EXPECT_EQ(result.out.find("out/cad_Orders."), std::string::npos) << result.out;
+        // The other diagrams print as before.
+        EXPECT_NE(result.out.find("out/ccd_Sales_Flow.ps\n"), std::string::npos) << result.out;
+        ASSERT_EQ(mainJob::filesIn(out), mainJob::expectedFiles());
+        for (const auto& [name, text] : before)
+            if (name.rfind("cad_Orders.", 0) == 0)
+                EXPECT_EQ(contents(out + "/" + name), text) << name;
+    }
 }
 
 TEST_F(MainJob, WithThePeerGoneTheProgramFailsAndWritesNothing) {

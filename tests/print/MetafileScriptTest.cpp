@@ -117,7 +117,7 @@ TEST_F(MetafileScripts, AnEmptyDiagramIsAnEmptyMetafileOneInchSquare) {
 TEST_F(MetafileScripts, APrintOutWithoutADiagramWritesNoFile) {
     tree.write("old.wmf", "old");
     ok("set po [CADPrintOut new]");
-    for (const char* format : {"WMF", "EMF"}) {
+    for (const char* format : {"WMF", "EMF", "NONE", "EPSI"}) {
         for (const char* name : {"old.wmf", "new.emf"}) {
             fails("$pr printEncapsulated $po t {" + tree / name + "} " + format);
             const auto triples = errorTriples();

@@ -230,12 +230,18 @@ TEST_F(MsPrinterDocumentTest, AOneCallPrintWritesTheDocumentAndNamesAnUntitledOn
     EXPECT_EQ(documentComment(document, "%%Pages:"), "1");
     EXPECT_EQ(printer.device, nullptr);
 
-    // A print-out that does not prepare prints nothing, and the document
-    // is still closed.
+    // A print-out that does not prepare prints nothing, the document is
+    // still closed, and the file holds what it held.
     po.refuse = true;
     EXPECT_EQ(printer.printToFile(po, "t", PathName(out.c_str())), -1);
     EXPECT_EQ(printer.device, nullptr);
-    EXPECT_EQ(documentComment(readWholeFile(out), "%%Title:"), "t");
+    EXPECT_EQ(readWholeFile(out), document);
+    const std::string fresh = fixture.tree / "fresh.ps";
+    EXPECT_EQ(printer.printEncapsulated(po, "t", PathName(fresh.c_str()), MsPrinter::NONE), -1);
+    EXPECT_EQ(printer.device, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    for (const auto& entry : std::filesystem::directory_iterator(fixture.tree.path()))
+        EXPECT_EQ(entry.path().filename().string().find("fresh"), std::string::npos) << entry.path();
 }
 
 TEST_F(MsPrinterDocumentTest, APrintOutThatPrintsNoPageMakesADocumentWithoutOne) {

@@ -24,6 +24,7 @@
 #include "tests/content/ContentAtThePeer.h"
 #include "tests/support/PrinterTable.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -37,7 +38,7 @@ protected:
         useInstallation(ZIDIRID_SOURCE_DIR, false);
         registerRepositoryClasses();
         registerPrintClasses();
-        start();
+        start(peerScenario());
         const std::string orders = fixtureRepository::id("Corp/Proj/Main/1/Analysis/Billing/Orders").text().chars();
         ok("set orders [Graph new {" + orders + "}]; set printer [Printer new]; set po [CADPrintOut new]");
         ok("$po diagram $orders");
@@ -47,6 +48,9 @@ protected:
         eval("catch {$po delete}; catch {$printer delete}");
         OrbTclFixture<ContentAtThePeer>::TearDown();
     }
+
+    // How the peer answers, beyond the fixture repository.
+    virtual std::string peerScenario() const { return ""; }
 
     TestTree tree;
 };
@@ -127,6 +131,55 @@ TEST_F(PrintAtThePeer, AnEPSPrintsResultAndFileAgreeWhateverFontMetricsItFinds) 
         EXPECT_NE(text.find(") DrawString"), std::string::npos);
         EXPECT_EQ(text.find("/Helvetica selectEncodedScaledFont") != std::string::npos, c.withHelvetica);
         EXPECT_EQ(ok("$po scale 1"), "") << "nothing left to fail the next command";
+        if (ghostscriptAvailable()) {
+            const GhostscriptRun run = runGhostscript(path);
+            EXPECT_TRUE(run.ok) << run.output;
+        }
+    }
+}
+
+// The drawing's part of an EPS: from its prolog's end, so that the date in
+// its header does not count.
+std::string drawnPart(const std::string& path) {
+    const std::string text = readWholeFile(path);
+    const std::size_t at = text.find("%%EndProlog");
+    return at == std::string::npos ? text : text.substr(at);
+}
+
+TEST_F(PrintAtThePeer, ARealSettingThatIsNoFiniteNumberPrintsAsItsDefault) {
+    const std::string orders = fixtureRepository::id("Corp/Proj/Main/1/Analysis/Billing/Orders").text().chars();
+    // A printer and a print-out made now, which read the settings.
+    const auto printFresh = [&](const std::string& path) {
+        ok("catch {$po delete}; catch {$printer delete}");
+        ok("set printer [Printer new]; set po [CADPrintOut new]; $po diagram [Graph new {" + orders + "}]");
+        ok("$po horNumPages 1; $po verNumPages 1");
+        EXPECT_EQ(ok("$printer printEncapsulated $po Orders {" + path + "} EPSI"), "");
+        return drawnPart(path);
+    };
+    ok("method DiagramPrintOut::printInfoBox {po dev} {}");
+    const std::string expected = printFresh(tree / "standard.eps");
+    ASSERT_NE(expected.find(") DrawString"), std::string::npos);
+    struct Case {
+        const char* variable;
+        const char* value;
+    };
+    const Case cases[] = {
+        {K5_zoom, "nan"},      {K5_zoom, "-inf"},         {K5_zoom, "1e308"}, {K5_zoom, "-1e39"},
+        {K5_ps_scale, "nan"},  {K5_ps_scale, "1e300"},    {K5_ps_page_w, "inf"},
+        {K5_ps_page_h, "NaN"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+        const K5Var* before = configuration.find(c.variable);
+        const std::string kept = before ? before->value.chars() : "";
+        configuration.set(c.variable, c.value, K5_RW);
+        const std::string path = tree / ("setting" + std::to_string(n++) + ".eps");
+        const std::string drawn = printFresh(path);
+        configuration.set(c.variable, kept.c_str(), K5_RW);
+        EXPECT_EQ(drawn, expected);
+        EXPECT_EQ(drawn.find("nan"), std::string::npos);
+        EXPECT_EQ(drawn.find("inf"), std::string::npos);
         if (ghostscriptAvailable()) {
             const GhostscriptRun run = runGhostscript(path);
             EXPECT_TRUE(run.ok) << run.output;
@@ -224,5 +277,68 @@ TEST_F(PrintAtThePeer, APrinterDocumentInAFileHoldsTheClassBoxTexts) {
     }
     device.endDocument(nullptr);
 }
+
+// A server answer that holds less than it says, for the diagram or for the
+// class definition matrix one of its class boxes shows.
+struct ShortAnswer {
+    const char* name;
+    std::string scenario;
+    // The message that says what could not be read.
+    int why = 120018;
+};
+
+void PrintTo(const ShortAnswer& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::string shortResults(const char* interface, int op, const std::string& path) {
+    return std::string(R"("matching": [{"interface": ")") + interface + R"(", "op": )" + std::to_string(op) +
+           R"(, "path": ")" + path + R"(", "results_hex": "000000017fffffff"}])";
+}
+
+const std::string ordersPath = "Corp/Proj/Main/1/Analysis/Billing/Orders";
+const std::string stockPath = "Corp/Proj/Main/1/Analysis/Billing/Stock";
+
+const ShortAnswer shortAnswers[] = {
+    {"DiagramCountPastTheBytes", shortResults("Graph", 4, ordersPath)},
+    {"DiagramRecordEndsEarly", fixtureRepository::faults({fixtureRepository::fault(ordersPath, "cut_results")})},
+    {"MatrixCountPastTheBytes", shortResults("Matrix", 2, stockPath)},
+    {"MatrixRecordEndsEarly", fixtureRepository::faults({fixtureRepository::fault(stockPath, "cut_results")})},
+    {"NodeAtNoFinitePlace", R"("repository": {"data": [[")" + ordersPath + R"(/nodes/N2", "y", -Infinity]]})", 112321},
+    {"RowOfNoFiniteHeight", R"("repository": {"data": [[")" + stockPath + R"(/rows/R2", "height", NaN]]})", 112321},
+};
+
+class ShortLoadPrint : public PrintAtThePeer, public ::testing::WithParamInterface<ShortAnswer> {
+protected:
+    std::string peerScenario() const override { return GetParam().scenario; }
+};
+
+TEST_P(ShortLoadPrint, FailsWithTheLoadsMessagesAndLeavesEveryOldOutputAsItWas) {
+    PrinterTableFixture printers;
+    printers.writeOfficeTable();
+    ok("$printer id Office");
+    ok("method DiagramPrintOut::printInfoBox {po dev} {}");
+    // Where the class boxes find their definitions.
+    ok("$po configVersion [ConfigVersion new {" +
+       std::string(fixtureRepository::id("Corp/Proj/Main/1").text().chars()) + "}]");
+    ok("$po systemVersion [SystemVersion new {" +
+       std::string(fixtureRepository::id("Corp/Proj/Main/1/Analysis/Billing").text().chars()) + "}]");
+    for (const char* format : {"NONE", "EPSI", "WMF", "EMF"}) {
+        SCOPED_TRACE(format);
+        const std::string path = tree.write(std::string("Orders.") + format, "old contents\n");
+        const std::vector<int> got = fails("$printer printEncapsulated $po Orders {" + path + "} " + format);
+        ASSERT_FALSE(got.empty());
+        EXPECT_NE(std::find(got.begin(), got.end(), GetParam().why), got.end());
+        EXPECT_NE(std::find(got.begin(), got.end(), 112149), got.end());
+        EXPECT_EQ(readWholeFile(path), "old contents\n");
+        EXPECT_EQ(ok("$po scale 1"), "") << "nothing left to fail the next command";
+    }
+    EXPECT_TRUE(printers.spooled().empty());
+    for (const auto& entry : std::filesystem::directory_iterator(tree.path()))
+        EXPECT_EQ(entry.path().filename().string().rfind("Orders.", 0), 0u) << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, ShortLoadPrint, ::testing::ValuesIn(shortAnswers),
+                         [](const ::testing::TestParamInfo<ShortAnswer>& info) { return info.param.name; });
 
 } // namespace

@@ -72,6 +72,14 @@ TEST_F(PrintScripts, AttributesOfANewPrintOutAndPrinter) {
         {"$pr id lp1; $pr id", "lp1", 0},
         {"$po margin 12; $po margin abc", "Tcl error: expected floating-point number but got \"abc\"", 210048},
         {"$po margin", "12.000000", 0},
+        // What would reach the output as "inf", "nan" or a wrapped count.
+        {"$po margin inf", "Tcl error: expected a finite number up to 3.40282e+38 but got \"inf\"", 210048},
+        {"$po margin 1e39", "Tcl error: expected a finite number up to 3.40282e+38 but got \"1e39\"", 210048},
+        {"$pr pageWidth -Inf", "", 210048},
+        {"$po margin", "12.000000", 0},
+        {"$po horNumPages 4294967297", "Tcl error: expected integer between -2147483648 and 2147483647 but got "
+                                       "\"4294967297\"", 210048},
+        {"$po horNumPages", "1", 0},
         {"$po landscape maybe", "Tcl error: expected boolean value but got \"maybe\"", 210048},
         {"$po horNumPages 1.5", "Tcl error: expected integer but got \"1.5\"", 210048},
         {"$po infoBoxLocation left", "The word is not one of those this value accepts.", 210054},

@@ -10,13 +10,17 @@
 #include "reveng/REGrModel.h"
 #include "reveng/RELabel.h"
 #include "reveng/REMethod.h"
+#include "reveng/REParam.h"
 #include "reveng/REScriptText.h"
 #include "tests/reveng/ImportScriptRunner.h"
 #include "tests/reveng/ReFixture.h"
 #include "tests/reveng/SavedRun.h"
 #include "tests/support/TestTree.h"
 
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <regex>
 
 namespace {
 
@@ -41,12 +45,15 @@ TEST_F(SaveTest, AnyOtherAlgoChoosesTheGrid) {
     }
 }
 
-TEST_F(SaveTest, AMissingDirectoryAnswersOneQuietly) {
+TEST_F(SaveTest, AMissingDirectoryAnswersOneAndSaysWhy) {
     REDiagram run;
     run.addClass("A", "");
     EXPECT_EQ(save(run, tree / "no/such/out.tcl"), 1);
     EXPECT_EQ(printed, "");
-    EXPECT_EQ(currentExceptionHandler().count(), 0);
+    ASSERT_GT(currentExceptionHandler().count(), 0);
+    EXPECT_EQ(currentExceptionHandler().last()->number(), 10202);
+    EXPECT_NE(std::string(currentExceptionHandler().last()->text().chars()).find("no/such/out.tcl"),
+              std::string::npos);
 }
 
 TEST_F(SaveTest, TheScriptOfASmallTree) {
@@ -152,6 +159,86 @@ TEST_F(SaveTest, AFailedDetectionLeavesThePreviousScript) {
     // Nor is a file made that was not there.
     EXPECT_EQ(save(run, tree / "new.tcl"), 1);
     EXPECT_EQ(tree.names(), std::vector<std::string>{"out.tcl"});
+}
+
+// The script with the variable of every object numbered by its first use:
+// two runs of one model draw different serials.
+std::string numberedVariables(const std::string& script) {
+    static const std::regex variable("\\b(mcls|prop|segm|attr|labl|parm|conn|gen|obj|modl|mthd|diag|clss)[0-9a-f]{4,}\\b");
+    std::map<std::string, int> seen;
+    std::string out;
+    auto last = script.cbegin();
+    for (std::sregex_iterator m(script.begin(), script.end(), variable), end; m != end; ++m) {
+        out.append(last, (*m)[0].first);
+        const auto found = seen.emplace((*m)[0].str(), static_cast<int>(seen.size())).first;
+        out += (*m)[1].str() + "#" + std::to_string(found->second);
+        last = (*m)[0].second;
+    }
+    out.append(last, script.cend());
+    return out;
+}
+
+TEST_F(SaveTest, ASaveThatCannotWriteItsScriptKeepsEveryMarkForTheRetry) {
+    // A model with a matrix, rows, a parameter and item properties; its
+    // front end can make a directory where the script goes while the save
+    // runs.
+    std::string blockWith;
+    const auto make = [&](REDiagram& run) {
+        REClass* a = run.addClass("A", "");
+        a->addAttrib("x : int", "");
+        a->setProp("p", "v", "name");
+        a->setProp("c", "v", "comp");
+        REMethod* m = new ScriptedMethod(&run, [&] {
+            if (!blockWith.empty())
+                std::filesystem::create_directory(blockWith);
+        });
+        a->addReMethod(m);
+        m->addParam("n : int");
+        REClass* b = run.addClass("B", "");
+        run.addConn("assoc", a, b);
+    };
+    REDiagram fresh;
+    make(fresh);
+    ASSERT_EQ(save(fresh, tree / "fresh.tcl"), 0);
+    const std::string expected = numberedVariables(readWholeFile(tree / "fresh.tcl"));
+    ASSERT_NE(expected.find("CDM new"), std::string::npos);
+    ASSERT_NE(expected.find("addRow"), std::string::npos);
+    ASSERT_NE(expected.find("setProp p "), std::string::npos);
+
+    REDiagram run;
+    make(run);
+    std::filesystem::create_directory(tree / "adir");
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string madeDuring;
+    };
+    const Case cases[] = {
+        {"a directory", tree / "adir", ""},
+        {"no name", "", ""},
+        {"a directory made while the save runs", tree / "late.tcl", tree / "late.tcl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        currentExceptionHandler().clear();
+        blockWith = c.madeDuring;
+        if (c.path.empty()) {
+            testing::internal::CaptureStdout();
+            EXPECT_EQ(run.save(""), 1);
+            printed = testing::internal::GetCapturedStdout();
+        } else {
+            EXPECT_EQ(save(run, c.path), 1);
+        }
+        blockWith.clear();
+        ASSERT_GT(currentExceptionHandler().count(), 0);
+        EXPECT_EQ(currentExceptionHandler().last()->number(), 10202);
+        EXPECT_EQ(printed.find("Finished."), std::string::npos);
+        for (const auto& entry : std::filesystem::directory_iterator(tree.path()))
+            EXPECT_TRUE(entry.is_directory() || entry.path().filename() == "fresh.tcl") << entry.path();
+    }
+    currentExceptionHandler().clear();
+    ASSERT_EQ(save(run, tree / "retry.tcl"), 0);
+    EXPECT_EQ(numberedVariables(readWholeFile(tree / "retry.tcl")), expected);
 }
 
 TEST_F(SaveTest, ClassesDestroyedDuringTheDetectionAreNotVisited) {

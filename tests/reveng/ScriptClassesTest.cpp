@@ -314,7 +314,12 @@ TEST_F(ScriptClassesTest, SaveFromTcl) {
     std::filesystem::current_path(tree / "");
     testing::internal::CaptureStdout();
     EXPECT_EQ(ok("$d save"), "0");
-    EXPECT_EQ(ok("$d save /no/such/dir/x.tcl"), "1");
+    // A script that cannot be written fails the method with the reason.
+    std::filesystem::create_directory(tree / "adir");
+    for (const char* where : {"/no/such/dir/x.tcl", "adir", "{}"}) {
+        const std::string error = fails(std::string("$d save ") + where);
+        EXPECT_NE(error.find("10202"), std::string::npos) << where << ": " << error;
+    }
     testing::internal::GetCapturedStdout();
     std::filesystem::current_path(kept);
     EXPECT_TRUE(std::filesystem::exists(tree / "output.tcl"));

@@ -8,6 +8,7 @@
 #include "script/TclConversions.h"
 #include "tests/support/TestTree.h"
 
+#include <climits>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -274,6 +275,12 @@ TEST_F(NumberHelperTest, GetLongReadsTheCLibrarysNumbers) {
         {"12a", TCL_ERROR, 0, "expected integer but got \"12a\""},
         {"x", TCL_ERROR, 0, "expected integer but got \"x\""},
         {"0x", TCL_ERROR, 0, "expected integer but got \"0x\""},
+        // The limits of a long, and past them: refused, never clamped.
+        {"9223372036854775807", TCL_OK, LONG_MAX, ""},
+        {"-9223372036854775808", TCL_OK, LONG_MIN, ""},
+        {"9223372036854775808", TCL_ERROR, 0, "expected integer but got \"9223372036854775808\""},
+        {"-9223372036854775809", TCL_ERROR, 0, "expected integer but got \"-9223372036854775809\""},
+        {"99999999999999999999", TCL_ERROR, 0, "expected integer but got \"99999999999999999999\""},
     };
     for (const NumberCase& c : cases) {
         long value = -99;
@@ -296,6 +303,9 @@ TEST_F(NumberHelperTest, GetUnsignedRefusesSigns) {
         {"-0", TCL_ERROR, 0, "expected unsigned integer but got \"-0\""},
         {"1.5", TCL_ERROR, 0, "expected unsigned integer but got \"1.5\""},
         {"  ", TCL_ERROR, 0, "expected unsigned integer but got \"\""},
+        {"18446744073709551615", TCL_OK, -1, ""},
+        {"18446744073709551616", TCL_ERROR, 0, "expected unsigned integer up to 18446744073709551615 but got "
+                                              "\"18446744073709551616\""},
     };
     for (const NumberCase& c : cases) {
         unsigned long value = 99;
@@ -305,6 +315,53 @@ TEST_F(NumberHelperTest, GetUnsignedRefusesSigns) {
         } else {
             EXPECT_EQ(result(), c.message);
         }
+    }
+}
+
+TEST_F(NumberHelperTest, NumbersPastTheirTypesLimitAreRefusedNeverCut) {
+    struct Case {
+        const char* text;
+        int code;
+        const char* message;
+    };
+    // Unsigned at a 32-bit limit.
+    const Case unsignedCases[] = {
+        {"4294967295", TCL_OK, ""},
+        {"0xffffffff", TCL_OK, ""},
+        {"4294967296", TCL_ERROR, "expected unsigned integer up to 4294967295 but got \"4294967296\""},
+    };
+    for (const Case& c : unsignedCases) {
+        unsigned long value = 99;
+        EXPECT_EQ(getUnsigned(interp, c.text, value, 0xFFFFFFFFUL), c.code) << c.text;
+        if (c.code == TCL_OK)
+            EXPECT_EQ(value, 0xFFFFFFFFUL) << c.text;
+        else
+            EXPECT_EQ(result(), c.message);
+    }
+    // An int through Tcl's parser, which itself takes up to 2^64 - 1.
+    const Case intCases[] = {
+        {"2147483647", TCL_OK, ""},
+        {"-2147483648", TCL_OK, ""},
+        {"2147483648", TCL_ERROR,
+         "expected integer between -2147483648 and 2147483647 but got \"2147483648\""},
+        {"4294967295", TCL_ERROR,
+         "expected integer between -2147483648 and 2147483647 but got \"4294967295\""},
+        {"18446744073709551615", TCL_ERROR,
+         "expected integer between -2147483648 and 2147483647 but got \"18446744073709551615\""},
+        {"-2147483649", TCL_ERROR,
+         "expected integer between -2147483648 and 2147483647 but got \"-2147483649\""},
+        {"1e3", TCL_ERROR, "expected integer but got \"1e3\""},
+    };
+    for (const Case& c : intCases) {
+        int value = 99;
+        Tcl_Obj* word = Tcl_NewStringObj(c.text, -1);
+        Tcl_IncrRefCount(word);
+        EXPECT_EQ(getInt(interp, word, value), c.code) << c.text;
+        Tcl_DecrRefCount(word);
+        if (c.code == TCL_OK)
+            EXPECT_EQ(std::to_string(value), c.text);
+        else
+            EXPECT_EQ(result(), c.message);
     }
 }
 

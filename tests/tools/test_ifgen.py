@@ -1050,6 +1050,15 @@ class TclClassTest(unittest.TestCase):
         self.assertIn('const TclAlternative fileClassTable[] = {{"none", 0}, {"matrix", 1}, '
                       '{nullptr, -1}};', self.source)
         self.assertIn('lookupEnumValueName(value, fileClassTable, "Level::FileClass")', self.source)
+        # Its values are no flags: a word of several names must make one.
+        self.assertIn('parseEnumValue(text, value, fileClassTable, "Level::FileClass", enumValue)', self.source)
+
+    def test_a_set_of_flags_takes_the_or_of_its_names(self):
+        d = describe(LEVELS.replace("    enum FileClass\n", "    enum FileClass flags\n"))
+        source = ifgen.generate_tcl_source(d, d.interfaces["Level"])
+        self.assertIn('parseEnumValue(text, value, fileClassTable, "Level::FileClass", enumFlags)', source)
+        with self.assertRaises(ifgen.DescriptionError):
+            describe(LEVELS.replace("    enum FileClass\n", "    enum FileClass bits\n"))
 
     def test_handlers_named_like_a_keyword_or_a_member_take_an_underscore(self):
         names = [n for n in re.findall(r"static int (\w+)\(TclObject\* object", self.header)]

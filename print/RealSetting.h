@@ -1,0 +1,11 @@
+// The real numbers the print reads from the configuration (the zoom its
+// fonts are measured at, the scale, the paper size), each checked where it
+// enters: a value a float cannot hold as a finite number would make every
+// size in every output "nan", "inf" or zero.
+#pragma once
+
+// The value of the variable `name` read as a number, or `absent` when it is
+// not set. A value that is not finite as a float ("nan", "inf", "1e308")
+// gives the built-in default of the variable instead, after WARNING 260017
+// (the variable, its value, the default) on standard error, once per value.
+double realSetting(const char* name, double absent);
