@@ -49,7 +49,6 @@ gid_t caseGroup() {
 enum class Refusal {
     numbered, // catch answers 1 with the system's error, then `message`
     texted,   // catch answers 1 with `message`, whose text holds the system's
-    answered, // the command answers 1 and posts nothing
 };
 
 struct Writer {
@@ -75,6 +74,8 @@ struct Writer {
     // It refuses a target that is not a regular file as no store of its
     // own (EUCLEAN).
     bool regularOnly = false;
+    // What the command answers when it wrote its target.
+    const char* answer = "";
 };
 
 const std::string plainOld = "the old contents\n";
@@ -93,8 +94,8 @@ const Writer writers[] = {
      Refusal::numbered, 10202, "%!PS-Adobe-3.0", true, plainOld, "", 0644},
     {"shelllink", "set l [ShellLink new]; $l path /bin/true; $l createIt $path", Refusal::texted,
      210094, std::string("\x4c\x00\x00\x00", 4), true, plainOld, "", 0644},
-    {"reveng", "set d [REDiagram new]; $d addClass Shape; $d save $path", Refusal::answered, 0,
-     "# Import Tool script generated", true, plainOld, "", 0644},
+    {"reveng", "set d [REDiagram new]; $d addClass Shape; $d save $path", Refusal::numbered, 10202,
+     "# Import Tool script generated", true, plainOld, "", 0644, true, false, false, "0"},
     {"k5save", "set ::env(KadmoUserEnv) $path; k5_var set K5_saved 42; k5_var save",
      Refusal::numbered, 210057, "K5_saved=42;RW", false, "K5_old=kept;RW\n", "K5_old=kept;RW", 0644, true, true},
     {"registry", "registry create HKEY_CURRENT_USER New", Refusal::texted, 210074, "key \"New\"", false,
@@ -371,15 +372,13 @@ TEST_P(OutputTargets, EveryWriterTreatsWhatStandsAtItsPathAsAnOpenForWritingWoul
         const std::string text = line + 1 != lines.end() ? *(line + 1) : std::string();
         std::string expected = std::string("=") + writer.name + " ";
         if (error == 0)
-            expected += writer.refusal == Refusal::answered ? "0 {} {0}" : "0 {} {}";
+            expected += std::string("0 {} {") + writer.answer + "}";
         else if (writer.refusal == Refusal::numbered)
             expected += "1 {" + std::to_string(error) + " " + std::to_string(writer.message) + "} {}";
-        else if (writer.refusal == Refusal::texted)
-            expected += "1 {" + std::to_string(writer.message) + "} {}";
         else
-            expected += "0 {} {1}";
+            expected += "1 {" + std::to_string(writer.message) + "} {}";
         EXPECT_EQ(*line, expected) << text;
-        if (error != 0 && writer.refusal != Refusal::answered) {
+        if (error != 0) {
             EXPECT_NE(text.find(std::strerror(error)), std::string::npos) << text;
         }
         if (error != 0 && writer.message == 10202) {
