@@ -340,6 +340,26 @@ TEST_F(SequenceDiagram, ActivationBoxesOwningEachOtherAreReported) {
     EXPECT_EQ(got, std::vector<int>(got.size(), 251014));
 }
 
+// Loaded terminations that end each other: every move and every walk up
+// to the owner ends, reported.
+TEST_F(SequenceDiagram, TerminationsOwningEachOtherAreReported) {
+    const OBID first = records.next("ConnectedNode");
+    const OBID second = records.connectedNode("object_termination", first, 0, 0, 30, 30);
+    records.counter -= 2;
+    records.connectedNode("object_termination", second, 0, 0, 30, 30);
+    loadOnly();
+    auto* one = drawn<ObjectTermination>(collection->connectedNodes, first);
+    auto* other = drawn<ObjectTermination>(collection->connectedNodes, second);
+    ASSERT_TRUE(one && other);
+    collection->layoutAll();
+    one->moveTo(one->origin() + FPoint(10, 10));
+    other->relocate();
+    one->ownerMoved();
+    const std::vector<int> got = numbers();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got, std::vector<int>(got.size(), 251014));
+}
+
 // A creation message ends in an object's head; the head moving down by 5
 // takes the end with it.
 TEST_F(SequenceDiagram, AnEndInTheHeadFollowsTheHead) {
