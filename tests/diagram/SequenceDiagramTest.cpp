@@ -335,6 +335,7 @@ TEST_F(SequenceDiagram, ActivationBoxesOwningEachOtherAreReported) {
     collection->layoutAll();
     one->moveTo(FPoint(10, 10));
     one->ownerMoved();
+    one->raise();
     const std::vector<int> got = numbers();
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got, std::vector<int>(got.size(), 251014));
