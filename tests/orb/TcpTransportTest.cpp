@@ -212,22 +212,6 @@ const LostStep lostSteps[] = {
 INSTANTIATE_TEST_SUITE_P(Replies, TcpLostStep, testing::ValuesIn(lostSteps),
                          [](const testing::TestParamInfo<LostStep>& info) { return info.param.name; });
 
-TEST_F(TcpTransport, AProbeWhoseReplyCannotBeReadLeavesItsCallANewConnection) {
-    start("tcp", R"({"calls": [{}, {"empty_fragments": 1}], "default": {}})", 30);
-    OrbClock::setSpeedUp(100);
-    ASSERT_EQ(callAdd(object(), 1), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    int sum = 0;
-    ASSERT_EQ(callAdd(object(), 6, &sum), 0);
-    EXPECT_EQ(sum, 7);
-    EXPECT_EQ(handler.count(), 0) << "the probe's messages go with it";
-    EXPECT_EQ(imp->connectionsMade, 2);
-    const auto calls = peer->awaitCalls(3);
-    ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[1].number("kind"), 5);
-    EXPECT_EQ(calls[2].number("conn"), 2);
-}
-
 TEST_F(TcpTransport, ResultsThatDoNotDecodeInAWholeRecordLeaveTheConnection) {
     // An opaque of 4 bytes whose result record claims more: the reply was
     // consumed, and the next record is where it should be.
@@ -280,24 +264,38 @@ public:
     int depth = -1;
 };
 
-TEST_F(TcpTransport, AServerThatForgotTheClientGetsANewConnection) {
-    start("tcp", R"({"calls": [{}, {"probe_result": 1}], "default": {}})", 30);
-    SwitchWatcher watcher;
-    OrbClock::setSpeedUp(100);
-    ASSERT_EQ(callAdd(object(), 1), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    int sum = 0;
-    ASSERT_EQ(callAdd(object(), 6, &sum), 0);
-    EXPECT_EQ(sum, 7);
-    EXPECT_EQ(imp->connectionsMade, 2);
-    EXPECT_EQ(watcher.switches, 1);
-    EXPECT_EQ(watcher.depth, 1) << "no probes while the subscribers are told";
-    const auto calls = peer->awaitCalls(3);
-    ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[1].number("kind"), 5);
-    EXPECT_EQ(calls[1].number("conn"), 1);
-    EXPECT_EQ(calls[2].number("conn"), 2);
-    EXPECT_EQ(handler.count(), 0);
+// A probe that finds that the server forgot the client, or whose reply
+// cannot be read, ends its connection: the call goes out on a new one, and
+// only a server that forgot the client makes the switch subscribers hear of
+// it.
+TEST_F(TcpTransport, AProbeThatEndsItsConnectionLeavesTheCallANewOne) {
+    struct Case {
+        const char* probe;
+        int switches;
+    };
+    for (const Case& c : {Case{R"({"probe_result": 1})", 1}, Case{R"({"empty_fragments": 1})", 0}}) {
+        SCOPED_TRACE(c.probe);
+        start("tcp", std::string(R"({"calls": [{}, )") + c.probe + R"(], "default": {}})", 30);
+        SwitchWatcher watcher;
+        OrbClock::setSpeedUp(100);
+        ASSERT_EQ(callAdd(object(), 1), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        int sum = 0;
+        ASSERT_EQ(callAdd(object(), 6, &sum), 0);
+        EXPECT_EQ(sum, 7);
+        EXPECT_EQ(imp->connectionsMade, 2);
+        EXPECT_EQ(watcher.switches, c.switches);
+        if (c.switches > 0)
+            EXPECT_EQ(watcher.depth, 1) << "no probes while the subscribers are told";
+        const auto calls = peer->awaitCalls(3);
+        ASSERT_EQ(calls.size(), 3u);
+        EXPECT_EQ(calls[1].number("kind"), 5);
+        EXPECT_EQ(calls[1].number("conn"), 1);
+        EXPECT_EQ(calls[2].number("conn"), 2);
+        EXPECT_EQ(handler.count(), 0) << "the probe's messages go with it";
+        OrbClock::setSpeedUp(1);
+        fresh();
+    }
 }
 
 TEST_F(TcpTransport, AFailedProbeLeavesNoMessageAndTheCallGoesOn) {
