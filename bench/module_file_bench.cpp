@@ -1,7 +1,8 @@
 // A module definition file of 1,000, 10,000 and 100,000 modules, all of them
 // switched on: the handler reads the installation's file, applies every
-// definition to the set, and then each module is looked up by name. The time
-// per module ("per_module") should not grow with the number of modules.
+// definition to the set, and then each module is looked up by name; the
+// handler's destruction is left out. The time per module ("per_module")
+// should not grow with the number of modules.
 #include "custom/CustomizationClasses.h"
 #include "custom/ModuleHandler.h"
 #include "foundation/K5Environment.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,19 @@ private:
     std::vector<std::string> names_;
 };
 
+// A handler reads its files once, after the script's other work has pushed
+// whatever they touch out of the caches; back to back, a small set would
+// find all of it still cached and a large one none, and the time per module
+// would measure the size of the caches. Every read here starts with the
+// caches written over.
+void evictCaches() {
+    static std::vector<char> buffer(64 << 20);
+    for (std::size_t i = 0; i < buffer.size(); i += 64)
+        buffer[i] = static_cast<char>(buffer[i] + 1);
+    benchmark::DoNotOptimize(buffer.data());
+    benchmark::ClobberMemory();
+}
+
 void BM_ReadSelectAndLookUpModules(benchmark::State& state) {
     setMessageDirectory(ZIDIRID_SOURCE_DIR "/etc/message");
     const Installation installation(static_cast<int>(state.range(0)));
@@ -56,11 +71,17 @@ void BM_ReadSelectAndLookUpModules(benchmark::State& state) {
     std::vector<String> names;
     for (const std::string& name : installation.names())
         names.emplace_back(name.c_str());
+    evictCaches();
     for (auto _ : state) {
-        ModuleHandler handler;
+        auto handler = std::make_unique<ModuleHandler>();
         int found = 0;
         for (const String& name : names)
-            found += handler.getModuleSpec(name) != nullptr;
+            found += handler->getModuleSpec(name) != nullptr;
+        // Taking the set down again is not what is measured.
+        state.PauseTiming();
+        handler.reset();
+        evictCaches();
+        state.ResumeTiming();
         if (found != static_cast<int>(names.size())) {
             state.SkipWithError("a module is missing from the set");
             break;

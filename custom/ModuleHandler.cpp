@@ -212,10 +212,10 @@ int ModuleHandler::setCurrentContext() {
 int ModuleHandler::applyModule(ModuleSpec* definition) {
     const String& name = definition->name();
     const int wasOn = definition->selectState();
+    TclObject* present = byName_.find(name);
     if (wasOn) {
-        if (TclObject* member = byName_.find(name))
-            if (sameDirectory(moduleOf(member)->path(), definition->path()))
-                return 0;
+        if (present != nullptr && sameDirectory(moduleOf(present)->path(), definition->path()))
+            return 0;
         const auto refuse = [&](int number, const char* what, const String& word) {
             definition->setSelectState(0);
             Message warning(WARNING, number);
@@ -237,10 +237,10 @@ int ModuleHandler::applyModule(ModuleSpec* definition) {
             if (typeCount_.count(word.chars()) != 0)
                 return refuse(conflict, "a module of type", word);
     }
-    if (TclObject* member = byName_.find(name)) {
+    if (present != nullptr) {
         byName_.remove(name);
-        leave(member);
-        discard(member);
+        leave(present);
+        discard(present);
     }
     if (!wasOn)
         return 0;
@@ -254,16 +254,15 @@ int ModuleHandler::applyModule(ModuleSpec* definition) {
 }
 
 void ModuleHandler::join(TclObject* member) {
-    slotOf_[member] = joined_.size();
+    moduleOf(member)->setSlot = joined_.size();
     joined_.push_back(member);
 }
 
 void ModuleHandler::leave(TclObject* member) {
-    const auto slot = slotOf_.find(member);
-    if (slot == slotOf_.end())
+    const std::size_t slot = moduleOf(member)->setSlot;
+    if (slot >= joined_.size() || joined_[slot] != member)
         return;
-    joined_[slot->second] = nullptr;
-    slotOf_.erase(slot);
+    joined_[slot] = nullptr;
     const auto typed = typeOf_.find(member);
     if (typed == typeOf_.end())
         return;
@@ -308,6 +307,10 @@ int ModuleHandler::updateSelection(int clearWarnings) {
     // Every copy made is a new object: a collection after every so many
     // would walk all objects each time, the set's own among them, which
     // only this handler owns.
+    std::size_t definitions = static_cast<std::size_t>(levelLists_[userCustomLevel].count());
+    for (int level = 0; level <= deepest; ++level)
+        definitions += static_cast<std::size_t>(levelLists_[level].count());
+    joined_.reserve(definitions);
     GarbageCollector::instance.hold();
     for (int level = 0; level <= deepest; ++level)
         for (int i = 0; i < levelLists_[level].count(); ++i)
@@ -319,7 +322,6 @@ int ModuleHandler::updateSelection(int clearWarnings) {
         if (member != nullptr)
             moduleSpecSet_.append(member);
     joined_.clear();
-    slotOf_.clear();
     typedUpTo_ = 0;
     typeCount_.clear();
     typeOf_.clear();

@@ -112,10 +112,10 @@ private:
     CVList<TclObject> deselectedModuleSpecSet_;
 
     // While the set is built: its members in the order they joined, with
-    // holes; where each stands; how many of each type there are among
-    // those whose type was read (all before typedUpTo_), and each one's.
+    // holes (each member knows its slot); how many of each type there are
+    // among those whose type was read (all before typedUpTo_), and each
+    // one's.
     std::vector<TclObject*> joined_;
-    std::unordered_map<TclObject*, std::size_t> slotOf_;
     std::size_t typedUpTo_ = 0;
     std::unordered_map<std::string, int> typeCount_;
     std::unordered_map<TclObject*, std::string> typeOf_;
