@@ -11,6 +11,7 @@
 #include "script/TgTclInterp.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -80,6 +81,9 @@ void BM_ReadSelectAndLookUpModules(benchmark::State& state) {
         // Taking the set down again is not what is measured.
         state.PauseTiming();
         handler.reset();
+        // The program builds its handler on a heap that has not just taken
+        // back a hundred thousand objects.
+        ::malloc_trim(0);
         evictCaches();
         state.ResumeTiming();
         if (found != static_cast<int>(names.size())) {

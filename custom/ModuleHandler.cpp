@@ -340,7 +340,7 @@ int ModuleHandler::updateSelection(int clearWarnings) {
     }
     for (int i = 0; i < moduleSpecSet_.count(); ++i) {
         TclObject* member = moduleSpecSet_[i];
-        if (differs(oldNames.find(moduleOf(member)->name()), member))
+        if (oldNames.isEmpty() || differs(oldNames.find(moduleOf(member)->name()), member))
             selectedModuleSpecSet_.append(member);
     }
     for (int i = 0; i < oldList.count(); ++i)
