@@ -11,6 +11,7 @@
 #include "foundation/RTTI.h"
 #include "foundation/String.h"
 
+#include <cstddef>
 #include <vector>
 
 class TclObject;
@@ -53,6 +54,10 @@ public:
     // directory, made as "ModuleSpec new" makes one; null after 221009 when
     // the class does not exist, or after the constructor's messages.
     TclObject* makeTclSpec() const;
+
+    // Where the module stands among the members of a set that a handler
+    // is building: the handler's own bookkeeping.
+    std::size_t setSlot = 0;
 
 private:
     // Reads the properties unless they are loaded; false when the file was

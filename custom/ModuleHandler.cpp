@@ -20,12 +20,13 @@
 #include "repository/CustomFileVersion.h"
 #include "repository/CustomLevelVersion.h"
 #include "script/BackgroundError.h"
+#include "script/GarbageCollector.h"
 #include "script/TclErrorStack.h"
 #include "script/TclObject.h"
 
 #include <strings.h>
 
-#include <map>
+#include <string>
 
 namespace {
 
@@ -211,10 +212,10 @@ int ModuleHandler::setCurrentContext() {
 int ModuleHandler::applyModule(ModuleSpec* definition) {
     const String& name = definition->name();
     const int wasOn = definition->selectState();
+    TclObject* present = byName_.find(name);
     if (wasOn) {
-        if (TclObject* member = byName_.find(name))
-            if (sameDirectory(moduleOf(member)->path(), definition->path()))
-                return 0;
+        if (present != nullptr && sameDirectory(moduleOf(present)->path(), definition->path()))
+            return 0;
         const auto refuse = [&](int number, const char* what, const String& word) {
             definition->setSelectState(0);
             Message warning(WARNING, number);
@@ -228,23 +229,18 @@ int ModuleHandler::applyModule(ModuleSpec* definition) {
         for (const String& word : ModuleSpec::words(definition->conflictingModules()))
             if (byName_.find(word) != nullptr)
                 return refuse(conflict, "module", word);
-        std::map<std::string, TclObject*> byType;
-        for (int i = 0; i < moduleSpecSet_.count(); ++i) {
-            const String type = moduleOf(moduleSpecSet_[i])->type();
-            if (type.length() > 0)
-                byType[type.chars()] = moduleSpecSet_[i];
-        }
+        countTypes();
         for (const String& word : ModuleSpec::words(definition->requiredModuleTypes()))
-            if (byType.count(word.chars()) == 0)
+            if (typeCount_.count(word.chars()) == 0)
                 return refuse(unmet, "a module of type", word);
         for (const String& word : ModuleSpec::words(definition->conflictingModuleTypes()))
-            if (byType.count(word.chars()) != 0)
+            if (typeCount_.count(word.chars()) != 0)
                 return refuse(conflict, "a module of type", word);
     }
-    if (TclObject* member = byName_.find(name)) {
+    if (present != nullptr) {
         byName_.remove(name);
-        moduleSpecSet_.remove(member);
-        discard(member);
+        leave(present);
+        discard(present);
     }
     if (!wasOn)
         return 0;
@@ -253,8 +249,42 @@ int ModuleHandler::applyModule(ModuleSpec* definition) {
         return 1;
     moduleOf(copy)->hold();
     byName_.put(name, copy);
-    moduleSpecSet_.append(copy);
+    join(copy);
     return 0;
+}
+
+void ModuleHandler::join(TclObject* member) {
+    moduleOf(member)->setSlot = joined_.size();
+    joined_.push_back(member);
+}
+
+void ModuleHandler::leave(TclObject* member) {
+    const std::size_t slot = moduleOf(member)->setSlot;
+    if (slot >= joined_.size() || joined_[slot] != member)
+        return;
+    joined_[slot] = nullptr;
+    const auto typed = typeOf_.find(member);
+    if (typed == typeOf_.end())
+        return;
+    const auto count = typeCount_.find(typed->second);
+    if (--count->second == 0)
+        typeCount_.erase(count);
+    typeOf_.erase(typed);
+}
+
+void ModuleHandler::countTypes() {
+    // Each member reads its own properties file, once: its type cannot
+    // change while the set is built.
+    for (; typedUpTo_ < joined_.size(); ++typedUpTo_) {
+        TclObject* member = joined_[typedUpTo_];
+        if (member == nullptr)
+            continue;
+        const String type = moduleOf(member)->type();
+        if (type.length() == 0)
+            continue;
+        ++typeCount_[type.chars()];
+        typeOf_[member] = type.chars();
+    }
 }
 
 int ModuleHandler::updateSelection(int clearWarnings) {
@@ -266,6 +296,7 @@ int ModuleHandler::updateSelection(int clearWarnings) {
     for (int i = 0; i < deselectedModuleSpecSet_.count(); ++i)
         discard(deselectedModuleSpecSet_[i]);
     deselectedModuleSpecSet_.clear();
+    deselectedByName_.clear();
     if (clearWarnings)
         warnings_.clear();
 
@@ -273,27 +304,47 @@ int ModuleHandler::updateSelection(int clearWarnings) {
     int deepest = customLevelOf(path_);
     if (deepest == noCustomLevel)
         deepest = 0;
+    // Every copy made is a new object: a collection after every so many
+    // would walk all objects each time, the set's own among them, which
+    // only this handler owns.
+    std::size_t definitions = static_cast<std::size_t>(levelLists_[userCustomLevel].count());
+    for (int level = 0; level <= deepest; ++level)
+        definitions += static_cast<std::size_t>(levelLists_[level].count());
+    joined_.reserve(definitions);
+    GarbageCollector::instance.hold();
     for (int level = 0; level <= deepest; ++level)
         for (int i = 0; i < levelLists_[level].count(); ++i)
             failed |= applyModule(levelLists_[level][i]);
     for (int i = 0; i < levelLists_[userCustomLevel].count(); ++i)
         failed |= applyModule(levelLists_[userCustomLevel][i]);
+    GarbageCollector::instance.release();
+    for (TclObject* member : joined_)
+        if (member != nullptr)
+            moduleSpecSet_.append(member);
+    joined_.clear();
+    typedUpTo_ = 0;
+    typeCount_.clear();
+    typeOf_.clear();
 
     const auto differs = [](TclObject* found, TclObject* member) {
         return found == nullptr || !sameDirectory(moduleOf(found)->path(), moduleOf(member)->path());
     };
+    std::unordered_set<TclObject*> left;
     for (int i = oldList.count() - 1; i >= 0; --i) {
         TclObject* old = oldList[i];
-        if (differs(byName_.find(moduleOf(old)->name()), old))
+        if (differs(byName_.find(moduleOf(old)->name()), old)) {
             deselectedModuleSpecSet_.append(old);
+            left.insert(old);
+            deselectedByName_.emplace(moduleOf(old)->name().chars(), old);
+        }
     }
     for (int i = 0; i < moduleSpecSet_.count(); ++i) {
         TclObject* member = moduleSpecSet_[i];
-        if (differs(oldNames.find(moduleOf(member)->name()), member))
+        if (oldNames.isEmpty() || differs(oldNames.find(moduleOf(member)->name()), member))
             selectedModuleSpecSet_.append(member);
     }
     for (int i = 0; i < oldList.count(); ++i)
-        if (!deselectedModuleSpecSet_.contains(oldList[i]))
+        if (left.count(oldList[i]) == 0)
             discard(oldList[i]);
     oldNames.clear(1);
 
@@ -315,10 +366,8 @@ int ModuleHandler::updateSelection(int clearWarnings) {
 TclObject* ModuleHandler::getModuleSpec(const String& name) const {
     if (TclObject* member = byName_.find(name))
         return member;
-    for (int i = 0; i < deselectedModuleSpecSet_.count(); ++i)
-        if (moduleOf(deselectedModuleSpecSet_[i])->name() == name)
-            return deselectedModuleSpecSet_[i];
-    return nullptr;
+    const auto left = deselectedByName_.find(name.chars());
+    return left == deselectedByName_.end() ? nullptr : left->second;
 }
 
 CVList<PathName> ModuleHandler::getFiles(const String& subdir, const String& base,

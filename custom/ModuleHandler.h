@@ -23,6 +23,10 @@
 #include "foundation/RTTI.h"
 #include "foundation/String.h"
 
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CustomLevelVersion;
@@ -86,6 +90,13 @@ private:
     // The dependency check and filing of one definition; 1 when its Tcl copy
     // could not be made.
     int applyModule(ModuleSpec* definition);
+    // The set being built by updateSelection: a member taken out leaves a
+    // hole, so that nothing has to move.
+    void join(TclObject* member);
+    void leave(TclObject* member);
+    // Reads the type of every member that joined since the last call and
+    // counts the members of each type.
+    void countTypes();
     // Deletes a member of the set or of the modules that left it.
     static void discard(TclObject* member);
     // Reports the pending messages as a background error.
@@ -99,6 +110,17 @@ private:
     CVList<TclObject> selectedModuleSpecSet_;
     CVList<TclObject> moduleSpecSet_;
     CVList<TclObject> deselectedModuleSpecSet_;
+
+    // While the set is built: its members in the order they joined, with
+    // holes (each member knows its slot); how many of each type there are
+    // among those whose type was read (all before typedUpTo_), and each
+    // one's.
+    std::vector<TclObject*> joined_;
+    std::size_t typedUpTo_ = 0;
+    std::unordered_map<std::string, int> typeCount_;
+    std::unordered_map<TclObject*, std::string> typeOf_;
+    // The first module of each name among those that left the set.
+    std::unordered_map<std::string, TclObject*> deselectedByName_;
 };
 
 // The ModuleSpec part of a member of a handler's sets.

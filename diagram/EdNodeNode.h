@@ -39,7 +39,7 @@ public:
     IdentSet<EditorConnector> startConnectors{2};
     FPoint requestedOrigin;
 
-private:
+protected:
     // Set while a move of this node is under way: loaded data whose owners
     // form a cycle would otherwise relocate each other without end.
     bool onTheWay = false;

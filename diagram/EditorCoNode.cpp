@@ -2,6 +2,7 @@
 
 #include "context/CompFact.h"
 #include "diagram/CompCollection.h"
+#include "foundation/ExceptionHandler.h"
 #include "graphics/GrNode.h"
 
 EditorCoNode::EditorCoNode(FIGraph* content, CompFact* fact, GrNode* shape, FIGraphComponent* owner)
@@ -71,8 +72,14 @@ FRectangle EditorCoNode::ownerBounds() {
 void EditorCoNode::raise() {
     if (!visible)
         return;
+    if (raising) {
+        postMessage(WARNING, 251014) << componentType();
+        return;
+    }
+    raising = true;
     shape->raise();
     for (int i = 0; i < connectedNodes.count(); ++i)
         if (auto* node = rttiCast<EditorCoNode>(connectedNodes[i]))
             node->raise();
+    raising = false;
 }

@@ -45,4 +45,9 @@ public:
 
     // Drawn last, with the connected nodes on it.
     void raise();
+
+private:
+    // Set while the nodes on this one are raised: loaded nodes that sit on
+    // each other would otherwise raise each other without end.
+    bool raising = false;
 };

@@ -15,6 +15,7 @@
 #include "diagram/EdSegmNode.h"
 #include "diagram/EditorConnector.h"
 #include "diagram/EditorLabel.h"
+#include "foundation/ExceptionHandler.h"
 #include "graphics/GrSelection.h"
 #include "graphics/GrZigZagLine.h"
 
@@ -270,6 +271,11 @@ void EditorSegment::stretch(const FPoint& oldStart, float oldLength) {
     FPoint* following = nextVertex();
     if (!lineVertex || !following)
         return;
+    if (stretching) {
+        postMessage(WARNING, 251014) << componentType();
+        return;
+    }
+    stretching = true;
     const FPoint d = *following - *lineVertex;
     const FPoint start = *lineVertex;
     auto share = [&](const FPoint& attached) {
@@ -282,6 +288,7 @@ void EditorSegment::stretch(const FPoint& oldStart, float oldLength) {
         if (auto* c = componentCast<EditorConnector>(connectorsOut[i]); c && c->visible && startVertexOf(c))
             c->setStart(start + scaled(d, share(*startVertexOf(c))));
     relocateConnectedNodes();
+    stretching = false;
 }
 
 void EditorSegment::setVertex(const FPoint& point) {

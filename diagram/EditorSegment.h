@@ -90,4 +90,9 @@ private:
     // The segment before this one is routed again when it starts the line,
     // its stretch flag down while this one's is.
     void rerouteLineStart(EditorSegment* before);
+
+    // Set while the segment moves what sits on it: loaded connectors that
+    // end on each other's segments (or on their own) would otherwise move
+    // each other without end.
+    bool stretching = false;
 };

@@ -6,6 +6,7 @@
 #include "diagram/EditorLabel.h"
 #include "diagram/EditorSegment.h"
 #include "diagram/EvTraceNode.h"
+#include "foundation/ExceptionHandler.h"
 #include "graphics/GrEtdEvent.h"
 #include "graphics/GrLineSymbol.h"
 
@@ -137,23 +138,43 @@ void ObjectTermination::show() {
 void ObjectTermination::moveTo(const FPoint& point) {
     if (!placed)
         return;
+    // A move that comes back here before it has ended: loaded owners form a
+    // cycle. The owner's own move relocating this node is no such return,
+    // unless it would hand the move to the owner again.
+    const auto cycle = [this](bool& flag) {
+        if (!flag)
+            return false;
+        postMessage(WARNING, 251014) << componentType();
+        return true;
+    };
     auto same = [](const FPoint& a, const FPoint& b) {
         return std::fabs(a.x - b.x) < 0.0001f && std::fabs(a.y - b.y) < 0.0001f;
     };
     const FPoint h = home(), o = origin();
-    if (same(point, h)) {
-        EditorCoNode::moveTo(point);
-        requestedOrigin = point;
-    } else if (same(point, o)) {
-        EditorCoNode::moveTo(h);
+    if (same(point, h) || same(point, o)) {
+        if (cycle(placing))
+            return;
+        placing = true;
+        EditorCoNode::moveTo(same(point, h) ? point : h);
+        placing = false;
         requestedOrigin = point;
     } else if (EGraphNode* owner = ownerNode()) {
+        if (cycle(onTheWay))
+            return;
+        onTheWay = true;
         owner->moveTo(owner->origin() + (point - h));
+        onTheWay = false;
     }
 }
 
 void ObjectTermination::ownerMoved() {
+    if (onTheWay) {
+        postMessage(WARNING, 251014) << componentType();
+        return;
+    }
+    onTheWay = true;
     if (EGraphNode* owner = ownerNode())
         owner->ownerMoved();
+    onTheWay = false;
     EdNodeNode::ownerMoved();
 }

@@ -51,4 +51,8 @@ public:
     FPoint home();
 
     int placed = 0;
+
+private:
+    // Set while this node moves itself.
+    bool placing = false;
 };

@@ -49,6 +49,15 @@ int RequestQueue::send(AbstractRequest& request, unsigned flags) {
                     return result;
                 notifyServerSwitch(connection);
             }
+            if (connection->outOfStep()) {
+                // The probe's reply could not be read: the call, not yet
+                // sent, goes out on a new connection.
+                currentExceptionHandler().discardFrom(mark);
+                delete connection;
+                connection = request.findConnection();
+                if (connection == nullptr)
+                    return result;
+            }
         }
         PendingRequest pending(request, connection, flags);
         const int status = connection->call(pending);
@@ -68,6 +77,17 @@ int RequestQueue::send(AbstractRequest& request, unsigned flags) {
             currentExceptionHandler().appendMessages(request.handler());
             request.handler().clear();
             return result;
+        }
+        if (connection->outOfStep()) {
+            // The reply could not be read whole: the connection goes, as a
+            // lost one would, but the call, which the server may have
+            // carried out, is not sent again. A probe leaves it to its call.
+            if (isProbe)
+                return 3;
+            delete connection;
+            currentExceptionHandler().appendMessages(request.handler());
+            request.handler().clear();
+            return 3;
         }
         result = pending.status;
         OBID target;

@@ -11,6 +11,9 @@
 //   1 the request's prepare refused, no new connection could be found after
 //     a probe, or the call record could not be sent;
 //   2 the call record was sent but no reply was read;
+//   3 the reply could not be read whole (its messages say so): the
+//     connection, whose stream is out of step, was closed and the call is
+//     not tried again;
 //   4 a reply was received and processed (errors carried inside it are among
 //     the request's messages);
 //   5 the exchange timed out;

@@ -43,6 +43,11 @@ public:
     // request queue gives the notice once the exchange has returned, so that
     // the notice's own calls never run inside a call of this connection.
     virtual bool takeFirstExchangeNotice(OBID& target) { return false; }
+    // Whether the connection's stream can no longer be read as records (a
+    // reply that could not be read whole): the request queue then closes
+    // the connection as a lost one, but the call is not tried again, as
+    // the server may have carried it out.
+    virtual bool outOfStep() const { return false; }
 
     // Starts watching a proxy (its implementation calls this when the proxy
     // packs or unpacks its image).

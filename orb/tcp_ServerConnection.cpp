@@ -203,6 +203,12 @@ int tcp_ServerConnection::call(PendingRequest& pending) {
     // Messages from before the call are the caller's: an undecodable reply
     // takes away only what was posted since here.
     const int callMark = handler.count();
+    // The record after a reply to another call (or after a rejection that
+    // sent the call again) is that reply's message list, which need not
+    // read as a reply and is skipped with a warning. Anywhere else a record
+    // that is no reply means that the records are no longer where the
+    // server put them.
+    bool afterOtherReply = false;
     for (;;) {
         if (pending.flags & PendingRequest::renewCredential)
             auth.renew();
@@ -235,18 +241,24 @@ int tcp_ServerConnection::call(PendingRequest& pending) {
         for (;;) {
             stream_.clearFlags();
             if (!nextRecord())
-                return status;
+                return status == lost ? status : loseStep(status != none);
             stream_ >> header;
             if (status != none)
                 return status;
             if (stream_.failed()) {
+                if (!afterOtherReply)
+                    return loseStep(false);
+                afterOtherReply = false;
                 currentExceptionHandler().add(WARNING, 120040);
                 logCurrentMessages();
                 currentExceptionHandler().discardFrom(callMark);
                 continue;
             }
-            if (header.id != pending.id)
+            if (header.id != pending.id) {
+                afterOtherReply = header.kind != ReplyHeader::information;
                 continue;
+            }
+            afterOtherReply = false;
             if (header.kind == ReplyHeader::information) {
                 handleInfoReply(header);
                 continue;
@@ -256,23 +268,55 @@ int tcp_ServerConnection::call(PendingRequest& pending) {
 
         pending.status = PendingRequest::processing;
         ExceptionHandler* previous = setExceptionHandler(&pending.request.handler());
-        if (takeReplyBody(header, pending, stream_, true)) {
+        if (header.isOk() && !resultsEndTheRecord()) {
+            // The record does not end where its results do: its end is not
+            // where the server put it, and nothing of it is taken.
+            loseStep(false);
+        } else if (takeReplyBody(header, pending, stream_, true)) {
             setExceptionHandler(previous);
+            afterOtherReply = true;
             continue;
-        }
-
-        stream_.clearFlags();
-        if (nextRecord()) {
-            ExceptionHandler list;
-            stream_ >> list;
-            currentExceptionHandler().appendMessages(list);
+        } else {
+            stream_.clearFlags();
+            if (nextRecord()) {
+                ExceptionHandler list;
+                stream_ >> list;
+                if (readWhole())
+                    currentExceptionHandler().appendMessages(list);
+                else
+                    loseStep(false);
+            } else if (status != lost) {
+                loseStep(status != none);
+            }
         }
         pending.status = PendingRequest::done;
         setExceptionHandler(previous);
-        if (firstExchange_ == 0)
+        if (firstExchange_ == 0 && !outOfStep_)
             noticeDue_ = true;
         return status;
     }
+}
+
+bool tcp_ServerConnection::resultsEndTheRecord() const {
+    if (stream_.failed() || !decoder_)
+        return false;
+    const uint64_t left = decoder_->bytesLeft();
+    if (left < 4)
+        return false;
+    const unsigned char* at = record_.get() + decoder_->position();
+    const uint64_t length = (static_cast<uint64_t>(at[0]) << 24) | (static_cast<uint64_t>(at[1]) << 16) |
+                            (static_cast<uint64_t>(at[2]) << 8) | at[3];
+    return 4 + (length + 3) / 4 * 4 == left;
+}
+
+int tcp_ServerConnection::loseStep(bool told) {
+    if (!told)
+        currentExceptionHandler().add(ERROR, 120036);
+    outOfStep_ = true;
+    // What is left of the stream goes with the connection.
+    stream_.use(nullptr);
+    decoder_.reset();
+    return status == none ? communicationFailure : status;
 }
 
 bool tcp_ServerConnection::takeFirstExchangeNotice(OBID& target) {

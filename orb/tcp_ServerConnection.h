@@ -65,6 +65,7 @@ public:
     bool takeFirstExchangeNotice(OBID& target) override;
 
     bool failed() const { return stream_.failed(); }
+    bool outOfStep() const override { return outOfStep_; }
 
     // The implementation's probe time-out in seconds; 0 never probes.
     int32_t probeTimeout;
@@ -91,6 +92,15 @@ private:
     // Doubles the record buffer (to receiveSize at first), keeping the
     // bytes read: false when it cannot grow.
     bool growRecord();
+    // The stream has lost its step: posts ERROR 120036 (the reply could not
+    // be read) unless `told` says a message already says why, and answers
+    // the status the exchange ends with.
+    int loseStep(bool told);
+    // Whether the rest of the record just read is one opaque, the results
+    // of an accepted reply, and nothing after it.
+    bool resultsEndTheRecord() const;
+    // Whether the record just read has been read to its end.
+    bool readWhole() const { return !stream_.failed() && decoder_ && decoder_->bytesLeft() == 0; }
 
     XdrRecordEngine encoder_;
     Stream stream_;
@@ -108,5 +118,6 @@ private:
     // has returned, never from inside it.
     int firstExchange_ = 0;
     bool noticeDue_ = false;
+    bool outOfStep_ = false;
     StopWatch stopWatch_;
 };

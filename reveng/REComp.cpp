@@ -1,5 +1,7 @@
 #include "reveng/REComp.h"
 
+#include "foundation/ExceptionHandler.h"
+#include "foundation/IdentSet.h"
 #include "reveng/RECreation.h"
 #include "reveng/REDiagram.h"
 #include "reveng/RELabel.h"
@@ -99,11 +101,28 @@ void REComp::setReDiagram(REDiagram* diagram) {
 // An object is in the list of its owner only: one held in two lists would
 // be left in the other when it is destroyed.
 void REComp::addReLabel(RELabel* label) {
+    if (refusesOwnerOf(label))
+        return;
     if (label->reComp)
         label->reComp->removeReLabel(label);
     reLabelSet.append(label);
     label->reComp = this;
     labelsChanged();
+}
+
+bool REComp::refusesOwnerOf(RELabel* label) {
+    // The owners above this component, as far as they are labels. Every
+    // label added was checked, so the chain ends; the set only makes sure.
+    IdentSet<REComp> walked;
+    for (REComp* owner = this; owner != nullptr && walked.add(owner);) {
+        if (owner == label) {
+            currentExceptionHandler().add(ERROR, 210120) << label->scriptName() << scriptName();
+            return true;
+        }
+        auto* above = dynamic_cast<RELabel*>(owner);
+        owner = above ? above->reComp : nullptr;
+    }
+    return false;
 }
 
 void REComp::removeReLabel(RELabel* label) {

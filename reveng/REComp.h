@@ -32,7 +32,13 @@ public:
     static String normalisedItem(const String& item);
 
     void setReDiagram(REDiagram* diagram);
+    // Refused with ERROR 210120 (label, component) when the label is this
+    // component or one of its owners: the label requests that go to the
+    // owner would then never end. Nothing changes then.
     void addReLabel(RELabel* label);
+    // Whether the label may not belong to this component (see addReLabel);
+    // when so, the message is posted.
+    bool refusesOwnerOf(RELabel* label);
     void removeReLabel(RELabel* label);
     void addReProperty(REProperty* property);
     void removeReProperty(REProperty* property);

@@ -63,6 +63,8 @@ void RELabel::setValue(const String& value) {
 }
 
 void RELabel::setReComp(REComp* owner) {
+    if (owner && owner->refusesOwnerOf(this))
+        return;
     if (reComp)
         reComp->removeReLabel(this);
     if (owner)

@@ -1,5 +1,7 @@
 #include "reveng/REObject.h"
 
+#include "script/TclObject.h"
+
 #include <cstdio>
 
 namespace {
@@ -66,4 +68,10 @@ String REObject::uniqueId() const {
 
 int REObject::nextSerial() {
     return serialCounter;
+}
+
+String REObject::scriptName() {
+    if (auto* named = dynamic_cast<TclObject*>(this))
+        return named->name();
+    return uniqueId();
 }

@@ -25,6 +25,10 @@ public:
     // digits: the object's variable in the import script.
     String uniqueId() const;
 
+    // The name a script knows the object by: its command's name, or the
+    // unique id of an object that has none.
+    String scriptName();
+
     // The value the next object will take.
     static int nextSerial();
 

@@ -172,6 +172,8 @@ TEST_F(ModuleDefinitions, InstallationAndUserFilesMakeTheSet) {
             {"a conflicting name", {"f=conflictingModules|d", "d"}, "d\nf\n", nullptr, {"d"},
              {warning(221016, {"f", "module", "d"})}, {}, {}},
             {"switched off by the user", {"m1"}, "m1\n", "m1|off\n", {}, {}, {}, {}},
+            {"a type whose module left the set", {"d=type|T", "e=requiredModuleTypes|T"}, "d\n",
+             "d|off\ne\n", {}, {warning(221015, {"e", "a module of type", "T"})}, {}, {}, {}},
             {"the same module twice", {"m1", "m2"}, "m1\nm2\n", "m1\n", {"m1", "m2"}, {}, {}, {}},
             {"another directory replaces", {"m1", "m2", "x"}, "m1\nm2\n",
              "m1|on|MODULES/x\n", {"m2", "m1"}, {}, {}, {}},

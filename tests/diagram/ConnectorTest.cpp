@@ -209,4 +209,31 @@ TEST_F(Connectors, ASegmentChainRunningIntoACycleEndsAndIsReportedOnce) {
     EXPECT_EQ(posted()[0], (Posted{WARNING, 251014}));
 }
 
+// Loaded connectors may end on each other's segments, or on their own:
+// laying them out and moving what they start at ends.
+TEST_F(Connectors, ConnectorsEndingOnEachOthersSegmentsAreLaidOut) {
+    Records r;
+    const OBID n = r.node("t_box", 0, 0, 100, 50);
+    OBID a, b, own;
+    // Each connector takes the next identifier, its one segment the one
+    // after.
+    const OBID firstOfA = makeId("Segment", r.counter + 1);
+    const OBID firstOfB = makeId("Segment", r.counter + 3);
+    const OBID firstOfOwn = makeId("Segment", r.counter + 5);
+    r.connector("t_line", n, firstOfB, {{100, 25}}, {200, 25}, &a);
+    r.connector("t_line", n, firstOfA, {{50, 50}}, {50, 150}, &b);
+    r.connector("t_line", n, firstOfOwn, {{0, 25}}, {-100, 25}, &own);
+    ASSERT_EQ(r.segments[0].first, firstOfA);
+    TestCollection collection(attributes);
+    ASSERT_EQ(load(collection, r), 0);
+    collection.layoutAll();
+    EditorNode* node = nodeOf(collection, n);
+    ASSERT_TRUE(node && connectorOf(collection, a) && connectorOf(collection, b) && connectorOf(collection, own));
+    node->moveTo(FPoint(10, 10));
+    collection.layoutAll();
+    const std::vector<Posted> got = posted();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got, std::vector<Posted>(got.size(), Posted{WARNING, 251014}));
+}
+
 } // namespace

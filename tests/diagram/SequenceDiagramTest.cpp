@@ -322,22 +322,30 @@ TEST_F(SequenceDiagram, AGroupMoveLeavesAnEndToTheActivationBoxThatDragsIt) {
     }
 }
 
-// Loaded boxes that sit on each other: each walk over their owners ends.
-TEST_F(SequenceDiagram, ActivationBoxesOwningEachOtherAreReported) {
-    const OBID first = records.next("ConnectedNode");
-    const OBID second = records.connectedNode("in_scope_region", first, 99, 150, 5, 90);
-    records.counter -= 2;
-    records.connectedNode("in_scope_region", second, 99, 150, 5, 90);
-    loadOnly();
-    auto* one = drawn<EdNodeNode>(collection->connectedNodes, first);
-    auto* other = drawn<EdNodeNode>(collection->connectedNodes, second);
-    ASSERT_TRUE(one && other);
-    collection->layoutAll();
-    one->moveTo(FPoint(10, 10));
-    one->ownerMoved();
-    const std::vector<int> got = numbers();
-    ASSERT_FALSE(got.empty());
-    EXPECT_EQ(got, std::vector<int>(got.size(), 251014));
+// Loaded boxes that sit on each other, and terminations that end each
+// other: every move and every walk over their owners ends, reported.
+TEST_F(SequenceDiagram, ConnectedNodesOwningEachOtherAreReported) {
+    for (const char* type : {"in_scope_region", "object_termination"}) {
+        SCOPED_TRACE(type);
+        records = Records();
+        const OBID first = records.next("ConnectedNode");
+        const OBID second = records.connectedNode(type, first, 99, 150, 5, 90);
+        records.counter -= 2;
+        records.connectedNode(type, second, 99, 150, 5, 90);
+        loadOnly();
+        auto* one = drawn<EdNodeNode>(collection->connectedNodes, first);
+        auto* other = drawn<EdNodeNode>(collection->connectedNodes, second);
+        ASSERT_TRUE(one && other);
+        collection->layoutAll();
+        one->moveTo(one->origin() + FPoint(10, 10));
+        other->relocate();
+        one->ownerMoved();
+        one->raise();
+        const std::vector<int> got = numbers();
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got, std::vector<int>(got.size(), 251014));
+        handler.clear();
+    }
 }
 
 // A creation message ends in an object's head; the head moving down by 5

@@ -102,6 +102,50 @@ const BrokenReply brokenReplies[] = {
 INSTANTIATE_TEST_SUITE_P(Faults, MainJobWithABrokenReply, testing::ValuesIn(brokenReplies),
                          [](const testing::TestParamInfo<BrokenReply>& info) { return info.param.name; });
 
+// One reply of Orders' first load that cannot be read whole: that print
+// fails with 120036 and nothing else is sent again; the connection that
+// lost its step is closed and every other print is made on a new one.
+struct UnreadableReply {
+    const char* name;
+    const char* fault;
+    const char* behaviour;
+};
+
+void PrintTo(const UnreadableReply& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MainJobWithAnUnreadableReply : public MainJobUnderFaults,
+                                     public testing::WithParamInterface<UnreadableReply> {};
+
+TEST_P(MainJobWithAnUnreadableReply, PrintsEveryOtherFile) {
+    const UnreadableReply& c = GetParam();
+    const ProgramResult result = run(R"("matching": [{"interface": "Graph", "op": 4, "path": ")" + orders +
+                                     R"(", "nth": 1, )" + c.behaviour + "}]");
+    EXPECT_EQ(result.status, 1) << result.out << result.err;
+    EXPECT_EQ(faults(c.fault), 1u);
+    const auto at = result.err.find("Error: ");
+    ASSERT_NE(at, std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("ERROR [120036]", at), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("[120057]"), std::string::npos) << result.err;
+    std::vector<std::string> printed = mainJob::expectedFiles();
+    printed.erase(std::find(printed.begin(), printed.end(), "cad_Orders.ps"));
+    EXPECT_EQ(mainJob::filesIn(out), printed) << result.out << result.err;
+    const size_t loads = static_cast<size_t>(std::count_if(journal.begin(), journal.end(), [](const OrbPeer::Entry& e) {
+        return e.text("event").empty() && e.text("interface") == "Graph" && e.number("op") == 4 &&
+               e.text("target_path") == orders;
+    }));
+    EXPECT_EQ(loads, 4u) << "the failed load was not sent again";
+}
+
+const UnreadableReply unreadableReplies[] = {
+    {"AMillionEmptyFragments", "empty_fragments", R"("empty_fragments": 1000000)"},
+    {"AFragmentLongerThanItsBytes", "length_lie", R"("length_lie": 8)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, MainJobWithAnUnreadableReply, testing::ValuesIn(unreadableReplies),
+                         [](const testing::TestParamInfo<UnreadableReply>& info) { return info.param.name; });
+
 // The error the example ends with is the failed print's, messages and all:
 // the load's, newest first, that names the diagram, then the broker's.
 TEST_F(MainJobUnderFaults, TheScriptsErrorCarriesTheMessagesOfTheFailedPrint) {

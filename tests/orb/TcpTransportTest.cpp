@@ -138,8 +138,10 @@ TEST_F(TcpTransport, InformationRepliesArePrintedAndTheCallGoesOn) {
     EXPECT_EQ(handler.count(), 0);
 }
 
-TEST_F(TcpTransport, AnUndecodableReplyIsLoggedAndLeavesTheCallersMessages) {
-    start("tcp", R"({"default": {"garbage_first": true}})");
+TEST_F(TcpTransport, TheMessageListOfAnotherCallsReplyIsLoggedAndLeavesTheCallersMessages) {
+    // An empty message list does not read as a reply: it is skipped with a
+    // warning that goes to the log with what the handler held.
+    start("tcp", R"({"default": {"stale_first": true, "stale_list": true}})");
     OrbLog::instance().open("zidirid", 2, nullptr);
     handler.add(ERROR, 120013);
     CaptureStderr();
@@ -152,17 +154,72 @@ TEST_F(TcpTransport, AnUndecodableReplyIsLoggedAndLeavesTheCallersMessages) {
     EXPECT_EQ(numbers(), (std::vector<int>{120013})) << "the caller's message stays";
     EXPECT_NE(log.find("WARNING [120040]"), std::string::npos) << log;
     EXPECT_NE(log.find("ERROR [120013]"), std::string::npos) << log;
+    ASSERT_EQ(callAdd(object(), 2, &sum), 0);
+    EXPECT_EQ(imp->connectionsMade, 1);
 }
 
-TEST_F(TcpTransport, ALengthBeyondTheRecordIsRefusedBeforeAnythingIsAllocated) {
-    // A reply cut into fragments of 8 bytes whose result opaque announces
-    // 2 GB: only the bytes that really arrived count.
-    start("tcp", R"({"calls": [{"fragment_size": 8, "results_raw_hex": "7ffffff000000000"}],
-                     "default": {}})");
+// A reply that cannot be read whole leaves the stream out of step: the call
+// fails with 120036 and is not sent again, the connection is closed, and
+// the next call goes out on a new one.
+struct LostStep {
+    const char* name;
+    const char* fault;
+    std::vector<int> messages;
+};
+
+void PrintTo(const LostStep& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TcpLostStep : public PeerTest, public testing::WithParamInterface<LostStep> {};
+
+TEST_P(TcpLostStep, FailsTheCallAndTheNextGoesOutOnANewConnection) {
+    const LostStep& c = GetParam();
+    start("tcp", std::string(R"({"calls": [)") + c.fault + R"(], "default": {}})");
+    handler.add(ERROR, 120013);
     int sum = 0;
-    ASSERT_EQ(callAdd(object(), 1, &sum), 0) << "the reply was consumed";
+    EXPECT_EQ(callAdd(object(), 1, &sum), -1);
+    std::vector<int> expected{120013};
+    expected.insert(expected.end(), c.messages.begin(), c.messages.end());
+    EXPECT_EQ(numbers(), expected) << "the reply could not be read; nobody says it was not sent";
+    handler.clear();
+    ASSERT_EQ(callAdd(object(), 6, &sum), 0);
+    EXPECT_EQ(sum, 7);
+    EXPECT_EQ(handler.count(), 0);
+    EXPECT_EQ(imp->connectionsMade, 2);
+    const auto calls = peer->awaitCalls(2);
+    ASSERT_EQ(calls.size(), 2u) << "the failed call was sent once";
+    EXPECT_EQ(calls[0].number("conn"), 1);
+    EXPECT_EQ(calls[1].number("conn"), 2);
+}
+
+const LostStep lostSteps[] = {
+    {"AnEmptyFragment", R"({"empty_fragments": 1})", {120036}},
+    {"AMillionEmptyFragments", R"({"empty_fragments": 1000000})", {120036}},
+    // Eight bytes more: the record takes in the whole empty message list.
+    {"AFragmentLongerThanItsBytes", R"({"length_lie": 8})", {120036}},
+    // Four bytes fewer: the record ends inside the results.
+    {"AFragmentShorterThanItsBytes", R"({"length_lie": -4})", {120036}},
+    {"ARecordThatEndsBeforeItsReplyKind", R"({"no_reply": "short"})", {120036}},
+    {"AReplyOfAnUnknownKind", R"({"no_reply": "kind"})", {120036}},
+    {"ARecordThatIsNoReplyBeforeTheReply", R"({"garbage_first": true})", {120036}},
+    // A result opaque that claims 2 GB: refused before anything is
+    // allocated, from the bytes that really arrived.
+    {"AResultLengthBeyondTheRecord", R"({"fragment_size": 8, "results_raw_hex": "7ffffff000000000"})",
+     {120036}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Replies, TcpLostStep, testing::ValuesIn(lostSteps),
+                         [](const testing::TestParamInfo<LostStep>& info) { return info.param.name; });
+
+TEST_F(TcpTransport, ResultsThatDoNotDecodeInAWholeRecordLeaveTheConnection) {
+    // An opaque of 4 bytes whose result record claims more: the reply was
+    // consumed, and the next record is where it should be.
+    start("tcp", R"({"calls": [{"results_raw_hex": "000000047fffffff"}], "default": {}})");
+    int sum = 0;
+    ASSERT_EQ(callAdd(object(), 1, &sum), 0);
     EXPECT_EQ(numbers(), (std::vector<int>{120018, 120048, 120036}));
-    // The connection goes on with the next record.
+    handler.clear();
     ASSERT_EQ(callAdd(object(), 1, &sum), 0);
     EXPECT_EQ(sum, 2);
     EXPECT_EQ(imp->connectionsMade, 1);
@@ -207,24 +264,38 @@ public:
     int depth = -1;
 };
 
-TEST_F(TcpTransport, AServerThatForgotTheClientGetsANewConnection) {
-    start("tcp", R"({"calls": [{}, {"probe_result": 1}], "default": {}})", 30);
-    SwitchWatcher watcher;
-    OrbClock::setSpeedUp(100);
-    ASSERT_EQ(callAdd(object(), 1), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    int sum = 0;
-    ASSERT_EQ(callAdd(object(), 6, &sum), 0);
-    EXPECT_EQ(sum, 7);
-    EXPECT_EQ(imp->connectionsMade, 2);
-    EXPECT_EQ(watcher.switches, 1);
-    EXPECT_EQ(watcher.depth, 1) << "no probes while the subscribers are told";
-    const auto calls = peer->awaitCalls(3);
-    ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[1].number("kind"), 5);
-    EXPECT_EQ(calls[1].number("conn"), 1);
-    EXPECT_EQ(calls[2].number("conn"), 2);
-    EXPECT_EQ(handler.count(), 0);
+// A probe that finds that the server forgot the client, or whose reply
+// cannot be read, ends its connection: the call goes out on a new one, and
+// only a server that forgot the client makes the switch subscribers hear of
+// it.
+TEST_F(TcpTransport, AProbeThatEndsItsConnectionLeavesTheCallANewOne) {
+    struct Case {
+        const char* probe;
+        int switches;
+    };
+    for (const Case& c : {Case{R"({"probe_result": 1})", 1}, Case{R"({"empty_fragments": 1})", 0}}) {
+        SCOPED_TRACE(c.probe);
+        start("tcp", std::string(R"({"calls": [{}, )") + c.probe + R"(], "default": {}})", 30);
+        SwitchWatcher watcher;
+        OrbClock::setSpeedUp(100);
+        ASSERT_EQ(callAdd(object(), 1), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        int sum = 0;
+        ASSERT_EQ(callAdd(object(), 6, &sum), 0);
+        EXPECT_EQ(sum, 7);
+        EXPECT_EQ(imp->connectionsMade, 2);
+        EXPECT_EQ(watcher.switches, c.switches);
+        if (c.switches > 0)
+            EXPECT_EQ(watcher.depth, 1) << "no probes while the subscribers are told";
+        const auto calls = peer->awaitCalls(3);
+        ASSERT_EQ(calls.size(), 3u);
+        EXPECT_EQ(calls[1].number("kind"), 5);
+        EXPECT_EQ(calls[1].number("conn"), 1);
+        EXPECT_EQ(calls[2].number("conn"), 2);
+        EXPECT_EQ(handler.count(), 0) << "the probe's messages go with it";
+        OrbClock::setSpeedUp(1);
+        fresh();
+    }
 }
 
 TEST_F(TcpTransport, AFailedProbeLeavesNoMessageAndTheCallGoesOn) {

@@ -47,6 +47,16 @@ is one, else the default. A behaviour is an object with any of:
     "cut_list_after": over TCP, send the whole reply record and that many
                    bytes of the marked message-list record, then close
     "twice":       over UDP, send the reply datagram twice
+    "stale_list":  over TCP, follow the answer of "stale_first" with its
+                   message list
+    "empty_fragments": over TCP, that many empty fragments (a zero
+                   header each) before the reply record
+    "length_lie":  over TCP, send the reply record as one fragment whose
+                   header announces that many bytes more (negative: fewer)
+                   than it carries
+    "no_reply":    over TCP, a record that is no reply in place of the
+                   answer, its message list after it: "short" (the id
+                   alone, no reply kind) or "kind" (the id and kind 9)
 Each fault the peer injects (a close, silence, delay, cut, reset, stale or
 information reply first, a second datagram) is written to the journal as
 one line with "event": "fault", "fault" (its name) and "index" (the call).
@@ -215,7 +225,7 @@ class Peer:
     # Journal ----------------------------------------------------------------
 
     FAULT_KEYS = ("delay", "info", "stale_first", "garbage_first", "cut_after", "reset_after",
-                  "cut_list_after", "twice")
+                  "cut_list_after", "twice", "empty_fragments", "length_lie", "no_reply")
 
     def note_faults(self, index, behaviour, transport):
         """One journal line per fault the behaviour injects into the call."""
@@ -326,10 +336,23 @@ class Peer:
                     send_record(orbwire.pack_info(call["id"], text))
                 if behaviour.get("stale_first"):
                     send_record(orbwire.pack_accepted(call["id"] + 1000, b""))
+                    if behaviour.get("stale_list"):
+                        send_record(orbwire.pack_messages([]))
                 if behaviour.get("garbage_first"):
                     # An id and nothing else: no reply kind to read.
                     send_record(struct.pack(">I", call["id"]))
+                if behaviour.get("empty_fragments"):
+                    connection.sendall(b"\0\0\0\0" * behaviour["empty_fragments"])
                 reply = self.answer_for(call, behaviour)
+                if behaviour.get("no_reply"):
+                    tail = struct.pack(">i", 9) if behaviour["no_reply"] == "kind" else b""
+                    reply = [struct.pack(">I", call["id"]) + tail]
+                if behaviour.get("length_lie"):
+                    body = b"".join(reply)
+                    connection.sendall(struct.pack(">I", (len(body) + behaviour["length_lie"]) |
+                                                   orbwire.LAST_FRAGMENT) + body)
+                    send_record(self.messages_for(behaviour, call))
+                    continue
                 cut = behaviour.get("cut_after", behaviour.get("reset_after"))
                 if cut is not None:
                     marked = orbwire.mark_record(b"".join(reply), fragment_size=fragment_size[0])

@@ -97,6 +97,30 @@ TEST_F(PlacementTest, ARootCentredOverThreeSubclasses) {
     EXPECT_EQ(rake->y, 72);
 }
 
+// Generalizations a script closes into loops below a root: the tree's walk
+// ends, each class of a loop shown again once, folded.
+TEST_F(PlacementTest, GeneralizationsInALoopEndTheirTree) {
+    REClass* root = sized("Q");
+    REClass* a = sized("A");
+    REClass* b = sized("B");
+    REClass* self = sized("S");
+    a->addGeneralization(root, 0);
+    b->addGeneralization(a, 0);
+    a->addGeneralization(b, 0);
+    self->addGeneralization(self, 0);
+    self->addGeneralization(root, 0);
+    place("Simple");
+    REGrDiagram* tree = diagram("QTree");
+    ASSERT_NE(tree, nullptr);
+    std::vector<int> boxes;
+    for (const REClass* cls : {root, a, b, self}) {
+        boxes.push_back(0);
+        for (int i = 0; i < tree->boxes.count(); ++i)
+            boxes.back() += tree->boxes[i]->cl == cls;
+    }
+    EXPECT_EQ(boxes, (std::vector<int>{1, 2, 1, 2}));
+}
+
 TEST_F(PlacementTest, AClassOfTwoTreesIsExpandedInTheFirst) {
     REClass* r1 = sized("R1");
     REClass* r2 = sized("R2");

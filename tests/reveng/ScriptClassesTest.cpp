@@ -100,6 +100,31 @@ TEST_F(ScriptClassesTest, Methods) {
          {"a reference set", "$conn end $c; expr {[$conn end] eq $c}", "1", false}});
 }
 
+// A label's requests go to its owner: an owner that is the label itself or
+// owned by it through labels is refused, and nothing changes.
+TEST_F(ScriptClassesTest, ALabelIsNeverAmongItsOwnOwners) {
+    ok("set l [RELabel new $d]; set l1 [$c setLabel a 1]; set l2 [RELabel new $d]; $l2 reComp $l1; "
+       "set l3 [RELabel new $d]; $l3 reComp $l2");
+    const std::string l = var("l"), l1 = var("l1"), l2 = var("l2"), l3 = var("l3"), c = var("c");
+    run({{"itself as owner", "$l reComp $l", message(210120, {l, l}), true},
+         {"added to itself", "$l addReLabel $l", message(210120, {l, l}), true},
+         {"still without owner", "list [$l reComp] [$l reLabelSet] [$l findLabel x]", "{} {} {}", false},
+         {"owned by what it owns", "$l1 reComp $l2", message(210120, {l1, l2}), true},
+         {"added to what it owns", "$l2 addReLabel $l1", message(210120, {l1, l2}), true},
+         {"owned by what it owns through another", "$l1 reComp $l3", message(210120, {l1, l3}), true},
+         {"the owners as they were",
+          "list [expr {[$l1 reComp] eq $c}] [expr {[lsearch [$c reLabelSet] $l1] >= 0}] "
+          "[expr {[$l2 reComp] eq $l1}] [expr {[$l1 reLabelSet] eq [list $l2]}] "
+          "[expr {[$l3 reComp] eq $l2}]",
+          "1 1 1 1 1", false},
+         {"requests still reach the class",
+          "list [expr {[$l3 findLabel a] eq $l1}] [expr {[[$l3 setProp p v] reComp] eq $c}] "
+          "[expr {[$l3 findProp p] eq [$c findProp p]}] [expr {[$l3 setLabel b 2] eq [$c findLabel b]}]",
+          "1 1 1 1", false},
+         {"another class may take the label", "$l1 reComp $s; expr {[$l3 findLabel a] eq $l1}", "1", false}});
+    ok("$l delete; $l2 delete; $l3 delete");
+}
+
 // Every own method of every class, with one word too many and, where an
 // argument is required, one too few.
 TEST_F(ScriptClassesTest, WordCounts) {
