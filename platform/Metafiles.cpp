@@ -127,12 +127,13 @@ class Bytes {
 public:
     void u8(uint8_t v) { data.push_back(v); }
     void u16(uint32_t v) {
-        u8(v & 0xff);
-        u8(v >> 8 & 0xff);
+        const uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+        data.insert(data.end(), b, b + 2);
     }
     void u32(uint32_t v) {
-        u16(v & 0xffff);
-        u16(v >> 16);
+        const uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+                              static_cast<uint8_t>(v >> 24)};
+        data.insert(data.end(), b, b + 4);
     }
     void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
     void f32(float v) {
