@@ -145,6 +145,37 @@ TEST(MetafileTest, TheDeviceRecordsItsDrawingRelativeToTheBoxCorner) {
     EXPECT_EQ(emf.frame.bottom, 1269);
 }
 
+// A layout measures on the recording many times over; the file holds only
+// what was drawn, and nothing once the recording is closed.
+TEST(MetafileTest, QueriesAnswerWithTheSelectedFontAndWriteNothing) {
+    platform::FixedFontEngine fixed;
+    const ChosenFontEngine metrics(&fixed);
+    platform::ScreenContext screen;
+    const platform::Font font(platform::FontDescription{20, 400, false, false, "Arial"});
+    platform::TEnhMetaFileDC asked(screen);
+    platform::TEnhMetaFileDC quiet(screen);
+    for (platform::TEnhMetaFileDC* dc : {&asked, &quiet})
+        dc->selectFont(&font);
+    platform::TextMetrics answer;
+    ASSERT_TRUE(asked.textMetrics(answer));
+    EXPECT_EQ(answer.ascent, font.metrics().ascent);
+    int width = 0;
+    ASSERT_TRUE(asked.textExtent("Orders", 6, width));
+    EXPECT_EQ(width, font.textExtent("Orders", 6));
+    platform::CharWidths widths;
+    EXPECT_TRUE(asked.charWidths('O', widths));
+    EXPECT_EQ(asked.nearestColor(0x12345678), 0x345678u);
+    for (platform::TEnhMetaFileDC* dc : {&asked, &quiet})
+        dc->textOut(platform::DevicePoint{10, 30}, "Orders", 6);
+    EXPECT_EQ(recorded(asked), recorded(quiet));
+
+    asked.lineTo(platform::DevicePoint{40, 40});
+    asked.textOut(platform::DevicePoint{10, 30}, "late", 4);
+    EXPECT_FALSE(asked.isOpen());
+    EXPECT_EQ(asked.close(), nullptr);
+    EXPECT_EQ(asked.position().x, 40);
+}
+
 TEST(MetafileTest, PointListsUseTheThirtyTwoBitFormsOnlyWhenACoordinateNeedsThem) {
     for (int32_t far : {30000, 40000, -40000}) {
         platform::ScreenContext screen;
