@@ -60,6 +60,21 @@ struct SmallPicture {
     String text = "Cust\xE9mer \x80";
 };
 
+// Every kind of record the device makes besides lines and boxes, wide
+// dashed pens and an underlined font included.
+void drawEveryShape(EMFDevice& device, const CVList<FPoint>& curve) {
+    device.drawBezier(curve, Pen(1, 3, Color(0, 128, 0)));
+    device.drawLines(curve, Pen(0, 2, Color(0, 0, 0)));
+    device.fillPolygon(curve, Brush(0, Color(200, 200, 0)));
+    device.drawArc(FRectangle(FPoint(250, 110), 30, 30), 0, 3, Pen());
+    device.fillArc(FRectangle(FPoint(260, 120), 20, 20), 1, 6.3f, Brush(0, Color(0, 0, 128)));
+    device.fillRectangle(FRectangle(FPoint(205, 102), 10, 10), Brush(0, Color(128, 0, 0)));
+    device.drawPoint(FPoint(220, 105), Pen());
+    String orders = "Orders";
+    device.drawString(FPoint(205, 145), SubString(orders, Range(0, orders.length())), FontSpec("Arial", 3, 10, 1), Color(),
+                      Color(255, 255, 255));
+}
+
 } // namespace
 
 TEST(MetafileTest, AnEmptyRecordingHasAFrameWhoseRightIsBelowItsLeft) {
@@ -328,22 +343,11 @@ TEST(MetafileTest, TheDocumentOperationsDoNextToNothing) {
 TEST(MetafileTest, IndependentConvertersReadBothFormats) {
     SmallPicture picture;
     EMFDevice& device = picture.device;
-    // Every kind of record the device makes, wide dashed pens and an
-    // underlined font included.
     CVList<FPoint> curve;
     FPoint p[4] = {FPoint(200, 140), FPoint(230, 100), FPoint(260, 148), FPoint(290, 110)};
     for (FPoint& q : p)
         curve.append(&q);
-    device.drawBezier(curve, Pen(1, 3, Color(0, 128, 0)));
-    device.drawLines(curve, Pen(0, 2, Color(0, 0, 0)));
-    device.fillPolygon(curve, Brush(0, Color(200, 200, 0)));
-    device.drawArc(FRectangle(FPoint(250, 110), 30, 30), 0, 3, Pen());
-    device.fillArc(FRectangle(FPoint(260, 120), 20, 20), 1, 6.3f, Brush(0, Color(0, 0, 128)));
-    device.fillRectangle(FRectangle(FPoint(205, 102), 10, 10), Brush(0, Color(128, 0, 0)));
-    device.drawPoint(FPoint(220, 105), Pen());
-    String orders = "Orders";
-    device.drawString(FPoint(205, 145), SubString(orders, Range(0, orders.length())), FontSpec("Arial", 3, 10, 1), Color(),
-                      Color(255, 255, 255));
+    drawEveryShape(device, curve);
     const platform::EnhancedMetafile metafile(picture.dc->close()->bytes());
     const platform::DeviceRect frame = metafile.frame();
     const PlaceableHeader header = PlaceableHeader::forFrame(frame.right - frame.left, frame.bottom - frame.top);
@@ -386,14 +390,7 @@ TEST(MetafileTest, ADrawingWritesTheBytesOfItsReference) {
     fixture.drawOn(device);
 
     device.clip(FRectangle(FPoint(100, 120), 200, 100));
-    device.fillPolygon(fixture.curvePoints, Brush(0, Color(200, 200, 0)));
-    device.fillArc(FRectangle(FPoint(260, 120), 20, 20), 1, 6.3f, Brush(0, Color(0, 0, 128)));
-    device.drawArc(FRectangle(FPoint(250, 110), 30, 30), 0, 3, Pen(1, 2, Color(0, 128, 0)));
-    device.fillRectangle(FRectangle(FPoint(205, 102), 10, 10), Brush(0, Color(128, 0, 0)));
-    device.drawPoint(FPoint(220, 105), Pen());
-    String orders = "Orders \xE9\x80";
-    device.drawString(FPoint(205, 145), SubString(orders, Range(0, orders.length())), FontSpec("Arial", 3, 10, 1),
-                      Color(), Color(255, 255, 255));
+    drawEveryShape(device, fixture.curvePoints);
     device.clip(FRectangle(FPoint(150, 150), 300, 200));
     CVList<FPoint> far;
     FPoint ends[4] = {FPoint(100, 120), FPoint(60000, 130), FPoint(300, 380), FPoint(200, 300)};
@@ -404,7 +401,7 @@ TEST(MetafileTest, ADrawingWritesTheBytesOfItsReference) {
     device.fillPolygon(far, Brush(0, Color(0, 200, 200)));
     device.drawRoundedRectangle(FRectangle(FPoint(160, 160), 80, 40), Pen(0, 2, Color(128, 0, 128)));
     device.unclip();
-    String after = "unclipped";
+    String after = "unclipped \xE9\x80";
     device.drawString(FPoint(120, 395), SubString(after, Range(0, after.length())), FontSpec("Arial", 1, 20, 0),
                       Color(0, 128, 0), Color(255, 255, 255));
 
