@@ -126,15 +126,8 @@ bool fits16(int32_t v) {
 class Bytes {
 public:
     void u8(uint8_t v) { data.push_back(v); }
-    void u16(uint32_t v) {
-        const uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
-        data.insert(data.end(), b, b + 2);
-    }
-    void u32(uint32_t v) {
-        const uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-                              static_cast<uint8_t>(v >> 24)};
-        data.insert(data.end(), b, b + 4);
-    }
+    void u16(uint32_t v) { put(v, 2); }
+    void u32(uint32_t v) { put(v, 4); }
     void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
     void f32(float v) {
         uint32_t bits;
@@ -150,6 +143,14 @@ public:
             data[at + i] = static_cast<uint8_t>(v >> (8 * i));
     }
     std::vector<uint8_t> data;
+
+private:
+    void put(uint32_t v, std::size_t width) {
+        const std::size_t at = data.size();
+        data.resize(at + width);
+        for (std::size_t i = 0; i < width; ++i)
+            data[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    }
 };
 
 uint32_t read32(const std::vector<uint8_t>& b, std::size_t at) {
@@ -279,7 +280,8 @@ public:
         mode(polyFill, emrSetPolyFillMode, winding);
         points(emrPolygon, emrPolygon16, xy, count, 0);
     }
-    void text(DevicePoint at, const char* bytes, std::size_t length, const FontDescription& font);
+    // Measured with the font the context has selected.
+    void text(DevicePoint at, const char* bytes, std::size_t length, const Font& font);
 
     std::vector<uint8_t> finish(const DeviceRect& frame, int widthPx, int heightPx, int widthMm, int heightMm);
     DeviceRect bounds() const { return bounds_.box(); }
@@ -353,7 +355,6 @@ private:
     uint32_t brushHandle = 0;
     std::optional<FontDescription> font;
     uint32_t fontHandle = 0;
-    std::unique_ptr<Font> measuring;
     // The last text's advances, kept for their capacity.
     std::vector<int32_t> advances;
 
@@ -401,7 +402,6 @@ void EmfWriter::realiseFont(const FontDescription& wanted) {
     if (font && sameFont(*font, wanted))
         return;
     font = wanted;
-    measuring = std::make_unique<Font>(wanted);
     const uint32_t handle = allocateHandle();
     const std::size_t at = begin(emrExtCreateFontIndirectW);
     out.u32(handle);
@@ -455,16 +455,16 @@ void EmfWriter::rectangleRecord(uint32_t type, const DeviceRect& box, std::initi
     end(at);
 }
 
-void EmfWriter::text(DevicePoint at, const char* bytes, std::size_t length, const FontDescription& wanted) {
-    realiseFont(wanted);
+void EmfWriter::text(DevicePoint at, const char* bytes, std::size_t length, const Font& measuring) {
+    realiseFont(measuring.description());
     const std::u16string wide = windows1252ToUtf16(std::string(bytes, length));
     advances.clear();
     long long extent = 0;
     for (std::size_t i = 0; i < length; ++i) {
-        advances.push_back(measuring->advance(static_cast<unsigned char>(bytes[i])));
+        advances.push_back(measuring.advance(static_cast<unsigned char>(bytes[i])));
         extent += advances.back();
     }
-    const TextMetrics m = measuring->metrics();
+    const TextMetrics m = measuring.metrics();
     const long long top = align == uint32_t(taBaseline) ? static_cast<long long>(at.y) - m.ascent : at.y;
     Bounds own;
     if (length > 0)
@@ -652,7 +652,7 @@ void TEnhMetaFileDC::fillPolygon(const DevicePoint* points, int count, const Bru
 void TEnhMetaFileDC::textOut(DevicePoint at, const char* text, std::size_t length) {
     // No font writes nothing.
     if (writer_ && font() != nullptr)
-        writer_->text(at, text, length, font()->description());
+        writer_->text(at, text, length, *font());
 }
 
 std::unique_ptr<EnhancedMetafile> TEnhMetaFileDC::close() {
