@@ -13,12 +13,13 @@ Font::Font(FontDescription description)
                                                                        description_.italic)),
       engineSerial_(fontEngineSerial()) {
     description_.height = std::max(description_.height, 0);
+    metrics_ = face_->metrics(description_.height);
 }
 
 Font::~Font() = default;
 
 TextMetrics Font::metrics() const {
-    return face_->metrics(description_.height);
+    return metrics_;
 }
 
 int Font::advance(unsigned char byte) const {

@@ -124,6 +124,8 @@ private:
     FontDescription description_;
     std::shared_ptr<const FontFace> face_;
     unsigned engineSerial_;
+    // A face and a height never change, and layouts ask for these often.
+    TextMetrics metrics_;
 };
 
 enum class MixMode { copyPen };

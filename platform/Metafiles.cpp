@@ -107,8 +107,6 @@ enum : uint16_t {
 };
 constexpr int mmAnisotropic = 8;
 
-using Operation = RecordingContext::Operation;
-
 uint32_t colorref(int32_t color) {
     return static_cast<uint32_t>(color) & 0xffffff;
 }
@@ -128,14 +126,8 @@ bool fits16(int32_t v) {
 class Bytes {
 public:
     void u8(uint8_t v) { data.push_back(v); }
-    void u16(uint32_t v) {
-        u8(v & 0xff);
-        u8(v >> 8 & 0xff);
-    }
-    void u32(uint32_t v) {
-        u16(v & 0xffff);
-        u16(v >> 16);
-    }
+    void u16(uint32_t v) { put(v, 2); }
+    void u32(uint32_t v) { put(v, 4); }
     void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
     void f32(float v) {
         uint32_t bits;
@@ -151,6 +143,14 @@ public:
             data[at + i] = static_cast<uint8_t>(v >> (8 * i));
     }
     std::vector<uint8_t> data;
+
+private:
+    void put(uint32_t v, std::size_t width) {
+        const std::size_t at = data.size();
+        data.resize(at + width);
+        for (std::size_t i = 0; i < width; ++i)
+            data[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    }
 };
 
 uint32_t read32(const std::vector<uint8_t>& b, std::size_t at) {
@@ -182,9 +182,9 @@ public:
         box_.right = std::max(box_.right, clampToInt(right));
         box_.bottom = std::max(box_.bottom, clampToInt(bottom));
     }
-    void addPoints(const std::vector<int32_t>& xy, std::size_t from, long long widen) {
-        for (std::size_t i = from; i + 1 < xy.size(); i += 2)
-            add(xy[i] - widen, xy[i + 1] - widen, xy[i] + widen, xy[i + 1] + widen);
+    void addPoints(const DevicePoint* xy, int count, long long widen) {
+        for (int i = 0; i < count; ++i)
+            add(xy[i].x - widen, xy[i].y - widen, xy[i].x + widen, xy[i].y + widen);
     }
     bool empty() const { return empty_; }
     // (0, 0, -1, -1) when empty, as the platform answers for an empty
@@ -203,8 +203,8 @@ bool sameFont(const FontDescription& a, const FontDescription& b) {
 
 } // namespace
 
-// Lays records out as the enhanced metafile's records, object handles and
-// bounds included; the header is filled in last.
+// Writes the enhanced metafile's records as the calls come, object handles
+// and bounds included; the header is filled in last.
 class EmfWriter {
 public:
     EmfWriter() {
@@ -212,7 +212,77 @@ public:
         records = 1;
     }
 
-    void write(const RecordingContext::Record& r);
+    void mixMode() { mode(rop2, emrSetRop2, r2CopyPen); }
+    void textAlign(TextAlign wanted) {
+        mode(align, emrSetTextAlign, wanted == TextAlign::baseline ? taBaseline : taTop);
+    }
+    void backgroundMode(BackgroundMode wanted) {
+        mode(bkMode, emrSetBkMode, wanted == BackgroundMode::transparent ? transparent : opaque);
+    }
+    void textColor(ColorValue color) { mode(textColor_, emrSetTextColor, color & 0xffffff); }
+    void clip(const DeviceRect& box) {
+        unclip();
+        rectangleRecord(emrIntersectClipRect, box, {});
+        clipped = true;
+    }
+    void unclip() {
+        if (clipped)
+            simple(emrExtSelectClipRgn, {0, rgnCopy});
+        clipped = false;
+    }
+
+    void moveTo(DevicePoint to) {
+        position = to;
+        simple(emrMoveToEx, {uint32_t(to.x), uint32_t(to.y)});
+    }
+    void lineTo(DevicePoint to, const PenDescription& pen) {
+        realisePen(pen);
+        const DevicePoint ends[] = {position, to};
+        bounds_.addPoints(ends, 2, halfWidth(pen));
+        position = to;
+        simple(emrLineTo, {uint32_t(to.x), uint32_t(to.y)});
+    }
+    void polyline(uint32_t type32, uint32_t type16, const DevicePoint* xy, int count, const PenDescription& pen) {
+        if (count <= 0)
+            return;
+        realisePen(pen);
+        points(type32, type16, xy, count, halfWidth(pen));
+    }
+    void setPixel(DevicePoint at, ColorValue color) {
+        bounds_.add(at.x, at.y, at.x, at.y);
+        simple(emrSetPixelV, {uint32_t(at.x), uint32_t(at.y), color & 0xffffff});
+    }
+    // A rectangle, a rounded one or a pie: outlined with the pen and filled
+    // with the brush; an arc only outlined.
+    void shape(uint32_t type, const DeviceRect& box, std::initializer_list<int32_t> more, const PenDescription& pen,
+               const BrushDescription* brush) {
+        realisePen(pen);
+        if (brush != nullptr)
+            realiseBrush(*brush);
+        const long long w = halfWidth(pen);
+        bounds_.add(box.left - w, box.top - w, box.right - 1LL + w, box.bottom - 1LL + w);
+        rectangleRecord(type, box, more);
+    }
+    void fillRectangle(const DeviceRect& box, const BrushDescription& brush) {
+        realisePen(PenDescription{PenStyle::null, 0, 0});
+        realiseBrush(brush);
+        bounds_.add(box.left, box.top, box.right - 1LL, box.bottom - 1LL);
+        // With the null pen a rectangle leaves its right column and bottom
+        // row unpainted; the context's fill covers up to the edge before.
+        rectangleRecord(emrRectangle,
+                        DeviceRect{box.left, box.top, clampToInt(box.right + 1LL), clampToInt(box.bottom + 1LL)}, {});
+    }
+    void fillPolygon(const DevicePoint* xy, int count, const BrushDescription& brush) {
+        if (count <= 0)
+            return;
+        realisePen(PenDescription{PenStyle::null, 0, 0});
+        realiseBrush(brush);
+        mode(polyFill, emrSetPolyFillMode, winding);
+        points(emrPolygon, emrPolygon16, xy, count, 0);
+    }
+    // Measured with the font the context has selected.
+    void text(DevicePoint at, const char* bytes, std::size_t length, const Font& font);
+
     std::vector<uint8_t> finish(const DeviceRect& frame, int widthPx, int heightPx, int widthMm, int heightMm);
     DeviceRect bounds() const { return bounds_.box(); }
 
@@ -266,10 +336,8 @@ private:
     void realiseBrush(const BrushDescription& brush);
     void realiseFont(const FontDescription& font);
     // A point list: the 16-bit form when every coordinate fits.
-    void points(uint32_t type32, uint32_t type16, const std::vector<int32_t>& xy, std::size_t from,
-                long long widen);
+    void points(uint32_t type32, uint32_t type16, const DevicePoint* xy, int count, long long widen);
     void rectangleRecord(uint32_t type, const DeviceRect& box, std::initializer_list<int32_t> more);
-    void text(const RecordingContext::Record& r);
 
     static long long halfWidth(const PenDescription& pen) {
         return pen.style == PenStyle::null ? 0 : std::max(pen.width, 1) / 2;
@@ -287,9 +355,10 @@ private:
     uint32_t brushHandle = 0;
     std::optional<FontDescription> font;
     uint32_t fontHandle = 0;
-    std::unique_ptr<Font> measuring;
+    // The last text's advances, kept for their capacity.
+    std::vector<int32_t> advances;
 
-    std::optional<uint32_t> rop2, align, bkMode, textColor, polyFill;
+    std::optional<uint32_t> rop2, align, bkMode, textColor_, polyFill;
     bool clipped = false;
 };
 
@@ -333,7 +402,6 @@ void EmfWriter::realiseFont(const FontDescription& wanted) {
     if (font && sameFont(*font, wanted))
         return;
     font = wanted;
-    measuring = std::make_unique<Font>(wanted);
     const uint32_t handle = allocateHandle();
     const std::size_t at = begin(emrExtCreateFontIndirectW);
     out.u32(handle);
@@ -358,20 +426,23 @@ void EmfWriter::realiseFont(const FontDescription& wanted) {
     replace(fontHandle, handle);
 }
 
-void EmfWriter::points(uint32_t type32, uint32_t type16, const std::vector<int32_t>& xy, std::size_t from,
-                       long long widen) {
-    const bool small = std::all_of(xy.begin() + static_cast<long>(from), xy.end(), fits16);
+void EmfWriter::points(uint32_t type32, uint32_t type16, const DevicePoint* xy, int count, long long widen) {
+    const bool small =
+        std::all_of(xy, xy + count, [](const DevicePoint& p) { return fits16(p.x) && fits16(p.y); });
     Bounds own;
-    own.addPoints(xy, from, 0);
-    bounds_.addPoints(xy, from, widen);
+    own.addPoints(xy, count, 0);
+    bounds_.addPoints(xy, count, widen);
     const std::size_t at = begin(small ? type16 : type32);
     out.rect(own.box());
-    out.u32(static_cast<uint32_t>((xy.size() - from) / 2));
-    for (std::size_t i = from; i < xy.size(); ++i) {
-        if (small)
-            out.u16(static_cast<uint16_t>(xy[i]));
-        else
-            out.i32(xy[i]);
+    out.u32(static_cast<uint32_t>(count));
+    for (int i = 0; i < count; ++i) {
+        if (small) {
+            out.u16(static_cast<uint16_t>(xy[i].x));
+            out.u16(static_cast<uint16_t>(xy[i].y));
+        } else {
+            out.i32(xy[i].x);
+            out.i32(xy[i].y);
+        }
     }
     end(at);
 }
@@ -384,37 +455,33 @@ void EmfWriter::rectangleRecord(uint32_t type, const DeviceRect& box, std::initi
     end(at);
 }
 
-void EmfWriter::text(const RecordingContext::Record& r) {
-    if (!r.font)
-        return; // no font writes nothing
-    realiseFont(*r.font);
-    const int32_t x = r.arguments[0];
-    const int32_t y = r.arguments[1];
-    const std::u16string wide = windows1252ToUtf16(r.text);
-    std::vector<int32_t> advances;
+void EmfWriter::text(DevicePoint at, const char* bytes, std::size_t length, const Font& measuring) {
+    realiseFont(measuring.description());
+    const std::u16string wide = windows1252ToUtf16(std::string(bytes, length));
+    advances.clear();
     long long extent = 0;
-    for (char c : r.text) {
-        advances.push_back(measuring->advance(static_cast<unsigned char>(c)));
+    for (std::size_t i = 0; i < length; ++i) {
+        advances.push_back(measuring.advance(static_cast<unsigned char>(bytes[i])));
         extent += advances.back();
     }
-    const TextMetrics m = measuring->metrics();
-    const long long top = align == uint32_t(taBaseline) ? static_cast<long long>(y) - m.ascent : y;
+    const TextMetrics m = measuring.metrics();
+    const long long top = align == uint32_t(taBaseline) ? static_cast<long long>(at.y) - m.ascent : at.y;
     Bounds own;
-    if (!r.text.empty())
-        own.add(x, top, x + extent - 1, top + m.ascent + m.descent - 1);
+    if (length > 0)
+        own.add(at.x, top, at.x + extent - 1, top + m.ascent + m.descent - 1);
     if (!own.empty()) {
         const DeviceRect b = own.box();
         bounds_.add(b.left, b.top, b.right, b.bottom);
     }
 
-    const std::size_t at = begin(emrExtTextOutW);
+    const std::size_t start = begin(emrExtTextOutW);
     out.rect(own.box());
     out.u32(gmCompatible);
     // Page units to hundredths of a millimetre, at 96 pixels per inch.
     out.f32(2540.0f / ScreenContext::pixelsPerInch);
     out.f32(2540.0f / ScreenContext::pixelsPerInch);
-    out.i32(x);
-    out.i32(y);
+    out.i32(at.x);
+    out.i32(at.y);
     out.u32(static_cast<uint32_t>(wide.size()));
     const std::size_t fixedPart = 76;
     const std::size_t stringBytes = (wide.size() * 2 + 3) / 4 * 4;
@@ -424,114 +491,11 @@ void EmfWriter::text(const RecordingContext::Record& r) {
     out.u32(static_cast<uint32_t>(fixedPart + stringBytes));
     for (char16_t c : wide)
         out.u16(c);
-    while ((out.data.size() - at) % 4 != 0)
+    while ((out.data.size() - start) % 4 != 0)
         out.u8(0);
     for (int32_t advance : advances)
         out.i32(advance);
-    end(at);
-}
-
-void EmfWriter::write(const RecordingContext::Record& r) {
-    const std::vector<int32_t>& a = r.arguments;
-    switch (r.operation) {
-    case Operation::setMixMode:
-        mode(rop2, emrSetRop2, r2CopyPen);
-        break;
-    case Operation::setTextAlign:
-        mode(align, emrSetTextAlign, a[0] == static_cast<int32_t>(TextAlign::baseline) ? taBaseline : taTop);
-        break;
-    case Operation::setBackgroundMode:
-        mode(bkMode, emrSetBkMode, a[0] == static_cast<int32_t>(BackgroundMode::transparent) ? transparent : opaque);
-        break;
-    case Operation::setTextColor:
-        mode(textColor, emrSetTextColor, colorref(a[0]));
-        break;
-    case Operation::setClipRectangle:
-        if (clipped)
-            simple(emrExtSelectClipRgn, {0, rgnCopy});
-        rectangleRecord(emrIntersectClipRect, DeviceRect{a[0], a[1], a[2], a[3]}, {});
-        clipped = true;
-        break;
-    case Operation::clearClip:
-        if (clipped)
-            simple(emrExtSelectClipRgn, {0, rgnCopy});
-        clipped = false;
-        break;
-    case Operation::moveTo:
-        position = DevicePoint{a[0], a[1]};
-        simple(emrMoveToEx, {uint32_t(a[0]), uint32_t(a[1])});
-        break;
-    case Operation::lineTo: {
-        realisePen(r.pen);
-        const long long w = halfWidth(r.pen);
-        bounds_.addPoints({position.x, position.y, a[0], a[1]}, 0, w);
-        position = DevicePoint{a[0], a[1]};
-        simple(emrLineTo, {uint32_t(a[0]), uint32_t(a[1])});
-        break;
-    }
-    case Operation::polyline:
-        if (a.empty())
-            break;
-        realisePen(r.pen);
-        points(emrPolyline, emrPolyline16, a, 0, halfWidth(r.pen));
-        break;
-    case Operation::polyBezier:
-        if (a.empty())
-            break;
-        realisePen(r.pen);
-        points(emrPolyBezier, emrPolyBezier16, a, 0, halfWidth(r.pen));
-        break;
-    case Operation::setPixel:
-        bounds_.add(a[0], a[1], a[0], a[1]);
-        simple(emrSetPixelV, {uint32_t(a[0]), uint32_t(a[1]), colorref(a[2])});
-        break;
-    case Operation::rectangle:
-    case Operation::roundRectangle: {
-        realisePen(r.pen);
-        realiseBrush(r.brush);
-        const long long w = halfWidth(r.pen);
-        bounds_.add(a[0] - w, a[1] - w, a[2] - 1LL + w, a[3] - 1LL + w);
-        const DeviceRect box{a[0], a[1], a[2], a[3]};
-        if (r.operation == Operation::rectangle)
-            rectangleRecord(emrRectangle, box, {});
-        else
-            rectangleRecord(emrRoundRect, box, {a[4], a[5]});
-        break;
-    }
-    case Operation::arc:
-    case Operation::pie: {
-        realisePen(r.pen);
-        if (r.operation == Operation::pie)
-            realiseBrush(r.brush);
-        const long long w = halfWidth(r.pen);
-        bounds_.add(a[0] - w, a[1] - w, a[2] - 1LL + w, a[3] - 1LL + w);
-        rectangleRecord(r.operation == Operation::arc ? emrArc : emrPie, DeviceRect{a[0], a[1], a[2], a[3]},
-                        {a[4], a[5], a[6], a[7]});
-        break;
-    }
-    case Operation::fillRectangle: {
-        realisePen(PenDescription{PenStyle::null, 0, 0});
-        realiseBrush(BrushDescription{static_cast<BrushStyle>(a[0]), static_cast<ColorValue>(a[1])});
-        bounds_.add(a[2], a[3], a[4] - 1LL, a[5] - 1LL);
-        // With the null pen a rectangle leaves its right column and bottom
-        // row unpainted; the context's fill covers up to the edge before.
-        rectangleRecord(emrRectangle, DeviceRect{a[2], a[3], clampToInt(a[4] + 1LL), clampToInt(a[5] + 1LL)}, {});
-        break;
-    }
-    case Operation::fillPolygon:
-        if (a.size() < 4)
-            break;
-        realisePen(PenDescription{PenStyle::null, 0, 0});
-        realiseBrush(BrushDescription{static_cast<BrushStyle>(a[0]), static_cast<ColorValue>(a[1])});
-        mode(polyFill, emrSetPolyFillMode, winding);
-        points(emrPolygon, emrPolygon16, a, 2, 0);
-        break;
-    case Operation::textOut:
-        text(r);
-        break;
-    default:
-        break; // selections travel with the drawing records; queries draw nothing
-    }
+    end(start);
 }
 
 std::vector<uint8_t> EmfWriter::finish(const DeviceRect& frame, int widthPx, int heightPx, int widthMm,
@@ -590,84 +554,110 @@ TEnhMetaFileDC::TEnhMetaFileDC(const ScreenContext& reference, const DeviceRect&
     frame_ = frame;
 }
 
-TEnhMetaFileDC::~TEnhMetaFileDC() {
-    if (open_)
-        close();
+TEnhMetaFileDC::~TEnhMetaFileDC() = default;
+
+MixMode TEnhMetaFileDC::setMixMode(MixMode mode) {
+    if (writer_)
+        writer_->mixMode();
+    return DeviceContext::setMixMode(mode);
 }
 
-void TEnhMetaFileDC::flush() {
-    if (!open_)
-        return;
-    for (const Record& record : records)
-        writer_->write(record);
-    records.clear();
+TextAlign TEnhMetaFileDC::setTextAlign(TextAlign align) {
+    if (writer_)
+        writer_->textAlign(align);
+    return DeviceContext::setTextAlign(align);
+}
+
+BackgroundMode TEnhMetaFileDC::setBackgroundMode(BackgroundMode mode) {
+    if (writer_)
+        writer_->backgroundMode(mode);
+    return DeviceContext::setBackgroundMode(mode);
+}
+
+ColorValue TEnhMetaFileDC::setTextColor(ColorValue color) {
+    if (writer_)
+        writer_->textColor(color);
+    return DeviceContext::setTextColor(color);
+}
+
+void TEnhMetaFileDC::setClipRectangle(const DeviceRect& clip) {
+    if (writer_)
+        writer_->clip(clip);
+    DeviceContext::setClipRectangle(clip);
+}
+
+void TEnhMetaFileDC::clearClip() {
+    if (writer_)
+        writer_->unclip();
+    DeviceContext::clearClip();
 }
 
 void TEnhMetaFileDC::moveTo(DevicePoint to) {
-    RecordingContext::moveTo(to);
-    flush();
+    if (writer_)
+        writer_->moveTo(to);
+    DeviceContext::moveTo(to);
 }
 
 void TEnhMetaFileDC::lineTo(DevicePoint to) {
-    RecordingContext::lineTo(to);
-    flush();
+    if (writer_)
+        writer_->lineTo(to, pen());
+    setPosition(to);
 }
 
 void TEnhMetaFileDC::polyline(const DevicePoint* points, int count) {
-    RecordingContext::polyline(points, count);
-    flush();
+    if (writer_)
+        writer_->polyline(emrPolyline, emrPolyline16, points, count, pen());
 }
 
 void TEnhMetaFileDC::polyBezier(const DevicePoint* points, int count) {
-    RecordingContext::polyBezier(points, count);
-    flush();
+    if (writer_)
+        writer_->polyline(emrPolyBezier, emrPolyBezier16, points, count, pen());
 }
 
 void TEnhMetaFileDC::setPixel(DevicePoint at, ColorValue color) {
-    RecordingContext::setPixel(at, color);
-    flush();
+    if (writer_)
+        writer_->setPixel(at, color);
 }
 
 void TEnhMetaFileDC::rectangle(const DeviceRect& box) {
-    RecordingContext::rectangle(box);
-    flush();
+    if (writer_)
+        writer_->shape(emrRectangle, box, {}, pen(), &brush());
 }
 
 void TEnhMetaFileDC::roundRectangle(const DeviceRect& box, int cornerWidth, int cornerHeight) {
-    RecordingContext::roundRectangle(box, cornerWidth, cornerHeight);
-    flush();
+    if (writer_)
+        writer_->shape(emrRoundRect, box, {cornerWidth, cornerHeight}, pen(), &brush());
 }
 
 void TEnhMetaFileDC::arc(const DeviceRect& box, DevicePoint start, DevicePoint end) {
-    RecordingContext::arc(box, start, end);
-    flush();
+    if (writer_)
+        writer_->shape(emrArc, box, {start.x, start.y, end.x, end.y}, pen(), nullptr);
 }
 
 void TEnhMetaFileDC::pie(const DeviceRect& box, DevicePoint start, DevicePoint end) {
-    RecordingContext::pie(box, start, end);
-    flush();
+    if (writer_)
+        writer_->shape(emrPie, box, {start.x, start.y, end.x, end.y}, pen(), &brush());
 }
 
 void TEnhMetaFileDC::fillRectangle(const DeviceRect& box, const BrushDescription& brush) {
-    RecordingContext::fillRectangle(box, brush);
-    flush();
+    if (writer_)
+        writer_->fillRectangle(box, brush);
 }
 
 void TEnhMetaFileDC::fillPolygon(const DevicePoint* points, int count, const BrushDescription& brush) {
-    RecordingContext::fillPolygon(points, count, brush);
-    flush();
+    if (writer_)
+        writer_->fillPolygon(points, count, brush);
 }
 
 void TEnhMetaFileDC::textOut(DevicePoint at, const char* text, std::size_t length) {
-    RecordingContext::textOut(at, text, length);
-    flush();
+    // No font writes nothing.
+    if (writer_ && font() != nullptr)
+        writer_->text(at, text, length, *font());
 }
 
 std::unique_ptr<EnhancedMetafile> TEnhMetaFileDC::close() {
-    if (!open_)
+    if (!writer_)
         return nullptr;
-    flush();
-    open_ = false;
     const std::unique_ptr<EmfWriter> writer = std::move(writer_);
     DeviceRect frame = frame_;
     if (!hasFrame_) {

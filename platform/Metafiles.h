@@ -1,8 +1,8 @@
 // Metafiles: drawings kept as the list of calls that make them, in the two
-// published formats other programs open. `TEnhMetaFileDC` records the
-// calls made on it, lays them out as the records of an enhanced metafile
-// (EMF) and ends it when closed; `windowsMetafileBits` turns an enhanced metafile into the older
-// Windows metafile (WMF) that a placeable metafile file carries.
+// published formats other programs open. `TEnhMetaFileDC` writes the
+// records of an enhanced metafile (EMF) as the calls are made on it and
+// ends it when closed; `windowsMetafileBits` turns an enhanced metafile into
+// the older Windows metafile (WMF) that a placeable metafile file carries.
 //
 // A recording measures like the screen it is made on, and its coordinates
 // are pixels of that screen (ScreenContext: 96 per inch). The metafile's
@@ -20,7 +20,7 @@
 // coordinate does not fit them.
 #pragma once
 
-#include "platform/RecordingContext.h"
+#include "platform/DeviceContext.h"
 
 #include <cstdint>
 #include <memory>
@@ -47,7 +47,11 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
-class TEnhMetaFileDC : public RecordingContext {
+// Holds the bytes written so far and what the header and the next records
+// need (bounds, object table, selected objects and modes), nothing of the
+// calls themselves; queries measure with the selected font and write
+// nothing.
+class TEnhMetaFileDC : public DeviceContext {
 public:
     // Recording in memory on `reference`, with no file, no description and
     // the frame of what gets drawn.
@@ -58,13 +62,17 @@ public:
     ~TEnhMetaFileDC() override;
 
     // Ends the recording and yields its metafile; null once closed. Calls
-    // made afterwards are still recorded but belong to no metafile.
+    // made afterwards change the context's state and write nothing.
     std::unique_ptr<EnhancedMetafile> close();
-    bool isOpen() const { return open_; }
+    bool isOpen() const { return writer_ != nullptr; }
 
-    // Each drawing call is laid out as soon as it is made, with the mode
-    // changes before it, and its records are dropped: a recording keeps
-    // only the calls since the last drawing one.
+    MixMode setMixMode(MixMode mode) override;
+    TextAlign setTextAlign(TextAlign align) override;
+    BackgroundMode setBackgroundMode(BackgroundMode mode) override;
+    ColorValue setTextColor(ColorValue color) override;
+    void setClipRectangle(const DeviceRect& clip) override;
+    void clearClip() override;
+
     void moveTo(DevicePoint to) override;
     void lineTo(DevicePoint to) override;
     void polyline(const DevicePoint* points, int count) override;
@@ -79,8 +87,6 @@ public:
     void textOut(DevicePoint at, const char* text, std::size_t length) override;
 
 private:
-    void flush();
-
     int pixelsPerInch_;
     int widthInPixels_;
     int heightInPixels_;
@@ -88,7 +94,7 @@ private:
     int heightInMillimetres_;
     bool hasFrame_ = false;
     DeviceRect frame_;
-    bool open_ = true;
+    // Null once closed.
     std::unique_ptr<EmfWriter> writer_;
 };
 

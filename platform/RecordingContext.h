@@ -1,7 +1,6 @@
 // A device context that keeps every call made on it, in order, and
 // measures like the screen context. Tests read what a drawing device asked
-// of its surface from it, and a metafile writer can replay or serialise the
-// records.
+// of its surface from it.
 //
 // Selections, mode and clip changes are records of their own; each drawing
 // record also carries the pen, brush and font selected when it was made;

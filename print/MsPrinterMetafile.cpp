@@ -11,6 +11,7 @@
 #include "foundation/Message.h"
 #include "graphics/FRectangle.h"
 #include "graphics/GrPicture.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FileReplacement.h"
 #include "platform/Metafiles.h"
 #include "platform/ScreenContext.h"
@@ -21,6 +22,7 @@
 #include <cerrno>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,17 +65,23 @@ int MsPrinter::printMetafile(PrintOut& printOut, const String& title, const Path
         frame = metafile->frame();
     }
 
-    std::string bytes;
+    // Straight from the metafile's bytes, or from the conversion's, to the
+    // disk: a large drawing is held once.
+    const auto write = [&](const void* bytes, std::size_t size) {
+        return platform::writeFile(output.descriptor(), bytes, size) >= 0;
+    };
+    bool written;
     if (enhanced) {
-        bytes.assign(metafile->bytes().begin(), metafile->bytes().end());
+        written = write(metafile->bytes().data(), metafile->bytes().size());
     } else {
         const PlaceableHeader header = PlaceableHeader::forFrame(static_cast<long long>(frame.right) - frame.left,
                                                                  static_cast<long long>(frame.bottom) - frame.top);
         const std::vector<uint8_t> bits = platform::windowsMetafileBits(*metafile, header.unitsPerInch);
-        bytes = header.bytes();
-        bytes.append(bits.begin(), bits.end());
+        metafile.reset();
+        const std::string head = header.bytes();
+        written = write(head.data(), head.size()) && write(bits.data(), bits.size());
     }
-    if (output.commit(bytes) != 0)
+    if (!written || output.commit() != 0)
         return reportUnwritable(errno, file);
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -63,6 +64,19 @@ inline void expectWellFormed(const Wmf& wmf, std::size_t headerBytes) {
 inline void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
+}
+
+// The file of that name in tests/fixtures/metafiles: what the metafile
+// device made of the same drawing when the test was written. A byte that
+// changes is a change of the output, made on purpose by replacing the
+// reference.
+inline void expectReference(const std::vector<uint8_t>& bytes, const std::string& name) {
+    const std::vector<uint8_t> expected = readFile(std::string(ZIDIRID_SOURCE_DIR) + "/tests/fixtures/metafiles/" + name);
+    ASSERT_FALSE(expected.empty()) << name << " has no reference";
+    const auto [ours, theirs] = std::mismatch(bytes.begin(), bytes.end(), expected.begin(), expected.end());
+    EXPECT_TRUE(ours == bytes.end() && theirs == expected.end())
+        << name << ": " << bytes.size() << " bytes against the reference's " << expected.size()
+        << ", the first difference at byte " << (ours - bytes.begin());
 }
 
 struct ConverterRun {

@@ -1,11 +1,13 @@
 // Metafile prints from a script at the peer's fixture repository: the class
 // diagram Orders, the sequence diagram Ordering and the empty class
 // communication diagram Accounts as placeable WMF and as EMF, read by the two
-// independent converters, and a print-out without a diagram, which writes
-// nothing.
+// independent converters, every diagram of the fixture against the bytes of
+// its reference, and a print-out without a diagram, which writes nothing.
 #include "print/PrintClasses.h"
 
 #include "foundation/ConfigurationNames.h"
+#include "platform/Fonts.h"
+#include "tests/support/ChosenFontEngine.h"
 #include "tests/content/TestGraph.h"
 #include "tests/print/MetafileChecks.h"
 #include "tests/print/PrintTestSupport.h"
@@ -111,6 +113,26 @@ TEST_F(MetafileScripts, AnEmptyDiagramIsAnEmptyMetafileOneInchSquare) {
         const ConverterRun run = convertToSvg(tree / name, tree / (std::string(name) + ".svg"));
         EXPECT_EQ(run.status, 0) << name << run.output;
         EXPECT_NE(run.svg.find("<svg"), std::string::npos) << name;
+    }
+}
+
+// Text of every font, pens, brushes, lines and shapes of every diagram type,
+// measured with fixed metrics so that no installed font moves a byte.
+TEST_F(MetafileScripts, EveryFixtureDiagramPrintsTheBytesOfItsReference) {
+    platform::FixedFontEngine fixed;
+    const ChosenFontEngine metrics(&fixed);
+    const std::pair<const char*, const char*> diagrams[] = {
+        {"CADPrintOut", "Orders"},          {"CCDPrintOut", "communication/Flow"},
+        {"CODPrintOut", "states/Checkout"}, {"DFDPrintOut", "states/Payments"},
+        {"ETDPrintOut", "states/Ordering"}, {"MGDPrintOut", "states/Messages"},
+        {"STDPrintOut", "states/OrderStates"}, {"UCDPrintOut", "states/Shop"},
+        {"CCDPrintOut", "Accounts"},
+    };
+    for (const auto& [printOut, diagram] : diagrams) {
+        EXPECT_EQ(printBoth(printOut, diagram), (std::vector<std::string>{"", ""})) << diagram;
+        const std::string name = std::filesystem::path(diagram).filename().string();
+        for (const char* extension : {".emf", ".wmf"})
+            expectReference(readFile(tree / (name + extension)), name + extension);
     }
 }
 

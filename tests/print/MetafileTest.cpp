@@ -1,6 +1,7 @@
 // The metafile device and the files it makes: the enhanced metafile as the
 // recording context lays it out, its conversion into a Windows metafile,
-// the placeable header, and two independent converters that must read both.
+// the placeable header, two independent converters that must read both, and
+// the bytes of a drawing against those of its reference.
 #include "print/EMFDevice.h"
 
 #include "foundation/ExceptionHandler.h"
@@ -14,11 +15,13 @@
 #include "graphics/FRectangle.h"
 #include "graphics/FontSpec.h"
 #include "graphics/Pen.h"
+#include "platform/Fonts.h"
 #include "platform/Metafiles.h"
 #include "platform/ScreenContext.h"
 #include "print/PlaceableHeader.h"
 #include "tests/print/MetafileChecks.h"
 #include "tests/print/PrintTestSupport.h"
+#include "tests/support/ChosenFontEngine.h"
 
 #include <cmath>
 #include <cstdio>
@@ -56,6 +59,21 @@ struct SmallPicture {
     EMFDevice device;
     String text = "Cust\xE9mer \x80";
 };
+
+// Every kind of record the device makes besides lines and boxes, wide
+// dashed pens and an underlined font included.
+void drawEveryShape(EMFDevice& device, const CVList<FPoint>& curve) {
+    device.drawBezier(curve, Pen(1, 3, Color(0, 128, 0)));
+    device.drawLines(curve, Pen(0, 2, Color(0, 0, 0)));
+    device.fillPolygon(curve, Brush(0, Color(200, 200, 0)));
+    device.drawArc(FRectangle(FPoint(250, 110), 30, 30), 0, 3, Pen());
+    device.fillArc(FRectangle(FPoint(260, 120), 20, 20), 1, 6.3f, Brush(0, Color(0, 0, 128)));
+    device.fillRectangle(FRectangle(FPoint(205, 102), 10, 10), Brush(0, Color(128, 0, 0)));
+    device.drawPoint(FPoint(220, 105), Pen());
+    String orders = "Orders";
+    device.drawString(FPoint(205, 145), SubString(orders, Range(0, orders.length())), FontSpec("Arial", 3, 10, 1), Color(),
+                      Color(255, 255, 255));
+}
 
 } // namespace
 
@@ -140,6 +158,37 @@ TEST(MetafileTest, TheDeviceRecordsItsDrawingRelativeToTheBoxCorner) {
     EXPECT_EQ(emf.frame.left, 0);
     EXPECT_EQ(emf.frame.right, 2539);
     EXPECT_EQ(emf.frame.bottom, 1269);
+}
+
+// A layout measures on the recording many times over; the file holds only
+// what was drawn, and nothing once the recording is closed.
+TEST(MetafileTest, QueriesAnswerWithTheSelectedFontAndWriteNothing) {
+    platform::FixedFontEngine fixed;
+    const ChosenFontEngine metrics(&fixed);
+    platform::ScreenContext screen;
+    const platform::Font font(platform::FontDescription{20, 400, false, false, "Arial"});
+    platform::TEnhMetaFileDC asked(screen);
+    platform::TEnhMetaFileDC quiet(screen);
+    for (platform::TEnhMetaFileDC* dc : {&asked, &quiet})
+        dc->selectFont(&font);
+    platform::TextMetrics answer;
+    ASSERT_TRUE(asked.textMetrics(answer));
+    EXPECT_EQ(answer.ascent, font.metrics().ascent);
+    int width = 0;
+    ASSERT_TRUE(asked.textExtent("Orders", 6, width));
+    EXPECT_EQ(width, font.textExtent("Orders", 6));
+    platform::CharWidths widths;
+    EXPECT_TRUE(asked.charWidths('O', widths));
+    EXPECT_EQ(asked.nearestColor(0x12345678), 0x345678u);
+    for (platform::TEnhMetaFileDC* dc : {&asked, &quiet})
+        dc->textOut(platform::DevicePoint{10, 30}, "Orders", 6);
+    EXPECT_EQ(recorded(asked), recorded(quiet));
+
+    asked.lineTo(platform::DevicePoint{40, 40});
+    asked.textOut(platform::DevicePoint{10, 30}, "late", 4);
+    EXPECT_FALSE(asked.isOpen());
+    EXPECT_EQ(asked.close(), nullptr);
+    EXPECT_EQ(asked.position().x, 40);
 }
 
 TEST(MetafileTest, PointListsUseTheThirtyTwoBitFormsOnlyWhenACoordinateNeedsThem) {
@@ -294,22 +343,11 @@ TEST(MetafileTest, TheDocumentOperationsDoNextToNothing) {
 TEST(MetafileTest, IndependentConvertersReadBothFormats) {
     SmallPicture picture;
     EMFDevice& device = picture.device;
-    // Every kind of record the device makes, wide dashed pens and an
-    // underlined font included.
     CVList<FPoint> curve;
     FPoint p[4] = {FPoint(200, 140), FPoint(230, 100), FPoint(260, 148), FPoint(290, 110)};
     for (FPoint& q : p)
         curve.append(&q);
-    device.drawBezier(curve, Pen(1, 3, Color(0, 128, 0)));
-    device.drawLines(curve, Pen(0, 2, Color(0, 0, 0)));
-    device.fillPolygon(curve, Brush(0, Color(200, 200, 0)));
-    device.drawArc(FRectangle(FPoint(250, 110), 30, 30), 0, 3, Pen());
-    device.fillArc(FRectangle(FPoint(260, 120), 20, 20), 1, 6.3f, Brush(0, Color(0, 0, 128)));
-    device.fillRectangle(FRectangle(FPoint(205, 102), 10, 10), Brush(0, Color(128, 0, 0)));
-    device.drawPoint(FPoint(220, 105), Pen());
-    String orders = "Orders";
-    device.drawString(FPoint(205, 145), SubString(orders, Range(0, orders.length())), FontSpec("Arial", 3, 10, 1), Color(),
-                      Color(255, 255, 255));
+    drawEveryShape(device, curve);
     const platform::EnhancedMetafile metafile(picture.dc->close()->bytes());
     const platform::DeviceRect frame = metafile.frame();
     const PlaceableHeader header = PlaceableHeader::forFrame(frame.right - frame.left, frame.bottom - frame.top);
@@ -330,6 +368,53 @@ TEST(MetafileTest, IndependentConvertersReadBothFormats) {
         EXPECT_NE(run->svg.find("Orders"), std::string::npos) << run->svg;
         EXPECT_NEAR(svgAspect(run->svg), 2.0, 0.1) << run->svg.substr(0, 400);
     }
+}
+
+// Every kind of call the device makes of its context, with clips that follow
+// one another, a point list too wide for the 16-bit forms and the frame that
+// lowers the units per inch, measured with fixed metrics: both files must
+// keep the bytes of their references.
+TEST(MetafileTest, ADrawingWritesTheBytesOfItsReference) {
+    platform::FixedFontEngine fixed;
+    const ChosenFontEngine metrics(&fixed);
+    PictureFixture fixture;
+    platform::ScreenContext screen;
+    auto* dc = new platform::TEnhMetaFileDC(screen);
+    EMFDevice device;
+    device.setDC(dc);
+    device.prepareContext();
+    const FRectangle box = fixture.boundingBox();
+    device.setSize(box.width, box.height);
+    device.setOriginX(box.x());
+    device.setOriginY(box.y());
+    fixture.drawOn(device);
+
+    device.clip(FRectangle(FPoint(100, 120), 200, 100));
+    drawEveryShape(device, fixture.curvePoints);
+    device.clip(FRectangle(FPoint(150, 150), 300, 200));
+    CVList<FPoint> far;
+    FPoint ends[4] = {FPoint(100, 120), FPoint(60000, 130), FPoint(300, 380), FPoint(200, 300)};
+    for (FPoint& p : ends)
+        far.append(&p);
+    device.drawLines(far, Pen(1, 3, Color(0, 0, 255)));
+    device.drawBezier(far, Pen(0, 1, Color(0, 0, 0)));
+    device.fillPolygon(far, Brush(0, Color(0, 200, 200)));
+    device.drawRoundedRectangle(FRectangle(FPoint(160, 160), 80, 40), Pen(0, 2, Color(128, 0, 128)));
+    device.unclip();
+    String after = "unclipped \xE9\x80";
+    device.drawString(FPoint(120, 395), SubString(after, Range(0, after.length())), FontSpec("Arial", 1, 20, 0),
+                      Color(0, 128, 0), Color(255, 255, 255));
+
+    const std::unique_ptr<platform::EnhancedMetafile> metafile = dc->close();
+    expectReference(metafile->bytes(), "drawing.emf");
+    const platform::DeviceRect frame = metafile->frame();
+    const PlaceableHeader header = PlaceableHeader::forFrame(frame.right - frame.left, frame.bottom - frame.top);
+    EXPECT_LT(header.unitsPerInch, 1000);
+    const std::string head = header.bytes();
+    std::vector<uint8_t> wmf(head.begin(), head.end());
+    const std::vector<uint8_t> bits = platform::windowsMetafileBits(*metafile, header.unitsPerInch);
+    wmf.insert(wmf.end(), bits.begin(), bits.end());
+    expectReference(wmf, "drawing.wmf");
 }
 
 namespace {
