@@ -345,8 +345,9 @@ TclObject* printOutNamed(Tcl_Obj* word) {
     return object;
 }
 
+// File names are the person's text, in the locale's encoding.
 PathName pathOf(Tcl_Obj* word) {
-    return PathName(tclToString(word).chars());
+    return PathName(tclToLocal(word).chars());
 }
 
 int openPrinter(TclObject* object, int objc, Tcl_Obj* const objv[]) {

@@ -38,6 +38,16 @@ int answer(Tcl_Interp* interp, const char* text) {
     return TCL_OK;
 }
 
+// File names are the person's text, in the locale's encoding.
+String pathWord(Tcl_Obj* object) {
+    return tclToLocal(object);
+}
+
+int answerPath(Tcl_Interp* interp, const String& text) {
+    Tcl_SetObjResult(interp, newTclLocal(text.chars()));
+    return TCL_OK;
+}
+
 int raise(int number) {
     return TclException(number).raise();
 }
@@ -80,15 +90,15 @@ int k5PathNameCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const o
     if (objc != 3) {
         return raise(210039);
     }
-    Location location(word(objv[1]));
+    Location location(pathWord(objv[1]));
     String base;
     String extension;
-    splitFileName(word(objv[2]), base, extension);
+    splitFileName(pathWord(objv[2]), base, extension);
     K5_PathName path(location, base, extension);
     if (!path.found) {
         return (TclException(210040) << base << extension << location).raise();
     }
-    return answer(interp, path.fullName());
+    return answerPath(interp, path.fullName());
 }
 
 // args_file list
@@ -118,7 +128,7 @@ int argsFileCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
             return reportMessagesToTcl();
         }
     }
-    return answer(interp, path.fullName());
+    return answerPath(interp, path.fullName());
 }
 
 // Where "-context" stands among words[first .. count - 1]: its index, or -1.
@@ -290,7 +300,7 @@ int k5VarCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]
         if (objc != 2) {
             return raise(210063);
         }
-        return answer(interp, userEnvironmentFile().fullName());
+        return answerPath(interp, userEnvironmentFile().fullName());
     }
     return (TclException(210045) << word(objv[1])).raise();
 }
@@ -346,24 +356,24 @@ int pathNameCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
         if (objc < 4) {
             return raise(210046);
         }
-        String directory = word(objv[2]);
-        PathName path(directory.length() == 0 ? Location() : Location(directory), word(objv[3]),
-                      objc == 5 ? word(objv[4]) : String());
-        return answer(interp, path.fullName());
+        String directory = pathWord(objv[2]);
+        PathName path(directory.length() == 0 ? Location() : Location(directory), pathWord(objv[3]),
+                      objc == 5 ? pathWord(objv[4]) : String());
+        return answerPath(interp, path.fullName());
     }
-    String text = word(objv[2]);
+    String text = pathWord(objv[2]);
     PathName path(text.chars());
     if (is(objv[1], "directory")) {
-        return answer(interp, path.dir());
+        return answerPath(interp, path.dir());
     }
     if (is(objv[1], "base")) {
-        return answer(interp, path.base());
+        return answerPath(interp, path.base());
     }
     if (is(objv[1], "file")) {
-        return answer(interp, path.fileName());
+        return answerPath(interp, path.fileName());
     }
     if (is(objv[1], "type")) {
-        return answer(interp, path.ext());
+        return answerPath(interp, path.ext());
     }
     return (TclException(210047) << word(objv[1])).raise();
 }

@@ -174,7 +174,9 @@ int createItMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         return wrongArgsError(object->name(), Tcl_GetString(objv[1]));
     }
     int mark = currentExceptionHandler().count();
-    link->create(PathName(tclToString(objv[2]).chars()));
+    // The link file's own name is the person's; what it holds is read by
+    // the suite's programs.
+    link->create(PathName(tclToLocal(objv[2]).chars()));
     if (currentExceptionHandler().count() > mark) {
         return TCL_ERROR;
     }

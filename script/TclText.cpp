@@ -1,9 +1,14 @@
-// Text conversion between Windows-1252 and Tcl's UTF-8.
+// Text conversion between Tcl's UTF-8 and the two sides' encodings.
 #include "script/TclText.h"
 
+#include "foundation/ExceptionHandler.h"
+
+#include <cstdio>
 #include <cstring>
 
 namespace {
+
+constexpr int notWindowsText = 210096;
 
 // Tcl keeps an encoding once it has been asked for; holding it for the run
 // costs nothing. When the encoding files cannot be found the process's
@@ -13,8 +18,8 @@ Tcl_Encoding windowsEncoding() {
     return encoding;
 }
 
-// Plain ASCII reads the same in both encodings: most names and numbers take
-// this short way.
+// Plain ASCII reads the same in every encoding either side uses: most names
+// and numbers take this short way.
 bool isAscii(const char* text, int length) {
     for (int i = 0; i < length; ++i) {
         if (static_cast<unsigned char>(text[i]) >= 0x80) {
@@ -24,41 +29,122 @@ bool isAscii(const char* text, int length) {
     return true;
 }
 
-String fromUtf(const char* text, int length) {
+String fromUtf(Tcl_Encoding encoding, const char* text, int length) {
     if (isAscii(text, length)) {
         return String(text, length);
     }
     Tcl_DString converted;
-    Tcl_UtfToExternalDString(windowsEncoding(), text, length, &converted);
+    Tcl_UtfToExternalDString(encoding, text, length, &converted);
     String result(Tcl_DStringValue(&converted), Tcl_DStringLength(&converted));
     Tcl_DStringFree(&converted);
     return result;
 }
 
-} // namespace
-
-String tclToString(Tcl_Obj* value) {
-    int length = 0;
-    const char* text = Tcl_GetStringFromObj(value, &length);
-    return fromUtf(text, length);
-}
-
-String tclToString(const char* text) {
-    return fromUtf(text, static_cast<int>(std::strlen(text)));
-}
-
-Tcl_Obj* newTclString(const char* text) {
-    int length = static_cast<int>(std::strlen(text));
+Tcl_Obj* toUtf(Tcl_Encoding encoding, const char* text, int length) {
     if (isAscii(text, length)) {
         return Tcl_NewStringObj(text, length);
     }
     Tcl_DString converted;
-    Tcl_ExternalToUtfDString(windowsEncoding(), text, length, &converted);
+    Tcl_ExternalToUtfDString(encoding, text, length, &converted);
     Tcl_Obj* result = Tcl_NewStringObj(Tcl_DStringValue(&converted), Tcl_DStringLength(&converted));
     Tcl_DStringFree(&converted);
     return result;
 }
 
+// Whether Windows-1252 holds every character of the UTF-8 text.
+bool heldByWindows(const char* text, int length) {
+    const char* end = text + length;
+    for (const char* c = text; c < end;) {
+        Tcl_UniChar ch = 0;
+        const char* next = c + Tcl_UtfToUniChar(c, &ch);
+        if (static_cast<unsigned char>(*c) >= 0x80) {
+            // Room for the byte and the terminating null Tcl writes.
+            char bytes[8];
+            int read = 0;
+            int written = 0;
+            if (Tcl_UtfToExternal(nullptr, windowsEncoding(), c, static_cast<int>(next - c),
+                                  TCL_ENCODING_STOPONERROR, nullptr, bytes, sizeof bytes, &read,
+                                  &written, nullptr) != TCL_OK ||
+                written != 1) {
+                return false;
+            }
+        }
+        c = next;
+    }
+    return true;
+}
+
+// The text as a message can show it: every character Windows-1252 cannot
+// hold as a "\u" escape.
+String shownText(const char* text, int length) {
+    String shown;
+    const char* end = text + length;
+    for (const char* c = text; c < end;) {
+        Tcl_UniChar ch = 0;
+        const char* next = c + Tcl_UtfToUniChar(c, &ch);
+        if (heldByWindows(c, static_cast<int>(next - c))) {
+            shown += fromUtf(windowsEncoding(), c, static_cast<int>(next - c));
+        } else {
+            char escape[16];
+            std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(ch));
+            shown += escape;
+        }
+        c = next;
+    }
+    return shown;
+}
+
+bool convertStrictly(const char* text, int length, String& out) {
+    out = fromUtf(windowsEncoding(), text, length);
+    if (isAscii(text, length) || heldByWindows(text, length)) {
+        return true;
+    }
+    currentExceptionHandler().add(ERROR, notWindowsText) << shownText(text, length);
+    return false;
+}
+
+} // namespace
+
+bool windowsText(Tcl_Obj* value, String& out) {
+    int length = 0;
+    const char* text = Tcl_GetStringFromObj(value, &length);
+    return convertStrictly(text, length, out);
+}
+
+String tclToString(Tcl_Obj* value) {
+    String result;
+    windowsText(value, result);
+    return result;
+}
+
+String tclToString(const char* text) {
+    String result;
+    convertStrictly(text, static_cast<int>(std::strlen(text)), result);
+    return result;
+}
+
+String tclToShown(const char* text) {
+    return shownText(text, static_cast<int>(std::strlen(text)));
+}
+
+Tcl_Obj* newTclString(const char* text) {
+    return toUtf(windowsEncoding(), text, static_cast<int>(std::strlen(text)));
+}
+
 Tcl_Obj* newTclString(const String& text) {
     return newTclString(text.chars());
+}
+
+String tclToLocal(Tcl_Obj* value) {
+    int length = 0;
+    const char* text = Tcl_GetStringFromObj(value, &length);
+    return fromUtf(nullptr, text, length);
+}
+
+String tclToLocal(const char* text) {
+    return fromUtf(nullptr, text, static_cast<int>(std::strlen(text)));
+}
+
+Tcl_Obj* newTclLocal(const char* text) {
+    return toUtf(nullptr, text, static_cast<int>(std::strlen(text)));
 }

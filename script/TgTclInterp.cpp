@@ -53,12 +53,11 @@ void installTclExHdlr() {
 // file.
 void createInterpreter() {
     if (!tclLibraryStarted) {
+        // Tcl takes its system encoding from the process locale, as tclsh
+        // does: scripts, "source", the standard channels, file names and the
+        // environment are the person's text in the locale's encoding. The
+        // system's own text crosses into Tcl through TclText.h.
         Tcl_FindExecutable(nullptr);
-        // The system's text is 8-bit Windows-1252, as its peers and stored
-        // data are; with it as Tcl's system encoding, file names, process
-        // arguments, the environment and the standard channels cross into Tcl
-        // and back without changing a byte.
-        Tcl_SetSystemEncoding(nullptr, "cp1252");
         tclLibraryStarted = true;
     }
     Tcl_Interp* interp = Tcl_CreateInterp();
