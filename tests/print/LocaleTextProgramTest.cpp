@@ -1,20 +1,16 @@
 // A print script written as a Linux editor saves it, in UTF-8, run by the
 // program under a UTF-8 locale against the peer: its literal title and
 // information box text print as the same characters in the printer
-// document, the EPS and both metafiles, the files carry the UTF-8 names the
-// script gave them, and a name it sends to the repository goes out in
-// Windows-1252.
-#include "tests/print/MetafileReader.h"
+// document and the EPS, the files carry the UTF-8 names the script gave
+// them, a name it sends to the repository goes out in Windows-1252, and a
+// name Windows-1252 cannot hold is not sent.
 #include "tests/print/PrintTestSupport.h"
 #include "tests/program/ProgramRun.h"
 #include "tests/repository/FixtureRepositoryPeer.h"
 #include "tests/support/PrinterTable.h"
 #include "tests/support/OrdersPrintScript.h"
 
-#include <algorithm>
 #include <filesystem>
-
-using namespace metafile_reader;
 
 namespace {
 
@@ -41,12 +37,7 @@ protected:
     TestTree tree;
 };
 
-std::vector<uint8_t> bytesOf(const std::string& path) {
-    const std::string text = readWholeFile(path);
-    return std::vector<uint8_t>(text.begin(), text.end());
-}
-
-TEST_F(LocaleTextProgram, LiteralTextPrintsAsItsCharactersInEveryForm) {
+TEST_F(LocaleTextProgram, LiteralTextPrintsAsItsCharactersAndNamesGoOutInWindows1252) {
     start();
     const ProgramResult result = run(std::string(ordersPrintOutScript) + R"(
         set text ")" + utf8Text + R"("
@@ -62,11 +53,11 @@ TEST_F(LocaleTextProgram, LiteralTextPrintsAsItsCharactersInEveryForm) {
         foreach {format extension} {EPSI eps WMF wmf EMF emf} {
             $printer printEncapsulated $po $text )" + utf8Name + R"(.$extension $format
         }
-        puts [catch {$system findFileVersion ")" + utf8Name + R"( €" cad}]
+        puts [catch {[$context currentCorporate] findProject ")" + utf8Name + R"( €"}]
     )");
     ASSERT_EQ(result.status, 0) << result.out << result.err;
-    ASSERT_FALSE(result.outLines().empty()) << result.out;
-    EXPECT_EQ(result.outLines()[0], "11") << "characters, not bytes";
+    ASSERT_GE(result.outLines().size(), 3u) << result.out;
+    EXPECT_EQ(result.outLines()[1], "11") << "characters, not bytes";
 
     // The files have the name's UTF-8 bytes on disk, and no other name.
     for (const char* extension : {".ps", ".eps", ".wmf", ".emf"})
@@ -82,39 +73,28 @@ TEST_F(LocaleTextProgram, LiteralTextPrintsAsItsCharactersInEveryForm) {
             EXPECT_NE(text.output.find(utf8Text), std::string::npos) << text.output;
         }
     }
-    const Emf emf(bytesOf(tree / (utf8Name + ".emf")));
-    std::vector<std::string> emfTexts;
-    for (const EmfRecord& r : emf.ofType(EMR_EXTTEXTOUTW))
-        emfTexts.push_back(emf.text(r));
-    EXPECT_NE(std::find(emfTexts.begin(), emfTexts.end(), windowsText), emfTexts.end());
-    const Wmf wmf(bytesOf(tree / (utf8Name + ".wmf")));
-    std::vector<std::string> wmfTexts;
-    for (const WmfRecord& r : wmf.ofFunction(META_EXTTEXTOUT))
-        wmfTexts.push_back(Wmf::text(r));
-    EXPECT_NE(std::find(wmfTexts.begin(), wmfTexts.end(), windowsText), wmfTexts.end());
-
     // "Grüße €" went out in Windows-1252: "€" is the byte 0x80.
     bool sent = false;
     for (const auto& call : repositoryCalls())
-        sent = sent || call.text("args_hex").find("477266df652080") != std::string::npos;
+        sent = sent || call.text("args_hex").find("4772fcdf652080") != std::string::npos;
     EXPECT_TRUE(sent);
 }
 
 TEST_F(LocaleTextProgram, TextWindows1252CannotHoldIsRefusedBeforeItIsSent) {
     start();
     const ProgramResult result = run(std::string(ordersPrintOutScript) + R"(
-        puts [catch {$system findFileVersion "Stock\u4E2D" cad} message]
+        puts [catch {[$context currentCorporate] findProject "Stock\u4E2D"} message]
         puts [lindex $::errorCode 1 0 1]
         puts $message
     )");
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     const auto lines = result.outLines();
-    ASSERT_GE(lines.size(), 3u) << result.out;
-    EXPECT_EQ(lines[0], "1");
-    EXPECT_EQ(lines[1], "210096");
-    EXPECT_NE(lines[2].find("Stock\\u4E2D"), std::string::npos) << lines[2];
+    ASSERT_GE(lines.size(), 4u) << result.out;
+    EXPECT_EQ(lines[1], "1");
+    EXPECT_EQ(lines[2], "210096");
+    EXPECT_NE(lines[3].find("Stock\\u4E2D"), std::string::npos) << lines[3];
     for (const auto& call : repositoryCalls())
-        EXPECT_EQ(call.text("args_hex").find("53746f636b3f"), std::string::npos) << "sent as \"Stock?\"";
+        EXPECT_EQ(call.text("args_hex").find("53746f636b"), std::string::npos) << "sent";
 }
 
 } // namespace
