@@ -29,23 +29,31 @@ bool isAscii(const char* text, int length) {
     return true;
 }
 
-String fromUtf(Tcl_Encoding encoding, const char* text, int length) {
+// The side's encoding is asked for only past the short way: plain ASCII
+// converts before Tcl is set up.
+enum class Side { windows, locale };
+
+Tcl_Encoding encodingOf(Side side) {
+    return side == Side::windows ? windowsEncoding() : nullptr;
+}
+
+String fromUtf(Side side, const char* text, int length) {
     if (isAscii(text, length)) {
         return String(text, length);
     }
     Tcl_DString converted;
-    Tcl_UtfToExternalDString(encoding, text, length, &converted);
+    Tcl_UtfToExternalDString(encodingOf(side), text, length, &converted);
     String result(Tcl_DStringValue(&converted), Tcl_DStringLength(&converted));
     Tcl_DStringFree(&converted);
     return result;
 }
 
-Tcl_Obj* toUtf(Tcl_Encoding encoding, const char* text, int length) {
+Tcl_Obj* toUtf(Side side, const char* text, int length) {
     if (isAscii(text, length)) {
         return Tcl_NewStringObj(text, length);
     }
     Tcl_DString converted;
-    Tcl_ExternalToUtfDString(encoding, text, length, &converted);
+    Tcl_ExternalToUtfDString(encodingOf(side), text, length, &converted);
     Tcl_Obj* result = Tcl_NewStringObj(Tcl_DStringValue(&converted), Tcl_DStringLength(&converted));
     Tcl_DStringFree(&converted);
     return result;
@@ -83,7 +91,7 @@ String shownText(const char* text, int length) {
         Tcl_UniChar ch = 0;
         const char* next = c + Tcl_UtfToUniChar(c, &ch);
         if (heldByWindows(c, static_cast<int>(next - c))) {
-            shown += fromUtf(windowsEncoding(), c, static_cast<int>(next - c));
+            shown += fromUtf(Side::windows, c, static_cast<int>(next - c));
         } else {
             char escape[16];
             std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(ch));
@@ -95,7 +103,7 @@ String shownText(const char* text, int length) {
 }
 
 bool convertStrictly(const char* text, int length, String& out) {
-    out = fromUtf(windowsEncoding(), text, length);
+    out = fromUtf(Side::windows, text, length);
     if (isAscii(text, length) || heldByWindows(text, length)) {
         return true;
     }
@@ -128,7 +136,7 @@ String tclToShown(const char* text) {
 }
 
 Tcl_Obj* newTclString(const char* text) {
-    return toUtf(windowsEncoding(), text, static_cast<int>(std::strlen(text)));
+    return toUtf(Side::windows, text, static_cast<int>(std::strlen(text)));
 }
 
 Tcl_Obj* newTclString(const String& text) {
@@ -138,13 +146,13 @@ Tcl_Obj* newTclString(const String& text) {
 String tclToLocal(Tcl_Obj* value) {
     int length = 0;
     const char* text = Tcl_GetStringFromObj(value, &length);
-    return fromUtf(nullptr, text, length);
+    return fromUtf(Side::locale, text, length);
 }
 
 String tclToLocal(const char* text) {
-    return fromUtf(nullptr, text, static_cast<int>(std::strlen(text)));
+    return fromUtf(Side::locale, text, static_cast<int>(std::strlen(text)));
 }
 
 Tcl_Obj* newTclLocal(const char* text) {
-    return toUtf(nullptr, text, static_cast<int>(std::strlen(text)));
+    return toUtf(Side::locale, text, static_cast<int>(std::strlen(text)));
 }
