@@ -57,11 +57,11 @@ int locationCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
     if (objc < 2) {
         return answer(interp, Location());
     }
-    Location location(word(objv[1]));
+    Location location(pathWord(objv[1]));
     for (int i = 2; i < objc; ++i) {
-        location.append(Location(word(objv[i])));
+        location.append(Location(pathWord(objv[i])));
     }
-    return answer(interp, location);
+    return answerPath(interp, location);
 }
 
 // isCommand name
@@ -110,6 +110,9 @@ int argsFileCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
     Tcl_Obj** elements = nullptr;
     if (Tcl_ListObjGetElements(interp, objv[1], &count, &elements) != TCL_OK) {
         return TCL_ERROR;
+    }
+    if (!windowsWords(count, elements)) {
+        return reportMessagesToTcl();
     }
     ExceptionHandler& handler = currentExceptionHandler();
     int mark = handler.count();
@@ -210,10 +213,10 @@ int k5VarForeach(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     }
     K5FileEnvironment* file = nullptr;
     if (objc == 5) {
-        file = new K5FileEnvironment(PathName(word(objv[3]).chars()));
+        file = new K5FileEnvironment(PathName(pathWord(objv[3]).chars()));
         if (file->load() < 0) {
             delete file;
-            return (TclException(210064) << word(objv[3])).raise();
+            return (TclException(210064) << tclToShown(objv[3])).raise();
         }
     }
     const K5Environment& environment = file != nullptr ? *file : globalEnvironment();
@@ -246,7 +249,7 @@ int k5VarForeach(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     case TCL_BREAK:
         return TCL_OK;
     case TCL_ERROR:
-        return (TclException(210048) << tclToString(Tcl_GetObjResult(interp))).raise();
+        return (TclException(210048) << tclToShown(Tcl_GetObjResult(interp))).raise();
     default:
         return code;
     }
@@ -273,6 +276,11 @@ int k5VarSaveStatus(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
 int k5VarCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     if (objc < 2 || objc > 7) {
         return raise(210042);
+    }
+    // Names, values and tools are the system's text.
+    if ((is(objv[1], "set") || is(objv[1], "get") || is(objv[1], "saveStatus")) &&
+        !windowsWords(objc - 2, objv + 2)) {
+        return reportMessagesToTcl();
     }
     if (is(objv[1], "set")) {
         return k5VarSet(interp, objc, objv);
@@ -302,7 +310,7 @@ int k5VarCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]
         }
         return answerPath(interp, userEnvironmentFile().fullName());
     }
-    return (TclException(210045) << word(objv[1])).raise();
+    return (TclException(210045) << tclToShown(objv[1])).raise();
 }
 
 // k5_msg get number
@@ -311,7 +319,7 @@ int k5MsgCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]
         return raise(210088);
     }
     if (!is(objv[1], "get")) {
-        return (TclException(210021) << word(objv[1])).raise();
+        return (TclException(210021) << tclToShown(objv[1])).raise();
     }
     int number = std::atoi(Tcl_GetString(objv[2]));
     // Looking up a number of a module without a message file posts why the
@@ -375,7 +383,7 @@ int pathNameCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
     if (is(objv[1], "type")) {
         return answerPath(interp, path.ext());
     }
-    return (TclException(210047) << word(objv[1])).raise();
+    return (TclException(210047) << tclToShown(objv[1])).raise();
 }
 
 // get variable ?default?

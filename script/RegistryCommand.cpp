@@ -4,6 +4,7 @@
 #include "foundation/String.h"
 #include "platform/Registry.h"
 #include "platform/SystemError.h"
+#include "script/TclErrorStack.h"
 #include "script/TclException.h"
 #include "script/TclText.h"
 #include "script/TgTclGlobs.h"
@@ -90,6 +91,10 @@ int registryCommand(ClientData, Tcl_Interp*, int objc, Tcl_Obj* const objv[]) {
     if (!platform::findRegistryRoot(Tcl_GetString(objv[2]), root)) {
         return TclException(unknownRoot).raise();
     }
+    // Keys, value names and values are the system's text.
+    if (!windowsWords(objc - 3, objv + 3)) {
+        return reportMessagesToTcl();
+    }
     const char* operation = Tcl_GetString(objv[1]);
     if (std::strcmp(operation, "get") == 0) {
         return objc == 5 ? registryGet(root, objv) : TclException(getUsage).raise();
@@ -103,7 +108,7 @@ int registryCommand(ClientData, Tcl_Interp*, int objc, Tcl_Obj* const objv[]) {
     if (std::strcmp(operation, "delete") == 0) {
         return objc == 4 ? registryDelete(root, objv) : TclException(deleteUsage).raise();
     }
-    return (TclException(wrongUsage) << tclToString(objv[1])).raise();
+    return (TclException(wrongUsage) << tclToShown(objv[1])).raise();
 }
 
 } // namespace

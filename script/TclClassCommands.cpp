@@ -54,7 +54,7 @@ int classCommandProc(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
     }
     const char* name = Tcl_GetString(objv[1]);
     if (TclClass::find(name, false) != nullptr) {
-        (TclError(210025) << tclToString(name)).report();
+        (TclError(210025) << tclToShown(name)).report();
         return reportMessagesToTcl();
     }
     auto* cls = new TclClass(name, nullptr, nullptr, nullptr);
@@ -74,7 +74,7 @@ int classCommandProc(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
         const char* superName = Tcl_GetString(superNames[i]);
         TclClass* super = TclClass::find(superName, false);
         if (super == nullptr) {
-            (TclError(210026) << tclToString(superName)).report();
+            (TclError(210026) << tclToShown(superName)).report();
             return removeAndReport(cls);
         }
         if (super == cls) {
@@ -83,7 +83,7 @@ int classCommandProc(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
         }
         if (super->rootClass() != TclClass::objectClass()) {
             if (nativeRoot) {
-                (TclError(210027) << tclToString(name)).report();
+                (TclError(210027) << tclToShown(name)).report();
                 return removeAndReport(cls);
             }
             nativeRoot = true;
@@ -123,6 +123,10 @@ int classCommandProc(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
             }
             new TclUserCtor(cls);
         } else if (std::strcmp(word, "attribute") == 0 && i + 1 < count) {
+            if (!windowsWords({words[i + 1]})) {
+                Tcl_DecrRefCount(elements);
+                return removeAndReport(cls);
+            }
             const char* attribute = Tcl_GetString(words[++i]);
             cls->addAttributeName(tclToString(attribute));
             auto* accesser = new AttribAccesser(tclToString(name) + "::" + tclToString(attribute));
@@ -150,19 +154,19 @@ int methodCommandProc(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const o
     }
     MethodName methodName(Tcl_GetString(objv[1]));
     if (methodName.isPlain()) {
-        (TclError(210016) << tclToString(objv[1])).report();
+        (TclError(210016) << tclToShown(objv[1])).report();
         return reportMessagesToTcl();
     }
     TclClass* cls = TclClass::find(methodName.classPart().chars(), false);
     if (cls == nullptr) {
-        (TclError(210020) << tclToString(methodName.classPart().chars())).report();
+        (TclError(210020) << tclToShown(methodName.classPart().chars())).report();
         return reportMessagesToTcl();
     }
     auto* method = dynamic_cast<TclMethod*>(
         cls->ownCallbacks().find(CharPtr(methodName.methodPart().chars())));
     if (method == nullptr) {
-        (TclError(210021) << tclToString(methodName.methodPart().chars())
-                          << tclToString(cls->name()))
+        (TclError(210021) << tclToShown(methodName.methodPart().chars())
+                          << tclToShown(cls->name()))
             .report();
         return reportMessagesToTcl();
     }
@@ -180,11 +184,11 @@ int constructorDefinitionProc(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj*
     }
     TclClass* cls = TclClass::find(Tcl_GetString(objv[1]), false);
     if (cls == nullptr) {
-        (TclError(210020) << tclToString(objv[1])).report();
+        (TclError(210020) << tclToShown(objv[1])).report();
         return reportMessagesToTcl();
     }
     if (cls->constructor() == nullptr) {
-        (TclError(210019) << tclToString(cls->name())).report();
+        (TclError(210019) << tclToShown(cls->name())).report();
         return reportMessagesToTcl();
     }
     if (cls->constructor()->define(objc, objv) != TCL_OK) {
@@ -201,7 +205,7 @@ int selfPromoterCommandProc(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* c
     }
     TclClass* cls = TclClass::find(Tcl_GetString(objv[1]), false);
     if (cls == nullptr) {
-        (TclError(210020) << tclToString(objv[1])).report();
+        (TclError(210020) << tclToShown(objv[1])).report();
         return reportMessagesToTcl();
     }
     bool made = false;
@@ -232,7 +236,7 @@ bool isOptionWord(Tcl_Obj* word) {
     if (text[0] != '-' || text[1] == '\0') {
         return false;
     }
-    String converted = tclToString(text + 1);
+    String converted = tclToShown(text + 1);
     return isLocaleAlpha(static_cast<unsigned char>(converted.chars()[0])) != 0;
 }
 
@@ -290,12 +294,12 @@ int classPromote(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     }
     TclClass* current = promoted->objectClass();
     if (current->rootClass() != cls->rootClass()) {
-        return (TclError(210033) << tclToString(cls->name()) << tclToString(current->name()))
+        return (TclError(210033) << tclToShown(cls->name()) << tclToShown(current->name()))
             .report();
     }
     if (!cls->isA(current)) {
-        return (TclError(210031) << tclToString(current->name()) << tclToString(objv[2])
-                                 << tclToString(cls->name()))
+        return (TclError(210031) << tclToShown(current->name()) << tclToShown(objv[2])
+                                 << tclToShown(cls->name()))
             .report();
     }
     promoted->setClass(cls);

@@ -102,8 +102,8 @@ String shownText(const char* text, int length) {
     return shown;
 }
 
-bool convertStrictly(const char* text, int length, String& out) {
-    out = fromUtf(Side::windows, text, length);
+// Whether Windows-1252 holds the text; posts 210096 naming it when not.
+bool heldOrRefused(const char* text, int length) {
     if (isAscii(text, length) || heldByWindows(text, length)) {
         return true;
     }
@@ -111,17 +111,52 @@ bool convertStrictly(const char* text, int length, String& out) {
     return false;
 }
 
+bool convertStrictly(const char* text, int length, String& out) {
+    out = fromUtf(Side::windows, text, length);
+    return heldOrRefused(text, length);
+}
+
 } // namespace
 
 bool windowsText(Tcl_Obj* value, String& out) {
     int length = 0;
     const char* text = Tcl_GetStringFromObj(value, &length);
-    return convertStrictly(text, length, out);
+    if (!heldOrRefused(text, length)) {
+        return false;
+    }
+    out = fromUtf(Side::windows, text, length);
+    return true;
+}
+
+bool windowsText(const char* text, String& out) {
+    const int length = static_cast<int>(std::strlen(text));
+    if (!heldOrRefused(text, length)) {
+        return false;
+    }
+    out = fromUtf(Side::windows, text, length);
+    return true;
+}
+
+bool windowsWords(int count, Tcl_Obj* const words[]) {
+    for (int i = 0; i < count; ++i) {
+        int length = 0;
+        const char* text = Tcl_GetStringFromObj(words[i], &length);
+        if (!heldOrRefused(text, length)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool windowsWords(std::initializer_list<Tcl_Obj*> words) {
+    return windowsWords(static_cast<int>(words.size()), words.begin());
 }
 
 String tclToString(Tcl_Obj* value) {
+    int length = 0;
+    const char* text = Tcl_GetStringFromObj(value, &length);
     String result;
-    windowsText(value, result);
+    convertStrictly(text, length, result);
     return result;
 }
 
@@ -133,6 +168,12 @@ String tclToString(const char* text) {
 
 String tclToShown(const char* text) {
     return shownText(text, static_cast<int>(std::strlen(text)));
+}
+
+String tclToShown(Tcl_Obj* value) {
+    int length = 0;
+    const char* text = Tcl_GetStringFromObj(value, &length);
+    return shownText(text, length);
 }
 
 Tcl_Obj* newTclString(const char* text) {
@@ -155,4 +196,16 @@ String tclToLocal(const char* text) {
 
 Tcl_Obj* newTclLocal(const char* text) {
     return toUtf(Side::locale, text, static_cast<int>(std::strlen(text)));
+}
+
+String localOfWindows(const char* text) {
+    const int length = static_cast<int>(std::strlen(text));
+    if (isAscii(text, length)) {
+        return String(text, length);
+    }
+    Tcl_Obj* value = toUtf(Side::windows, text, length);
+    Tcl_IncrRefCount(value);
+    String local = tclToLocal(value);
+    Tcl_DecrRefCount(value);
+    return local;
 }

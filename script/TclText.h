@@ -16,17 +16,27 @@
 
 #include <tcl.h>
 
+#include <initializer_list>
+
 // The text of a Tcl value as system text. A character Windows-1252 cannot
 // hold posts 210096 on the current handler (the text stands in it with that
 // character as a "\u" escape) and stands as "?" in the answer; callers that
 // pass the text on test for that first (windowsText).
 String tclToString(Tcl_Obj* value);
 String tclToString(const char* text);
-// The same, answering false after posting 210096 instead.
+// The same, answering false after posting 210096 instead; out is then as
+// it was.
 bool windowsText(Tcl_Obj* value, String& out);
+bool windowsText(const char* text, String& out);
+// Whether Windows-1252 holds the text of every word; the first it cannot
+// hold posts 210096 and the answer is false. A command checks the words it
+// passes on as system text with this before it does anything.
+bool windowsWords(std::initializer_list<Tcl_Obj*> words);
+bool windowsWords(int count, Tcl_Obj* const words[]);
 // A Tcl text as a message shows it: the characters Windows-1252 cannot hold
 // as "\u" escapes, and nothing posted.
 String tclToShown(const char* text);
+String tclToShown(Tcl_Obj* value);
 // A new Tcl value (reference count 0) holding system text.
 Tcl_Obj* newTclString(const String& text);
 Tcl_Obj* newTclString(const char* text);
@@ -37,3 +47,5 @@ String tclToLocal(Tcl_Obj* value);
 String tclToLocal(const char* text);
 // A new Tcl value (reference count 0) of text in the locale's encoding.
 Tcl_Obj* newTclLocal(const char* text);
+// The system's text in the locale's encoding, as the console shows it.
+String localOfWindows(const char* text);
