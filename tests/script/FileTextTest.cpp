@@ -8,6 +8,7 @@
 #include "foundation/K5UBEnvironment.h"
 #include "foundation/MessageModule.h"
 #include "platform/Registry.h"
+#include "tests/support/HighBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,6 @@
 #include <string>
 
 namespace {
-
-std::string highBytes() {
-    std::string bytes;
-    for (int b = 0x80; b <= 0xFF; ++b)
-        bytes += static_cast<char>(b);
-    return bytes;
-}
 
 // The configuration store read again from the files, as the program reads
 // it when it starts; the test's own store is current again afterwards.
