@@ -116,11 +116,8 @@ bool convertStrictly(const char* text, int length, String& out) {
     return heldOrRefused(text, length);
 }
 
-} // namespace
-
-bool windowsText(Tcl_Obj* value, String& out) {
-    int length = 0;
-    const char* text = Tcl_GetStringFromObj(value, &length);
+// The same, leaving out as it was when the text cannot be held.
+bool convertIfHeld(const char* text, int length, String& out) {
     if (!heldOrRefused(text, length)) {
         return false;
     }
@@ -128,13 +125,16 @@ bool windowsText(Tcl_Obj* value, String& out) {
     return true;
 }
 
+} // namespace
+
+bool windowsText(Tcl_Obj* value, String& out) {
+    int length = 0;
+    const char* text = Tcl_GetStringFromObj(value, &length);
+    return convertIfHeld(text, length, out);
+}
+
 bool windowsText(const char* text, String& out) {
-    const int length = static_cast<int>(std::strlen(text));
-    if (!heldOrRefused(text, length)) {
-        return false;
-    }
-    out = fromUtf(Side::windows, text, length);
-    return true;
+    return convertIfHeld(text, static_cast<int>(std::strlen(text)), out);
 }
 
 bool windowsWords(int count, Tcl_Obj* const words[]) {
