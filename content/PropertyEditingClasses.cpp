@@ -205,7 +205,7 @@ int saveMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
 
 int findPropertyMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclPIPropInfo* context = contextOf(object, objc, objv, 3);
-    if (!context)
+    if (!context || !windowsWords({objv[2]}))
         return TCL_ERROR;
     Tcl_Obj* name = scriptName(context->findProperty(tclToString(objv[2])));
     if (hasPendingMessages())
@@ -215,14 +215,14 @@ int findPropertyMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
 
 int getPropertyMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclPIPropInfo* context = contextOf(object, objc, objv, 3);
-    if (!context)
+    if (!context || !windowsWords({objv[2]}))
         return TCL_ERROR;
     return returnString(context->getProperty(tclToString(objv[2])));
 }
 
 int changePropertyMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclPIPropInfo* context = contextOf(object, objc, objv, 4);
-    if (!context)
+    if (!context || !windowsWords({objv[2], objv[3]}))
         return TCL_ERROR;
     context->changeProperty(tclToString(objv[2]), tclToString(objv[3]));
     return emptyUnlessPending();
@@ -230,7 +230,7 @@ int changePropertyMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
 
 int removePropertyMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclPIPropInfo* context = contextOf(object, objc, objv, 3);
-    if (!context)
+    if (!context || !windowsWords({objv[2]}))
         return TCL_ERROR;
     context->removeProperty(tclToString(objv[2]));
     return emptyUnlessPending();
@@ -267,6 +267,8 @@ int valueMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         setTclResult(property->value);
         return TCL_OK;
     }
+    if (!windowsWords({objv[2]}))
+        return TCL_ERROR;
     property->setValue(tclToString(objv[2]));
     Tcl_ResetResult(interpreter());
     return TCL_OK;
@@ -286,7 +288,7 @@ TclObject* propertyFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
         return nullptr;
     }
     TclPIPropInfo* context = TclPIPropInfo::find(Tcl_GetString(objv[2]));
-    if (!context)
+    if (!context || !windowsWords({objv[3], objv[4]}))
         return nullptr;
     const String name = TclGCObject::generateName(cls->name());
     return new TclPIProperty(cls, name.chars(), context, tclToString(objv[3]),
@@ -384,6 +386,8 @@ TclObject* itemRefFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
         if (intArgument(objv[i], positions[i - 5]) != 0)
             return nullptr;
     }
+    if (!windowsWords({objv[3]}))
+        return nullptr;
     const String name = TclGCObject::generateName(cls->name());
     return new TclPIPropItemRef(cls, name.chars(), property, tclToString(objv[3]), scope,
                                 positions[0], positions[1]);

@@ -49,8 +49,8 @@ int readSelections(Tcl_Obj* list, ORB_Sequence<RowItemSelection>& selections) {
         if (k == 0)
             continue;
         RowItemSelection& selection = selections.at(selections.count, 1);
-        selection.name = tclToString(words[0]);
-        selection.type = k > 1 ? tclToString(words[1]) : String("");
+        if (!windowsText(words[0], selection.name) || (k > 1 && !windowsText(words[1], selection.type)))
+            return 1;
         selection.scope = k > 2 ? scopeOf(Tcl_GetString(words[2])) : 0;
     }
     return 0;

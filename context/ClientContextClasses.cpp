@@ -188,7 +188,7 @@ int plainMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
 template <class T, auto operation, auto answer>
 int textMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     T* self = calledAs<T>(object, objc, objv, 1);
-    if (self == nullptr)
+    if (self == nullptr || !windowsWords({objv[2]}))
         return TCL_ERROR;
     return answer((self->*operation)(textOf(objv[2])));
 }
@@ -219,7 +219,7 @@ int pathCompare(TclObject* object, int objc, Tcl_Obj* const objv[]) {
 
 int pathChangeTail(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     auto* path = calledAs<TclLevelPath>(object, objc, objv, 1);
-    if (path == nullptr)
+    if (path == nullptr || !windowsWords({objv[2]}))
         return TCL_ERROR;
     path->changeTail(textOf(objv[2]));
     return returnWrapperName(path);
@@ -227,7 +227,7 @@ int pathChangeTail(TclObject* object, int objc, Tcl_Obj* const objv[]) {
 
 int pathChangeAt(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     auto* path = calledAs<TclLevelPath>(object, objc, objv, 2);
-    if (path == nullptr)
+    if (path == nullptr || !windowsWords({objv[3]}))
         return TCL_ERROR;
     const int level = levelOfWord(objv[2]);
     if (level < 0)
@@ -241,6 +241,8 @@ TclObject* pathFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
         wrongArgsError(Tcl_GetString(objv[0]), Tcl_GetString(objv[1]));
         return nullptr;
     }
+    if (!windowsWords({objv[2]}))
+        return nullptr;
     return new TclLevelPath(cls, textOf(objv[2]));
 }
 
@@ -268,6 +270,8 @@ int contextFileContents(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (atLevel && (level = levelOfWord(objv[2])) < 0)
         return TCL_ERROR;
     Tcl_Obj* const* file = objv + (atLevel ? 3 : 2);
+    if (!windowsWords(3, file))
+        return TCL_ERROR;
     String text;
     if (atLevel)
         context->getCustomFileContentsAt(level, textOf(file[0]), textOf(file[1]),
@@ -286,7 +290,10 @@ int contextDownLoad(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (atLevel && (level = levelOfWord(objv[2])) < 0)
         return TCL_ERROR;
     Tcl_Obj* const* file = objv + (atLevel ? 3 : 2);
-    const PathName path(textOf(file[3]).chars());
+    if (!windowsWords(3, file))
+        return TCL_ERROR;
+    // The copy's file name is the person's, in the locale's encoding.
+    const PathName path(tclToLocal(file[3]).chars());
     return returnLong(atLevel ? context->downLoadCustomFileAt(level, textOf(file[0]),
                                                               textOf(file[1]), textOf(file[2]), path)
                               : context->downLoadCustomFile(textOf(file[0]), textOf(file[1]),
@@ -298,7 +305,7 @@ int contextCustomFileExists(TclObject* object, int objc, Tcl_Obj* const objv[]) 
     if (context == nullptr)
         return TCL_ERROR;
     int withInstallation = 1;
-    if (objc == 6 && intArgument(objv[5], withInstallation) != 0)
+    if ((objc == 6 && intArgument(objv[5], withInstallation) != 0) || !windowsWords(3, objv + 2))
         return TCL_ERROR;
     return returnLong(context->customFileExists(textOf(objv[2]), textOf(objv[3]),
                                                 textOf(objv[4]), withInstallation));
@@ -309,7 +316,7 @@ int contextCustomFileExistsAt(TclObject* object, int objc, Tcl_Obj* const objv[]
     if (context == nullptr)
         return TCL_ERROR;
     const int level = levelOfWord(objv[2]);
-    if (level < 0)
+    if (level < 0 || !windowsWords(3, objv + 3))
         return TCL_ERROR;
     return returnLong(context->customFileExistsAt(level, textOf(objv[3]), textOf(objv[4]),
                                                   textOf(objv[5])));
@@ -339,7 +346,7 @@ int firstLevelOf(const ORB_object& object) {
 }
 
 int notOfLevel(Tcl_Obj* word) {
-    return (TclError(notOfItsLevel) << textOf(word)).report();
+    return (TclError(notOfItsLevel) << tclToShown(Tcl_GetString(word))).report();
 }
 
 // The first object's class decides its level, each further one takes the next

@@ -6,6 +6,7 @@
 #include "custom/ObjectHolder.h"
 #include "foundation/ExceptionHandler.h"
 #include "script/TclClass.h"
+#include "script/TclText.h"
 
 #include <cstring>
 
@@ -15,7 +16,7 @@ constexpr int unknownWord = 210021;
 const char* const objtypeWord = "objtype";
 
 void callWith(TclObject* object, const char* method, const String& value) {
-    Tcl_Obj* word = Tcl_NewStringObj(value.chars(), -1);
+    Tcl_Obj* word = newTclString(value);
     Tcl_IncrRefCount(word);
     object->objectClass()->callMethod(object, method, 1, &word, true);
     Tcl_DecrRefCount(word);

@@ -102,6 +102,8 @@ int moduleGetProperty(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclModuleSpec* self = calledWith<TclModuleSpec>(object, objc, objv, 1);
     if (self == nullptr)
         return TCL_ERROR;
+    if (!windowsWords({objv[2]}))
+        return TCL_ERROR;
     const String* value = self->getProperty(tclToString(objv[2]));
     setTclResult(value != nullptr ? *value : String());
     return TCL_OK;
@@ -145,6 +147,8 @@ int handlerGetModuleSpec(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclModuleHandler* self = calledWith<TclModuleHandler>(object, objc, objv, 1);
     if (self == nullptr)
         return TCL_ERROR;
+    if (!windowsWords({objv[2]}))
+        return TCL_ERROR;
     return returnObjectName(self->getModuleSpec(tclToString(objv[2])));
 }
 
@@ -163,6 +167,8 @@ int handlerGetSelectedFiles(TclObject* object, int objc, Tcl_Obj* const objv[]) 
     if (self == nullptr)
         return TCL_ERROR;
     String base, ext;
+    if (!windowsWords({objv[2], objv[3]}))
+        return TCL_ERROR;
     splitFileName(tclToString(objv[3]), base, ext);
     return returnPaths(self->getSelectedFiles(tclToString(objv[2]), base, ext));
 }
@@ -183,6 +189,8 @@ int handlerGetFiles(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         modules.append(module);
     }
     String base, ext;
+    if (!windowsWords({objv[2], objv[3]}))
+        return TCL_ERROR;
     splitFileName(tclToString(objv[3]), base, ext);
     return returnPaths(self->getFiles(tclToString(objv[2]), base, ext, modules));
 }
@@ -268,6 +276,8 @@ int custGetObjectSpec(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclCustObjHandler* self = calledWith<TclCustObjHandler>(object, objc, objv, 2);
     if (self == nullptr)
         return TCL_ERROR;
+    if (!windowsWords({objv[2], objv[3]}))
+        return TCL_ERROR;
     return returnObjectName(self->findObjectSpec(tclToString(objv[2]), tclToString(objv[3])));
 }
 
@@ -297,6 +307,8 @@ int specText(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         setTclResult(self->*field);
         return TCL_OK;
     }
+    if (!windowsWords({objv[2]}))
+        return TCL_ERROR;
     self->*field = tclToString(objv[2]);
     Tcl_ResetResult(TgTclGlobs::interp);
     return pendingSince(0) ? TCL_ERROR : TCL_OK;

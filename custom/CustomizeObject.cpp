@@ -16,6 +16,7 @@
 #include "repository/System.h"
 #include "repository/SystemVersion.h"
 #include "script/TclClass.h"
+#include "script/TclText.h"
 #include "script/TclWords.h"
 
 #include <cstdlib>
@@ -173,7 +174,7 @@ TclObject* CustomizeObject::makeSpec() {
         return nullptr;
     }
     TclWords words(3);
-    words.add(type.chars()).add("new").add(name.chars());
+    words.add(newTclString(type)).add("new").add(newTclString(name));
     TclObject* made = createSpec(cls, words.count(), words.words());
     if (made == nullptr)
         return nullptr;
@@ -189,7 +190,7 @@ TclObject* CustomizeObject::makeSpec() {
         return nullptr;
     }
     for (int i = 0; i < pairs.count(); i += 2) {
-        Tcl_Obj* value = Tcl_NewStringObj(pairs[i + 1], -1);
+        Tcl_Obj* value = newTclString(pairs[i + 1]);
         Tcl_IncrRefCount(value);
         const int failed = made->objectClass()->callMethod(made, pairs[i], 1, &value, true);
         Tcl_DecrRefCount(value);

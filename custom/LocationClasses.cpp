@@ -110,6 +110,8 @@ TclObject* strategyFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
         return nullptr;
     }
     const String name = TclGCObject::generateName(cls->name());
+    if (!windowsWords({objv[2]}))
+        return nullptr;
     return new Wrapper(cls, name.chars(), tclToString(objv[2]));
 }
 
@@ -127,6 +129,8 @@ TclObject* propDefinitionFactory(TclClass* cls, int objc, Tcl_Obj* const objv[])
 int contextMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     auto* db = calledOn<DefLocKnowledgeDB>(object, objc, objv, 3, 3);
     if (db == nullptr)
+        return TCL_ERROR;
+    if (!windowsWords({objv[2]}))
         return TCL_ERROR;
     // A text that is no identifier path (a level string, say) loads nothing.
     const LevelPath path(tclToString(objv[2]));
@@ -179,6 +183,8 @@ int definitionMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     auto* db = calledOn<Database>(object, objc, objv, 3, 3);
     if (db == nullptr)
         return TCL_ERROR;
+    if (!windowsWords({objv[2]}))
+        return TCL_ERROR;
     return returnObjectName(dynamic_cast<TclObject*>(db->definition(tclToString(objv[2]))));
 }
 
@@ -193,6 +199,8 @@ int textAttribute(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         setTclResult(native->*field);
         return TCL_OK;
     }
+    if (!windowsWords({objv[2]}))
+        return TCL_ERROR;
     native->*field = tclToString(objv[2]);
     Tcl_ResetResult(interpreter());
     return hasPendingMessages() ? TCL_ERROR : TCL_OK;

@@ -56,6 +56,8 @@ int lookUpMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         return TCL_ERROR;
     if (objc != 3)
         return wrongArgsError(object->name(), Tcl_GetString(objv[1]));
+    if (!windowsWords({objv[2]}))
+        return TCL_ERROR;
     auto* answer = dynamic_cast<TclObject*>((table->*lookUp)(tclToString(objv[2])));
     if (answer)
         Tcl_SetObjResult(interpreter(), answer->nameObj());
@@ -70,6 +72,8 @@ int isStdTypeMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         return TCL_ERROR;
     if (objc != 3)
         return wrongArgsError(object->name(), Tcl_GetString(objv[1]));
+    if (!windowsWords({objv[2]}))
+        return TCL_ERROR;
     const int found = table->isStdType(tclToString(objv[2]));
     Tcl_SetObjResult(interpreter(), Tcl_NewIntObj(found));
     return hasPendingMessages() ? TCL_ERROR : TCL_OK;
@@ -102,6 +106,8 @@ int textAttribute(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (!native)
         return TCL_ERROR;
     if (objc == 3) {
+        if (!windowsWords({objv[2]}))
+            return TCL_ERROR;
         native->*field = tclToString(objv[2]);
         Tcl_ResetResult(interpreter());
         return TCL_OK;

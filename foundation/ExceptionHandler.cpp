@@ -4,6 +4,7 @@
 
 #include "foundation/DumpOnException.h"
 #include "foundation/FatalSeam.h"
+#include "foundation/StandardOutput.h"
 
 #include <iomanip>
 #include <iostream>
@@ -85,7 +86,7 @@ void ExceptionHandler::printMessages() {
             std::clog.fill(fill);
             std::clog << "]: ";
         }
-        std::clog << message->text() << std::endl;
+        std::clog << consoleText(message->text().chars()) << std::endl;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "foundation/Messenger.h"
 
 #include "foundation/Message.h"
+#include "foundation/StandardOutput.h"
 
 #include <iostream>
 
@@ -12,7 +13,7 @@ Messenger* current = nullptr;
 Messenger* plain = nullptr;
 
 void printTagged(const char* tag, const Message& message) {
-    std::cerr << tag << " [" << message.number() << "]: " << message.text() << std::endl;
+    std::cerr << tag << " [" << message.number() << "]: " << consoleText(message.text().chars()) << std::endl;
 }
 } // namespace
 
@@ -27,7 +28,7 @@ Messenger::~Messenger() {
 }
 
 void Messenger::printInfo(const Message& message) {
-    std::cout << message.text() << std::endl;
+    std::cout << consoleText(message.text().chars()) << std::endl;
 }
 
 void Messenger::printWarning(const Message& message) {

@@ -23,6 +23,7 @@
 #include "platform/ProcessInfo.h"
 #include "script/TclConversions.h"
 #include "script/TclErrorStack.h"
+#include "script/TclErrorStack.h"
 #include "script/TclText.h"
 
 namespace {
@@ -186,6 +187,8 @@ int newObjectIdCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const 
         getUnsigned(interp, Tcl_GetString(objv[3]), version) != TCL_OK ||
         getLong(interp, Tcl_GetString(objv[4]), userData) != TCL_OK)
         return TCL_ERROR;
+    if (!windowsWords({objv[1]}))
+        return reportMessagesToTcl();
     const OBID id(tclToString(objv[1]), packImplemId(number, version),
                   static_cast<unsigned>(userData));
     return setText(interp, id.text());
@@ -194,6 +197,8 @@ int newObjectIdCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const 
 int decodeObjectIdCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     if (objc != 2)
         return wrongArgs(interp, objv[0], " objectId");
+    if (!windowsWords({objv[1]}))
+        return reportMessagesToTcl();
     OBID id;
     if (id.parse(tclToString(objv[1])) != 0) {
         Tcl_SetObjResult(interp, Tcl_NewStringObj("invalid object ID specified", -1));
@@ -217,6 +222,8 @@ int decodeObjectIdCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* con
 int cryptPasswordCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     if (objc != 2)
         return wrongArgs(interp, objv[0], " plainPassword");
+    if (!windowsWords({objv[1]}))
+        return reportMessagesToTcl();
     return setText(interp, scramblePassword(tclToString(objv[1])));
 }
 

@@ -10,6 +10,7 @@
 
 #include "foundation/ExceptionHandler.h"
 #include "foundation/Message.h"
+#include "foundation/StandardOutput.h"
 #include "platform/Clock.h"
 #include "platform/ProcessInfo.h"
 #include "platform/SystemError.h"
@@ -251,9 +252,9 @@ int OrbLog::log(int priority, const char* format, ...) {
     if (state_ & toStandardError) {
         if (state_ & longForm) {
             std::cerr << date << "@<localhost>@" << processId_ << '@' << priority << '@'
-                      << record.text();
+                      << consoleText(record.text());
         } else {
-            std::cerr << record.text();
+            std::cerr << consoleText(record.text());
         }
         std::cerr.flush();
     }

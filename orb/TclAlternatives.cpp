@@ -49,7 +49,7 @@ namespace {
 
 int unknownName(const char* name, const TclAlternative* table, const char* typeName) {
     currentExceptionHandler().add(ERROR, 113002)
-        << tclToString(name) << typeName << enumNameList(table);
+        << tclToShown(name) << typeName << enumNameList(table);
     return -1;
 }
 

@@ -21,6 +21,10 @@ int parserFailed() {
 
 } // namespace
 
+int stringArgument(Tcl_Obj* word, String& out) {
+    return windowsText(word, out) ? 0 : 1;
+}
+
 int intArgument(Tcl_Obj* word, int& out) {
     return getInt(TgTclGlobs::interp, word, out) == TCL_OK ? 0 : parserFailed();
 }
@@ -50,7 +54,9 @@ int dateArgument(Tcl_Obj* word, Date& out) {
 }
 
 int charArgument(Tcl_Obj* word, char& out) {
-    const String text = tclToString(word);
+    String text;
+    if (!windowsText(word, text))
+        return 1;
     if (text.length() != 1) {
         notOneCharError(Tcl_GetString(word));
         return 1;
@@ -65,8 +71,10 @@ int stringsArgument(Tcl_Obj* word, ORB_Sequence<String>& out) {
     if (Tcl_ListObjGetElements(TgTclGlobs::interp, word, &n, &elements) != TCL_OK)
         return parserFailed();
     ORB_Sequence<String> strings(n);
-    for (int i = 0; i < n; ++i)
-        strings.at(i, 0) = tclToString(elements[i]);
+    for (int i = 0; i < n; ++i) {
+        if (!windowsText(elements[i], strings.at(i, 0)))
+            return 1;
+    }
     out = strings;
     return 0;
 }

@@ -11,6 +11,9 @@
 
 class Date;
 
+// The word as system text; a character Windows-1252 cannot hold gives
+// 210099 (the text).
+int stringArgument(Tcl_Obj* word, String& out);
 // Tcl's integer parser, a number an int cannot hold refused (getInt); the
 // error text becomes 210048.
 int intArgument(Tcl_Obj* word, int& out);
@@ -28,5 +31,6 @@ int dateArgument(Tcl_Obj* word, Date& out);
 // Exactly one character, else 210038 (the word).
 int charArgument(Tcl_Obj* word, char& out);
 // A Tcl list, one string per element; the empty word is the empty
-// sequence. A word that is no list gives Tcl's error as 210048.
+// sequence. A word that is no list gives Tcl's error as 210048, an element
+// Windows-1252 cannot hold 210099.
 int stringsArgument(Tcl_Obj* word, ORB_Sequence<String>& out);

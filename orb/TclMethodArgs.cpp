@@ -81,14 +81,14 @@ int selectMethodVariant(TclObject* object, int& objc, Tcl_Obj* const*& objv,
         }
         if (index < 0) {
             currentExceptionHandler().add(ERROR, 113005)
-                << tclToString(classNameOf(object)) << tclToString(objv[1]) << tclToString(objv[2])
+                << tclToShown(classNameOf(object)) << tclToShown(objv[1]) << tclToShown(objv[2])
                 << optionNameList(table);
             return -1;
         }
         consumed = 1;
     } else if (defaultIndex < 0) {
         currentExceptionHandler().add(ERROR, 113004)
-            << tclToString(classNameOf(object)) << tclToString(objv[1]) << optionNameList(table);
+            << tclToShown(classNameOf(object)) << tclToShown(objv[1]) << optionNameList(table);
         return -1;
     }
     const int n = objc - 2 - consumed;
@@ -128,7 +128,7 @@ String optionNameList(const TclMethodVariant* table) {
 
 void postUsageListing(const InterfaceDescriptor& descriptor, const char* methodWord,
                       const TclMethodVariant* table, int defaultIndex) {
-    const std::string word = tclToString(methodWord).chars();
+    const std::string word = tclToShown(methodWord).chars();
     String listing("\n");
     int k = 0;
     bool variantsLeft = table != nullptr;

@@ -24,7 +24,7 @@ int parseObjectReference(TclObject* receiver, const char* text, ORB_object& out)
     const String identifier = tclToString(text);
     out = ORB_object(identifier);
     if (out.isNil()) {
-        currentExceptionHandler().add(ERROR, 113001) << identifier << tclToString(receiver->name());
+        currentExceptionHandler().add(ERROR, 113001) << identifier << tclToShown(receiver->name());
         return -1;
     }
     return 0;

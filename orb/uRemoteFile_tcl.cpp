@@ -30,12 +30,15 @@ int transferMethod(TclObject* object, int objc, Tcl_Obj* const objv[], Transfer 
     if (checkMethodArgCount(object, objc, objv, 1, 3, &RemoteFile_proxy::descriptor) != 0) {
         return TCL_ERROR;
     }
-    const PathName path(tclToString(objv[0]).chars());
+    // The local file's name is the person's, in the locale's encoding.
+    const PathName path(tclToLocal(objv[0]).chars());
     int mode = RemoteFile::text;
     if (objc > 1 &&
         parseEnumValue(Tcl_GetString(objv[1]), mode, fileTransferModes, "FileTransferMode", enumValue) != 0) {
         return TCL_ERROR;
     }
+    if (objc > 2 && !windowsWords({objv[2]}))
+        return TCL_ERROR;
     const String openMode = objc > 2 ? tclToString(objv[2]) : String(defaultOpenMode);
     RemoteFile_proxy* proxy = handle.operator->();
     return returnLong((proxy->*operation)(path, mode, openMode.chars()));

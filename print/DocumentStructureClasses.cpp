@@ -88,6 +88,8 @@ int quitMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
 
 int findComponentMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclDocStructure* structure = structureOf(object, objc, objv, 3);
+    if (structure && !windowsWords({objv[2]}))
+        return TCL_ERROR;
     return structure ? nameOrEmpty(static_cast<DocStructure*>(structure)->find(tclToString(objv[2]))) : TCL_ERROR;
 }
 
@@ -118,6 +120,8 @@ int uiNameMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         return TCL_ERROR;
     if (objc == 2)
         return returnString(static_cast<DocComponent*>(section)->name());
+    if (!windowsWords({objv[2]}))
+        return TCL_ERROR;
     section->setName(tclToString(objv[2]));
     Tcl_ResetResult(interpreter());
     return hasPendingMessages() ? TCL_ERROR : TCL_OK;

@@ -208,8 +208,7 @@ struct FloatValue {
 struct TextValue {
     static int show(const String& value) { return answer(value); }
     static int convert(Tcl_Obj* word, String& out) {
-        out = tclToString(word);
-        return 0;
+        return windowsText(word, out) ? 0 : 1;
     }
 };
 struct LocationValue {
@@ -339,20 +338,21 @@ TclObject* printOutNamed(Tcl_Obj* word) {
     return object;
 }
 
+// File names are the person's text, in the locale's encoding.
 PathName pathOf(Tcl_Obj* word) {
-    return PathName(tclToString(word).chars());
+    return PathName(tclToLocal(word).chars());
 }
 
 int openPrinter(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclPrinter* printer = calledPrinter(object, objc, objv, 3);
-    if (printer == nullptr)
+    if (printer == nullptr || !windowsWords({objv[2]}))
         return TCL_ERROR;
     return resultOf([&] { return printer->openPrinter(tclToString(objv[2])); });
 }
 
 int openFile(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclPrinter* printer = calledPrinter(object, objc, objv, 4);
-    if (printer == nullptr)
+    if (printer == nullptr || !windowsWords({objv[2]}))
         return TCL_ERROR;
     return resultOf([&] { return printer->openFile(tclToString(objv[2]), pathOf(objv[3])); });
 }
@@ -383,7 +383,7 @@ int printEncapsulated(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (printOut == nullptr)
         return TCL_ERROR;
     const int format = wordIndex(objv[5], formatNames, 7);
-    if (format < 0)
+    if (format < 0 || !windowsWords({objv[3]}))
         return TCL_ERROR;
     InUse inUse(printer, printOut);
     return resultOf([&] {
@@ -436,7 +436,7 @@ int drawLine(TclObject* object, int objc, Tcl_Obj* const objv[]) {
 int drawString(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     GrDevice* device = calledDevice(object, objc, objv, 6);
     double xy[2];
-    if (device == nullptr || numbers(objv, 2, 2, xy) != 0)
+    if (device == nullptr || numbers(objv, 2, 2, xy) != 0 || !windowsWords({objv[4], objv[5]}))
         return TCL_ERROR;
     String text = tclToString(objv[4]);
     const FontSpec font(tclToString(objv[5]));

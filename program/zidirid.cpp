@@ -58,7 +58,7 @@ cleanup theCleanup;
 }
 
 void writeScriptError(Tcl_Interp* interp) {
-    std::fprintf(stderr, "Error: %s\n", tclToString(Tcl_GetObjResult(interp)).chars());
+    std::fprintf(stderr, "Error: %s\n", tclToLocal(Tcl_GetObjResult(interp)).chars());
     std::fflush(stderr);
 }
 
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
 
     Tcl_SetVar(interp, "argv", "", TCL_GLOBAL_ONLY);
     for (int i = firstArgument; i < argc; ++i) {
-        Tcl_SetVar2Ex(interp, "argv", nullptr, newTclString(argv[i]),
+        Tcl_SetVar2Ex(interp, "argv", nullptr, newTclLocal(argv[i]),
                       TCL_GLOBAL_ONLY | TCL_APPEND_VALUE | TCL_LIST_ELEMENT);
     }
 
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     // uncompiled (as Tcl_FSEvalFile does), the words a command of the file
     // has already substituted would be invisible to the garbage collector
     // while a later word of the same command runs.
-    Tcl_Obj* words[] = {Tcl_NewStringObj("::source", -1), newTclString(script)};
+    Tcl_Obj* words[] = {Tcl_NewStringObj("::source", -1), newTclLocal(script)};
     for (Tcl_Obj* word : words) {
         Tcl_IncrRefCount(word);
     }

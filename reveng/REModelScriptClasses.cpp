@@ -51,7 +51,8 @@ TclObject* connFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
     REClass* start = nullptr;
     REClass* end = nullptr;
     if (!object(objv[2], "REDiagram", diagram, false) ||
-        !object(objv[4], "REClass", start, false) || !object(objv[5], "REClass", end, false))
+        !object(objv[4], "REClass", start, false) || !object(objv[5], "REClass", end, false) ||
+        !windowsWords({objv[3]}))
         return nullptr;
     return TclREConn::make(cls, diagram, tclToString(objv[3]), start, end);
 }
@@ -62,6 +63,8 @@ TclObject* diagramFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
         wrongArgsError(cls->name(), "new");
         return nullptr;
     }
+    if (!windowsWords(objc - 2, objv + 2))
+        return nullptr;
     String texts[9];
     for (int i = 2; i < objc; ++i)
         texts[i - 2] = tclToString(objv[i]);
@@ -76,7 +79,7 @@ String itemWord(int objc, Tcl_Obj* const objv[], int at) {
 
 int compSetLabel(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REComp* comp = self<REComp>(o, "REComp");
-    if (!comp || !words(o, objc, objv, 4, 4))
+    if (!comp || !words(o, objc, objv, 4, 4) || !windowsWords(objc - 2, objv + 2))
         return TCL_ERROR;
     setName(comp->setLabel(tclToString(objv[2]), tclToString(objv[3])));
     return done();
@@ -84,7 +87,7 @@ int compSetLabel(TclObject* o, int objc, Tcl_Obj* const objv[]) {
 
 int compSetProp(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REComp* comp = self<REComp>(o, "REComp");
-    if (!comp || !words(o, objc, objv, 4, 5))
+    if (!comp || !words(o, objc, objv, 4, 5) || !windowsWords(objc - 2, objv + 2))
         return TCL_ERROR;
     setName(comp->setProp(tclToString(objv[2]), tclToString(objv[3]), itemWord(objc, objv, 4)));
     return done();
@@ -92,7 +95,7 @@ int compSetProp(TclObject* o, int objc, Tcl_Obj* const objv[]) {
 
 int compFindLabel(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REComp* comp = self<REComp>(o, "REComp");
-    if (!comp || !words(o, objc, objv, 3, 3))
+    if (!comp || !words(o, objc, objv, 3, 3) || !windowsWords(objc - 2, objv + 2))
         return TCL_ERROR;
     setName(comp->findLabel(tclToString(objv[2])));
     return done();
@@ -100,7 +103,7 @@ int compFindLabel(TclObject* o, int objc, Tcl_Obj* const objv[]) {
 
 int compFindProp(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REComp* comp = self<REComp>(o, "REComp");
-    if (!comp || !words(o, objc, objv, 3, 4))
+    if (!comp || !words(o, objc, objv, 3, 4) || !windowsWords(objc - 2, objv + 2))
         return TCL_ERROR;
     setName(comp->findProp(tclToString(objv[2]), itemWord(objc, objv, 3)));
     return done();
@@ -126,7 +129,7 @@ int methodIsAccessor(TclObject* o, int objc, Tcl_Obj* const objv[]) {
 
 int methodAddParam(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REMethod* method = self<REMethod>(o, "REMethod");
-    if (!method || !words(o, objc, objv, 2, 3))
+    if (!method || !words(o, objc, objv, 2, 3) || !windowsWords(objc - 2, objv + 2))
         return TCL_ERROR;
     setName(method->addParam(objc > 2 ? tclToString(objv[2]) : String()));
     return done();
@@ -136,7 +139,7 @@ int methodAddParam(TclObject* o, int objc, Tcl_Obj* const objv[]) {
 
 template <auto add> int classAddMember(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REClass* cls = self<REClass>(o, "REClass");
-    if (!cls || !words(o, objc, objv, 2, 4))
+    if (!cls || !words(o, objc, objv, 2, 4) || !windowsWords(objc - 2, objv + 2))
         return TCL_ERROR;
     const String text = objc > 2 ? tclToString(objv[2]) : String();
     const String section = objc > 3 ? tclToString(objv[3]) : String();
@@ -185,7 +188,7 @@ int genOverlapping(TclObject* o, int objc, Tcl_Obj* const objv[]) {
 template <const String& (RELabel::*get)() const, void (RELabel::*set)(const String&)>
 int labelText(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     RELabel* label = self<RELabel>(o, "RELabel");
-    if (!label || !words(o, objc, objv, 2, 3))
+    if (!label || !words(o, objc, objv, 2, 3) || !windowsWords(objc - 2, objv + 2))
         return TCL_ERROR;
     if (objc == 3) {
         (label->*set)(tclToString(objv[2]));
@@ -218,7 +221,7 @@ template <void (*set)(int)> int intSetting(TclObject* o, int objc, Tcl_Obj* cons
 }
 
 int algoSetting(TclObject* o, int objc, Tcl_Obj* const objv[]) {
-    if (!self<REDefaults>(o, "REDefaults") || !words(o, objc, objv, 3, 3))
+    if (!self<REDefaults>(o, "REDefaults") || !words(o, objc, objv, 3, 3) || !windowsWords(objc - 2, objv + 2))
         return TCL_ERROR;
     REDefaults::setAlgo(tclToString(objv[2]));
     Tcl_ResetResult(interp());
@@ -231,13 +234,14 @@ int diagramSave(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REDiagram* run = self<REDiagram>(o, "REDiagram");
     if (!run || !words(o, objc, objv, 2, 3))
         return TCL_ERROR;
-    setInteger(run->save(objc > 2 ? tclToString(objv[2]) : String("output.tcl")));
+    // The script's file name is the person's, in the locale's encoding.
+    setInteger(run->save(objc > 2 ? tclToLocal(objv[2]) : String("output.tcl")));
     return done();
 }
 
 int diagramAddClass(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REDiagram* run = self<REDiagram>(o, "REDiagram");
-    if (!run || !words(o, objc, objv, 2, 4))
+    if (!run || !words(o, objc, objv, 2, 4) || !windowsWords(objc - 2, objv + 2))
         return TCL_ERROR;
     const String name = objc > 2 ? tclToString(objv[2]) : String();
     const String second = objc > 3 ? tclToString(objv[3]) : String();
@@ -248,7 +252,7 @@ int diagramAddClass(TclObject* o, int objc, Tcl_Obj* const objv[]) {
 
 int diagramFindClass(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REDiagram* run = self<REDiagram>(o, "REDiagram");
-    if (!run || !words(o, objc, objv, 3, 3))
+    if (!run || !words(o, objc, objv, 3, 3) || !windowsWords(objc - 2, objv + 2))
         return TCL_ERROR;
     setName(run->findClass(tclToString(objv[2])));
     return done();
@@ -259,7 +263,7 @@ int diagramAddConn(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REClass* start = nullptr;
     REClass* end = nullptr;
     if (!run || !words(o, objc, objv, 5, 5) || !object(objv[3], "REClass", start, false) ||
-        !object(objv[4], "REClass", end, false))
+        !object(objv[4], "REClass", end, false) || !windowsWords({objv[2]}))
         return TCL_ERROR;
     setName(run->addConn(tclToString(objv[2]), start, end));
     return done();
@@ -267,7 +271,7 @@ int diagramAddConn(TclObject* o, int objc, Tcl_Obj* const objv[]) {
 
 int diagramAddNode(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REDiagram* run = self<REDiagram>(o, "REDiagram");
-    if (!run || !words(o, objc, objv, 3, 3))
+    if (!run || !words(o, objc, objv, 3, 3) || !windowsWords(objc - 2, objv + 2))
         return TCL_ERROR;
     setName(run->addNode(tclToString(objv[2])));
     return done();

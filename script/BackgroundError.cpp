@@ -22,12 +22,12 @@ void handleBackgroundError(Tcl_Interp* interp) {
     if (Tcl_EvalObjEx(interp, command, TCL_EVAL_GLOBAL) != TCL_OK) {
         std::string failure = Tcl_GetStringResult(interp);
         if (failure == "invalid command name \"tgtkerror\"") {
-            platform::showErrorBox(tclToString(information.c_str()).chars(), "Error");
+            platform::showErrorBox(tclToLocal(information.c_str()).chars(), "Error");
         } else {
             std::string text = "tgtkerror failed to handle background error.\n"
                                "    Original error: " +
                                message + "\n    Error in tgtkerror: " + failure;
-            platform::showErrorBox(tclToString(text.c_str()).chars(), "Error");
+            platform::showErrorBox(tclToLocal(text.c_str()).chars(), "Error");
         }
     }
     Tcl_DecrRefCount(command);

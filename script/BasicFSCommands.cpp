@@ -21,12 +21,14 @@
 
 namespace {
 
+// File names are the person's text, in the locale's encoding; the contents
+// of files are the system's.
 PathName pathOf(Tcl_Obj* word) {
-    return PathName(tclToString(word).chars());
+    return PathName(tclToLocal(word).chars());
 }
 
 Location locationOf(Tcl_Obj* word) {
-    return Location(tclToString(word));
+    return Location(tclToLocal(word));
 }
 
 bool countIs(int objc, int least, int most) {
@@ -111,7 +113,7 @@ int tmpFileCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv
     }
     int mark = messageMark();
     PathName path = createTemporaryFile();
-    return finish(interp, mark, String(path.fullName()));
+    return finish(interp, mark, newTclLocal(path.fullName()));
 }
 
 int changePermissionsCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
@@ -176,7 +178,11 @@ int writeFileCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
         return wrongCount(objv);
     }
     int mark = messageMark();
-    return finish(interp, mark, writeFileText(pathOf(objv[1]), tclToString(objv[2])));
+    String text;
+    if (!windowsText(objv[2], text)) {
+        return reportMessagesToTcl();
+    }
+    return finish(interp, mark, writeFileText(pathOf(objv[1]), text));
 }
 
 int ownerCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
@@ -184,7 +190,7 @@ int ownerCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]
         return wrongCount(objv);
     }
     int mark = messageMark();
-    return finish(interp, mark, fileOwner(pathOf(objv[1]).fullName()));
+    return finish(interp, mark, newTclLocal(fileOwner(pathOf(objv[1]).fullName()).chars()));
 }
 
 int readDirCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
@@ -200,7 +206,7 @@ int readDirCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv
     listDirectory(locationOf(objv[1]), names, sorted);
     Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
     for (int i = 0; i < names.count(); ++i) {
-        Tcl_ListObjAppendElement(nullptr, list, newTclString(*names[i]));
+        Tcl_ListObjAppendElement(nullptr, list, newTclLocal(names[i]->chars()));
     }
     names.deleteAll();
     return finish(interp, mark, list);

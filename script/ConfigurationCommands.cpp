@@ -39,6 +39,16 @@ int answer(Tcl_Interp* interp, const char* text) {
     return TCL_OK;
 }
 
+// File names are the person's text, in the locale's encoding.
+String pathWord(Tcl_Obj* object) {
+    return tclToLocal(object);
+}
+
+int answerPath(Tcl_Interp* interp, const String& text) {
+    Tcl_SetObjResult(interp, newTclLocal(text.chars()));
+    return TCL_OK;
+}
+
 int raise(int number) {
     return TclException(number).raise();
 }
@@ -48,11 +58,11 @@ int locationCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
     if (objc < 2) {
         return answer(interp, Location());
     }
-    Location location(word(objv[1]));
+    Location location(pathWord(objv[1]));
     for (int i = 2; i < objc; ++i) {
-        location.append(Location(word(objv[i])));
+        location.append(Location(pathWord(objv[i])));
     }
-    return answer(interp, location);
+    return answerPath(interp, location);
 }
 
 // isCommand name
@@ -81,15 +91,15 @@ int k5PathNameCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const o
     if (objc != 3) {
         return raise(210039);
     }
-    Location location(word(objv[1]));
+    Location location(pathWord(objv[1]));
     String base;
     String extension;
-    splitFileName(word(objv[2]), base, extension);
+    splitFileName(pathWord(objv[2]), base, extension);
     K5_PathName path(location, base, extension);
     if (!path.found) {
         return (TclException(210040) << base << extension << location).raise();
     }
-    return answer(interp, path.fullName());
+    return answerPath(interp, path.fullName());
 }
 
 // args_file list
@@ -101,6 +111,9 @@ int argsFileCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
     Tcl_Obj** elements = nullptr;
     if (Tcl_ListObjGetElements(interp, objv[1], &count, &elements) != TCL_OK) {
         return TCL_ERROR;
+    }
+    if (!windowsWords(count, elements)) {
+        return reportMessagesToTcl();
     }
     ExceptionHandler& handler = currentExceptionHandler();
     int mark = handler.count();
@@ -119,7 +132,7 @@ int argsFileCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
             return reportMessagesToTcl();
         }
     }
-    return answer(interp, path.fullName());
+    return answerPath(interp, path.fullName());
 }
 
 // Where "-context" stands among words[first .. count - 1]: its index, or -1.
@@ -201,10 +214,10 @@ int k5VarForeach(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     }
     K5FileEnvironment* file = nullptr;
     if (objc == 5) {
-        file = new K5FileEnvironment(PathName(word(objv[3]).chars()));
+        file = new K5FileEnvironment(PathName(pathWord(objv[3]).chars()));
         if (file->load() < 0) {
             delete file;
-            return (TclException(210064) << word(objv[3])).raise();
+            return (TclException(210064) << tclToShown(objv[3])).raise();
         }
     }
     const K5Environment& environment = file != nullptr ? *file : globalEnvironment();
@@ -237,7 +250,7 @@ int k5VarForeach(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     case TCL_BREAK:
         return TCL_OK;
     case TCL_ERROR:
-        return (TclException(210048) << tclToString(Tcl_GetObjResult(interp))).raise();
+        return (TclException(210048) << tclToShown(Tcl_GetObjResult(interp))).raise();
     default:
         return code;
     }
@@ -264,6 +277,11 @@ int k5VarSaveStatus(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
 int k5VarCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     if (objc < 2 || objc > 7) {
         return raise(210042);
+    }
+    // Names, values and tools are the system's text.
+    if ((is(objv[1], "set") || is(objv[1], "get") || is(objv[1], "saveStatus")) &&
+        !windowsWords(objc - 2, objv + 2)) {
+        return reportMessagesToTcl();
     }
     if (is(objv[1], "set")) {
         return k5VarSet(interp, objc, objv);
@@ -292,9 +310,9 @@ int k5VarCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]
         if (objc != 2) {
             return raise(210063);
         }
-        return answer(interp, userEnvironmentFile().fullName());
+        return answerPath(interp, userEnvironmentFile().fullName());
     }
-    return (TclException(210045) << word(objv[1])).raise();
+    return (TclException(210045) << tclToShown(objv[1])).raise();
 }
 
 // k5_msg get number
@@ -303,7 +321,7 @@ int k5MsgCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]
         return raise(210088);
     }
     if (!is(objv[1], "get")) {
-        return (TclException(210021) << word(objv[1]) << "k5_msg").raise();
+        return (TclException(210021) << tclToShown(objv[1]) << "k5_msg").raise();
     }
     int number = std::atoi(Tcl_GetString(objv[2]));
     // Looking up a number of a module without a message file posts why the
@@ -348,26 +366,26 @@ int pathNameCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
         if (objc < 4) {
             return raise(210046);
         }
-        String directory = word(objv[2]);
-        PathName path(directory.length() == 0 ? Location() : Location(directory), word(objv[3]),
-                      objc == 5 ? word(objv[4]) : String());
-        return answer(interp, path.fullName());
+        String directory = pathWord(objv[2]);
+        PathName path(directory.length() == 0 ? Location() : Location(directory), pathWord(objv[3]),
+                      objc == 5 ? pathWord(objv[4]) : String());
+        return answerPath(interp, path.fullName());
     }
-    String text = word(objv[2]);
+    String text = pathWord(objv[2]);
     PathName path(text.chars());
     if (is(objv[1], "directory")) {
-        return answer(interp, path.dir());
+        return answerPath(interp, path.dir());
     }
     if (is(objv[1], "base")) {
-        return answer(interp, path.base());
+        return answerPath(interp, path.base());
     }
     if (is(objv[1], "file")) {
-        return answer(interp, path.fileName());
+        return answerPath(interp, path.fileName());
     }
     if (is(objv[1], "type")) {
-        return answer(interp, path.ext());
+        return answerPath(interp, path.ext());
     }
-    return (TclException(210047) << word(objv[1])).raise();
+    return (TclException(210047) << tclToShown(objv[1])).raise();
 }
 
 // get variable ?default?

@@ -18,7 +18,8 @@ int lemptyCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[
     if (objc != 2) {
         return tclUsageError(interp, objv[0], " list");
     }
-    String text = tclToString(objv[1]);
+    // Only whether it is blank counts: nothing of it is kept.
+    String text = tclToShown(objv[1]);
     bool empty = true;
     for (unsigned i = 0; i < text.length() && empty; ++i) {
         empty = isLocaleSpace(static_cast<unsigned char>(text[i])) != 0;

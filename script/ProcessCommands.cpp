@@ -8,6 +8,7 @@
 #include "platform/Processes.h"
 #include "platform/SystemError.h"
 #include "script/CommandScope.h"
+#include "script/TclErrorStack.h"
 #include "script/TclException.h"
 #include "script/TclText.h"
 #include "script/TclUsageError.h"
@@ -26,7 +27,8 @@ int systemCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[
     if (objc != 2) {
         return tclUsageError(interp, objv[0], " command");
     }
-    String command = tclToString(objv[1]);
+    // The command line is the person's text, as the program's own was.
+    String command = tclToLocal(objv[1]);
     bool wait = true;
     if (command.length() > 0 && command[command.length() - 1] == '&') {
         command.truncate(command.length() - 1);
@@ -79,6 +81,9 @@ int logdrivesCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
 int evalEncryptedCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     if (objc != 2) {
         return TclException(210091).raise();
+    }
+    if (!windowsWords({objv[1]})) {
+        return reportMessagesToTcl();
     }
     String plain = decipherScript(tclToString(objv[1]));
     if (plain.length() == 0) {

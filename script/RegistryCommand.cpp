@@ -5,6 +5,7 @@
 #include "platform/Registry.h"
 #include "platform/SystemError.h"
 #include "script/CommandScope.h"
+#include "script/TclErrorStack.h"
 #include "script/TclException.h"
 #include "script/TclText.h"
 #include "script/TgTclGlobs.h"
@@ -92,7 +93,7 @@ int registryDelete(platform::RegistryRoot root, Tcl_Obj* const objv[]) {
 int raiseWrongUsage(int objc, Tcl_Obj* const objv[]) {
     Tcl_Obj* given = Tcl_NewListObj(objc - 1, objv + 1);
     Tcl_IncrRefCount(given);
-    String words = tclToString(given);
+    String words = tclToShown(given);
     Tcl_DecrRefCount(given);
     return (TclException(wrongUsage) << words).raise();
 }
@@ -105,6 +106,10 @@ int registryCommand(ClientData, Tcl_Interp*, int objc, Tcl_Obj* const objv[]) {
     platform::RegistryRoot root;
     if (!platform::findRegistryRoot(Tcl_GetString(objv[2]), root)) {
         return TclException(unknownRoot).raise();
+    }
+    // Keys, value names and values are the system's text.
+    if (!windowsWords(objc - 3, objv + 3)) {
+        return reportMessagesToTcl();
     }
     const char* operation = Tcl_GetString(objv[1]);
     if (std::strcmp(operation, "get") == 0) {

@@ -182,7 +182,7 @@ TclClass* TclClass::find(const char* name, bool complain) {
     }
     auto* cls = dynamic_cast<TclClass*>(object);
     if (cls == nullptr && complain) {
-        (TclError(210037) << tclToString(name) << "Class").report();
+        (TclError(210037) << tclToShown(name) << "Class").report();
     }
     return cls;
 }
@@ -210,7 +210,7 @@ int TclClass::callMethod(TclObject* object, const char* method, int argc, Tcl_Ob
         if (!complain) {
             return TCL_OK;
         }
-        return (TclError(210021) << tclToString(method) << tclToString(name())).report();
+        return (TclError(210021) << tclToShown(method) << tclToShown(name())).report();
     }
     TclWords words(argc + 2);
     words.add(object->nameObj()).add(method).addAll(argc, args);

@@ -22,6 +22,9 @@ int AttribAccesser::invoke(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         return TCL_OK;
     }
     if (objc == 3) {
+        if (!windowsWords({objv[2]})) {
+            return TCL_ERROR;
+        }
         return store(object, tclToString(objv[2]));
     }
     return TclError(210001).report();
@@ -36,6 +39,9 @@ int AttribAccesser::store(TclObject* object, const String& value) {
 int TclCodeAttrib::invoke(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (objc != 3) {
         return AttribAccesser::invoke(object, objc, objv);
+    }
+    if (!windowsWords({objv[2]})) {
+        return TCL_ERROR;
     }
     return store(object, expandThis(tclToString(objv[2]), object->name()));
 }

@@ -55,7 +55,7 @@ int classCommandProc(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
     }
     const char* name = Tcl_GetString(objv[1]);
     if (TclClass::find(name, false) != nullptr) {
-        (TclError(210025) << tclToString(name)).report();
+        (TclError(210025) << tclToShown(name)).report();
         return reportMessagesToTcl();
     }
     auto* cls = new TclClass(name, nullptr, nullptr, nullptr);
@@ -75,7 +75,7 @@ int classCommandProc(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
         const char* superName = Tcl_GetString(superNames[i]);
         TclClass* super = TclClass::find(superName, false);
         if (super == nullptr) {
-            (TclError(210026) << tclToString(superName)).report();
+            (TclError(210026) << tclToShown(superName)).report();
             return removeAndReport(cls);
         }
         if (super == cls) {
@@ -84,7 +84,7 @@ int classCommandProc(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
         }
         if (super->rootClass() != TclClass::objectClass()) {
             if (nativeRoot) {
-                (TclError(210027) << tclToString(name)).report();
+                (TclError(210027) << tclToShown(name)).report();
                 return removeAndReport(cls);
             }
             nativeRoot = true;
@@ -124,6 +124,10 @@ int classCommandProc(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
             }
             new TclUserCtor(cls);
         } else if (std::strcmp(word, "attribute") == 0 && i + 1 < count) {
+            if (!windowsWords({words[i + 1]})) {
+                Tcl_DecrRefCount(elements);
+                return removeAndReport(cls);
+            }
             const char* attribute = Tcl_GetString(words[++i]);
             cls->addAttributeName(tclToString(attribute));
             auto* accesser = new AttribAccesser(tclToString(name) + "::" + tclToString(attribute));
@@ -157,19 +161,19 @@ int methodCommandProc(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const o
     }
     MethodName methodName(Tcl_GetString(objv[1]));
     if (methodName.isPlain()) {
-        (TclError(210016) << tclToString(objv[1])).report();
+        (TclError(210016) << tclToShown(objv[1])).report();
         return reportMessagesToTcl();
     }
     TclClass* cls = TclClass::find(methodName.classPart().chars(), false);
     if (cls == nullptr) {
-        (TclError(210020) << tclToString(methodName.classPart().chars())).report();
+        (TclError(210020) << tclToShown(methodName.classPart().chars())).report();
         return reportMessagesToTcl();
     }
     auto* method = dynamic_cast<TclMethod*>(
         cls->ownCallbacks().find(CharPtr(methodName.methodPart().chars())));
     if (method == nullptr) {
-        (TclError(210021) << tclToString(methodName.methodPart().chars())
-                          << tclToString(cls->name()))
+        (TclError(210021) << tclToShown(methodName.methodPart().chars())
+                          << tclToShown(cls->name()))
             .report();
         return reportMessagesToTcl();
     }
@@ -187,13 +191,13 @@ int constructorDefinitionProc(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj*
     }
     TclClass* cls = TclClass::find(Tcl_GetString(objv[1]), false);
     if (cls == nullptr) {
-        (TclError(210020) << tclToString(objv[1])).report();
+        (TclError(210020) << tclToShown(objv[1])).report();
         return reportMessagesToTcl();
     }
     // A native constructor, the class's own or inherited, takes no body; the
     // message names the class the script named.
     if (dynamic_cast<TclUserCtor*>(cls->constructor()) == nullptr) {
-        (TclError(210019) << tclToString(cls->name())).report();
+        (TclError(210019) << tclToShown(cls->name())).report();
         return reportMessagesToTcl();
     }
     if (cls->constructor()->define(objc, objv) != TCL_OK) {
@@ -210,7 +214,7 @@ int selfPromoterCommandProc(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* c
     }
     TclClass* cls = TclClass::find(Tcl_GetString(objv[1]), false);
     if (cls == nullptr) {
-        (TclError(210020) << tclToString(objv[1])).report();
+        (TclError(210020) << tclToShown(objv[1])).report();
         return reportMessagesToTcl();
     }
     bool made = false;
@@ -241,7 +245,7 @@ bool isOptionWord(Tcl_Obj* word) {
     if (text[0] != '-' || text[1] == '\0') {
         return false;
     }
-    String converted = tclToString(text + 1);
+    String converted = tclToShown(text + 1);
     return isLocaleAlpha(static_cast<unsigned char>(converted.chars()[0])) != 0;
 }
 
@@ -299,12 +303,12 @@ int classPromote(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     }
     TclClass* current = promoted->objectClass();
     if (current->rootClass() != cls->rootClass()) {
-        return (TclError(210033) << tclToString(cls->name()) << tclToString(current->name()))
+        return (TclError(210033) << tclToShown(cls->name()) << tclToShown(current->name()))
             .report();
     }
     if (!cls->isA(current)) {
-        return (TclError(210031) << tclToString(current->name()) << tclToString(objv[2])
-                                 << tclToString(cls->name()))
+        return (TclError(210031) << tclToShown(current->name()) << tclToShown(objv[2])
+                                 << tclToShown(cls->name()))
             .report();
     }
     promoted->setClass(cls);

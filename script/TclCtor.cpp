@@ -18,7 +18,7 @@ TclCtor::~TclCtor() {
 }
 
 int TclCtor::define(int, Tcl_Obj* const[]) {
-    return (TclError(210019) << tclToString(class_->name())).report();
+    return (TclError(210019) << tclToShown(class_->name())).report();
 }
 
 void TclCtor::setClass(TclClass* cls) {

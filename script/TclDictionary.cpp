@@ -57,6 +57,8 @@ int dictionarySet(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (objc != 3 && objc != 4) {
         return wrongCount();
     }
+    if (!windowsWords(objc - 2, objv + 2))
+        return TCL_ERROR;
     String key = tclToString(objv[2]);
     if (objc == 4) {
         dictionary->setAttribute(key, tclToString(objv[3]));
@@ -78,6 +80,8 @@ int dictionaryUnset(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (objc != 3) {
         return wrongCount();
     }
+    if (!windowsWords({objv[2]}))
+        return TCL_ERROR;
     dictionary->removeAttribute(tclToString(objv[2]));
     return done();
 }
@@ -90,6 +94,8 @@ int dictionaryUnsetValue(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (objc != 3) {
         return wrongCount();
     }
+    if (!windowsWords({objv[2]}))
+        return TCL_ERROR;
     String value = tclToString(objv[2]);
     EntryIter entries(dictionary->attributes());
     for (Entry* entry = entries.first(); entry != nullptr; entry = entries.next()) {
@@ -185,6 +191,8 @@ int dictionaryExists(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (objc != 3) {
         return wrongCount();
     }
+    if (!windowsWords({objv[2]}))
+        return TCL_ERROR;
     bool exists = dictionary->attribute(tclToString(objv[2])) != nullptr;
     Tcl_SetObjResult(interpreter(), Tcl_NewStringObj(exists ? "1" : "0", 1));
     return TCL_OK;
@@ -225,6 +233,9 @@ int dictionaryContents(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     }
     // The pairs are read before the entries go: the list may be the text
     // of this very dictionary's contents.
+    if (!windowsWords(count, words)) {
+        return TCL_ERROR;
+    }
     CVList<String> pairs(count, -1);
     for (int i = 0; i < count; ++i) {
         pairs.append(new String(tclToString(words[i])));
@@ -240,7 +251,7 @@ int dictionaryContents(TclObject* object, int objc, Tcl_Obj* const objv[]) {
 // Exactly {class, "new"}; any other count posts 210049 (class name).
 TclObject* dictionaryFactory(TclClass* cls, int objc, Tcl_Obj* const[]) {
     if (objc != 2) {
-        (TclError(210049) << tclToString(cls->name())).report();
+        (TclError(210049) << tclToShown(cls->name())).report();
         return nullptr;
     }
     return new TclDictionary(cls);

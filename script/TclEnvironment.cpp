@@ -50,11 +50,12 @@ std::vector<Tcl_Interp*> boundInterps() {
     return interps;
 }
 
-// Sets env(name) of each interpreter to the value (both system text).
+// Sets env(name) of each interpreter to the value (both in the locale's
+// encoding, as the environment is the person's).
 void setElement(const std::vector<Tcl_Interp*>& interps, const char* name, const char* value) {
     Tcl_Obj* array = Tcl_NewStringObj("env", 3);
-    Tcl_Obj* element = newTclString(name);
-    Tcl_Obj* text = newTclString(value);
+    Tcl_Obj* element = newTclLocal(name);
+    Tcl_Obj* text = newTclLocal(value);
     for (Tcl_Obj* held : {array, element, text}) {
         Tcl_IncrRefCount(held);
     }
@@ -88,7 +89,7 @@ public:
 
     void removed(const char* name) override {
         noteHomeChange(name);
-        Tcl_Obj* element = newTclString(name);
+        Tcl_Obj* element = newTclLocal(name);
         Tcl_IncrRefCount(element);
         for (Tcl_Interp* interp : boundInterps()) {
             Tcl_UnsetVar2(interp, "env", Tcl_GetString(element), TCL_GLOBAL_ONLY);
@@ -111,10 +112,10 @@ char* envTrace(ClientData, Tcl_Interp* interp, const char*, const char* element,
     if (flags & TCL_INTERP_DESTROYED) {
         return nullptr;
     }
-    String name = tclToString(element);
+    String name = tclToLocal(element);
     if (flags & TCL_TRACE_WRITES) {
         if (Tcl_Obj* value = Tcl_GetVar2Ex(interp, "env", element, TCL_GLOBAL_ONLY)) {
-            setProcessEnvironment(name.chars(), tclToString(value).chars());
+            setProcessEnvironment(name.chars(), tclToLocal(value).chars());
         }
     } else if (flags & TCL_TRACE_UNSETS) {
         if (lookupProcessEnvironment(name.chars()) != nullptr) {

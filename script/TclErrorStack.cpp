@@ -45,7 +45,7 @@ bool restoreMessages(Tcl_Obj* errorCode, ExceptionHandler& handler) {
         }
         int severity = severityOf(Tcl_GetString(fields[0]));
         int number = std::atoi(Tcl_GetString(fields[1]));
-        String text = tclToString(fields[2]);
+        String text = tclToShown(fields[2]);
         handler.add(Message(severity, number, MessageTemplate::rendered(text)));
     }
     return true;
@@ -99,7 +99,7 @@ void takeTclError() {
             handler.add(ERROR, 210090);
         }
     } else {
-        handler.add(ERROR, 210048) << tclToString(Tcl_GetObjResult(interp));
+        handler.add(ERROR, 210048) << tclToShown(Tcl_GetObjResult(interp));
         Tcl_ResetResult(interp);
     }
     Tcl_DecrRefCount(errorCode);

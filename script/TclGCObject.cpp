@@ -29,7 +29,7 @@ String TclGCObject::makeNameFrom(const char* text) {
 // Exactly {class, "new"}; any other count posts 210049 (class name).
 static TclObject* gcObjectFactory(TclClass* cls, int objc, Tcl_Obj* const[]) {
     if (objc != 2) {
-        (TclError(210049) << tclToString(cls->name())).report();
+        (TclError(210049) << tclToShown(cls->name())).report();
         return nullptr;
     }
     return new TclGCObject(cls);

@@ -5,15 +5,15 @@
 #include "script/TclText.h"
 
 int wrongArgsError(const char* objectOrClassName, const char* methodName) {
-    return (TclError(210023) << tclToString(objectOrClassName) << tclToString(methodName)).report();
+    return (TclError(210023) << tclToShown(objectOrClassName) << tclToShown(methodName)).report();
 }
 
 int notOfClassError(const char* objectName, const char* expectedClassName) {
-    return (TclError(210037) << tclToString(objectName) << tclToString(expectedClassName)).report();
+    return (TclError(210037) << tclToShown(objectName) << tclToShown(expectedClassName)).report();
 }
 
 int notOneCharError(const char* text) {
-    return (TclError(210038) << tclToString(text)).report();
+    return (TclError(210038) << tclToShown(text)).report();
 }
 
 void setTclResult(const String& text) {

@@ -90,6 +90,8 @@ int listInsert(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (objc != 3) {
         return wrongCount();
     }
+    if (!windowsWords({objv[2]}))
+        return TCL_ERROR;
     list->elements().insertAt(0, new String(tclToString(objv[2])));
     return done();
 }
@@ -102,6 +104,8 @@ int listAppend(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (objc != 3) {
         return wrongCount();
     }
+    if (!windowsWords({objv[2]}))
+        return TCL_ERROR;
     list->elements().append(new String(tclToString(objv[2])));
     return done();
 }
@@ -137,6 +141,8 @@ int listRemoveValue(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (objc != 3) {
         return wrongCount();
     }
+    if (!windowsWords({objv[2]}))
+        return TCL_ERROR;
     String value = tclToString(objv[2]);
     CVList<String>& elements = list->elements();
     for (int i = 0; i < elements.count(); ++i) {
@@ -170,6 +176,9 @@ int listContents(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (Tcl_ListObjGetElements(interpreter(), objv[2], &count, &words) != TCL_OK) {
         return TclError().report();
     }
+    if (!windowsWords(count, words)) {
+        return TCL_ERROR;
+    }
     CVList<String> replacement(count, -1);
     for (int i = 0; i < count; ++i) {
         replacement.append(new String(tclToString(words[i])));
@@ -196,6 +205,8 @@ int listIndex(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         return outOfRange();
     }
     if (objc == 4) {
+        if (!windowsWords({objv[3]}))
+            return TCL_ERROR;
         *elements[index] = tclToString(objv[3]);
         return done();
     }
@@ -273,10 +284,12 @@ int listSearch(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         } else if (std::strcmp(word, "-regexp") == 0) {
             mode = SearchMode::regexp;
         } else {
-            return (TclError(210076) << tclToString(objv[2])).report();
+            return (TclError(210076) << tclToShown(objv[2])).report();
         }
         pattern = objv[3];
     }
+    if (!windowsWords({pattern}))
+        return TCL_ERROR;
     String exactPattern = tclToString(pattern);
     CVList<String>& elements = list->elements();
     int found = -1;
@@ -325,7 +338,7 @@ int listSort(TclObject* object, int objc, Tcl_Obj* const[]) {
 // Exactly {class, "new"}; any other count posts 210049 (class name).
 TclObject* listFactory(TclClass* cls, int objc, Tcl_Obj* const[]) {
     if (objc != 2) {
-        (TclError(210049) << tclToString(cls->name())).report();
+        (TclError(210049) << tclToShown(cls->name())).report();
         return nullptr;
     }
     return new TclList(cls);

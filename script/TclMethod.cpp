@@ -9,8 +9,8 @@
 int TclMethod::invoke(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (!isDefined()) {
         TclClass* cls = object->objectClass();
-        return (TclError(210035) << tclToString(cls != nullptr ? cls->name() : "")
-                                 << tclToString(objv[1]))
+        return (TclError(210035) << tclToShown(cls != nullptr ? cls->name() : "")
+                                 << tclToShown(objv[1]))
             .report();
     }
     // The procedure gets objv[0] in place of the method word: the object's

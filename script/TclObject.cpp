@@ -129,7 +129,7 @@ TclObject* TclObject::find(const char* name, bool complain) {
         return static_cast<TclObject*>(info.objClientData);
     }
     if (complain) {
-        (TclError(210036) << tclToString(name)).report();
+        (TclError(210036) << tclToShown(name)).report();
     }
     return nullptr;
 }
@@ -281,7 +281,7 @@ static int dispatchMissing(TclObject* object, TclClass* cls, int objc, Tcl_Obj* 
     if (method.isPlain()) {
         TclClassCB* unknown = cls->callback("unknown");
         if (unknown == nullptr) {
-            return (TclError(210021) << tclToString(word) << tclToString(cls->name())).report();
+            return (TclError(210021) << tclToShown(word) << tclToShown(cls->name())).report();
         }
         TclWords words(objc + 1);
         words.add("unknown").addAll(objc, objv);
@@ -289,17 +289,17 @@ static int dispatchMissing(TclObject* object, TclClass* cls, int objc, Tcl_Obj* 
     }
     TclClass* base = TclClass::find(method.classPart().chars(), false);
     if (base == nullptr) {
-        return (TclError(210020) << tclToString(method.classPart().chars())).report();
+        return (TclError(210020) << tclToShown(method.classPart().chars())).report();
     }
     if (!cls->isA(base)) {
-        return (TclError(210032) << tclToString(method.classPart().chars())
-                                 << tclToString(cls->name()))
+        return (TclError(210032) << tclToShown(method.classPart().chars())
+                                 << tclToShown(cls->name()))
             .report();
     }
     TclClassCB* callback = base->callback(method.methodPart().chars());
     if (callback == nullptr) {
-        return (TclError(210021) << tclToString(method.methodPart().chars())
-                                 << tclToString(base->name()))
+        return (TclError(210021) << tclToShown(method.methodPart().chars())
+                                 << tclToShown(base->name()))
             .report();
     }
     return callback->invoke(object, objc, objv);
@@ -314,7 +314,7 @@ int objectCommandProc(ClientData clientData, Tcl_Interp*, int objc, Tcl_Obj* con
     if (objc < 2) {
         code = TclError(210022).report();
     } else if (cls == nullptr) {
-        code = (TclError(210021) << tclToString(objv[1]) << "").report();
+        code = (TclError(210021) << tclToShown(objv[1]) << "").report();
     } else if (TclClassCB* callback = cls->callback(Tcl_GetString(objv[1]))) {
         // The callback may destroy the object: nothing of it is used after.
         code = callback->invoke(object, objc, objv);

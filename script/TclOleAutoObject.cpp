@@ -51,6 +51,9 @@ int automationUnknown(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (objc < 3) {
         return wrongArgsError(object->name(), "unknown");
     }
+    if (!windowsWords(objc - 2, objv + 2)) {
+        return TCL_ERROR;
+    }
     std::vector<String> args;
     for (int i = 3; i < objc; ++i) {
         args.push_back(tclToString(objv[i]));
@@ -64,6 +67,9 @@ int automationUnknown(TclObject* object, int objc, Tcl_Obj* const objv[]) {
 int automationProperty(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclOleAutoObject* automation = automationOf(object);
     if (automation == nullptr) {
+        return TCL_ERROR;
+    }
+    if ((objc == 3 || objc == 4) && !windowsWords(objc - 2, objv + 2)) {
         return TCL_ERROR;
     }
     int mark = currentExceptionHandler().count();
@@ -84,6 +90,9 @@ int automationPropertyGet(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     }
     if (objc != 4) {
         return wrongArgsError(object->name(), Tcl_GetString(objv[1]));
+    }
+    if (!windowsWords(2, objv + 2)) {
+        return TCL_ERROR;
     }
     int mark = currentExceptionHandler().count();
     return finish(mark, automation->getIndexedProperty(tclToString(objv[2]), tclToString(objv[3])));
@@ -141,6 +150,9 @@ int typedVariant(int code, Tcl_Obj* word, platform::Variant& variant) {
     }
     case platform::vtBstr:
     case platform::vtSafeArray:
+        if (!windowsWords({word})) {
+            return TCL_ERROR;
+        }
         variant.setString(wideOfText(tclToString(word)));
         return TCL_OK;
     case platform::vtBool: {
@@ -165,6 +177,9 @@ int automationKnownDispatch(TclObject* object, int objc, Tcl_Obj* const objv[]) 
     }
     if (objc < 4) {
         return TclError(typedCallNeedsWords).report();
+    }
+    if (!windowsWords(2, objv + 2)) {
+        return TCL_ERROR;
     }
     String types = tclToString(objv[3]);
     int argc = objc - 4;
@@ -198,6 +213,9 @@ int automationLoadTypeLibrary(TclObject* object, int objc, Tcl_Obj* const objv[]
     if (objc != 3) {
         return TclError(String("Usage: loadTypeLibrary <library>")).report();
     }
+    if (!windowsWords({objv[2]})) {
+        return TCL_ERROR;
+    }
     int mark = currentExceptionHandler().count();
     automation->loadTypeLibrary(tclToString(objv[2]));
     return finish(mark, String());
@@ -209,6 +227,9 @@ int automationLoadTypeLibrary(TclObject* object, int objc, Tcl_Obj* const objv[]
 TclObject* automationFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
     if (objc != 3) {
         TclError(wrongCreation).report();
+        return nullptr;
+    }
+    if (!windowsWords({objv[2]})) {
         return nullptr;
     }
     return new TclOleAutoObject(cls, tclToString(objv[2]));

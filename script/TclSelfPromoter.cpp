@@ -8,13 +8,13 @@
 int TclSelfPromoter::run(TclSelfPromoter* promoter, TclObject* object) {
     TclClass* cls = object->objectClass();
     if (!promoter->isDefined()) {
-        (TclError(210035) << tclToString(cls->name()) << "selfPromoter").report();
+        (TclError(210035) << tclToShown(cls->name()) << "selfPromoter").report();
         return 0;
     }
     Tcl_Obj* name = object->nameObj();
     Tcl_Interp* interp = TgTclGlobs::interp;
     if (promoter->call(1, &name) != TCL_OK) {
-        (TclError(210048) << tclToString(Tcl_GetObjResult(interp))).report();
+        (TclError(210048) << tclToShown(Tcl_GetObjResult(interp))).report();
         Tcl_ResetResult(interp);
         return 1;
     }

@@ -38,7 +38,8 @@ struct Attribute {
 };
 
 // With two words the value, with three the setting; a set fails when it
-// posted messages.
+// posted messages. The link's contents are Windows-1252: a value that cannot
+// be held leaves the link as it was.
 int attribute(const Attribute& access, TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclShellLink* link = linkOf(object);
     if (link == nullptr) {
@@ -50,6 +51,9 @@ int attribute(const Attribute& access, TclObject* object, int objc, Tcl_Obj* con
     }
     if (objc != 3) {
         return wrongArgsError(object->name(), Tcl_GetString(objv[1]));
+    }
+    if (!windowsWords({objv[2]})) {
+        return TCL_ERROR;
     }
     int mark = currentExceptionHandler().count();
     if (access.set(*link, objv[2]) != TCL_OK || currentExceptionHandler().count() > mark) {
@@ -174,7 +178,9 @@ int createItMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         return wrongArgsError(object->name(), Tcl_GetString(objv[1]));
     }
     int mark = currentExceptionHandler().count();
-    link->create(PathName(tclToString(objv[2]).chars()));
+    // The link file's own name is the person's; what it holds is read by
+    // the suite's programs.
+    link->create(PathName(tclToLocal(objv[2]).chars()));
     if (currentExceptionHandler().count() > mark) {
         return TCL_ERROR;
     }
@@ -185,7 +191,7 @@ int createItMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
 // Exactly {class, "new"}; any other count posts 210049 (class name).
 TclObject* shellLinkFactory(TclClass* cls, int objc, Tcl_Obj* const[]) {
     if (objc != 2) {
-        (TclError(210049) << tclToString(cls->name())).report();
+        (TclError(210049) << tclToShown(cls->name())).report();
         return nullptr;
     }
     return new TclShellLink(cls);

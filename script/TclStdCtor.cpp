@@ -64,7 +64,7 @@ int TclStdCtor::makeObject(ClientData clientData, Tcl_Interp* interp, int objc,
                            Tcl_Obj* const objv[]) {
     auto* ctor = static_cast<TclStdCtor*>(clientData);
     if (objc < 3) {
-        (TclError(210017) << tclToString(objv[0])).report();
+        (TclError(210017) << tclToShown(objv[0])).report();
         return reportMessagesToTcl();
     }
     if (Tcl_GetString(objv[2])[0] != '\0') {
@@ -78,15 +78,15 @@ int TclStdCtor::makeObject(ClientData clientData, Tcl_Interp* interp, int objc,
     if (std::strcmp(className, own->name()) != 0) {
         cls = TclClass::find(className, false);
         if (cls == nullptr) {
-            (TclError(210020) << tclToString(className)).report();
+            (TclError(210020) << tclToShown(className)).report();
             return reportMessagesToTcl();
         }
         if (cls->rootClass() != own->rootClass()) {
-            (TclError(210033) << tclToString(own->name()) << tclToString(className)).report();
+            (TclError(210033) << tclToShown(own->name()) << tclToShown(className)).report();
             return reportMessagesToTcl();
         }
         if (!cls->isA(own)) {
-            (TclError(210032) << tclToString(own->name()) << tclToString(className)).report();
+            (TclError(210032) << tclToShown(own->name()) << tclToShown(className)).report();
             return reportMessagesToTcl();
         }
     }

@@ -48,6 +48,9 @@ int answer(int value) {
 
 // An empty unit cannot make a prefix (and would make pushIndent loop).
 int setUnit(TextSection* section, Tcl_Obj* word) {
+    if (!windowsWords({word})) {
+        return TCL_ERROR;
+    }
     String unit = tclToString(word);
     if (unit.length() == 0) {
         return TclError(210050).report();
@@ -71,6 +74,9 @@ int sectionAppend(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     }
     if (objc < 3) {
         return wrongCount();
+    }
+    if (!windowsWords(objc - 2, objv + 2)) {
+        return TCL_ERROR;
     }
     for (int i = 2; i < objc; ++i) {
         section->appendText(tclToString(objv[i]));
@@ -273,7 +279,7 @@ int sectionPopIndent(TclObject* object, int objc, Tcl_Obj* const[]) {
 // Exactly {class, "new"}; any other count posts 210049 (class name).
 TclObject* textSectionFactory(TclClass* cls, int objc, Tcl_Obj* const[]) {
     if (objc != 2) {
-        (TclError(210049) << tclToString(cls->name())).report();
+        (TclError(210049) << tclToShown(cls->name())).report();
         return nullptr;
     }
     return new TclTextSection(cls);

@@ -16,7 +16,7 @@ int TclUserCtor::define(int objc, Tcl_Obj* const objv[]) {
 
 TclObject* TclUserCtor::create(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
     if (!isDefined()) {
-        (TclError(210035) << tclToString(cls->name()) << "constructor").report();
+        (TclError(210035) << tclToShown(cls->name()) << "constructor").report();
         return nullptr;
     }
     // The empty word stands for the object's name, not known yet.
@@ -24,7 +24,7 @@ TclObject* TclUserCtor::create(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
     args.add(objv[0]).add("").addAll(objc - 2, objv + 2);
     Tcl_Interp* interp = TgTclGlobs::interp;
     if (call(args.count(), args.words()) != TCL_OK) {
-        (TclError(210048) << tclToString(Tcl_GetObjResult(interp))).report();
+        (TclError(210048) << tclToShown(Tcl_GetObjResult(interp))).report();
         Tcl_ResetResult(interp);
         return nullptr;
     }

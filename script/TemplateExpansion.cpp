@@ -38,6 +38,17 @@ private:
     std::string text_;
 };
 
+// A substitution goes into the section as the system's text; one that
+// Windows-1252 cannot hold fails the expansion with 210099.
+int appendSubstitution(TextSection* section, const char* value) {
+    String text;
+    if (!windowsText(value, text)) {
+        return reportMessagesToTcl();
+    }
+    section->appendText(text);
+    return TCL_OK;
+}
+
 // Finds the "]" that closes the command text starting at start: the end of
 // the last command of the bracket, found by Tcl's own parser so that
 // brackets in braces, quotes and nested commands do not count. Null with
@@ -86,7 +97,9 @@ int scanTemplate(Tcl_Interp* interp, TextSection* section, const char* text, int
             if (value == nullptr) {
                 return TCL_ERROR;
             }
-            section->appendText(tclToString(value));
+            if (appendSubstitution(section, value) != TCL_OK) {
+                return TCL_ERROR;
+            }
             p = after;
             continue;
         }
@@ -102,7 +115,9 @@ int scanTemplate(Tcl_Interp* interp, TextSection* section, const char* text, int
                 section->popIndent();
                 return code;
             }
-            section->appendText(tclToString(Tcl_GetObjResult(interp)));
+            if (appendSubstitution(section, Tcl_GetString(Tcl_GetObjResult(interp))) != TCL_OK) {
+                return TCL_ERROR;
+            }
             Tcl_ResetResult(interp);
             p = close + 1;
             continue;
@@ -214,12 +229,13 @@ int expandFileCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const o
     if (objc < 3) {
         return TclException(210060).raise();
     }
-    String name = tclToString(objv[2]);
-    PathName path(name.chars());
+    // The template's name is the person's text; its contents are the
+    // system's.
+    PathName path(tclToLocal(objv[2]).chars());
     FileContents contents(path);
     // A template that cannot be read is a failure, not an empty template.
     if (!contents.wasRead()) {
-        return (TclException(210058) << name).raise();
+        return (TclException(210058) << tclToShown(objv[2])).raise();
     }
     return expandIntoSection(interp, objc, objv, newTclString(contents.text()));
 }
@@ -228,6 +244,9 @@ int expandFileCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const o
 int expandTextCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     if (objc < 3) {
         return TclException(210061).raise();
+    }
+    if (!windowsWords({objv[2]})) {
+        return reportMessagesToTcl();
     }
     ExpTextFilter filtered(tclToString(objv[2]));
     return expandIntoSection(interp, objc, objv, newTclString(filtered));

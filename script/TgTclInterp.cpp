@@ -6,6 +6,7 @@
 // without a call yet belong to parts of the host still to come.
 #include "script/TgTclInterp.h"
 
+#include "foundation/StandardOutput.h"
 #include "script/BasicFSCommands.h"
 #include "script/ConfigurationCommands.h"
 #include "script/FileCommands.h"
@@ -24,6 +25,7 @@
 #include "script/TclList.h"
 #include "script/TclObject.h"
 #include "script/TclOleAutoObject.h"
+#include "script/TclText.h"
 #include "script/TclShellLink.h"
 #include "script/TclTextSection.h"
 #include "script/TemplateExpansion.h"
@@ -53,12 +55,13 @@ void installTclExHdlr() {
 // file.
 void createInterpreter() {
     if (!tclLibraryStarted) {
+        // Tcl takes its system encoding from the process locale, as tclsh
+        // does: scripts, "source", the standard channels, file names and the
+        // environment are the person's text in the locale's encoding. The
+        // system's own text crosses into Tcl through TclText.h, and its
+        // messages reach the console in the locale's encoding.
         Tcl_FindExecutable(nullptr);
-        // The system's text is 8-bit Windows-1252, as its peers and stored
-        // data are; with it as Tcl's system encoding, file names, process
-        // arguments, the environment and the standard channels cross into Tcl
-        // and back without changing a byte.
-        Tcl_SetSystemEncoding(nullptr, "cp1252");
+        setConsoleConversion(localOfWindows);
         tclLibraryStarted = true;
     }
     Tcl_Interp* interp = Tcl_CreateInterp();

@@ -1691,10 +1691,10 @@ def argument_lines(d, x, form, w, indent, incs):
         check = None
         incs.add(KIND_INCLUDES.get(a.kind, "orb/TclArgumentHelpers.h"))
         if a.kind == "string":
-            if present:
-                w(f"{pad}const String {v} = objc > {i} ? tclToString({word}) : String({init});")
-            else:
-                w(f"{pad}const String {v} = tclToString({word});")
+            w(f"{pad}String {v}{f'({init})' if present else ''};")
+            check = f"stringArgument({word}, {v}) != 0"
+            w(f"{pad}if ({present}{check})")
+            w(f"{pad}    return TCL_ERROR;")
             continue
         if a.kind in ("version", "path"):
             cls = "VersionNumber" if a.kind == "version" else "PathName"

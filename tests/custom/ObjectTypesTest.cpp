@@ -9,6 +9,7 @@
 #include "custom/CustObjectType.h"
 #include "custom/ModuleHandler.h"
 #include "script/TclObject.h"
+#include "tests/support/HighBytes.h"
 
 #include <gmock/gmock.h>
 
@@ -383,6 +384,51 @@ TEST_F(ObjectTypes, TheTclClassesOfObjectTypes) {
         noteUnless(faults, "its objects go", ok("info commands $c"), std::string());
         noteUnless(faults, "the module handler goes", ok("$mh delete"), std::string());
         noteUnless(faults, "a free settings goes", ok("$settings delete"), std::string());
+        return faults;
+    });
+}
+
+// The object-type files hold Windows-1252: every byte 0x80 to 0xFF of a
+// file of each layer arrives in a script as its Windows-1252 character, in
+// the name the entry is found under as in its settings.
+TEST_F(ObjectTypes, EveryByteOfEachLayersFileReadsAsItsWindows1252Character) {
+    expectInFreshProcess([this] {
+        std::string faults;
+        startAt(idPath({corporate}));
+        const std::string high = highBytes();
+        const std::string entry = "x {name X\x80 objSpec {normalIcon {" + high + "}}}";
+        moduleDirectory("m1");
+        install("etc/modules.modules", "m1\n");
+        struct Case {
+            const char* layer;
+            const char* file; // below K5_home; null: the user's
+        };
+        const Case cases[] = {
+            {"installation", "etc/objtype.objtype"},
+            {"module", "modules/m1/etc/objtype.objtype"},
+            {"user", nullptr},
+        };
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.layer) + ": ";
+            std::filesystem::remove(home() + "/etc/objtype.objtype");
+            std::filesystem::remove(home() + "/modules/m1/etc/objtype.objtype");
+            std::filesystem::remove_all(testHome() + "/icase");
+            if (c.file)
+                install(c.file, entry);
+            else
+                writeUserFile("objtype.objtype", entry);
+            ok("set types [CustObjHandler new [set mh [ModuleHandler new]]]");
+            ok("set c [$types getObjectSpec X\\u20AC any]");
+            noteUnless(faults, (what + "found under its name").c_str(),
+                       ok("expr {$c ne {} && [$c repositoryType] eq \"X\\u20AC\"}"), std::string("1"));
+            noteUnless(faults, (what + "first character").c_str(),
+                       ok("scan [string index [$c normalIcon] 0] %c"), std::string("8364"));
+            noteUnless(faults, (what + "last character").c_str(),
+                       ok("scan [string index [$c normalIcon] end] %c"), std::string("255"));
+            noteUnless(faults, (what + "characters").c_str(), ok("string length [$c normalIcon]"),
+                       std::string("128"));
+            ok("$types delete; $mh delete");
+        }
         return faults;
     });
 }

@@ -3,6 +3,7 @@
 // and the deletes they refuse, objects that the generic constructor made,
 // and the first lookup that fails with the messages of its load.
 #include "tests/custom/TypeTableFixture.h"
+#include "tests/support/HighBytes.h"
 
 #include <regex>
 
@@ -184,6 +185,21 @@ TEST_F(TypeTableScripts, AnObjectOfTheGenericConstructorHasNoTableBehindItsMetho
         ok(std::string(c.cls) + " new x");
         EXPECT_EQ(failure(std::string("x ") + c.call), raised({{ERROR, 316003, {"x", c.cls}}}));
         ok("x delete");
+    }
+}
+
+// The type tables hold Windows-1252: every byte 0x80 to 0xFF of a record
+// arrives in a script as its Windows-1252 character.
+TEST_F(TypeTableScripts, EveryByteOfATableReadsAsItsWindows1252Character) {
+    const std::string high = highBytes();
+    install("db_binding", "int|" + high + "|" + high + "\n");
+    const std::string binding = ok("[DbBindTab::createTable] getBinding int");
+    for (const char* attribute : {"binding", "format"}) {
+        SCOPED_TRACE(attribute);
+        const std::string text = "[" + binding + " " + attribute + "]";
+        EXPECT_EQ(ok("scan [string index " + text + " 0] %c"), "8364");
+        EXPECT_EQ(ok("scan [string index " + text + " end] %c"), "255");
+        EXPECT_EQ(ok("string length " + text), "128");
     }
 }
 

@@ -152,6 +152,14 @@ TEST_F(PrintScripts, PrinterOperationsCheckTheirWords) {
         EXPECT_EQ(newest("$pr printEncapsulated $po t {" + file + "} " + word).first, 260013) << word;
         EXPECT_FALSE(std::filesystem::exists(file)) << word;
     }
+    // A title Windows-1252 cannot hold is refused before anything is opened.
+    const std::string printed = tree.path() + "/out.prn";
+    for (const std::string& script : {"$pr printEncapsulated $po X\\u4E2D {" + file + "} EPSI",
+                                      "$pr openFile X\\u4E2D {" + printed + "}"}) {
+        EXPECT_EQ(newest(script).first, 210099) << script;
+        EXPECT_FALSE(std::filesystem::exists(file)) << script;
+        EXPECT_FALSE(std::filesystem::exists(printed)) << script;
+    }
 }
 
 TEST_F(PrintScripts, ASystemWithoutPrinters) {

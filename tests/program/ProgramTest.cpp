@@ -135,6 +135,36 @@ TEST(ProgramTest, LoopOnATerminalPromptsAndEchoes) {
     EXPECT_EQ(result.out, banner + "\n% > > 5\n% % " + finished + "\n");
 }
 
+TEST(ProgramTest, ThePersonsTextFollowsTheLocale) {
+    // "Grüße é" as an editor or a terminal here gives it: UTF-8. Under a
+    // UTF-8 locale it is seven characters; under the C locale each byte is
+    // one, as in tclsh. Either way it comes back as it went in.
+    const std::string text = "Gr\xC3\xBC\xC3\x9F" "e \xC3\xA9";
+    const std::string show = "puts $t\nputs [string length $t]\n";
+    struct Case {
+        const char* how;
+        const char* locale;
+        const char* length;
+    } cases[] = {
+        {"loop", "C.UTF-8", "7"}, {"script", "C.UTF-8", "7"}, {"argument", "C.UTF-8", "7"},
+        {"environment", "C.UTF-8", "7"}, {"loop", "C", "10"}, {"script", "C", "10"},
+        {"argument", "C", "10"}, {"environment", "C", "10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " " + c.locale);
+        const std::string how = c.how;
+        ScriptFile script(how == "script"     ? "set t \"" + text + "\"\n" + show
+                          : how == "argument" ? "set t [lindex $argv 0]\n" + show
+                                              : "set t $env(ZD_TEXT)\n" + show);
+        ProgramRun run = how == "loop" ? ProgramRun().input("set t \"" + text + "\"\n" + show)
+                                       : ProgramRun({script.path(), "--", text});
+        ProgramResult result = runProgram(run.environment("LC_ALL", c.locale).environment("ZD_TEXT", text));
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.outLines(), framed({text, c.length}));
+    }
+}
+
 TEST(ProgramTest, LoopWhoseExitReturnsEndsNormally) {
     ProgramResult result = runProgram(ProgramRun().input("proc exit {args} {}\n"));
     EXPECT_EQ(result.status, 0);

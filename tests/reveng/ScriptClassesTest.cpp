@@ -380,4 +380,31 @@ TEST_F(ScriptClassesTest, AFrontEndsModelEndToEnd) {
     ok("$run delete");
 }
 
+// The model's texts are the suite's: one Windows-1252 cannot hold is
+// refused before the model changes.
+TEST_F(ScriptClassesTest, ATextWindows1252CannotHoldLeavesTheModelAsItWas) {
+    ok("$c setLabel t v");
+    struct Refusal {
+        const char* script;
+        const char* state;
+    };
+    const Refusal refusals[] = {
+        {"$d addClass X\\u4E2D", "llength [$d reCompSet]"},
+        {"$d addNode X\\u4E2D", "llength [$d reCompSet]"},
+        {"$d addConn X\\u4E2D $c $s", "llength [$d reCompSet]"},
+        {"$c setLabel t X\\u4E2D", "[$c findLabel t] value"},
+        {"$c setLabel X\\u4E2D v", "$c findLabel X?"},
+        {"[$c findLabel t] value X\\u4E2D", "[$c findLabel t] value"},
+        {"$c addAttrib X\\u4E2D", "llength [$c reAttribSet]"},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.script);
+        const std::string before = ok(r.state);
+        EXPECT_EQ(fails(r.script),
+                  "210099: The text \"X\\u4E2D\" holds characters that Windows-1252 cannot hold; it is "
+                  "not passed on.");
+        EXPECT_EQ(ok(r.state), before);
+    }
+}
+
 } // namespace

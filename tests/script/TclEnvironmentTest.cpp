@@ -95,11 +95,16 @@ TEST_F(TclEnvironmentTest, UnsettingTheArrayEndsTheBinding) {
     unsetProcessEnvironment("ZIDIRID_U");
 }
 
-TEST_F(TclEnvironmentTest, TextCrossesAsWindows1252) {
-    setProcessEnvironment("ZIDIRID_E", "\xe4\x80");
-    EXPECT_EQ(eval("scan $env(ZIDIRID_E) %c%c"), "228 8364");
-    eval("set env(ZIDIRID_F) \"\\u00fc\\u2122\"");
-    EXPECT_EQ(copied("ZIDIRID_F"), "\xfc\x99");
+TEST_F(TclEnvironmentTest, TextCrossesInTheLocalesEncoding) {
+    // The environment is the person's: its bytes are read and written in
+    // Tcl's system encoding, whatever locale the test runs under.
+    setProcessEnvironment("ZIDIRID_E", "\xc3\xa4\x80");
+    EXPECT_EQ(eval("expr {$env(ZIDIRID_E) eq [encoding convertfrom [encoding system] \"\\xc3\\xa4\\x80\"]}"), "1");
+    eval("set env(ZIDIRID_F) \"\\u00fc\"");
+    Tcl_DString local;
+    Tcl_UtfToExternalDString(nullptr, "\xc3\xbc", -1, &local);
+    EXPECT_EQ(copied("ZIDIRID_F"), std::string(Tcl_DStringValue(&local), Tcl_DStringLength(&local)));
+    Tcl_DStringFree(&local);
     unsetProcessEnvironment("ZIDIRID_E");
     unsetProcessEnvironment("ZIDIRID_F");
 }

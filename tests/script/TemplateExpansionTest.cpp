@@ -126,7 +126,8 @@ TEST_F(TemplateCommandTest, TheSectionKeepsTheTemplatesBytes) {
     tree().write("latin.tpl", "caf\xe9 ~$x\n");
     ok("set t [TextSection new]; set x \"\\u20ac\"; expand_file $t $dir/latin.tpl");
     EXPECT_EQ(ok("$t contents"), "caf\xc3\xa9 \xe2\x82\xac\n");
-    ok("set f [open $dir/out w]; $t write $f; close $f");
+    // A template is the suite's file: the script writes it back as one.
+    ok("set f [open $dir/out w]; fconfigure $f -encoding cp1252; $t write $f; close $f");
     EXPECT_EQ(readWholeFile(tree() / "out"), "caf\xe9 \x80\n");
 }
 

@@ -1085,7 +1085,7 @@ class TclClassTest(unittest.TestCase):
             ("width", ["proxy->guardAccess();", "return returnFloat(proxy->width);"]),
             ("place", ["return returnString(proxy->place);"]),
             ("row", ["return returnObject(objectReference(proxy->row), TclORB_Object::tclClass());"]),
-            ("export_", ["const String a0 = tclToString(words[0]);",
+            ("export_", ["String a0;", "if (stringArgument(words[0], a0) != 0)",
                          "return returnLong(self->export_(a0));"]),
             ("rename", ["return returnLong(self->rename(a0));"]),
             ("path", ["return returnText((self->path()).fullName());"]),
@@ -1111,7 +1111,8 @@ class TclClassTest(unittest.TestCase):
         # An empty word is the nil handle, without a lookup.
         self.assertIn("if (*Tcl_GetString(words[0]) != '\\0' && "
                       'wrapperHandleNamed(Tcl_GetString(words[0]), a0, "Row") != 0)', text)
-        self.assertIn('const String a1 = objc > 1 ? tclToString(words[1]) : String("any");', text)
+        self.assertIn('String a1("any");', text)
+        self.assertIn("if (objc > 1 && stringArgument(words[1], a1) != 0)", text)
 
     def test_a_character_argument_left_out_keeps_its_default(self):
         cases = [("/", "char a0 = '/';"), ("'", "char a0 = '\\'';"), ("\\", "char a0 = '\\\\';")]
