@@ -285,8 +285,9 @@ TEST_F(TcpTransport, AProbeThatEndsItsConnectionLeavesTheCallANewOne) {
         EXPECT_EQ(sum, 7);
         EXPECT_EQ(imp->connectionsMade, 2);
         EXPECT_EQ(watcher.switches, c.switches);
-        if (c.switches > 0)
+        if (c.switches > 0) {
             EXPECT_EQ(watcher.depth, 1) << "no probes while the subscribers are told";
+        }
         const auto calls = peer->awaitCalls(3);
         ASSERT_EQ(calls.size(), 3u);
         EXPECT_EQ(calls[1].number("kind"), 5);
