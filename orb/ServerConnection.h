@@ -42,7 +42,7 @@ public:
     // is, it is marked given and target is the identifier it is about. The
     // request queue gives the notice once the exchange has returned, so that
     // the notice's own calls never run inside a call of this connection.
-    virtual bool takeFirstExchangeNotice(OBID& target) { return false; }
+    virtual bool takeFirstExchangeNotice(OBID& /*target*/) { return false; }
 
     // Starts watching a proxy (its implementation calls this when the proxy
     // packs or unpacks its image).

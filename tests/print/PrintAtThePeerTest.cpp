@@ -117,8 +117,9 @@ TEST_F(PrintAtThePeer, AnEPSPrintsResultAndFileAgreeWhateverFontMetricsItFinds) 
         EXPECT_EQ(ok("llength $::widths"), "1");
         ExceptionHandler& handler = currentExceptionHandler();
         ASSERT_EQ(handler.count(), c.pendingBefore ? 1 : 0);
-        if (c.pendingBefore)
+        if (c.pendingBefore) {
             EXPECT_EQ(handler[0]->number(), 260004);
+        }
         handler.clear();
         const std::string text = readWholeFile(path);
         EXPECT_EQ(text.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);
