@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <string>
 #include <vector>
 
@@ -141,6 +144,8 @@ TEST(ProgramTest, LoopWhoseExitReturnsEndsNormally) {
     EXPECT_EQ(result.outLines(), framed({}));
 }
 
+// The failures come from the test build of the entry, whose start-up the
+// environment makes fail; the program users run ignores those variables.
 TEST(ProgramTest, PlatformStartFailures) {
     ScriptFile script("puts ran");
     struct Case {
@@ -155,12 +160,23 @@ TEST(ProgramTest, PlatformStartFailures) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.variable);
-        ProgramResult result =
-            runProgram(ProgramRun({script.path()}).environment(c.variable, c.value));
+        ProgramResult result = runProgram(
+            ProgramRun({script.path()}).program(ZIDIRID_FAILING_START_PROGRAM).environment(c.variable, c.value));
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.err, c.err);
         EXPECT_EQ(result.outLines(), c.out);
+
+        result = runProgram(ProgramRun({script.path()}).environment(c.variable, c.value));
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.outLines(), framed({"ran"}));
     }
+    // Not even the names are in the program.
+    std::ifstream in(ZIDIRID_PROGRAM, std::ios::binary);
+    const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(program.empty());
+    for (const Case& c : cases)
+        EXPECT_EQ(program.find(c.variable), std::string::npos) << c.variable;
 }
 
 TEST(ProgramTest, EnvironmentChangesReachChildProcesses) {
