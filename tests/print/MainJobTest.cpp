@@ -157,8 +157,10 @@ TEST_F(MainJob, PrintsEveryDiagramInEveryFormAndEachFileReads) {
     const double box[4] = {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])};
     std::smatch p;
     ASSERT_TRUE(std::regex_search(text, p, std::regex("%%BeginPreview: (\\d+) (\\d+) 1 \\d+\n")));
-    EXPECT_NEAR(std::stod(p[1]), box[2] - box[0], 1);
-    EXPECT_NEAR(std::stod(p[2]), box[3] - box[1], 1);
+    // The preview adds the column and row that the drawing's right and
+    // bottom borders are drawn on.
+    EXPECT_NEAR(std::stod(p[1]) - 1, box[2] - box[0], 1);
+    EXPECT_NEAR(std::stod(p[2]) - 1, box[3] - box[1], 1);
     if (!gs)
         GTEST_SKIP() << "gs is missing";
     const GhostscriptRun run = runGhostscript(out + "/cad_Orders.eps");
