@@ -134,6 +134,8 @@ TEST_F(MainJob, PrintsEveryDiagramInEveryFormAndEachFileReads) {
     // The printer document draws its glyphs as the printer's; the EPS says
     // each text.
     EXPECT_NE(contents(out + "/cad_Orders.ps").find("\n%%Title: Orders\n"), std::string::npos);
+    // Turned as the EPS is: viewers show both upright.
+    EXPECT_NE(contents(out + "/cad_Orders.ps").find("\n%%PageOrientation: Landscape\n"), std::string::npos);
     for (const char* text : {"Stock", "Customer", "Order", customerAttribute})
         EXPECT_NE(contents(out + "/cad_Orders.eps").find(std::string(" (") + text + ") DrawString"), std::string::npos)
             << text;
