@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -177,6 +179,22 @@ TEST(ProgramTest, PlatformStartFailures) {
     ASSERT_FALSE(program.empty());
     for (const Case& c : cases)
         EXPECT_EQ(program.find(c.variable), std::string::npos) << c.variable;
+}
+
+// Started where no installation is (K5_HOME naming an empty directory),
+// the program says once where it looked for the message files; the
+// messages after that show their parameters.
+TEST(ProgramTest, WithoutAnInstallationTheMissingMessageFilesAreNamedOnce) {
+    ScriptFile script("ClientContext::global");
+    const std::string home = script.directory() + "/home";
+    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+    ProgramResult result = runProgram(ProgramRun({script.path()}).environment("K5_HOME", home));
+    EXPECT_EQ(result.status, 1);
+    const std::string said = "ERROR [001006]: No message files were found in '" + home + "/etc/message'";
+    EXPECT_NE(result.err.find(said), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find(said, result.err.find(said) + 1), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("ERROR [115001]: (no text)\n"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("(Message not available)"), std::string::npos) << result.err;
 }
 
 TEST(ProgramTest, EnvironmentChangesReachChildProcesses) {
