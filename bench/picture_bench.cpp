@@ -30,12 +30,17 @@ void* operator new(std::size_t size) {
         return p;
     throw std::bad_alloc();
 }
+// The replacements pair malloc with free, but g++ sees a pointer of the
+// operator new reach free() and takes it for a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept {
     std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+#pragma GCC diagnostic pop
 
 namespace {
 

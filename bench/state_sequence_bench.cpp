@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
 
 #include "bench/InProcessReply.h"
 #include "context/DiagramTypeFacts.h"
@@ -35,6 +36,10 @@
 namespace {
 
 using namespace diagramBuilder;
+
+std::string asText(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 class LookConfiguration : public K5Environment {
 public:
@@ -130,12 +135,14 @@ void serveDiagram(const Records& records) {
     auto packed = [](const Bytes& results) {
         return record(acceptedReply(0, 1, resultBytes(results))) + record(messageList());
     };
-    auto answers = std::make_shared<std::map<Bytes, Bytes>>();
-    (*answers)[xdrId(records.diagram)] = packed(records.reply());
+    // Keyed by text: g++ takes a map of byte vectors, when optimised, for a
+    // comparison of more bytes than memory holds.
+    auto answers = std::make_shared<std::map<std::string, Bytes>>();
+    (*answers)[asText(xdrId(records.diagram))] = packed(records.reply());
     for (const auto* list : {&records.nodes, &records.connectors, &records.connectedNodes, &records.segments,
                              &records.labels})
         for (const Element& e : *list)
-            (*answers)[xdrId(e.first)] = packed(xdrOpaque(e.second));
+            (*answers)[asText(xdrId(e.first))] = packed(xdrOpaque(e.second));
     std::set<size_t> lengths;
     for (const auto& a : *answers)
         lengths.insert(a.first.size());
@@ -147,8 +154,8 @@ void serveDiagram(const Records& records) {
             for (const size_t length : lengths) {
                 if (at + length > call.size())
                     continue;
-                const auto found = answers->find(Bytes(call.begin() + static_cast<long>(at),
-                                                       call.begin() + static_cast<long>(at + length)));
+                const auto found = answers->find(std::string(call.begin() + static_cast<long>(at),
+                                                             call.begin() + static_cast<long>(at + length)));
                 if (found != answers->end()) {
                     answer = found->second;
                     break;

@@ -859,7 +859,7 @@ int ClientContext::rolesChanged() {
     return publish();
 }
 
-void ClientContext::serverSwitched(ServerConnection* connection) {
+void ClientContext::serverSwitched(ServerConnection* /*connection*/) {
     replay(activatedRoles_, &SecurityLevel_proxy::activate);
     replay(deactivatedRoles_, &SecurityLevel_proxy::deactivate);
 }

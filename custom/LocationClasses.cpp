@@ -115,7 +115,7 @@ TclObject* strategyFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
     return new Wrapper(cls, name.chars(), tclToString(objv[2]));
 }
 
-TclObject* propDefinitionFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
+TclObject* propDefinitionFactory(TclClass* cls, int objc, Tcl_Obj* const /*objv*/[]) {
     if (constructorWords(objc) != 0) {
         wrongArgsError(cls->name(), "new");
         return nullptr;

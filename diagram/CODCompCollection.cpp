@@ -320,8 +320,8 @@ FIConnectedNode* CODCompCollection::connectedNodeFromRecord(const ConnectedNode&
         [&](const String&, NodeConoFact* f, GrNode* drawn) { return new EdMessage(this, record, copy, f, drawn); });
 }
 
-FILabel* CODCompCollection::makeLabel(FIComponent* owner, const String& labelType, LabelFact* fact,
-                                      const CompLabel* record, int copy) {
+FILabel* CODCompCollection::makeTypedLabel(FIComponent* owner, const String& labelType, LabelFact* fact,
+                                           const CompLabel* record, int copy) {
     const LabelSource from{this, owner, fact, record, copy};
     String ownerType = owner ? owner->type : String();
     if (auto* segment = owner ? rttiCast<FISegment>(owner) : nullptr)
@@ -349,9 +349,9 @@ FILabel* CODCompCollection::makeLabel(FIComponent* owner, const String& labelTyp
 FILabel* CODCompCollection::labelFromRecord(const CompLabel& record, int copy) {
     String labelType;
     const LabelSource from = sourceOf(this, record, copy, labelType);
-    return makeLabel(from.owner, labelType, nullptr, &record, copy);
+    return makeTypedLabel(from.owner, labelType, nullptr, &record, copy);
 }
 
 FILabel* CODCompCollection::createLabel(FIComponent* component, LabelFact* fact) {
-    return makeLabel(component, fact->type, fact, nullptr, 0);
+    return makeTypedLabel(component, fact->type, fact, nullptr, 0);
 }

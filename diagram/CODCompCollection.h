@@ -71,6 +71,6 @@ public:
     FontColor* instanceNameFocusFont;
 
 private:
-    FILabel* makeLabel(FIComponent* owner, const String& labelType, LabelFact* fact, const CompLabel* record,
-                       int copy);
+    FILabel* makeTypedLabel(FIComponent* owner, const String& labelType, LabelFact* fact, const CompLabel* record,
+                            int copy);
 };

@@ -99,17 +99,17 @@ FIConnector* DFDCompCollection::connectorFromRecord(const Connector& record, int
         [&](const String&, CompFact* f, GrLabeledLine* line) { return new EditorConnector(this, record, copy, f, line); });
 }
 
-FILabel* DFDCompCollection::makeLabel(FIComponent* owner, const String& labelType, LabelFact* fact,
-                                      const CompLabel* record, int copy) {
+FILabel* DFDCompCollection::makeTypedLabel(FIComponent* owner, const String& labelType, LabelFact* fact,
+                                           const CompLabel* record, int copy) {
     return syntaxLabel(this, LabelSource{this, owner, fact, record, copy}, labelType, {"data_store", "dfd_actor"});
 }
 
 FILabel* DFDCompCollection::labelFromRecord(const CompLabel& record, int copy) {
     String labelType;
     const LabelSource from = sourceOf(this, record, copy, labelType);
-    return makeLabel(from.owner, labelType, nullptr, &record, copy);
+    return makeTypedLabel(from.owner, labelType, nullptr, &record, copy);
 }
 
 FILabel* DFDCompCollection::createLabel(FIComponent* component, LabelFact* fact) {
-    return makeLabel(component, fact->type, fact, nullptr, 0);
+    return makeTypedLabel(component, fact->type, fact, nullptr, 0);
 }

@@ -163,8 +163,8 @@ FIConnectedNode* ETDCompCollection::connectedNodeFromRecord(const ConnectedNode&
         });
 }
 
-FILabel* ETDCompCollection::makeLabel(FIComponent* owner, const String& labelType, LabelFact* fact,
-                                      const CompLabel* record, int copy) {
+FILabel* ETDCompCollection::makeTypedLabel(FIComponent* owner, const String& labelType, LabelFact* fact,
+                                           const CompLabel* record, int copy) {
     const LabelSource from{this, owner, fact, record, copy};
     const String ownerType = owner ? owner->type : String();
     FILabel* made;
@@ -185,9 +185,9 @@ FILabel* ETDCompCollection::makeLabel(FIComponent* owner, const String& labelTyp
 FILabel* ETDCompCollection::labelFromRecord(const CompLabel& record, int copy) {
     String labelType;
     const LabelSource from = sourceOf(this, record, copy, labelType);
-    return makeLabel(from.owner, labelType, nullptr, &record, copy);
+    return makeTypedLabel(from.owner, labelType, nullptr, &record, copy);
 }
 
 FILabel* ETDCompCollection::createLabel(FIComponent* component, LabelFact* fact) {
-    return makeLabel(component, fact->type, fact, nullptr, 0);
+    return makeTypedLabel(component, fact->type, fact, nullptr, 0);
 }

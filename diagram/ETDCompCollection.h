@@ -43,6 +43,6 @@ public:
     Pen* terminationPen;
 
 private:
-    FILabel* makeLabel(FIComponent* owner, const String& labelType, LabelFact* fact, const CompLabel* record,
-                       int copy);
+    FILabel* makeTypedLabel(FIComponent* owner, const String& labelType, LabelFact* fact, const CompLabel* record,
+                            int copy);
 };

@@ -57,6 +57,7 @@ public:
     EditorComponent* toComponent();
     void setStart(const FPoint& point);
     void setEnd(const FPoint& point);
+    using FIConnector::setEnd;
     // The visible segment the point hits, or null.
     EditorSegment* segmentAt(const FPoint& point);
     // Moves the connector along with a group of components that move

@@ -103,17 +103,17 @@ FIConnector* MGDCompCollection::connectorFromRecord(const Connector& record, int
     return new EditorConnector(this, record, copy, fact, line);
 }
 
-FILabel* MGDCompCollection::makeLabel(FIComponent* owner, const String& labelType, LabelFact* fact,
-                                      const CompLabel* record, int copy) {
+FILabel* MGDCompCollection::makeTypedLabel(FIComponent* owner, const String& labelType, LabelFact* fact,
+                                           const CompLabel* record, int copy) {
     return syntaxLabel(this, LabelSource{this, owner, fact, record, copy}, labelType, {});
 }
 
 FILabel* MGDCompCollection::labelFromRecord(const CompLabel& record, int copy) {
     String labelType;
     const LabelSource from = sourceOf(this, record, copy, labelType);
-    return makeLabel(from.owner, labelType, nullptr, &record, copy);
+    return makeTypedLabel(from.owner, labelType, nullptr, &record, copy);
 }
 
 FILabel* MGDCompCollection::createLabel(FIComponent* component, LabelFact* fact) {
-    return makeLabel(component, fact->type, fact, nullptr, 0);
+    return makeTypedLabel(component, fact->type, fact, nullptr, 0);
 }

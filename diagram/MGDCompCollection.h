@@ -28,6 +28,6 @@ public:
     GrLabeledLine* connectorShape(CompFact* fact, const String& type, const String& firstEndType);
 
 private:
-    FILabel* makeLabel(FIComponent* owner, const String& labelType, LabelFact* fact, const CompLabel* record,
-                       int copy);
+    FILabel* makeTypedLabel(FIComponent* owner, const String& labelType, LabelFact* fact, const CompLabel* record,
+                            int copy);
 };

@@ -211,8 +211,8 @@ FIConnectedNode* STDCompCollection::connectedNodeFromRecord(const ConnectedNode&
         });
 }
 
-FILabel* STDCompCollection::makeLabel(FIComponent* owner, const String& labelType, LabelFact* fact,
-                                      const CompLabel* record, int copy) {
+FILabel* STDCompCollection::makeTypedLabel(FIComponent* owner, const String& labelType, LabelFact* fact,
+                                           const CompLabel* record, int copy) {
     const String ownerType = ownerTypeOf(owner);
     const LabelSource from{this, owner, fact, record, copy};
     const bool stateLike = oneOf(ownerType, {"state", "super_state", "state_region", "name_state"});
@@ -256,9 +256,9 @@ FILabel* STDCompCollection::makeLabel(FIComponent* owner, const String& labelTyp
 FILabel* STDCompCollection::labelFromRecord(const CompLabel& record, int copy) {
     String labelType;
     const LabelSource from = sourceOf(this, record, copy, labelType);
-    return makeLabel(from.owner, labelType, nullptr, &record, copy);
+    return makeTypedLabel(from.owner, labelType, nullptr, &record, copy);
 }
 
 FILabel* STDCompCollection::createLabel(FIComponent* component, LabelFact* fact) {
-    return makeLabel(component, fact->type, fact, nullptr, 0);
+    return makeTypedLabel(component, fact->type, fact, nullptr, 0);
 }

@@ -42,6 +42,6 @@ public:
 private:
     // The label of the class its owner's type and its own type choose; a
     // label on a segment counts as one of the segment's connector.
-    FILabel* makeLabel(FIComponent* owner, const String& labelType, LabelFact* fact, const CompLabel* record,
-                       int copy);
+    FILabel* makeTypedLabel(FIComponent* owner, const String& labelType, LabelFact* fact, const CompLabel* record,
+                            int copy);
 };

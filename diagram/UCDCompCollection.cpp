@@ -98,17 +98,17 @@ FIConnector* UCDCompCollection::connectorFromRecord(const Connector& record, int
                            });
 }
 
-FILabel* UCDCompCollection::makeLabel(FIComponent* owner, const String& labelType, LabelFact* fact,
-                                      const CompLabel* record, int copy) {
+FILabel* UCDCompCollection::makeTypedLabel(FIComponent* owner, const String& labelType, LabelFact* fact,
+                                           const CompLabel* record, int copy) {
     return syntaxLabel(this, LabelSource{this, owner, fact, record, copy}, labelType, {"use_case", "ucd_actor"});
 }
 
 FILabel* UCDCompCollection::labelFromRecord(const CompLabel& record, int copy) {
     String labelType;
     const LabelSource from = sourceOf(this, record, copy, labelType);
-    return makeLabel(from.owner, labelType, nullptr, &record, copy);
+    return makeTypedLabel(from.owner, labelType, nullptr, &record, copy);
 }
 
 FILabel* UCDCompCollection::createLabel(FIComponent* component, LabelFact* fact) {
-    return makeLabel(component, fact->type, fact, nullptr, 0);
+    return makeTypedLabel(component, fact->type, fact, nullptr, 0);
 }

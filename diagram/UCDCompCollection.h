@@ -32,6 +32,6 @@ public:
     String defaultStereotype;
 
 private:
-    FILabel* makeLabel(FIComponent* owner, const String& labelType, LabelFact* fact, const CompLabel* record,
-                       int copy);
+    FILabel* makeTypedLabel(FIComponent* owner, const String& labelType, LabelFact* fact, const CompLabel* record,
+                            int copy);
 };

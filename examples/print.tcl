@@ -9,15 +9,16 @@
 set folder [expr {[llength $argv] > 0 ? [lindex $argv 0] : "out"}]
 file mkdir $folder
 
+# The client context stands at the system version, as for any work in it:
+# the print-outs find what they need through it (the class diagram, its
+# classes' definitions).
 set context [ClientContext::global]
-$context setLevelPath /Corp
-set corporate [$context currentCorporate]
-set project [$corporate findProject Proj]
-set config [$project findConfigVersion Main 1]
-set phase [$config findPhaseVersion Analysis Analysis]
-set system [$phase findSystemVersion Billing system]
+$context setLevelPath /Corp/Proj/Main:1/Analysis.Analysis/Billing.system
+set config [$context currentConfig]
+set system [$context currentSystem]
+# Each version with its file's type: two files may share a name.
 foreach version [$system allFileVersions] {
-    puts "file version [$version text]"
+    puts "file version [$version text] ([[$version file] type])"
 }
 
 # Every page asks the device for its size; the box draws nothing, so the

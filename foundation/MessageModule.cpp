@@ -4,6 +4,7 @@
 #include "foundation/CustomInputFile.h"
 #include "foundation/ExceptionHandler.h"
 #include "foundation/K5_PathName.h"
+#include "platform/FileInfo.h"
 
 #include <cstdio>
 
@@ -16,7 +17,9 @@ struct BuiltInText {
 const BuiltInText builtInTexts[] = {
     {1001, "Error while reading message file '%'."}, {1002, "Syntax error at line %, field %."},
     {1003, "Duplicate message number at line %."},   {1004, "Module % not initialized."},
-    {1005, "Message % not found in module %."},      {0, nullptr},
+    {1005, "Message % not found in module %."},
+    {1006, "No message files were found in '%': the installation is missing, or K5_HOME does not name it."},
+    {0, nullptr},
 };
 
 constexpr int fileErrorMessage = 1001;
@@ -24,6 +27,7 @@ constexpr int syntaxErrorMessage = 1002;
 constexpr int duplicateMessage = 1003;
 constexpr int notInitializedMessage = 1004;
 constexpr int notFoundMessage = 1005;
+constexpr int notInstalledMessage = 1006;
 
 String& directorySetting() {
     static String* directory = new String();
@@ -53,6 +57,34 @@ String messageFilePath(int module) {
     std::snprintf(name, sizeof name, "message.%d", module);
     return directory + "/" + name;
 }
+
+namespace {
+
+bool present(const String& path) {
+    return platform::filePresence(path.chars()) != platform::Presence::Missing;
+}
+
+// The directories a module's file was looked for in when none of them
+// exists; empty when one does (or the file was found).
+String missingMessageDirectories(int module) {
+    if (messageDirectory().length() > 0)
+        return present(messageDirectory()) ? String() : messageDirectory();
+    if (K5_MsgName(module).found)
+        return String();
+    const Location below = Location(etcDirectoryName) + Location(messageDirectoryName);
+    String lookedIn;
+    for (int i = 0; i < installationRoots().count(); ++i) {
+        const Location directory = *installationRoots()[i] + below;
+        if (present(directory))
+            return String();
+        if (lookedIn.length() > 0)
+            lookedIn += "', '";
+        lookedIn += static_cast<const String&>(directory);
+    }
+    return lookedIn.length() > 0 ? lookedIn : String(below);
+}
+
+} // namespace
 
 MessageModule::MessageModule(BuiltIn) : Dictionary<int, MessageTemplate>(hashInt, 2), module_(1) {
     for (const BuiltInText* entry = builtInTexts; entry->number != 0; ++entry) {
@@ -86,7 +118,7 @@ void MessageModule::define(int entry, MessageTemplate* text) {
 }
 
 MessageTemplate* MessageModule::lookup(int entry) {
-    if (loading) {
+    if (loading || notInstalled_) {
         return nullptr;
     }
     if (status_ != 0) {
@@ -101,6 +133,17 @@ MessageTemplate* MessageModule::lookup(int entry) {
 }
 
 int MessageModule::load() {
+    const String missing = missingMessageDirectories(module_);
+    if (missing.length() > 0) {
+        // Said once: every module after the first misses its file alike.
+        static bool said = false;
+        if (!said) {
+            said = true;
+            currentExceptionHandler().add(ERROR, notInstalledMessage) << missing;
+        }
+        notInstalled_ = true;
+        return -1;
+    }
     String path = messageFilePath(module_);
     CustomInputFile in(path);
     bool duplicate = false;
@@ -151,7 +194,12 @@ MessageModule* findMessageModule(int module) {
 }
 
 MessageTemplate& messageTemplateFor(int module, int entry) {
-    MessageTemplate* text = findMessageModule(module)->lookup(entry);
+    MessageModule* found = findMessageModule(module);
+    MessageTemplate* text = found->lookup(entry);
+    if (text == nullptr && found->notInstalled()) {
+        static MessageTemplate* parameters = new MessageTemplate(MessageTemplate::parametersOnly());
+        return *parameters;
+    }
     if (text == nullptr) {
         static MessageTemplate* notAvailable = new MessageTemplate("(Message not available)");
         return *notAvailable;

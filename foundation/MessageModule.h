@@ -2,6 +2,11 @@
 // the module's message file at the first message of the module and kept for
 // the whole run. Module 1, the loader's own messages, is built into the
 // program so that a missing or broken message file can still be reported.
+//
+// When the directory of the message files is missing altogether (no
+// installation where the program looks for one), that is said once in the
+// run (ERROR 1006, naming the directories looked in), and the messages of
+// every module without a file read as their parameters, "(no text: a, b)".
 #pragma once
 
 #include "foundation/CVList.h"
@@ -21,7 +26,8 @@ public:
     ~MessageModule() override;
 
     // Reads the message file: 0 when it was read (duplicates are warned
-    // about), -1 when it could not be read or had a syntax error.
+    // about), -1 when it could not be read or had a syntax error, or when
+    // there are no message files at all.
     int load();
 
     // The text of an entry, or null after posting ERROR 1004 (the file failed
@@ -35,6 +41,8 @@ public:
     int module() const { return module_; }
     // 0 when loaded or built in, -1 when loading failed.
     int status() const { return status_; }
+    // The load failed because no message directory exists.
+    bool notInstalled() const { return notInstalled_; }
 
 private:
     struct BuiltIn {};
@@ -45,6 +53,7 @@ private:
 
     int module_;
     int status_ = 0;
+    bool notInstalled_ = false;
     bool loading = false;
 };
 
@@ -56,7 +65,8 @@ CVList<MessageModule>& messageModules();
 // there is none.
 MessageModule* findMessageModule(int module);
 
-// The text of module and entry, or "(Message not available)".
+// The text of module and entry, or "(Message not available)"; without any
+// message files, the parameters alone.
 MessageTemplate& messageTemplateFor(int module, int entry);
 
 // The directory that holds the message files. Empty (the default) means

@@ -19,8 +19,14 @@ MessageTemplate MessageTemplate::rendered(const String& text) {
     return MessageTemplate(text, RenderedTag{});
 }
 
+MessageTemplate::MessageTemplate(ParametersTag) : text_("(no text)"), fields_(0, -1), listed_(0) {}
+
+MessageTemplate MessageTemplate::parametersOnly() {
+    return MessageTemplate(ParametersTag{});
+}
+
 MessageTemplate::MessageTemplate(const MessageTemplate& other)
-    : text_(other.text_), fields_(0, -1) {
+    : text_(other.text_), fields_(0, -1), listed_(other.listed_) {
     copyFields(other);
 }
 
@@ -28,6 +34,7 @@ MessageTemplate& MessageTemplate::operator=(const MessageTemplate& other) {
     if (this != &other) {
         fields_.deleteAll();
         text_ = other.text_;
+        listed_ = other.listed_;
         copyFields(other);
     }
     return *this;
@@ -71,6 +78,14 @@ void MessageTemplate::scanPlaceholders() {
 }
 
 int MessageTemplate::substitute(const String& value) {
+    if (listed_ >= 0) {
+        // "(no text)" becomes "(no text: value)", then "(no text: a, value)".
+        text_.truncate(text_.length() - 1);
+        text_ += listed_++ == 0 ? ": " : ", ";
+        text_ += value;
+        text_ += ")";
+        return 0;
+    }
     if (fields_.count() == 0) {
         return 1;
     }

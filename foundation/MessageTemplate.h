@@ -32,6 +32,11 @@ public:
     // "%" in it stays a "%".
     static MessageTemplate rendered(const String& text);
 
+    // The template of a message whose text is not installed at all: it
+    // shows the parameters it is given, "(no text: a, b)", or "(no text)"
+    // without any.
+    static MessageTemplate parametersOnly();
+
     // Fills the lowest-numbered remaining placeholder, in all its places, with
     // value; the value itself is never searched for placeholders. Returns 1
     // when no placeholder was left (the value is then ignored), else 0.
@@ -44,6 +49,8 @@ public:
 private:
     struct RenderedTag {};
     MessageTemplate(const String& text, RenderedTag);
+    struct ParametersTag {};
+    explicit MessageTemplate(ParametersTag);
 
     void scanPlaceholders();
     void copyFields(const MessageTemplate& other);
@@ -51,4 +58,7 @@ private:
     String text_;
     // Highest placeholder number first, so the next to fill is the last.
     CVList<MessageField> fields_;
+    // For `parametersOnly`: how many parameters the text lists; -1 for a
+    // template with placeholders.
+    int listed_ = -1;
 };

@@ -64,7 +64,7 @@ class SingleLinkedListIterator {
 public:
     // Stands before the first link.
     explicit SingleLinkedListIterator(const SingleLinkedList& list)
-        : list_(&list), current_(const_cast<SingleLinkedList*>(&list)) {}
+        : current_(const_cast<SingleLinkedList*>(&list)) {}
     SingleLinkedListIterator(const SingleLinkedListIterator& other) = default;
     SingleLinkedListIterator& operator=(const SingleLinkedListIterator& other) = default;
     ~SingleLinkedListIterator() = default;
@@ -81,7 +81,6 @@ public:
 
 private:
     friend class SingleLinkedList;
-    const SingleLinkedList* list_;
     // The list itself before the first step, null past the last link.
     SingleLink* current_;
 };

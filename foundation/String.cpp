@@ -377,7 +377,7 @@ std::istream& operator>>(std::istream& in, String& text) {
            in.peek() != std::istream::traits_type::eof()) {
         if (!in.get(piece, pieceSize + 1, '\n'))
             break;
-        text += String(piece, static_cast<int>(in.gcount()));
+        text += piece;
     }
     return in;
 }

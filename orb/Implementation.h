@@ -62,16 +62,16 @@ public:
     // program, so object references never carry images the client packed.
     virtual Implementation* localView() { return nullptr; }
     // A proxy of this implementation packed or unpacked its image.
-    virtual void proxyImaged(ORB_proxy* proxy) {}
+    virtual void proxyImaged(ORB_proxy* /*proxy*/) {}
     // A connection of this implementation is being deleted.
-    virtual void connectionClosed(ServerConnection* connection) {}
+    virtual void connectionClosed(ServerConnection* /*connection*/) {}
     // The cached connection for a request on an object (an empty host means
     // the implementation's own), or none.
-    virtual ServerConnection* getConnection(const OBID& id, int methodIndex, const String& host) {
+    virtual ServerConnection* getConnection(const OBID& /*id*/, int /*methodIndex*/, const String& /*host*/) {
         return nullptr;
     }
     // A new connection for a request, or none.
-    virtual ServerConnection* connect(const OBID& id, int methodIndex, const String& host) {
+    virtual ServerConnection* connect(const OBID& /*id*/, int /*methodIndex*/, const String& /*host*/) {
         return nullptr;
     }
 

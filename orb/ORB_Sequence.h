@@ -26,7 +26,11 @@ public:
         // count that at() hands out is 0 for a number, never indeterminate.
         SeqChunk(int first, int n)
             : elements(n > 0 ? new T[n]() : nullptr), firstIndex(first), size(n) {}
-        ~SeqChunk() { delete[] elements; }
+        ~SeqChunk() {
+            // Deleting an incomplete type would skip the elements' destructors.
+            static_assert(sizeof(T) > 0, "ORB_Sequence needs the element's definition where it is destroyed");
+            delete[] elements;
+        }
         SeqChunk(const SeqChunk&) = delete;
         SeqChunk& operator=(const SeqChunk&) = delete;
 

@@ -42,7 +42,7 @@ public:
     // is, it is marked given and target is the identifier it is about. The
     // request queue gives the notice once the exchange has returned, so that
     // the notice's own calls never run inside a call of this connection.
-    virtual bool takeFirstExchangeNotice(OBID& target) { return false; }
+    virtual bool takeFirstExchangeNotice(OBID& /*target*/) { return false; }
     // Whether the connection's stream can no longer be read as records (a
     // reply that could not be read whole): the request queue then closes
     // the connection as a lost one, but the call is not tried again, as

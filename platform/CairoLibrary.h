@@ -32,6 +32,7 @@
     X(cairo_new_path) \
     X(cairo_new_sub_path) \
     X(cairo_ps_surface_create_for_stream) \
+    X(cairo_ps_surface_dsc_begin_page_setup) \
     X(cairo_ps_surface_dsc_comment) \
     X(cairo_ps_surface_set_size) \
     X(cairo_rectangle) \
@@ -94,6 +95,7 @@ const CairoLibrary& cairoLibrary();
 #define cairo_new_path (::platform::cairoLibrary().cairo_new_path)
 #define cairo_new_sub_path (::platform::cairoLibrary().cairo_new_sub_path)
 #define cairo_ps_surface_create_for_stream (::platform::cairoLibrary().cairo_ps_surface_create_for_stream)
+#define cairo_ps_surface_dsc_begin_page_setup (::platform::cairoLibrary().cairo_ps_surface_dsc_begin_page_setup)
 #define cairo_ps_surface_dsc_comment (::platform::cairoLibrary().cairo_ps_surface_dsc_comment)
 #define cairo_ps_surface_set_size (::platform::cairoLibrary().cairo_ps_surface_set_size)
 #define cairo_rectangle (::platform::cairoLibrary().cairo_rectangle)

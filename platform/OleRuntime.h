@@ -1,7 +1,7 @@
 // The OLE runtime's start-up and shut-down for the program's one thread.
 // Linux has no OLE: the start-up succeeds and the shut-down does nothing.
-// Tests make the start-up fail through the environment variable
-// "ZIDIRID_TEST_OLE_FAILURE" so that the program's failure path can be run.
+// The tests of the program's failure path link a start-up of their own that
+// fails.
 #pragma once
 
 namespace platform {

@@ -95,12 +95,47 @@ cairo_status_t writeToStream(void* closure, const unsigned char* data, unsigned 
     auto* stream = static_cast<PrinterContext::Stream*>(closure);
     if (stream->discard)
         return CAIRO_STATUS_SUCCESS;
+    if (stream->hold) {
+        stream->held.append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    }
     if (std::fwrite(data, 1, length, stream->file) != length) {
         if (stream->error == 0)
             stream->error = errno != 0 ? errno : EIO;
         return CAIRO_STATUS_WRITE_ERROR;
     }
     return CAIRO_STATUS_SUCCESS;
+}
+
+// The document with the header's box made the union of its pages' boxes;
+// cairo's own header box is that of one page. A document without page boxes
+// stays as it is.
+std::string withDocumentBox(std::string document) {
+    const std::size_t headerEnd = document.find("\n%%EndComments\n");
+    const std::string header = "\n%%BoundingBox: ";
+    const std::size_t line = document.rfind(header, headerEnd);
+    if (headerEnd == std::string::npos || line == std::string::npos)
+        return document;
+    long box[4] = {0, 0, 0, 0};
+    bool found = false;
+    const std::string page = "\n%%PageBoundingBox: ";
+    for (std::size_t at = document.find(page, headerEnd); at != std::string::npos; at = document.find(page, at + 1)) {
+        long values[4];
+        if (std::sscanf(document.c_str() + at + page.size(), "%ld %ld %ld %ld", &values[0], &values[1], &values[2],
+                        &values[3]) != 4)
+            continue;
+        for (int i = 0; i < 4; ++i)
+            box[i] = !found ? values[i] : i < 2 ? std::min(box[i], values[i]) : std::max(box[i], values[i]);
+        found = true;
+    }
+    if (!found)
+        return document;
+    const std::size_t valuesStart = line + header.size();
+    const std::size_t valuesEnd = document.find('\n', valuesStart);
+    document.replace(valuesStart, valuesEnd - valuesStart,
+                     std::to_string(box[0]) + " " + std::to_string(box[1]) + " " + std::to_string(box[2]) + " " +
+                         std::to_string(box[3]));
+    return document;
 }
 
 } // namespace
@@ -227,6 +262,8 @@ void PrinterContext::startPage() {
         return;
     const PaperSize sheet = paper().size;
     cairo_ps_surface_set_size(surface_, sheet.width * pointsPerTenth, sheet.height * pointsPerTenth);
+    cairo_ps_surface_dsc_begin_page_setup(surface_);
+    cairo_ps_surface_dsc_comment(surface_, landscape() ? "%%PageOrientation: Landscape" : "%%PageOrientation: Portrait");
     page_ = cairo_create(surface_);
     const double margin = printer_.margin * 10 * pointsPerTenth;
     cairo_translate(page_, margin, margin);
@@ -307,9 +344,19 @@ int PrinterContext::endDocument() {
 bool PrinterContext::finishDocument() {
     if (pages_ > 0) {
         errno = 0;
+        stream_.hold = true;
         cairo_surface_finish(surface_);
+        stream_.hold = false;
         noteOwnWriteError(cairo_surface_status(surface_));
-        return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+        const std::string document = withDocumentBox(std::move(stream_.held));
+        stream_.held = std::string();
+        if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS)
+            return false;
+        if (std::fwrite(document.data(), 1, document.size(), stream_.file) != document.size()) {
+            stream_.error = errno != 0 ? errno : EIO;
+            return false;
+        }
+        return true;
     }
     stream_.discard = true;
     cairo_surface_finish(surface_);

@@ -27,6 +27,11 @@
 // removed. A document that is not ended is removed with the context. A
 // document without a page holds none (cairo would end it with a blank
 // one): its file has the header comments and nothing else.
+// Each page says its orientation (%%PageOrientation), so that viewers turn
+// a landscape page upright, and the header's %%BoundingBox holds the boxes
+// of all pages. Cairo hands the whole document over only when it is
+// finished, header first; it passes through memory then, so that the
+// header can be given the box of the pages after it.
 // The title is used without its control characters; in the spool file name
 // only letters, digits, "-" and "_" stay, every other byte becoming "_".
 #pragma once
@@ -117,6 +122,9 @@ public:
         int error = 0;
         // What cairo writes is dropped.
         bool discard = false;
+        // What cairo writes is kept in `held` rather than written.
+        bool hold = false;
+        std::string held;
     };
 
 private:

@@ -46,8 +46,10 @@ const char* RecordingContext::name(Operation operation) {
 
 std::string RecordingContext::Record::describe() const {
     std::string text = name(operation);
-    for (int32_t argument : arguments)
-        text += " " + std::to_string(argument);
+    for (int32_t argument : arguments) {
+        text += ' ';
+        text += std::to_string(argument);
+    }
     if (!this->text.empty() || operation == Operation::textOut || operation == Operation::textExtent)
         text += " \"" + this->text + "\"";
     return text;

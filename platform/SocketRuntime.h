@@ -1,8 +1,7 @@
 // The start-up and shut-down of the socket library. On Windows a program has
 // to ask for a version of the library before it may use sockets; the BSD
-// sockets of Linux need nothing, so the start-up succeeds. Tests make it fail
-// with a chosen error number through the environment variable
-// "ZIDIRID_TEST_SOCKET_FAILURE" so that the program's failure path can be run.
+// sockets of Linux need nothing, so the start-up succeeds. The tests of the
+// program's failure path link a start-up of their own that fails.
 #pragma once
 
 namespace platform {

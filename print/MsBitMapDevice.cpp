@@ -7,11 +7,16 @@
 
 void MsBitMapDevice::setSize(float w, float h) {
     float factor = 1;
+    // A drawing w units wide touches the pixel columns 0 to round(w): its
+    // left and right borders both land on a column, so the bitmap is one
+    // pixel wider (and higher) than the rounded size.
+    int edge = 1;
     if (!std::isfinite(w) || !std::isfinite(h) || w < 0 || h < 0) {
         w = 0;
         h = 0;
-    } else if (std::max(w, h) > maxSide) {
-        factor = maxSide / std::max(w, h);
+        edge = 0;
+    } else if (std::max(w, h) > maxSide - 1) {
+        factor = (maxSide - 1) / std::max(w, h);
     }
     // Zoom and origins set before the size follow the new reduction.
     zoom = zoom / reduction * factor;
@@ -19,8 +24,8 @@ void MsBitMapDevice::setSize(float w, float h) {
     originY = originY / reduction * factor;
     reduction = factor;
     GrDevice::setSize(w * factor, h * factor);
-    pixelWidth = std::min(roundToDevice(w * factor), maxSide);
-    pixelHeight = std::min(roundToDevice(h * factor), maxSide);
+    pixelWidth = std::min(roundToDevice(w * factor) + edge, maxSide);
+    pixelHeight = std::min(roundToDevice(h * factor) + edge, maxSide);
 
     if (dc != nullptr) {
         delete dc;

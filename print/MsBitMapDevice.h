@@ -2,11 +2,13 @@
 // (platform::MemoryContext) that can tell pixel by pixel whether anything
 // was painted: what the EPS preview is read from.
 //
-// Its size comes from a drawing's bounding box in repository coordinates,
-// so it is bounded: a side above `maxSide` pixels reduces the whole
-// drawing (zoom and origins alike) until the longer side is `maxSide`; a
-// size that is not finite or is negative gives an empty bitmap. Nothing is
-// posted either way: the preview is a picture, not a result.
+// Its size comes from a drawing's bounding box in repository coordinates:
+// the box rounded, plus the one column and row its right and bottom borders
+// are drawn on. It is bounded: a side above `maxSide` pixels reduces the
+// whole drawing (zoom and origins alike) until the longer side is
+// `maxSide`; a size that is not finite or is negative gives an empty
+// bitmap. Nothing is posted either way: the preview is a picture, not a
+// result.
 #pragma once
 
 #include "graphics/GrWDevice.h"
@@ -20,8 +22,8 @@ class MsBitMapDevice : public GrWDevice {
 public:
     static constexpr int maxSide = 8192;
 
-    // A new white bitmap of the rounded size (bounded as above); an
-    // earlier one is dropped.
+    // A new white bitmap of the rounded size and its border pixels (bounded
+    // as above); an earlier one is dropped.
     void setSize(float width, float height) override;
     // Scaled by the reduction `setSize` chose.
     void setZoom(float zoom) override;

@@ -47,7 +47,7 @@ int tableLength(const TclMethodEntry* table) {
 
 // The sanitizers see each entry allocated on its own, so that they still
 // catch a use after removal.
-void* CallbackEntry::operator new(std::size_t size) {
+void* CallbackEntry::operator new([[maybe_unused]] std::size_t size) {
 #if defined(__SANITIZE_ADDRESS__)
     return ::operator new(size);
 #else

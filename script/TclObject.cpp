@@ -350,7 +350,7 @@ static int objectConfig(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     return TCL_OK;
 }
 
-static int objectDelete(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+static int objectDelete(TclObject* object, int objc, Tcl_Obj* const /*objv*/[]) {
     if (objc != 2) {
         return TclError(210011).report();
     }
@@ -378,7 +378,7 @@ static int objectIsA(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     return TCL_OK;
 }
 
-static int objectObjType(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+static int objectObjType(TclObject* object, int objc, Tcl_Obj* const /*objv*/[]) {
     if (objc != 2) {
         return TclError(210014).report();
     }

@@ -195,7 +195,7 @@ TEST_F(Customization, TheLayersMergeInOrderAndARefreshReadsWhatChanged) {
         noteUnless(faults, "after the move", valueIn(store, "K5_layer"), "module");
         noteUnless(faults, "parts emptied",
                    store.configPart.count() + store.phasePart.count() + store.systemPart.count(),
-                   0);
+                   0u);
         const K5Var* mark = store.find("K5_mark");
         noteUnless(faults, "still marked", mark != nullptr && mark->changed == 1, true);
         return faults;

@@ -147,7 +147,7 @@ TEST_F(ModuleDefinitions, InstallationAndUserFilesMakeTheSet) {
             std::vector<std::string> warnings;
             std::vector<int> collected;
             std::vector<int> reported;
-            std::vector<std::string> afterUpdate; // empty: the set
+            std::vector<std::string> afterUpdate = {}; // empty: the set
         };
         const std::string m1 = home() + "/modules/m1";
         const Case cases[] = {

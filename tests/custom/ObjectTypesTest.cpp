@@ -21,7 +21,6 @@ namespace {
 using namespace fixturePaths;
 
 const char* const mainPath = "/Corp/Proj/Main:1";
-const char* const analysisPath = "/Corp/Proj/Main:1/Analysis.Analysis";
 const char* const placedPath = "/Corp/Proj/Main:1/Analysis.Analysis/placed class.system";
 const std::string placedVersion = phaseVersion + "/placed class";
 

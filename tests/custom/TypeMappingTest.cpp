@@ -63,8 +63,8 @@ TEST_F(TypeMappings, TypesMapBothWaysWithTheBracketsOfEachSide) {
         const char* what;
         std::function<const MappedType*(DbTypeTable&)> db;
         std::function<const MappedType*(TclLangTypeTable&)> lang;
-        Answer inDb;
-        Answer inLang;
+        Answer inDb = {};
+        Answer inLang = {};
     };
     auto type = [](const char* text) {
         return Case{"", [=](DbTypeTable& t) { return t.getType(text); },

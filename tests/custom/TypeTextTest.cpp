@@ -78,11 +78,11 @@ TEST_F(StandardTypes, ATextFindsTheRecordOfItsBaseNameAndKeepsItsFirstAnswer) {
     struct Case {
         const char* text;
         const char* name; // null: no type
-        const char* shortName;
-        int isArray;
-        int nrIndices;
-        int index1;
-        int index2;
+        const char* shortName = nullptr;
+        int isArray = 0;
+        int nrIndices = 0;
+        int index1 = 0;
+        int index2 = 0;
     };
     const Case cases[] = {
         {" string ", "string", "string", 0, 0, 0, 0},
@@ -188,8 +188,9 @@ TEST_F(StandardTypes, ABadRecordKeepsTheRecordsBeforeItAndNamesTheTableFile) {
                 names.push_back(name);
         EXPECT_EQ(names.size(), c.names.size());
         EXPECT_EQ(numbers(), c.numbers);
-        if (!c.numbers.empty())
+        if (!c.numbers.empty()) {
             EXPECT_EQ(messages().back(), seen({{ERROR, 316001, {"stand_types.stand_types"}}})[0]);
+        }
     }
     StdTypeTable table;
     fill(table, "a|0x10|010|-1|0\n");

@@ -189,8 +189,9 @@ TEST_F(ClassDefinition, AReparseKeepsWhatItFindsAgain) {
             const auto afterCells = cells(after.back());
             ASSERT_EQ(afterCells.size(), c.cells.size());
             for (size_t i = 0; i < afterCells.size(); ++i)
-                if (c.cells[i] >= 0)
+                if (c.cells[i] >= 0) {
                     EXPECT_EQ(afterCells[i], beforeCells[static_cast<size_t>(c.cells[i])]) << i;
+                }
             String a, me;
             m.toTexts(a, me);
             EXPECT_EQ(a, String(c.attributes));

@@ -150,8 +150,9 @@ TEST_F(ClassDiagramParts, FoldStateOfNewAndStoredSymbols) {
         EXPECT_EQ(symbol->compartments[1]->visible, k.folded ? 0 : 1);
         symbol->storeIntoModel();
         EXPECT_EQ(symbol->findProperty("is_folded") != nullptr, k.folded == 1);
-        if (k.folded)
+        if (k.folded) {
             EXPECT_STREQ(symbol->getPropertyValue("is_folded").chars(), "1");
+        }
     }
 }
 

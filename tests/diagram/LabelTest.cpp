@@ -60,8 +60,9 @@ TEST_F(Labels, CommittingATextMakesTheReferencesItsModeAsksFor) {
         label->commitText();
         EXPECT_STREQ(label->value.chars(), c.typed);
         EXPECT_EQ(rangesOf(label), c.expected);
-        if (c.sameReference)
+        if (c.sameReference) {
             EXPECT_EQ(label->itemRefs[0], before);
+        }
         for (int i = 0; i < label->itemRefs.count(); ++i)
             EXPECT_STREQ(label->itemRefs[i]->initialType.chars(), std::string(c.type) == "list" ? "de" : "cl");
     }

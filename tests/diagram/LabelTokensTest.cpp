@@ -105,10 +105,12 @@ TEST_P(Tokens, ParseFromTheStart) {
         EXPECT_EQ(token->length, -1);
         EXPECT_EQ(token->text(c.text), String());
     }
-    if (c.compact)
+    if (c.compact) {
         EXPECT_EQ(token->compactText(c.text), String(c.compact));
-    if (c.matched >= 0)
+    }
+    if (c.matched >= 0) {
         EXPECT_EQ(dynamic_cast<LabConstraint&>(*token).matched, c.matched);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Label, Tokens, testing::ValuesIn(tokenCases),

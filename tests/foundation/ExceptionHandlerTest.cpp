@@ -93,9 +93,9 @@ TEST_F(ExceptionHandlerTest, MessengerPrintsOneMessageWithoutPadding) {
 TEST_F(ExceptionHandlerTest, MessengerOfTheProgramReplacesThePlainOne) {
     struct Recorder : Messenger {
         void printInfo(const Message& m) override { seen += std::string("I:") + m.text().chars(); }
-        void printWarning(const Message& m) override { seen += "W"; }
-        void printError(const Message& m) override { seen += "E"; }
-        void printFatal(const Message& m) override { seen += "F"; }
+        void printWarning(const Message& /*m*/) override { seen += "W"; }
+        void printError(const Message& /*m*/) override { seen += "E"; }
+        void printFatal(const Message& /*m*/) override { seen += "F"; }
         std::string seen;
     };
     {

@@ -254,7 +254,8 @@ TEST(Dictionary, CopiesCopyKeysAndShareValues) {
 
     table = copy; // the old entries are freed (the sanitizer checks)
     EXPECT_TRUE(table == copy);
-    table = table;
+    const Dictionary<String, int>& self = table; // a self-assignment, meant
+    table = self;
     EXPECT_EQ(table.count(), 3u);
 }
 

@@ -38,7 +38,8 @@ TEST(K5_Host, ThisMachineAndCopies) {
     assigned = host;
     EXPECT_STREQ(assigned.name, host.name);
     EXPECT_EQ(assigned.address, host.address);
-    assigned = assigned;
+    const K5_Host& self = assigned; // a self-assignment, meant
+    assigned = self;
     EXPECT_STREQ(assigned.name, host.name);
 }
 

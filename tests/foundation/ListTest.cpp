@@ -284,7 +284,8 @@ TEST(SingleLinkedList, WholeListsAndCopies) {
     EXPECT_EQ(items(other), (std::vector<int>{7, 8}));
     other = copy;
     EXPECT_EQ(items(other), (std::vector<int>{7, 8, 9}));
-    other = other;
+    const SList<int>& self = other; // a self-assignment, meant
+    other = self;
     EXPECT_EQ(other.last(), &values[9]);
     other.clear();
     EXPECT_TRUE(other.isEmpty());

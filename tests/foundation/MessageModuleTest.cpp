@@ -41,6 +41,7 @@ TEST_F(MessageModuleTest, BuiltInTextsNeedNoFile) {
         {1001, "Error while reading message file '%'."}, {1002, "Syntax error at line %, field %."},
         {1003, "Duplicate message number at line %."},   {1004, "Module % not initialized."},
         {1005, "Message % not found in module %."},
+        {1006, "No message files were found in '%': the installation is missing, or K5_HOME does not name it."},
     };
     for (const auto& [number, text] : texts) {
         EXPECT_STREQ(Message(ERROR, number).text().chars(), text);
@@ -175,6 +176,35 @@ TEST(MessageModuleDeathTest, BrokenFileOfModule11DoesNotLoadItself) {
         "ERROR \\[001002\\]: Syntax error at line 2, field 3.\n"
         "ERROR \\[011007\\]: \\(Message not available\\)\n"
         "ERROR \\[011006\\]: \\(Message not available\\)\n$");
+}
+
+// Without a message directory at all the loader says so once, whichever
+// modules are asked for, and each message shows what it was given. That
+// is said once in the process, so this runs in a fresh one.
+TEST(MessageModuleDeathTest, WithoutAnyMessageFilesThatIsSaidOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The test runs again in the child, with a scratch directory of its own.
+    ScratchDirectory dir;
+    const std::string missing = dir.path() + "/none";
+    EXPECT_EXIT(
+        {
+            setMessageDirectory(String(missing.c_str()));
+            ExceptionHandler handler;
+            setExceptionHandler(&handler);
+            handler.add(ERROR, 908001) << "a" << "b";
+            handler.add(WARNING, 909002);
+            handler.add(ERROR, 908003) << 7;
+            handler.printMessages();
+            std::fflush(nullptr);
+            std::_Exit(findMessageModule(909)->notInstalled() ? 0 : 2);
+        },
+        testing::ExitedWithCode(0),
+        // Newest first.
+        "^ERROR \\[908003\\]: \\(no text: 7\\)\n"
+        "WARNING \\[909002\\]: \\(no text\\)\n"
+        "ERROR \\[908001\\]: \\(no text: a, b\\)\n"
+        "ERROR \\[001006\\]: No message files were found in '.*/none"
+        "': the installation is missing, or K5_HOME does not name it.\n$");
 }
 
 // When module 1 is the first module asked for, the built-in module is

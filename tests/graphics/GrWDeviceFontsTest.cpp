@@ -75,7 +75,10 @@ TEST_F(GrWDeviceFontsTest, AscentDescentAndTheWidestCharacterAreTheFilesOwn) {
         ASSERT_TRUE(file.isOpen()) << f.name;
         ASSERT_NE(file.os2(), nullptr) << f.name;
         ASSERT_NE(file.horizontalHeader(), nullptr) << f.name;
-        for (const auto& [size, zoom] : {std::pair{15, 1.0f}, {15, 2.0f}, {72, 1.0f}}) {
+        for (const auto& sizeAndZoom : {std::pair{15, 1.0f}, {15, 2.0f}, {72, 1.0f}}) {
+            // Named, not bound: a lambda below uses the zoom.
+            const int size = sizeAndZoom.first;
+            const float zoom = sizeAndZoom.second;
             SCOPED_TRACE(std::string(f.name) + " " + std::to_string(f.style) + " " + std::to_string(size) + " at " +
                          std::to_string(zoom));
             device.setZoom(zoom);

@@ -132,8 +132,9 @@ TEST(OBID, NewIdentifiersCountUpFromTheProcessId) {
     OBID first(String("Graph"), 0x00030001u, 5u);
     OBID second(String("Matrix"), 0, 0);
     uint32_t start = static_cast<uint32_t>(platform::processId() << 16);
-    if (::testing::UnitTest::GetInstance()->test_to_run_count() == 1)
+    if (::testing::UnitTest::GetInstance()->test_to_run_count() == 1) {
         EXPECT_EQ(first.counter, start);
+    }
     EXPECT_EQ(first.counter >> 16, start >> 16);
     EXPECT_EQ(second.counter, first.counter + 1);
     EXPECT_EQ(second.time, first.time);

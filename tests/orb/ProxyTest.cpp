@@ -32,7 +32,10 @@ TEST_F(ProxyLookup, TwoReferencesShareOneProxyUntilTheLastIsReleased) {
 TEST_F(ProxyLookup, SelfAssignmentKeepsTheProxy) {
     ORB_object a(makeId("Widget", 1));
     ORB_proxy* proxy = a.proxy();
-    a = a;
+    // Through a reference, so that the compiler takes the self-assignment
+    // for meant.
+    const ORB_object& self = a;
+    a = self;
     a = proxy;
     EXPECT_EQ(a.proxy(), proxy);
     EXPECT_EQ(proxy->referenceCount(), 1);

@@ -71,10 +71,14 @@ TEST(INET_Addr, EqualityIsSizeAndBytes) {
     a.set(1, "127.0.0.1");
     b.set(1, "127.0.0.1");
     c.set(2, "127.0.0.1");
-    EXPECT_TRUE(a == b);
-    EXPECT_TRUE(a != c);
-    EXPECT_TRUE(a != Addr::anyAddress);
-    EXPECT_TRUE(INET_Addr(1, htonl(0x7F000001u)) == a);
+    // As the broker compares them, through the base: with both sides of the
+    // derived type, C++20 could read each comparison either way round.
+    const Addr &x = a, &y = b, &z = c;
+    const INET_Addr loopback(1, htonl(0x7F000001u));
+    EXPECT_TRUE(x == y);
+    EXPECT_TRUE(x != z);
+    EXPECT_TRUE(x != Addr::anyAddress);
+    EXPECT_TRUE(static_cast<const Addr&>(loopback) == x);
 }
 
 TEST(ReceiveAll, AnswersTheCountSoFarWhenThePeerCloses) {

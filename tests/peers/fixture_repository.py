@@ -1395,3 +1395,27 @@ MAIN_JOB_DIAGRAMS = [("Orders", "cad", ORDERS), ("Sales/Flow", "ccd", FLOW),
 VARIANTS["main job"] = [[path, "localTo", SYSTEM_VERSION]
                         for _, _, path in MAIN_JOB_DIAGRAMS if path != ORDERS] + [
     [FLOW, "file", FLOW_FILE], [SYSTEM_VERSION + "/Accounts", "file", None]]
+# Every file version the main job lists has a file, as in a repository, of
+# the name and type the version answers to without one, so that the listing
+# can name each version's type (two of them are named Payments). Outside
+# the job's face these files belong to no system, so no other lookup meets
+# them.
+_MAIN_JOB_FILE_DATA = {(path, field): value for path, field, value in VARIANTS["main job"]}
+_MAIN_JOB_PATHS = {path for _, _, path in MAIN_JOB_DIAGRAMS}
+MAIN_JOB_OWN_FILES = [
+    (e["path"], e["data"]["name"], e["data"]["type"], 2 if e["class"] == "Graph" else 1)
+    for e in ENTRIES
+    if e["class"] in ("Graph", "Matrix")
+    and (e["path"].rsplit("/", 1)[0] == SYSTEM_VERSION or e["path"] in _MAIN_JOB_PATHS)
+    and _MAIN_JOB_FILE_DATA.get((e["path"], "file"), e["data"].get("file")) is None]
+ENTRIES += [
+    entry(FILES + "/%s.%s" % (name, kind), "File", name=name, type=kind, fileClass=file_class,
+          project=PROJECT, system=None, item=None)
+    for _, name, kind, file_class in MAIN_JOB_OWN_FILES
+]
+VARIANTS["main job"] += [
+    change
+    for path, name, kind, _ in MAIN_JOB_OWN_FILES
+    for change in ([path, "file", FILES + "/%s.%s" % (name, kind)],
+                   [FILES + "/%s.%s" % (name, kind), "system", SYSTEM])
+]

@@ -28,7 +28,6 @@ namespace {
 constexpr int big = 1 << 30;
 const BrushDescription blackBrush{BrushStyle::solid, 0};
 const BrushDescription noBrush{BrushStyle::none, 0};
-const PenDescription thinPen{PenStyle::solid, 0, 0};
 
 PenDescription penOf(int width, PenStyle style = PenStyle::solid, ColorValue color = 0) {
     return PenDescription{style, width, color};

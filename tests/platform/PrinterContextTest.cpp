@@ -171,6 +171,101 @@ TEST_F(PrinterContextTest, ALandscapeDrawingLiesAlongTheSheetsLongSide) {
     EXPECT_NEAR(box[2] - box[0], 1000 * 72 / 600.0, 0.2);
 }
 
+// The numbers of a comment such as "%%BoundingBox: 1 2 3 4", each time it
+// stands at the start of a line.
+std::vector<std::vector<int>> commentNumbers(const std::string& document, const std::string& name) {
+    std::vector<std::vector<int>> found;
+    std::istringstream in(document);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(name + " ", 0) != 0)
+            continue;
+        std::istringstream numbers(line.substr(name.size() + 1));
+        std::vector<int> values;
+        for (int n; numbers >> n;)
+            values.push_back(n);
+        found.push_back(values);
+    }
+    return found;
+}
+
+// The turn a PDF made by Ghostscript from the document gives each page for
+// viewing; its page heuristics find no text here, so only the document's
+// own comments can turn it.
+std::vector<int> pdfPageTurns(const std::string& path) {
+    const std::string pdf = path + ".pdf";
+    const std::string command = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pdfwrite -dCompressPages=false -o '" + pdf +
+                                "' '" + path + "' > /dev/null 2>&1";
+    std::vector<int> turns;
+    if (std::system(command.c_str()) != 0)
+        return turns;
+    const std::string text = readWholeFile(pdf);
+    for (std::size_t at = text.find("/Type/Page/"); at != std::string::npos; at = text.find("/Type/Page/", at + 1)) {
+        const std::string page = text.substr(at, text.find(">>", at) - at);
+        const std::size_t rotate = page.find("/Rotate ");
+        turns.push_back(rotate == std::string::npos ? 0 : std::atoi(page.c_str() + rotate + 8));
+    }
+    return turns;
+}
+
+// Each page says how it lies, and the header's box holds every page's
+// box: viewers turn a landscape page upright, as they do the EPS of it.
+TEST_F(PrinterContextTest, TheCommentsGiveEachPagesOrientationAndTheWholeDocumentsBox) {
+    struct Case {
+        int orientation;
+        const char* comment;
+        int turn; // Ghostscript's turn of each page for viewing
+    };
+    for (const Case& c : {Case{PrinterSettings::portrait, "Portrait", 0}, Case{PrinterSettings::landscape, "Landscape", 90}}) {
+        SCOPED_TRACE(c.comment);
+        const std::string out = fixture.tree / (std::string(c.comment) + ".ps");
+        PrinterContext context("Office");
+        PrinterSettings settings;
+        settings.fields = PrinterSettings::orientationField;
+        settings.orientation = c.orientation;
+        ASSERT_TRUE(context.reset(settings));
+        // Two pages whose drawings lie apart: the first one near the frame's
+        // top left, the second one further down and to the right.
+        ASSERT_EQ(context.startDocument("two", out), 0);
+        for (const DeviceRect& box : {DeviceRect{100, 100, 400, 300}, DeviceRect{2000, 3000, 2600, 4000}}) {
+            context.startPage();
+            context.fillRectangle(box, BrushDescription{BrushStyle::solid, 0});
+            context.endPage();
+        }
+        ASSERT_EQ(context.endDocument(), 0);
+        const std::string document = readWholeFile(out);
+        const std::string header = document.substr(0, document.find("%%EndComments"));
+
+        std::vector<std::string> orientations;
+        std::istringstream in(document);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("%%PageOrientation: ", 0) == 0)
+                orientations.push_back(line.substr(19));
+        EXPECT_EQ(orientations, (std::vector<std::string>{c.comment, c.comment}));
+
+        const std::vector<std::vector<int>> pages = commentNumbers(document, "%%PageBoundingBox:");
+        const std::vector<std::vector<int>> whole = commentNumbers(header, "%%BoundingBox:");
+        ASSERT_EQ(pages.size(), 2u);
+        ASSERT_EQ(whole.size(), 1u);
+        ASSERT_EQ(whole[0].size(), 4u);
+        EXPECT_NE(pages[0], pages[1]);
+        for (const std::vector<int>& page : pages) {
+            ASSERT_EQ(page.size(), 4u);
+            EXPECT_LE(whole[0][0], page[0]);
+            EXPECT_LE(whole[0][1], page[1]);
+            EXPECT_GE(whole[0][2], page[2]);
+            EXPECT_GE(whole[0][3], page[3]);
+        }
+        // No more than both.
+        EXPECT_EQ(whole[0], (std::vector<int>{std::min(pages[0][0], pages[1][0]), std::min(pages[0][1], pages[1][1]),
+                                              std::max(pages[0][2], pages[1][2]),
+                                              std::max(pages[0][3], pages[1][3])}));
+
+        if (!ghostscriptAvailable())
+            continue;
+        EXPECT_EQ(pdfPageTurns(out), (std::vector<int>{c.turn, c.turn}));
+    }
+}
+
 TEST_F(PrinterContextTest, WithoutAFileTheJobLandsInTheSpoolDirectory) {
     PrinterContext context("Office");
     ASSERT_EQ(print(context, "Orders: May/June", std::string(), 1), 0);

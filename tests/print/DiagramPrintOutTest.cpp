@@ -223,8 +223,9 @@ TEST_F(DiagramPrintOutTest, EachTypePrintsItsDiagram) {
         const std::string text = contents(path);
         EXPECT_NE(text.find("%%Pages: 1\n%%EOF"), std::string::npos);
         EXPECT_GT(po->collection->componentCount(), 0);
-        if (c.name)
+        if (c.name) {
             EXPECT_NE(text.find(std::string(" (") + c.name + ") DrawString"), std::string::npos);
+        }
         if (ghostscriptAvailable()) {
             const GhostscriptRun run = runGhostscript(path);
             EXPECT_TRUE(run.ok) << run.output;

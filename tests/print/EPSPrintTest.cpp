@@ -131,8 +131,9 @@ TEST_F(EPSPrintTest, AFailedPrintLeavesTheOldFile) {
         EXPECT_EQ(filesInTree(), 1u) << c.what;
         const auto messages = posted();
         ASSERT_FALSE(messages.empty()) << c.what;
-        if (c.lastNumber != 0)
+        if (c.lastNumber != 0) {
             EXPECT_EQ(messages.back().first, c.lastNumber) << c.what;
+        }
         if (c.failWrites) {
             EXPECT_NE(messages.back().second.find(path), std::string::npos) << c.what;
             ASSERT_GE(messages.size(), 2u);

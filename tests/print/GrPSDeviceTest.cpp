@@ -78,7 +78,7 @@ TEST_F(PSDeviceTest, HeaderPrologAndVectorComeInOrder) {
 
 TEST_F(PSDeviceTest, APreviewDeviceGivesTheFirstLineAndItsSection) {
     EPSIDevice preview;
-    preview.setSize(10, 2);
+    preview.setSize(9, 1);
     ASSERT_EQ(device.beginDocument("T", out.file, &preview), 0);
     const std::vector<std::string> lines = out.lines();
     EXPECT_EQ(lines[0], "%!PS-Adobe-3.0 EPSF-3.0");

@@ -78,6 +78,10 @@ protected:
     std::string journal = tree / "journal.jsonl";
 };
 
+// The attribute of Customer's class definition: the class diagram shows it
+// only when the print-out finds the definition through the client context.
+const char* const customerAttribute = "id : int";
+
 TEST_F(MainJob, PrintsEveryDiagramInEveryFormAndEachFileReads) {
     const JobRun result = run();
     ASSERT_EQ(result.status, 0) << result.out << result.err;
@@ -87,7 +91,10 @@ TEST_F(MainJob, PrintsEveryDiagramInEveryFormAndEachFileReads) {
     ASSERT_EQ(mainJob::filesIn(out), files);
     for (const std::string& name : files)
         EXPECT_NE(result.out.find("out/" + name + "\n"), std::string::npos) << name;
-    EXPECT_NE(result.out.find("file version Orders\n"), std::string::npos) << result.out;
+    // Each version with its file's type: the two named Payments are two files.
+    for (const char* line : {"file version Orders (cad)\n", "file version Payments (cod)\n",
+                             "file version Payments (dfd)\n", "file version Flow (ccd)\n"})
+        EXPECT_NE(result.out.find(line), std::string::npos) << line << result.out;
 
     // One load per diagram and output, beside the walk's look-ups.
     EXPECT_EQ(callsOf("Graph", 4), 32u);
@@ -120,17 +127,25 @@ TEST_F(MainJob, PrintsEveryDiagramInEveryFormAndEachFileReads) {
             EXPECT_EQ(run.status, 0) << run.output;
             EXPECT_FALSE(run.svg.empty());
             if (name.rfind("cad_Orders", 0) == 0) {
-                for (const char* cls : {"Stock", "Customer", "Order"})
-                    EXPECT_TRUE(metafile_reader::svgHasText(run.svg, cls)) << cls;
+                for (const char* text : {"Stock", "Customer", "Order", customerAttribute})
+                    EXPECT_TRUE(metafile_reader::svgHasText(run.svg, text)) << text;
             }
         }
     }
     // The printer document draws its glyphs as the printer's; the EPS says
     // each text.
     EXPECT_NE(contents(out + "/cad_Orders.ps").find("\n%%Title: Orders\n"), std::string::npos);
-    for (const char* cls : {"Stock", "Customer", "Order"})
-        EXPECT_NE(contents(out + "/cad_Orders.eps").find(std::string(" (") + cls + ") DrawString"), std::string::npos)
-            << cls;
+    // Turned as the EPS is: viewers show both upright.
+    EXPECT_NE(contents(out + "/cad_Orders.ps").find("\n%%PageOrientation: Landscape\n"), std::string::npos);
+    for (const char* text : {"Stock", "Customer", "Order", customerAttribute})
+        EXPECT_NE(contents(out + "/cad_Orders.eps").find(std::string(" (") + text + ") DrawString"), std::string::npos)
+            << text;
+    if (gs) {
+        std::string drawn;
+        for (const PrintedCharacter& c : printedCharacters(out + "/cad_Orders.ps"))
+            drawn += c.c;
+        EXPECT_NE(drawn.find(customerAttribute), std::string::npos) << drawn;
+    }
 
     // The EPS of Orders: its box at the end, and the preview of that box's
     // size turned with the landscape page.
@@ -145,8 +160,10 @@ TEST_F(MainJob, PrintsEveryDiagramInEveryFormAndEachFileReads) {
     const double box[4] = {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])};
     std::smatch p;
     ASSERT_TRUE(std::regex_search(text, p, std::regex("%%BeginPreview: (\\d+) (\\d+) 1 \\d+\n")));
-    EXPECT_NEAR(std::stod(p[1]), box[2] - box[0], 1);
-    EXPECT_NEAR(std::stod(p[2]), box[3] - box[1], 1);
+    // The preview adds the column and row that the drawing's right and
+    // bottom borders are drawn on.
+    EXPECT_NEAR(std::stod(p[1]) - 1, box[2] - box[0], 1);
+    EXPECT_NEAR(std::stod(p[2]) - 1, box[3] - box[1], 1);
     if (!gs)
         GTEST_SKIP() << "gs is missing";
     const GhostscriptRun run = runGhostscript(out + "/cad_Orders.eps");

@@ -38,11 +38,12 @@ TEST(PreviewDeviceTest, TheSectionDeclaresItsSizeAndLineCount) {
         int linesPerRow;
         std::size_t lastLineLength;
     };
-    for (const Case& c : {Case{100.4f, 50.6f, 0, "%%BeginPreview: 100 51 1 51", 1, 1 + 26},
-                          Case{320, 3, 0, "%%BeginPreview: 320 3 1 6", 2, 1 + 2},
-                          Case{312, 3, 0, "%%BeginPreview: 312 3 1 6", 2, 1},
-                          Case{10, 4, 0, "%%BeginPreview: 10 4 1 4", 1, 1 + 4},
-                          Case{10, 320, 1, "%%BeginPreview: 320 10 1 20", 2, 1 + 2}}) {
+    // A box of w x h units gives round(w) + 1 x round(h) + 1 pixels.
+    for (const Case& c : {Case{100.4f, 50.6f, 0, "%%BeginPreview: 101 52 1 52", 1, 1 + 26},
+                          Case{319, 2, 0, "%%BeginPreview: 320 3 1 6", 2, 1 + 2},
+                          Case{311, 2, 0, "%%BeginPreview: 312 3 1 6", 2, 1},
+                          Case{9, 3, 0, "%%BeginPreview: 10 4 1 4", 1, 1 + 4},
+                          Case{9, 319, 1, "%%BeginPreview: 320 10 1 20", 2, 1 + 2}}) {
         EPSIDevice device;
         device.PreviewDevice::setLandscape(c.landscape);
         device.setSize(c.width, c.height);
@@ -70,7 +71,7 @@ TEST(PreviewDeviceTest, TheSectionDeclaresItsSizeAndLineCount) {
 
 TEST(PreviewDeviceTest, PartialBytesKeepTheirLowBitsClear) {
     EPSIDevice device;
-    device.setSize(10, 3);
+    device.setSize(9, 2);
     device.drawLine(FPoint(0, 1), FPoint(10, 1), Pen());
     const Preview p = previewOf(device, 1);
     ASSERT_EQ(p.rows.size(), 3u);
@@ -81,7 +82,7 @@ TEST(PreviewDeviceTest, PartialBytesKeepTheirLowBitsClear) {
 TEST(PreviewDeviceTest, LandscapeTurnsTheRightmostColumnIntoTheFirstRow) {
     EPSIDevice device;
     device.PreviewDevice::setLandscape(1);
-    device.setSize(16, 8);
+    device.setSize(15, 7);
     // The rightmost column inked in its top two pixels, the leftmost in
     // its bottom one.
     device.drawLine(FPoint(15, 0), FPoint(15, 2), Pen());
@@ -103,14 +104,14 @@ TEST(PreviewDeviceTest, LandscapeTurnsEveryPixel) {
         float width, height;
         int linesPerRow;
     };
-    for (const Size& size : {Size{13, 11, 1}, Size{16, 8, 1}, Size{9, 17, 1}, Size{21, 330, 2}}) {
+    for (const Size& size : {Size{12, 10, 1}, Size{15, 7, 1}, Size{8, 16, 1}, Size{20, 329, 2}}) {
         EPSIDevice device;
         device.PreviewDevice::setLandscape(1);
         device.setSize(size.width, size.height);
-        const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
-        device.drawLine(FPoint(0, 0), FPoint(size.width, size.height), Pen());
-        device.drawLine(FPoint(size.width - 1, 0), FPoint(size.width - 1, 3), Pen());
-        device.drawLine(FPoint(2, size.height - 1), FPoint(size.width, size.height - 1), Pen());
+        const int w = device.pixelWidth, h = device.pixelHeight;
+        device.drawLine(FPoint(0, 0), FPoint(w, h), Pen());
+        device.drawLine(FPoint(w - 1, 0), FPoint(w - 1, 3), Pen());
+        device.drawLine(FPoint(2, h - 1), FPoint(w, h - 1), Pen());
         static const char hex[] = "0123456789ABCDEF";
         std::vector<std::string> expected;
         for (int x = w - 1; x >= 0; --x) {
@@ -152,14 +153,73 @@ TEST(PreviewDeviceTest, ARectangleInksItsBorderOnly) {
     }
 }
 
+// The preview as bits: [row][pixel], from the rows of hexadecimal digits.
+std::vector<std::vector<bool>> bitsOf(const Preview& p, int rowPixels) {
+    std::vector<std::vector<bool>> bits;
+    for (const std::string& row : p.rows) {
+        std::vector<bool> pixels;
+        for (int x = 0; x < rowPixels; ++x) {
+            const int byte = std::stoi(row.substr(static_cast<std::size_t>(x / 8) * 2, 2), nullptr, 16);
+            pixels.push_back((byte & (0x80 >> (x % 8))) != 0);
+        }
+        bits.push_back(pixels);
+    }
+    return bits;
+}
+
+// A shape whose outline is the drawing's whole box, as a note on the edge
+// of a diagram: each of its four borders is in the bitmap and in the
+// preview, turned or not.
+TEST(PreviewDeviceTest, AShapeOnTheDrawingsEdgeKeepsEveryBorder) {
+    struct Case {
+        float x, y, width, height;
+        int landscape;
+    };
+    for (const Case& c : {Case{100.3f, 200.6f, 40.4f, 20.7f, 0}, Case{100.3f, 200.6f, 40.4f, 20.7f, 1},
+                          Case{0, 0, 31, 17, 0}, Case{0, 0, 31, 17, 1}, Case{-20.5f, 7.5f, 16, 8.5f, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << (c.landscape ? " landscape" : ""));
+        EPSIDevice device;
+        device.PreviewDevice::setLandscape(c.landscape);
+        device.setSize(c.width, c.height);
+        device.setOriginX(c.x);
+        device.setOriginY(c.y);
+        CVList<FPoint> outline;
+        for (const FPoint& corner : {FPoint(c.x, c.y), FPoint(c.x + c.width, c.y),
+                                     FPoint(c.x + c.width, c.y + c.height), FPoint(c.x, c.y + c.height),
+                                     FPoint(c.x, c.y)})
+            outline.append(new FPoint(corner));
+        device.drawLines(outline, Pen());
+        outline.deleteAll();
+        const int w = device.pixelWidth, h = device.pixelHeight;
+        EXPECT_EQ(w, static_cast<int>(std::lround(c.width)) + 1);
+        EXPECT_EQ(h, static_cast<int>(std::lround(c.height)) + 1);
+        for (int x = 0; x < w; ++x)
+            EXPECT_TRUE(device.isInk(x, 0) && device.isInk(x, h - 1)) << "column " << x;
+        for (int y = 0; y < h; ++y)
+            EXPECT_TRUE(device.isInk(0, y) && device.isInk(w - 1, y)) << "row " << y;
+
+        // Turned, the rows are the columns from the right: either way the
+        // first and the last row are whole, and every row starts and ends
+        // with ink.
+        const int rowPixels = c.landscape ? h : w;
+        const int rows = c.landscape ? w : h;
+        const std::vector<std::vector<bool>> bits = bitsOf(previewOf(device, rowPixels / 312 + 1), rowPixels);
+        ASSERT_EQ(bits.size(), static_cast<std::size_t>(rows));
+        for (int x = 0; x < rowPixels; ++x)
+            EXPECT_TRUE(bits.front()[x] && bits.back()[x]) << "pixel " << x;
+        for (int r = 0; r < rows; ++r)
+            EXPECT_TRUE(bits[r].front() && bits[r].back()) << "row " << r;
+    }
+}
+
 TEST(PreviewDeviceTest, SizesFromStrayCoordinatesAreBounded) {
     struct Case {
         float width, height;
         int pixelsW, pixelsH;
     };
     const float inf = std::numeric_limits<float>::infinity();
-    for (const Case& c : {Case{100000, 5000, 8192, 410}, Case{inf, 10, 0, 0}, Case{-5, 10, 0, 0},
-                          Case{std::nanf(""), 10, 0, 0}, Case{20000, 0.2f, 8192, 0}}) {
+    for (const Case& c : {Case{100000, 5000, 8192, 411}, Case{inf, 10, 0, 0}, Case{-5, 10, 0, 0},
+                          Case{std::nanf(""), 10, 0, 0}, Case{20000, 0.2f, 8192, 1}}) {
         currentExceptionHandler().clear();
         EPSIDevice device;
         device.setSize(c.width, c.height);
@@ -170,12 +230,12 @@ TEST(PreviewDeviceTest, SizesFromStrayCoordinatesAreBounded) {
         for (const std::string& row : p.rows)
             EXPECT_EQ(row.find_first_not_of('0'), std::string::npos);
     }
-    // The whole drawing is reduced alike: a line at the far right lands on
+    // The whole drawing is reduced alike: a line on the right edge lands on
     // the last column.
     EPSIDevice device;
     device.setSize(16384, 100);
     device.setOriginX(1000);
-    device.drawLine(FPoint(1000 + 16382, 0), FPoint(1000 + 16382, 100), Pen());
+    device.drawLine(FPoint(1000 + 16384, 0), FPoint(1000 + 16384, 100), Pen());
     EXPECT_TRUE(device.isInk(8191, 20));
     EXPECT_FALSE(device.isInk(8000, 20));
 }

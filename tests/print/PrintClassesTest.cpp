@@ -42,10 +42,6 @@ struct Case {
     int error;
 };
 
-void PrintTo(const Case& c, std::ostream* out) {
-    *out << c.script;
-}
-
 TEST_F(PrintScripts, AttributesOfANewPrintOutAndPrinter) {
     ok("set po [CADPrintOut new]; set pr [Printer new]");
     const Case cases[] = {
@@ -98,8 +94,9 @@ TEST_F(PrintScripts, AttributesOfANewPrintOutAndPrinter) {
         }
         const auto [number, text] = newest(c.script);
         EXPECT_EQ(number, c.error) << c.script;
-        if (*c.answer)
+        if (*c.answer) {
             EXPECT_EQ(text, c.answer) << c.script;
+        }
     }
     const std::string po = ok("set po");
     EXPECT_EQ(newest("$po currentPageNo x").second, "Wrong number of words for \"" + po + "\" \"currentPageNo\".");

@@ -72,7 +72,7 @@ ProgramResult ProgramRun::run() const {
         throw std::runtime_error("pipe");
     }
 
-    std::vector<std::string> argvText = {ZIDIRID_PROGRAM};
+    std::vector<std::string> argvText = {program_};
     argvText.insert(argvText.end(), words_.begin(), words_.end());
     std::vector<char*> argv;
     for (std::string& word : argvText) {

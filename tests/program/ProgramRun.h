@@ -24,6 +24,12 @@ public:
     // The words after the program path.
     explicit ProgramRun(std::vector<std::string> words = {}) : words_(std::move(words)) {}
 
+    // Another build of the program than the one users run.
+    ProgramRun& program(std::string path) {
+        program_ = std::move(path);
+        return *this;
+    }
+
     // Standard input: the text, then its end.
     ProgramRun& input(std::string text) {
         input_ = std::move(text);
@@ -50,6 +56,7 @@ public:
     ProgramResult run() const;
 
 private:
+    std::string program_ = ZIDIRID_PROGRAM;
     std::vector<std::string> words_;
     std::vector<std::pair<std::string, std::string>> environment_;
     std::string input_;

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+
 #include <string>
 #include <vector>
 
@@ -171,6 +176,8 @@ TEST(ProgramTest, LoopWhoseExitReturnsEndsNormally) {
     EXPECT_EQ(result.outLines(), framed({}));
 }
 
+// The failures come from the test build of the entry, whose start-up the
+// environment makes fail; the program users run ignores those variables.
 TEST(ProgramTest, PlatformStartFailures) {
     ScriptFile script("puts ran");
     struct Case {
@@ -185,12 +192,39 @@ TEST(ProgramTest, PlatformStartFailures) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.variable);
-        ProgramResult result =
-            runProgram(ProgramRun({script.path()}).environment(c.variable, c.value));
+        ProgramResult result = runProgram(
+            ProgramRun({script.path()}).program(ZIDIRID_FAILING_START_PROGRAM).environment(c.variable, c.value));
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.err, c.err);
         EXPECT_EQ(result.outLines(), c.out);
+
+        result = runProgram(ProgramRun({script.path()}).environment(c.variable, c.value));
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.outLines(), framed({"ran"}));
     }
+    // Not even the names are in the program.
+    std::ifstream in(ZIDIRID_PROGRAM, std::ios::binary);
+    const std::string program((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(program.empty());
+    for (const Case& c : cases)
+        EXPECT_EQ(program.find(c.variable), std::string::npos) << c.variable;
+}
+
+// Started where no installation is (K5_HOME naming an empty directory),
+// the program says once where it looked for the message files; the
+// messages after that show their parameters.
+TEST(ProgramTest, WithoutAnInstallationTheMissingMessageFilesAreNamedOnce) {
+    ScriptFile script("ClientContext::global");
+    const std::string home = script.directory() + "/home";
+    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+    ProgramResult result = runProgram(ProgramRun({script.path()}).environment("K5_HOME", home));
+    EXPECT_EQ(result.status, 1);
+    const std::string said = "ERROR [001006]: No message files were found in '" + home + "/etc/message'";
+    EXPECT_NE(result.err.find(said), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find(said, result.err.find(said) + 1), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("ERROR [115001]: (no text)\n"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("(Message not available)"), std::string::npos) << result.err;
 }
 
 TEST(ProgramTest, EnvironmentChangesReachChildProcesses) {

@@ -80,10 +80,11 @@ TEST_F(Handles, NarrowingAndTheSharedParts) {
     Corporate_proxy* c = corporate.proxy();
     void* shared = c->isA(typeid(ControlledObject_proxy));
     ASSERT_NE(shared, nullptr);
-    EXPECT_EQ(shared, static_cast<ControlledObject_proxy*>(static_cast<CustomLevel_proxy*>(c)));
-    EXPECT_EQ(shared,
-              static_cast<ControlledObject_proxy*>(static_cast<CustomLevelVersion_proxy*>(c)));
-    EXPECT_EQ(shared, static_cast<ControlledObject_proxy*>(static_cast<SecurityLevel_proxy*>(c)));
+    // Through references: the proxy is there, and pointer casts through the
+    // virtual base would add null checks the compiler cannot follow.
+    EXPECT_EQ(shared, &static_cast<ControlledObject_proxy&>(static_cast<CustomLevel_proxy&>(*c)));
+    EXPECT_EQ(shared, &static_cast<ControlledObject_proxy&>(static_cast<CustomLevelVersion_proxy&>(*c)));
+    EXPECT_EQ(shared, &static_cast<ControlledObject_proxy&>(static_cast<SecurityLevel_proxy&>(*c)));
     EXPECT_TRUE(posted().empty());
 }
 

@@ -272,8 +272,9 @@ TEST_F(RepositoryClasses, TheConvertersOfControlledAction) {
         handler.clear();
         int value = -7;
         EXPECT_EQ(Controlled_tcl::actionFromName(c.text, value), c.value < 0 ? 1 : 0);
-        if (c.value >= 0)
+        if (c.value >= 0) {
             EXPECT_EQ(value, c.value);
+        }
         std::vector<int> got = numbers();
         std::reverse(got.begin(), got.end());
         EXPECT_EQ(got, c.numbers);

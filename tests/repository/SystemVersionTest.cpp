@@ -9,6 +9,7 @@
 
 #include "repository/Config.h"
 #include "repository/ConfigVersion.h"
+#include "repository/CorporateGroupVersion.h"
 #include "repository/CustomFileVersion.h"
 #include "repository/CustomLevelVersion.h"
 #include "repository/Diagram.h"

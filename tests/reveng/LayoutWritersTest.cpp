@@ -303,10 +303,11 @@ TEST_F(FreeTextsTest, CannotAddLinesOrCommandsToTheScript) {
                          at = word.find(from, at + to.size()))
                         word.replace(at, from.size(), to);
         EXPECT_EQ(wordsOf(got.calls), want);
-        if (debug)
+        if (debug) {
             EXPECT_NE(std::find(want.begin(), want.end(),
                                 std::vector<std::string>{"puts", "addClass " + nasty.className}),
                       want.end());
+        }
     }
 }
 
