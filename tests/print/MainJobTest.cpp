@@ -203,9 +203,11 @@ TEST_F(MainJob, ADiagramOrMatrixReadShortFailsTheJobAndLeavesItsOldFilesAsTheyWe
         // The other diagrams print as before.
         EXPECT_NE(result.out.find("out/ccd_Sales_Flow.ps\n"), std::string::npos) << result.out;
         ASSERT_EQ(mainJob::filesIn(out), mainJob::expectedFiles());
-        for (const auto& [name, text] : before)
-            if (name.rfind("cad_Orders.", 0) == 0)
+        for (const auto& [name, text] : before) {
+            if (name.rfind("cad_Orders.", 0) == 0) {
                 EXPECT_EQ(contents(out + "/" + name), text) << name;
+            }
+        }
     }
 }
 
