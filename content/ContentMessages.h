@@ -31,13 +31,7 @@ class ErrorMark {
 public:
     ErrorMark() : count_(currentExceptionHandler().count()) {}
 
-    bool errorsSince() const {
-        const ExceptionHandler& handler = currentExceptionHandler();
-        for (int i = count_; i < handler.count(); ++i)
-            if (handler[i]->severity() >= ERROR)
-                return true;
-        return false;
-    }
+    bool errorsSince() const { return currentExceptionHandler().hasErrorSince(count_); }
 
 private:
     int count_;

@@ -74,11 +74,7 @@ template <class T> void resolve(T*& pointer, OBID& id, T* found) {
 // errors of a load (the metrics of a font the drawable parts measure with)
 // leave what was read whole.
 inline bool readFailedSince(int first) {
-    const ExceptionHandler& handler = currentExceptionHandler();
-    for (int i = first; i < handler.count(); ++i)
-        if (handler[i]->severity() >= ERROR && handler[i]->number() / 1000 == 120)
-            return true;
-    return false;
+    return currentExceptionHandler().hasErrorSince(first, 120);
 }
 
 // The number of a part that is not finite: drawn, it would put "nan" or

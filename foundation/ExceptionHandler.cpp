@@ -149,6 +149,16 @@ void ExceptionHandler::discardFrom(int index) {
     }
 }
 
+bool ExceptionHandler::hasErrorSince(int first, int module) const {
+    for (int i = first < 0 ? 0 : first; i < count(); ++i) {
+        const Message* message = (*this)[i];
+        if (message->severity() >= ERROR && (module == 0 || message->number() / 1000 == module)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool ExceptionHandler::hasNumberSince(int number, int first) const {
     for (int i = count() - 1; i >= first && i >= 0; --i) {
         if ((*this)[i]->number() == number) {

@@ -53,6 +53,9 @@ public:
     void discardFrom(int index);
     // True when a message at index first or later has that number.
     bool hasNumberSince(int number, int first) const;
+    // True when a message at index first or later is an ERROR or worse; of
+    // the module `module` only, when one is given.
+    bool hasErrorSince(int first, int module = 0) const;
 
 private:
     void release(Message* message);

@@ -35,6 +35,12 @@ TimeInterval callTimeout(const Implementation* implementation) {
     return TimeInterval(ms / 1000, (ms % 1000) * 1000);
 }
 
+// The XDR unsigned word at p: a fragment header, an opaque's length.
+uint32_t wordAt(const unsigned char* p) {
+    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+           (static_cast<uint32_t>(p[2]) << 8) | p[3];
+}
+
 } // namespace
 
 tcp_ServerConnection::tcp_ServerConnection(Implementation* implementation, const Addr& address,
@@ -130,9 +136,7 @@ bool tcp_ServerConnection::nextRecord() {
         unsigned char header[4];
         if (!readExactly(header, 4))
             return false;
-        const uint32_t word = (static_cast<uint32_t>(header[0]) << 24) |
-                              (static_cast<uint32_t>(header[1]) << 16) |
-                              (static_cast<uint32_t>(header[2]) << 8) | header[3];
+        const uint32_t word = wordAt(header);
         // An empty fragment that does not end its record carries nothing
         // and would let a peer keep the reader busy for ever.
         if (word == 0) {
@@ -304,8 +308,7 @@ bool tcp_ServerConnection::resultsEndTheRecord() const {
     if (left < 4)
         return false;
     const unsigned char* at = record_.get() + decoder_->position();
-    const uint64_t length = (static_cast<uint64_t>(at[0]) << 24) | (static_cast<uint64_t>(at[1]) << 16) |
-                            (static_cast<uint64_t>(at[2]) << 8) | at[3];
+    const uint64_t length = wordAt(at);
     return 4 + (length + 3) / 4 * 4 == left;
 }
 

@@ -310,20 +310,12 @@ TclPrinter* calledPrinter(TclObject* object, int objc, Tcl_Obj* const objv[], in
     return printer;
 }
 
-// The native operation's answer decides, never a message left from before
-// it: -1 fails with the messages. What an operation that succeeded posted on
-// the way (the fonts an EPS print did without) is shown on the console, so
-// that it does not become the error of a later command.
+// The native operation's answer decides: -1 fails with the messages. What
+// an operation that succeeded posted on the way (the fonts an EPS print did
+// without) the method's command scope shows on the console and drops.
 template <class Operation> int resultOf(Operation operation) {
-    ExceptionHandler& handler = currentExceptionHandler();
-    const int mark = handler.count();
     if (operation() != 0)
         return TCL_ERROR;
-    if (handler.count() > mark) {
-        for (int i = handler.count() - 1; i >= mark; --i)
-            handler[i]->print();
-        handler.discardFrom(mark);
-    }
     Tcl_ResetResult(TgTclGlobs::interp);
     return TCL_OK;
 }

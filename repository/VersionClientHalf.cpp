@@ -5,12 +5,7 @@ bool imageLoaded(ORB_proxy& object) {
     ExceptionHandler& handler = currentExceptionHandler();
     const int before = handler.count();
     object.guardAccess();
-    if (object.state() != ORB_proxy::loaded)
-        return false;
-    for (int i = before; i < handler.count(); ++i)
-        if (handler[i]->severity() >= ERROR)
-            return false;
-    return true;
+    return object.state() == ORB_proxy::loaded && !handler.hasErrorSince(before);
 }
 
 ClientHalfStep clientHalfStep(Version_proxy& version) {

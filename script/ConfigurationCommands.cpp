@@ -127,10 +127,8 @@ int argsFileCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
     delete list;
     // A file that could not be made or written would hand the caller a path
     // to nothing, or to a part of the list.
-    for (int i = mark; i < handler.count(); ++i) {
-        if (handler[i]->severity() >= ERROR) {
-            return reportMessagesToTcl();
-        }
+    if (handler.hasErrorSince(mark)) {
+        return reportMessagesToTcl();
     }
     return answerPath(interp, path.fullName());
 }
