@@ -111,7 +111,7 @@ int Matrix_tcl::loadRowData(TclObject* object, int objc, Tcl_Obj* const objv[]) 
         return TCL_ERROR;
     // The wrappers made for the rows are named by nothing until the
     // variable holds them.
-    GarbageCollector::instance.hold();
+    const GarbageCollector::Hold held;
     Tcl_DString text;
     Tcl_DStringInit(&text);
     appendRows(&text, rows);
@@ -120,10 +120,7 @@ int Matrix_tcl::loadRowData(TclObject* object, int objc, Tcl_Obj* const objv[]) 
     Tcl_DStringFree(&text);
     if (!stored) {
         TclError().report();
-        GarbageCollector::instance.release();
         return TCL_ERROR;
     }
-    const int code = returnLong(result);
-    GarbageCollector::instance.release();
-    return code;
+    return returnLong(result);
 }

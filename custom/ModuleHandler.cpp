@@ -52,7 +52,7 @@ ModuleSpec* moduleOf(TclObject* member) {
     return dynamic_cast<ModuleSpec*>(member);
 }
 
-ModuleHandler::ModuleHandler() : byName_(hashString, 2) {
+ModuleHandler::ModuleHandler() : byName_(hashString, 2), deselectedByName_(hashString, 2) {
     ClientContext* context = ClientContext::global();
     if (context != nullptr && context->currentLevel() >= 1)
         path_.append(context->levelNameAt(1));
@@ -296,7 +296,7 @@ int ModuleHandler::updateSelection(int clearWarnings) {
     for (int i = 0; i < deselectedModuleSpecSet_.count(); ++i)
         discard(deselectedModuleSpecSet_[i]);
     deselectedModuleSpecSet_.clear();
-    deselectedByName_.clear();
+    deselectedByName_.clear(1);
     if (clearWarnings)
         warnings_.clear();
 
@@ -311,13 +311,14 @@ int ModuleHandler::updateSelection(int clearWarnings) {
     for (int level = 0; level <= deepest; ++level)
         definitions += static_cast<std::size_t>(levelLists_[level].count());
     joined_.reserve(definitions);
-    GarbageCollector::instance.hold();
-    for (int level = 0; level <= deepest; ++level)
-        for (int i = 0; i < levelLists_[level].count(); ++i)
-            failed |= applyModule(levelLists_[level][i]);
-    for (int i = 0; i < levelLists_[userCustomLevel].count(); ++i)
-        failed |= applyModule(levelLists_[userCustomLevel][i]);
-    GarbageCollector::instance.release();
+    {
+        const GarbageCollector::Hold held;
+        for (int level = 0; level <= deepest; ++level)
+            for (int i = 0; i < levelLists_[level].count(); ++i)
+                failed |= applyModule(levelLists_[level][i]);
+        for (int i = 0; i < levelLists_[userCustomLevel].count(); ++i)
+            failed |= applyModule(levelLists_[userCustomLevel][i]);
+    }
     for (TclObject* member : joined_)
         if (member != nullptr)
             moduleSpecSet_.append(member);
@@ -335,7 +336,8 @@ int ModuleHandler::updateSelection(int clearWarnings) {
         if (differs(byName_.find(moduleOf(old)->name()), old)) {
             deselectedModuleSpecSet_.append(old);
             left.insert(old);
-            deselectedByName_.emplace(moduleOf(old)->name().chars(), old);
+            if (!deselectedByName_.contains(moduleOf(old)->name()))
+                deselectedByName_.put(moduleOf(old)->name(), old);
         }
     }
     for (int i = 0; i < moduleSpecSet_.count(); ++i) {
@@ -366,8 +368,7 @@ int ModuleHandler::updateSelection(int clearWarnings) {
 TclObject* ModuleHandler::getModuleSpec(const String& name) const {
     if (TclObject* member = byName_.find(name))
         return member;
-    const auto left = deselectedByName_.find(name.chars());
-    return left == deselectedByName_.end() ? nullptr : left->second;
+    return deselectedByName_.find(name);
 }
 
 CVList<PathName> ModuleHandler::getFiles(const String& subdir, const String& base,

@@ -120,7 +120,7 @@ private:
     std::unordered_map<std::string, int> typeCount_;
     std::unordered_map<TclObject*, std::string> typeOf_;
     // The first module of each name among those that left the set.
-    std::unordered_map<std::string, TclObject*> deselectedByName_;
+    Dictionary<String, TclObject> deselectedByName_;
 };
 
 // The ModuleSpec part of a member of a handler's sets.

@@ -1,8 +1,9 @@
 // Metafiles: drawings kept as the list of calls that make them, in the two
 // published formats other programs open. `TEnhMetaFileDC` writes the
 // records of an enhanced metafile (EMF) as the calls are made on it and
-// ends it when closed; `windowsMetafileBits` turns an enhanced metafile into
-// the older Windows metafile (WMF) that a placeable metafile file carries.
+// ends it when closed (platform/Metafiles.cpp); `windowsMetafileBits` turns
+// an enhanced metafile into the older Windows metafile (WMF) that a
+// placeable metafile file carries (platform/WindowsMetafile.cpp).
 //
 // A recording measures like the screen it is made on, and its coordinates
 // are pixels of that screen (ScreenContext: 96 per inch). The metafile's
@@ -53,8 +54,9 @@ private:
 // nothing.
 class TEnhMetaFileDC : public DeviceContext {
 public:
-    // Recording in memory on `reference`, with no file, no description and
-    // the frame of what gets drawn.
+    // Recording in memory, with no file, no description and the frame of
+    // what gets drawn. It measures like `reference`; every screen here is
+    // the same (ScreenContext's fixed sizes), so only its type is used.
     explicit TEnhMetaFileDC(const ScreenContext& reference);
     // The same with a frame of its own, in hundredths of a millimetre.
     TEnhMetaFileDC(const ScreenContext& reference, const DeviceRect& frame);

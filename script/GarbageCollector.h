@@ -94,6 +94,15 @@ public:
     int collect();
     void hold() { ++holdCount_; }
     void release() { --holdCount_; }
+    // Holds the collector for its own lifetime: objects made meanwhile are
+    // named by nothing yet and must survive until something names them.
+    class Hold {
+    public:
+        Hold() { instance.hold(); }
+        ~Hold() { instance.release(); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    };
     bool isHeld() const { return holdCount_ != 0; }
     // Sets the interval; one below the creations counted so far starts the
     // count again and collects at once, unless the collector is held.

@@ -21,7 +21,7 @@ int fillVariable(Tcl_Obj* variable, const ORB_Sequence<T>& objects, TclClass* de
     if (Tcl_ObjSetVar2(interp, variable, nullptr, Tcl_NewObj(), TCL_LEAVE_ERR_MSG) == nullptr)
         return TclError().report();
     // The names made here are named by nothing until they are appended.
-    GarbageCollector::instance.hold();
+    const GarbageCollector::Hold held;
     int code = TCL_OK;
     for (int i = 0; i < objects.count && code == TCL_OK; ++i) {
         const String name = getObjectWrapperName(objectReference(objects.at(i)), defaultClass);
@@ -29,7 +29,6 @@ int fillVariable(Tcl_Obj* variable, const ORB_Sequence<T>& objects, TclClass* de
                            TCL_APPEND_VALUE | TCL_LIST_ELEMENT | TCL_LEAVE_ERR_MSG) == nullptr)
             code = TclError().report();
     }
-    GarbageCollector::instance.release();
     return code;
 }
 
