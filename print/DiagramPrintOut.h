@@ -26,7 +26,8 @@ public:
         return RTTI::castThrough<DiagramPrintOut, PrintOut>(this, type);
     }
 
-    // Loads the diagram for the device: 0, or -1 with messages.
+    // Loads and lays out the diagram for the device: 0, or -1 with messages
+    // that end with one naming the diagram (260048: not read whole).
     int prepare(PrintDevice& device) override;
     void relayout() override;
     // The normal font, colours included.
@@ -48,6 +49,14 @@ public:
     FontColor annotationFont;
     Graph graph;
     CompCollection* collection = nullptr;
+
+    // The diagram as the script knows it: its file version's name and its
+    // file's type as far as their images were read, else its identifier.
+    String shownName() const;
+
+private:
+    static constexpr int brokerModule = 120;
+    static constexpr int unreadMessage = 260048;
 };
 
 // The underlined form of a font, for the collections that show object names.
