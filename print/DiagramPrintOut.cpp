@@ -1,5 +1,7 @@
 #include "print/DiagramPrintOut.h"
 
+#include <cmath>
+
 #include "content/ContentMessages.h"
 #include "diagram/CompCollection.h"
 #include "foundation/ConfigurationNames.h"
@@ -71,6 +73,8 @@ int DiagramPrintOut::prepare(PrintDevice& device) {
         handler.hasErrorSince(before, brokerModule)) {
         postMessage(ERROR, unreadMessage) << shownName();
         result = -1;
+    } else if (!withinReach(collection->boundingBox())) {
+        result = -1;
     }
     if (result != 0)
         collection->unload();
@@ -91,6 +95,20 @@ String DiagramPrintOut::shownName() const {
     if (!file || file->type.length() == 0)
         return image->text;
     return image->text + " (" + file->type + ")";
+}
+
+bool DiagramPrintOut::withinReach(const FRectangle& box) const {
+    // Beyond 2^24 points a float no longer holds every whole point, so the
+    // drawing's own geometry is lost before any scale could fit it to a page.
+    constexpr double reach = 16777216.0;
+    const double edges[] = {box.x(), box.y(), static_cast<double>(box.x()) + box.width,
+                            static_cast<double>(box.y()) + box.height};
+    for (const double edge : edges)
+        if (!(std::fabs(edge) <= reach)) {
+            postMessage(ERROR, farMessage) << shownName() << edge;
+            return false;
+        }
+    return true;
 }
 
 void DiagramPrintOut::relayout() {
