@@ -262,6 +262,7 @@ TEST_F(MainJobUnderFaults, TheScriptsErrorCarriesTheMessagesOfTheFailedPrint) {
 // A late reply over TCP is waited for, however late: each time-out period
 // shows 120060, the reply 120061, and the run ends well.
 TEST_F(MainJobUnderFaults, ALateImageReplyIsWaitedForAndEveryFileIsPrinted) {
+    printClean();
     const ProgramResult result = run(R"("matching": [{"op": 0, "path": "Corp", "delay": 0.8}])");
     EXPECT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_EQ(faults("delay"), 1u);
@@ -269,7 +270,7 @@ TEST_F(MainJobUnderFaults, ALateImageReplyIsWaitedForAndEveryFileIsPrinted) {
     const auto waiting = result.out.find("Still waiting for the answer of server Corp.\n");
     EXPECT_NE(waiting, std::string::npos) << result.out;
     EXPECT_NE(result.out.find("Server Corp has answered.\n", waiting), std::string::npos) << result.out;
-    EXPECT_EQ(mainJob::filesIn(out), mainJob::expectedFiles());
+    expectWholeFiles(result, mainJob::expectedFiles());
 }
 
 } // namespace
