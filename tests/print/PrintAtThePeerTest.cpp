@@ -69,6 +69,23 @@ std::string printedText(const std::string& path) {
     return text;
 }
 
+// A qualifier's text is drawn once: read from the page, "id" on Checkout is
+// no "idid".
+TEST_F(PrintAtThePeer, AQualifierReadsOnceFromThePage) {
+    if (!ghostscriptAvailable())
+        GTEST_SKIP() << "no Ghostscript";
+    const std::string checkout =
+        fixtureRepository::id("Corp/Proj/Main/1/Analysis/Billing/states/Checkout").text().chars();
+    ok("method DiagramPrintOut::printInfoBox {po dev} {}");
+    ok("set cod [CODPrintOut new]; $cod diagram [Graph new {" + checkout + "}]");
+    const std::string path = tree / "checkout.eps";
+    EXPECT_EQ(ok("$printer printEncapsulated $cod Checkout {" + path + "} EPSI"), "");
+    const std::string text = printedText(path);
+    const auto first = text.find("id");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find("id", first + 1), std::string::npos) << text;
+}
+
 TEST_F(PrintAtThePeer, AnEPSPrintAnswersNothingAndKeepsItsScale) {
     const std::string path = tree / "orders.eps";
     ok("method DiagramPrintOut::printInfoBox {po dev} {}");
