@@ -99,13 +99,16 @@ protected:
     std::map<std::string, std::string> clean;
 };
 
-// A reply broken off on every call that matches: the call's three attempts
-// fail as a lost connection.
+// A reply broken off or unreadable on every call that matches. A look-up
+// of a class box's definition that fails so is no "there is none": like a
+// failed load of the diagram, every print of Orders fails, naming the
+// diagram as the script knows it, and keeps its old file.
 struct BrokenReply {
     const char* name;
     std::string matching;
     const char* fault;
     bool ordersOnly; // only Orders' prints fail; else the walk, before any
+    const char* message = "ERROR [120063]"; // a lost connection's
 };
 
 void PrintTo(const BrokenReply& c, std::ostream* os) {
@@ -122,19 +125,22 @@ std::vector<std::string> withoutOrders() {
 
 class MainJobWithABrokenReply : public MainJobUnderFaults, public testing::WithParamInterface<BrokenReply> {};
 
-TEST_P(MainJobWithABrokenReply, EndsTheRunWithTheLostConnectionsMessagesAndWholeFilesOnly) {
+TEST_P(MainJobWithABrokenReply, EndsTheRunWithTheFaultsMessagesAndWholeFilesOnly) {
     const BrokenReply& c = GetParam();
     printClean();
     const ProgramResult result = run(R"("matching": [)" + c.matching + "]");
     EXPECT_EQ(result.status, 1) << result.out << result.err;
-    // Three attempts, each on a fresh connection.
+    // Three attempts of a lost call, each on a fresh connection; an
+    // unreadable reply in each of Orders' four prints.
     EXPECT_GE(faults(c.fault), 3u);
-    const auto at = result.err.find("Error: ");
+    const auto at = result.err.find(c.ordersOnly ? "Error: ERROR [260048]: Orders (cad) " : "Error: ");
     ASSERT_NE(at, std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("ERROR [120063]", at), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(c.message, at), std::string::npos) << result.err;
     expectWholeFiles(result, c.ordersOnly ? withoutOrders() : std::vector<std::string>{});
     expectTheNextRunPrintsEveryFile();
 }
+
+const std::string analysis = "Corp/Proj/Main/1/Analysis";
 
 const BrokenReply brokenReplies[] = {
     // Every load of Orders is cut inside its results: its four prints fail,
@@ -144,6 +150,20 @@ const BrokenReply brokenReplies[] = {
     // The phase version's look-up is reset: the walk ends before any print.
     {"ResetDuringALevelLookUp", R"({"interface": "ConfigVersion", "op": 7, "reset_after": 20})", "reset_after",
      false},
+    // The look-up of Stock's definition in Billing.
+    {"CutReplyOfTheSystemsDefinitionLookUp",
+     R"({"interface": "SystemVersion", "op": 15, "path": ")" + analysis +
+         R"(/Billing", "name": "Stock", "cut_after": 20})",
+     "cut_after", true},
+    // Customer's: Billing has none, the phase version names its owner
+    // Parties, which holds it.
+    {"UnreadableReplyOfThePhasesDefinitionLookUp",
+     R"({"interface": "ItemFinder", "op": 2, "path": ")" + analysis + R"(", "name": "Customer", "length_lie": 8})",
+     "length_lie", true, "ERROR [120036]"},
+    {"CutReplyOfTheOwningSystemsDefinitionLookUp",
+     R"({"interface": "SystemVersion", "op": 15, "path": ")" + analysis +
+         R"(/Parties", "name": "Customer", "cut_after": 20})",
+     "cut_after", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, MainJobWithABrokenReply, testing::ValuesIn(brokenReplies),
@@ -193,57 +213,6 @@ const UnreadableReply unreadableReplies[] = {
 
 INSTANTIATE_TEST_SUITE_P(Faults, MainJobWithAnUnreadableReply, testing::ValuesIn(unreadableReplies),
                          [](const testing::TestParamInfo<UnreadableReply>& info) { return info.param.name; });
-
-// A look-up of a class box's definition whose reply is lost or cannot be
-// read is no "there is none": every print of Orders fails, naming the
-// diagram as the script knows it, and keeps its old file.
-struct BrokenLookUp {
-    const char* name;
-    std::string matching;
-    const char* fault;
-    const char* message;
-};
-
-void PrintTo(const BrokenLookUp& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class MainJobWithABrokenDefinitionLookUp : public MainJobUnderFaults,
-                                           public testing::WithParamInterface<BrokenLookUp> {};
-
-TEST_P(MainJobWithABrokenDefinitionLookUp, FailsEveryPrintOfTheClassDiagramAndKeepsItsFiles) {
-    const BrokenLookUp& c = GetParam();
-    printClean();
-    const ProgramResult result = run(R"("matching": [)" + c.matching + "]");
-    EXPECT_EQ(result.status, 1) << result.out << result.err;
-    EXPECT_GE(faults(c.fault), 1u);
-    const auto at = result.err.find("Error: ERROR [260048]: Orders (cad) ");
-    ASSERT_NE(at, std::string::npos) << result.err;
-    EXPECT_NE(result.err.find(c.message, at), std::string::npos) << result.err;
-    expectWholeFiles(result, withoutOrders());
-    expectTheNextRunPrintsEveryFile();
-}
-
-const std::string billing = "Corp/Proj/Main/1/Analysis/Billing";
-
-const BrokenLookUp brokenLookUps[] = {
-    // Stock's definition, in Billing, on a connection that is lost.
-    {"TheSystemsLookUpIsCut",
-     R"({"interface": "SystemVersion", "op": 15, "path": ")" + billing + R"(", "name": "Stock", "cut_after": 20})",
-     "cut_after", "ERROR [120063]"},
-    // Customer's: Billing has none, the phase names its owner Parties.
-    {"ThePhasesLookUpCannotBeRead",
-     R"({"interface": "ItemFinder", "op": 2, "path": "Corp/Proj/Main/1/Analysis", "name": "Customer", )"
-     R"("length_lie": 8})",
-     "length_lie", "ERROR [120036]"},
-    {"TheOwningSystemsLookUpIsCut",
-     R"({"interface": "SystemVersion", "op": 15, "path": "Corp/Proj/Main/1/Analysis/Parties", "name": "Customer", )"
-     R"("cut_after": 20})",
-     "cut_after", "ERROR [120063]"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Faults, MainJobWithABrokenDefinitionLookUp, testing::ValuesIn(brokenLookUps),
-                         [](const testing::TestParamInfo<BrokenLookUp>& info) { return info.param.name; });
 
 // The error the example ends with is the failed print's, messages and all,
 // newest first: the print's, that names the diagram as the script knows it,
