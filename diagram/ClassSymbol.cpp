@@ -121,7 +121,9 @@ int ClassSymbol::showMatrix() {
     if (name.length() == 0 || !classes)
         return 0;
     // Without a definition to read a symbol that holds none stays without.
-    const Matrix found = classes->matrixToLoad(name);
+    Matrix found;
+    if (classes->matrixToLoad(name, found) != 0)
+        return -1;
     if ((hasMatrix() || !found.isNil()) && classes->load(&matrix(), found) != 0)
         return -1;
     showMatrixTexts();

@@ -144,24 +144,35 @@ DiagramInfo* DiagramCollection::acquire(FIMatrix* editor, const String& classNam
 }
 
 int DiagramCollection::load(FIMatrix* editor, const String& className) {
-    return load(editor, matrixToLoad(className));
+    Matrix found;
+    if (matrixToLoad(className, found) != 0)
+        return -1;
+    return load(editor, found);
 }
 
-Matrix DiagramCollection::matrixToLoad(const String& className) {
-    Matrix matrix;
+int DiagramCollection::matrixToLoad(const String& className, Matrix& found) {
+    ExceptionHandler& handler = currentExceptionHandler();
+    const int mark = handler.count();
+    // A look-up whose reply was lost or unreadable answers nil too; that is
+    // no "there is none", and the next one would ask a failing server again.
+    const auto failed = [&] { return handler.hasErrorSince(mark); };
+    found = Matrix();
     if (DiagramInfo* known = entries.find(className))
-        matrix = known->matrix;
-    if (matrix.isNil())
-        matrix = findMatrix(className);
-    if (matrix.isNil() && !phaseVersion.isNil() && !configVersion.isNil() && !systemVersion.isNil()) {
+        found = known->matrix;
+    if (found.isNil())
+        found = findMatrix(className);
+    if (found.isNil() && !failed() && !phaseVersion.isNil() && !configVersion.isNil() && !systemVersion.isNil()) {
         const WorkItem definition = phaseVersion->findDefinition(className, itemType, configVersion);
-        if (!definition.isNil()) {
+        if (!definition.isNil() && !failed()) {
             const SystemVersion owner(ORB_object(definition->owner.proxy()));
-            if (!owner.isNil())
-                matrix = matrixOf(owner->findFileVersion(className, fileType));
+            if (!owner.isNil() && !failed())
+                found = matrixOf(owner->findFileVersion(className, fileType));
         }
     }
-    return matrix;
+    if (!failed())
+        return 0;
+    found = Matrix();
+    return -1;
 }
 
 int DiagramCollection::load(FIMatrix* editor, const Matrix& found) {

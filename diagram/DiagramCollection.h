@@ -56,8 +56,9 @@ public:
     // failed; a class without one leaves the editor empty and answers 0.
     int load(FIMatrix* editor, const String& className);
     // The two halves of `load`: the class definition it would read (nil
-    // when there is none), then the read of what was found.
-    Matrix matrixToLoad(const String& className);
+    // when there is none; 0, or -1 with the messages when a look-up
+    // failed), then the read of what was found.
+    int matrixToLoad(const String& className, Matrix& found);
     int load(FIMatrix* editor, const Matrix& found);
     int finish(DiagramInfo* info);
     void clear();

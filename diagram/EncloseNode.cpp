@@ -9,6 +9,7 @@
 #include "diagram/STDCompCollection.h"
 #include "diagram/StateRegion.h"
 #include "graphics/GrNode.h"
+#include "graphics/GrRoundedRectangle.h"
 
 namespace {
 
@@ -356,7 +357,10 @@ int EncloseNode::contains(const FPoint& point) {
     const FRectangle r = rect();
     const float h0 = compartmentLineY() - r.origin.y;
     const FRectangle inner(r.origin + FPoint(frameBand, h0), r.width - 2 * frameBand, r.height - frameBand - h0);
-    return inner.contains(point) ? 0 : 1;
+    // Rounded as the outline is: a point in a corner of the body between
+    // the two curves is on the frame.
+    const float radius = Gr4Segment::radiusFor(inner.width, inner.height);
+    return GrRoundedRectangle::roundedContains(inner, radius, point) ? 0 : 1;
 }
 
 FPoint EncloseNode::borderPoint(const FLineSegment& segment) {

@@ -17,4 +17,7 @@ public:
 
     // A fifth of the smaller side.
     float cornerRadius = 0;
+
+    // The corner radius of a rectangle of that size.
+    static float radiusFor(float width, float height);
 };

@@ -41,8 +41,11 @@ GrQualAssoc::GrQualAssoc(GrPicture* picture)
 void GrQualAssoc::draw() {
     GrCadAssoc::draw();
     qualifierBox.setPen(pen);
-    qualifierBox.draw();
-    if (qualifierText)
+    // Drawn twice, a text would read twice to whoever extracts it ("idid").
+    const auto drawnByPicture = [this](const GrObject& part) { return picture && part.picture == picture; };
+    if (!drawnByPicture(qualifierBox))
+        qualifierBox.draw();
+    if (qualifierText && !drawnByPicture(*qualifierText))
         qualifierText->draw();
 }
 

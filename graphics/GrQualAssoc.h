@@ -11,8 +11,8 @@ class GrQualAssoc : public GrCadAssoc {
 public:
     explicit GrQualAssoc(GrPicture* picture);
 
-    // The box and the qualifier text are drawn here and, as objects of the
-    // picture, again on their own.
+    // The box and the qualifier text are drawn here unless the line's
+    // picture lists them and so draws them on its own: each once.
     void draw() override;
     void relayout() override;
     // Show also gives the box the line's pen.

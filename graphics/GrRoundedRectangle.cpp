@@ -14,13 +14,17 @@ const FAngle& quarterTurns(int quarters) {
 } // namespace
 
 bool GrRoundedRectangle::contains(const FPoint& point) const {
+    return roundedContains(rectangle, cornerRadius, point);
+}
+
+bool GrRoundedRectangle::roundedContains(const FRectangle& rectangle, float radius, const FPoint& point) {
     if (!rectangle.contains(point))
         return false;
     const float x = rectangle.x();
     const float y = rectangle.y();
     const float w = rectangle.width;
     const float h = rectangle.height;
-    const float r = cornerRadius;
+    const float r = radius;
     if (FRectangle(FPoint(x + r, y), w - 2 * r, h).contains(point) ||
         FRectangle(FPoint(x, y + r), w, h - 2 * r).contains(point))
         return true;

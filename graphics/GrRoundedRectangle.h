@@ -18,4 +18,8 @@ public:
     // The point itself when inside, else an edge end for a point in a
     // corner square beside the arc.
     FPoint snapToCorner(const FPoint& point) const;
+
+    // Whether the rectangle with its corners rounded off by the radius
+    // holds the point; the shape's own test, for areas that are no shape.
+    static bool roundedContains(const FRectangle& rectangle, float radius, const FPoint& point);
 };

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "graphics/Brush.h"
+#include "graphics/FRectangle.h"
 #include "graphics/FontColor.h"
 #include "graphics/Pen.h"
 #include "print/PrintOut.h"
@@ -26,7 +27,9 @@ public:
         return RTTI::castThrough<DiagramPrintOut, PrintOut>(this, type);
     }
 
-    // Loads the diagram for the device: 0, or -1 with messages.
+    // Loads and lays out the diagram for the device: 0, or -1 with messages
+    // that end with one naming the diagram (260048: not read whole; 260049:
+    // a drawing that reaches farther than a page can show).
     int prepare(PrintDevice& device) override;
     void relayout() override;
     // The normal font, colours included.
@@ -48,6 +51,18 @@ public:
     FontColor annotationFont;
     Graph graph;
     CompCollection* collection = nullptr;
+
+    // The diagram as the script knows it: its file version's name and its
+    // file's type as far as their images were read, else its identifier.
+    String shownName() const;
+
+private:
+    static constexpr int brokerModule = 120;
+    static constexpr int unreadMessage = 260048;
+    static constexpr int farMessage = 260049;
+
+    // Whether a page can show the drawing's extent; 260049 when not.
+    bool withinReach(const FRectangle& box) const;
 };
 
 // The underlined form of a font, for the collections that show object names.

@@ -2,8 +2,8 @@
 #include "print/RealSetting.h"
 
 #include "foundation/ConfigurationNames.h"
+#include "foundation/ExceptionHandler.h"
 #include "foundation/K5UBEnvironment.h"
-#include "foundation/Message.h"
 
 #include <cfloat>
 #include <cmath>
@@ -13,15 +13,17 @@
 
 namespace {
 
-const char* builtInDefault(const char* name) {
-    for (const K5Default* d = builtInDefaults; d->name; ++d)
-        if (std::string(d->name) == name)
-            return d->value;
-    return "0";
-}
-
 bool finiteAsFloat(double value) {
     return std::isfinite(value) && std::fabs(value) <= FLT_MAX;
+}
+
+// The built-in default of the variable as text, or null when it has none
+// that a float holds.
+const char* usableDefault(const char* name) {
+    for (const K5Default* d = builtInDefaults; d->name; ++d)
+        if (std::string(d->name) == name)
+            return finiteAsFloat(std::atof(d->value)) ? d->value : nullptr;
+    return nullptr;
 }
 
 } // namespace
@@ -33,10 +35,16 @@ double realSetting(const char* name, double absent) {
     const double value = var->realValue();
     if (finiteAsFloat(value))
         return value;
-    const char* fallback = builtInDefault(name);
+    const char* standard = usableDefault(name);
+    const double used = standard ? std::atof(standard) : absent;
+    // Read again for every print, it would otherwise repeat itself.
     static std::set<std::string> warned;
-    if (warned.insert(std::string(name) + "=" + var->value.chars()).second)
-        (warningMessage(260017) << name << var->value << fallback).print();
-    const double standard = std::atof(fallback);
-    return finiteAsFloat(standard) ? standard : 0;
+    if (warned.insert(std::string(name) + "=" + var->value.chars()).second) {
+        Message& warning = postMessage(WARNING, 260017) << name << var->value;
+        if (standard)
+            warning << standard;
+        else
+            warning << used;
+    }
+    return used;
 }

@@ -6,6 +6,7 @@
 
 // The value of the variable `name` read as a number, or `absent` when it is
 // not set. A value that is not finite as a float ("nan", "inf", "1e308")
-// gives the built-in default of the variable instead, after WARNING 260017
-// (the variable, its value, the default) on standard error, once per value.
+// gives the variable's built-in default instead (`absent` for a variable
+// that has none, as though it were not set), after WARNING 260017 (the
+// variable, its value, the number used) posted once per variable and value.
 double realSetting(const char* name, double absent);

@@ -34,7 +34,8 @@ TclObject* TclStdCtor::create(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
     ExceptionHandler& handler = currentExceptionHandler();
     int mark = handler.setMark();
     TclObject* object = factory_(cls, objc, objv);
-    if (handler.count() > mark) {
+    // A warning (a setting replaced by its default) leaves the object made.
+    if (handler.hasErrorSince(mark)) {
         if (object != nullptr) {
             TclObject::destroy(object);
         }
@@ -95,7 +96,7 @@ int TclStdCtor::makeObject(ClientData clientData, Tcl_Interp* interp, int objc,
     ExceptionHandler& handler = currentExceptionHandler();
     int mark = handler.setMark();
     TclObject* object = ctor->factory()(cls, words.count(), words.words());
-    if (object != nullptr && handler.count() == mark) {
+    if (object != nullptr && !handler.hasErrorSince(mark)) {
         Tcl_SetObjResult(interp, object->nameObj());
         return TCL_OK;
     }

@@ -15,7 +15,7 @@ public:
     ~TclStdCtor() override;
 
     // The factory's object, promoted by the class's selfPromoter; null when
-    // the factory made none or posted messages.
+    // the factory made none or posted an error.
     TclObject* create(TclClass* cls, int objc, Tcl_Obj* const objv[]) override;
     TclCtor* cloneFor(TclClass* cls) override;
 

@@ -289,6 +289,37 @@ TEST_F(ClassDiagramAtThePeer, ReadsOfClassesWithoutDefinitionOrWithoutAPlace) {
     }
 }
 
+// A look-up that cannot be read is no "there is none": the read fails with
+// the broker's message, leaves the editor as it was and asks nothing further.
+TEST_F(ClassDiagramAtThePeer, AReadWhoseLookUpFailsAsksNoFurther) {
+    start(R"("matching": [{"interface": "SystemVersion", "op": 15, "path": ")" + billing +
+          R"(", "name": "Stock", "length_lie": 8}, {"interface": "ItemFinder", "op": 2, "path": ")" + phase +
+          R"(", "name": "Customer", "length_lie": 8}])");
+    struct Case {
+        const char* className;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        // Stock's in Billing.
+        {"Stock", {"SystemVersion 15 " + billing}},
+        // Customer's: Billing has none, the phase version's cannot be read.
+        {"Customer", {"SystemVersion 15 " + billing, "ItemFinder 2 " + phase}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className);
+        auto d = collection();
+        CountingEditor editor;
+        editor.matrix = Matrix(ORB_object(fixtureRepository::id(billing + "/Stock")));
+        const size_t before = repositoryCalls().size();
+        currentExceptionHandler().clear();
+        EXPECT_EQ(d->load(&editor, c.className), -1);
+        EXPECT_EQ(editor.unloads, 0);
+        EXPECT_EQ(callsFrom(before), c.calls);
+        EXPECT_TRUE(currentExceptionHandler().hasNumberSince(120036, 0));
+        currentExceptionHandler().clear();
+    }
+}
+
 TEST_F(ClassDiagramAtThePeer, TheUmlLayoutOfOrders) {
     auto c = laidOut("UML");
     auto* rake = rttiCast<RakeNode>(at(c->nodes, "nodes/N5"));

@@ -211,6 +211,43 @@ TEST_F(StateNodes, SeparatorsComeFromTheRegions) {
     }
 }
 
+// A super state is hit on its name compartment and on a band of 6 along the
+// sides and bottom of its body, which follows the rounded corners; what lies
+// inside the band stays reachable. Its outline's corner radius is 40, the
+// inner one's 37.6.
+TEST_F(StateNodes, ASuperStateIsHitOnItsFrameOnly) {
+    EncloseNode* s = superState({});
+    ASSERT_TRUE(s);
+    ASSERT_FLOAT_EQ(s->bodyRect().y(), 25.0f);
+    ASSERT_FLOAT_EQ(s->cornerRadius(), 40.0f);
+    struct Case {
+        FPoint point;
+        int hit;
+    };
+    for (const Case& c : {
+             // In the bottom corners between the two curves.
+             Case{{14, 211}, 1},
+             Case{{186, 211}, 1},
+             // In the top corners of the body, below the compartment line.
+             Case{{8, 28}, 1},
+             Case{{192, 28}, 1},
+             Case{{100, 100}, 0},  // the middle of the body
+             Case{{6.5f, 100}, 0}, // inside the band, beside a straight side
+             Case{{100, 218.5f}, 0},
+             Case{{30, 200}, 0},   // inside the inner curve
+             Case{{3, 100}, 1},    // 3 inside the left side
+             Case{{197, 100}, 1},
+             Case{{100, 222}, 1},  // the bottom band
+             Case{{100, 10}, 1},   // the name compartment
+             // Beyond the outline's own curve, inside its rectangle.
+             Case{{6.5f, 218.5f}, 0},
+             Case{{250, 100}, 0},
+         }) {
+        SCOPED_TRACE(RecordingDevice::text(c.point));
+        EXPECT_EQ(s->contains(c.point), c.hit);
+    }
+}
+
 TEST_F(StateNodes, RegionsFollowTheSuperState) {
     EncloseNode* s = superState({{{0, 25}, 200, 100}, {{0, 125}, 200, 100}});
     ASSERT_TRUE(s);

@@ -175,19 +175,35 @@ TEST_F(QualifierTest, TheFirstVertexMovesTheAttachPointAndFollowsTheBox) {
     EXPECT_EQ(line->attachPoint, FPoint(200, 200));
 }
 
-TEST_F(QualifierTest, TheBoxAndTextAreDrawnWithTheLineAndRefittedOnRelayout) {
+TEST_F(QualifierTest, TheBoxAndTextAreDrawnOnceWithTheLineAndRefittedOnRelayout) {
     auto line = make<GrQualAssoc>({FPoint(50, 50), FPoint(200, 50)});
     line->setQualifierText(text("ab"));
     line->show();
     EXPECT_EQ(line->qualifierBox.visible, 1);
     EXPECT_EQ(line->qualifierText->visible, 1);
     EXPECT_EQ(line->qualifierBox.pen, &pen);
+    const std::vector<std::string> drawn = {"drawLines [86,50 200,50] " + RecordingDevice::text(pen),
+                                            "drawRectangle 50,38 36x24 " + RecordingDevice::text(pen),
+                                            "drawString 53,"};
+    const auto expectDrawn = [&] {
+        ASSERT_EQ(device.calls.size(), drawn.size());
+        for (size_t i = 0; i < drawn.size(); ++i)
+            EXPECT_EQ(device.calls[i].rfind(drawn[i], 0), 0u) << device.calls[i];
+    };
+    // The picture lists the box and the text and draws them on their own.
+    device.calls.clear();
+    picture.drawAll();
+    expectDrawn();
+    // Of another picture, the line draws them.
+    GrPicture other;
+    other.setDevice(&device);
+    line->qualifierBox.setPicture(&other);
+    line->qualifierText->setPicture(&other);
     device.calls.clear();
     line->draw();
-    ASSERT_EQ(device.calls.size(), 3u);
-    EXPECT_EQ(device.calls[0], "drawLines [86,50 200,50] " + RecordingDevice::text(pen));
-    EXPECT_EQ(device.calls[1], "drawRectangle 50,38 36x24 " + RecordingDevice::text(pen));
-    EXPECT_EQ(device.calls[2].rfind("drawString 53,", 0), 0u) << device.calls[2];
+    expectDrawn();
+    line->qualifierBox.setPicture(&picture);
+    line->qualifierText->setPicture(&picture);
 
     device.metrics.charWidth = 20;
     line->relayout();

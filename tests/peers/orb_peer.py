@@ -62,7 +62,8 @@ information reply first, a second datagram) is written to the journal as
 one line with "event": "fault", "fault" (its name) and "index" (the call).
 The scenario's "matching" list gives behaviours by what a call is in place
 of its number: [{"interface", "op", "path" (the target's fixture path),
-"nth" (only the nth call that matches; every one when absent),
+"name" (the text the arguments start with, such as the name a look-up is
+given), "nth" (only the nth call that matches; every one when absent),
 BEHAVIOUR...}, ...]: the first entry that takes the call gives its
 behaviour. The scenario's "close_on_accept": true has the TCP server close every
 connection as soon as it has accepted it, before reading anything.
@@ -110,6 +111,15 @@ def fragment_text(fragments):
     """Fragment lengths joined by ",", the last fragment of a record marked
     with "*"."""
     return ",".join("%d%s" % (length, "*" if last else "") for length, last in fragments)
+
+
+def first_text(entry):
+    """The text the call's arguments start with, or None when they do not
+    start with one."""
+    try:
+        return orbwire.Unpacker(bytes.fromhex(entry.get("args_hex", ""))).string()
+    except (DecodeError, ValueError):
+        return None
 
 
 class Journal:
@@ -164,6 +174,8 @@ class Peer:
                        for key, field in (("interface", "interface"), ("op", "op"),
                                           ("path", "target_path"))):
                     continue
+                if "name" in match and match["name"] != first_text(entry):
+                    continue
                 seen = self.matches.get(number, 0) + 1
                 self.matches[number] = seen
                 if chosen is None and match.get("nth", seen) == seen:
@@ -171,7 +183,7 @@ class Peer:
         if chosen is None:
             return behaviour
         return {key: value for key, value in chosen.items()
-                if key not in ("interface", "op", "path", "nth")}
+                if key not in ("interface", "op", "path", "name", "nth")}
 
     # What to answer ---------------------------------------------------------
 

@@ -158,6 +158,19 @@ class MatchingBehaviours(unittest.TestCase):
         other = {"interface": "Project", "op": 0, "target_path": "Corp/Proj"}
         self.assertEqual(peer.matched_behaviour(other, {"n": 1}), {"n": 1})
 
+    def test_by_the_text_the_arguments_start_with(self):
+        import orb_peer
+        peer = orb_peer.Peer({"matching": [{"op": 2, "name": "Stock", "cut_after": 5}]}, None)
+        def look_up(*words):
+            packer = orbwire.Packer()
+            for word in words:
+                packer.string(word)
+            return {"op": 2, "args_hex": packer.bytes().hex()}
+        self.assertEqual(peer.matched_behaviour(look_up("Stock", "cdm"), {}), {"cut_after": 5})
+        self.assertEqual(peer.matched_behaviour(look_up("Stocks", "cdm"), {}), {})
+        self.assertEqual(peer.matched_behaviour({"op": 2, "args_hex": "0000"}, {}), {})
+        self.assertEqual(peer.matched_behaviour({"op": 2}, {}), {})
+
 
 class FileData(unittest.TestCase):
     def test_chunk_headers(self):

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 namespace {
 
@@ -66,6 +67,23 @@ std::string printedText(const std::string& path) {
         text.append(buffer, n);
     pclose(pipe);
     return text;
+}
+
+// A qualifier's text is drawn once: read from the page, "id" on Checkout is
+// no "idid".
+TEST_F(PrintAtThePeer, AQualifierReadsOnceFromThePage) {
+    if (!ghostscriptAvailable())
+        GTEST_SKIP() << "no Ghostscript";
+    const std::string checkout =
+        fixtureRepository::id("Corp/Proj/Main/1/Analysis/Billing/states/Checkout").text().chars();
+    ok("method DiagramPrintOut::printInfoBox {po dev} {}");
+    ok("set cod [CODPrintOut new]; $cod diagram [Graph new {" + checkout + "}]");
+    const std::string path = tree / "checkout.eps";
+    EXPECT_EQ(ok("$printer printEncapsulated $cod Checkout {" + path + "} EPSI"), "");
+    const std::string text = printedText(path);
+    const auto first = text.find("id");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find("id", first + 1), std::string::npos) << text;
 }
 
 TEST_F(PrintAtThePeer, AnEPSPrintAnswersNothingAndKeepsItsScale) {
@@ -340,5 +358,55 @@ TEST_P(ShortLoadPrint, FailsWithTheLoadsMessagesAndLeavesEveryOldOutputAsItWas) 
 
 INSTANTIATE_TEST_SUITE_P(Orders, ShortLoadPrint, ::testing::ValuesIn(shortAnswers),
                          [](const ::testing::TestParamInfo<ShortAnswer>& info) { return info.param.name; });
+
+// A node the server places finitely but absurdly far: no page can show the
+// drawing, so every print of it is refused, naming the diagram, before it
+// writes anything.
+struct FarNode {
+    const char* name;
+    const char* field;
+    double value;
+};
+
+void PrintTo(const FarNode& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FarNodePrint : public PrintAtThePeer, public ::testing::WithParamInterface<FarNode> {
+protected:
+    std::string peerScenario() const override {
+        std::ostringstream value;
+        value << GetParam().value;
+        return R"("repository": {"data": [[")" + ordersPath + R"(/nodes/N2", ")" + GetParam().field + R"(", )" +
+               value.str() + "]]}";
+    }
+};
+
+TEST_P(FarNodePrint, IsRefusedAndLeavesEveryOldOutputAsItWas) {
+    PrinterTableFixture printers;
+    printers.writeOfficeTable();
+    ok("$printer id Office");
+    ok("method DiagramPrintOut::printInfoBox {po dev} {}");
+    for (const char* format : {"NONE", "EPSI", "WMF", "EMF"}) {
+        SCOPED_TRACE(format);
+        const std::string path = tree.write(std::string("Orders.") + format, "old contents\n");
+        const std::vector<int> got = fails("$printer printEncapsulated $po Orders {" + path + "} " + format);
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got[0], 260049);
+        EXPECT_EQ(readWholeFile(path), "old contents\n");
+        EXPECT_EQ(ok("$po scale 1"), "") << "nothing left to fail the next command";
+    }
+    EXPECT_TRUE(printers.spooled().empty());
+    for (const auto& entry : std::filesystem::directory_iterator(tree.path()))
+        EXPECT_EQ(entry.path().filename().string().rfind("Orders.", 0), 0u) << entry.path();
+}
+
+const FarNode farNodes[] = {
+    {"NearTheLargestFloat", "x", 3.4e38},
+    {"FarAboveTheOrigin", "y", -1e30},
+};
+
+INSTANTIATE_TEST_SUITE_P(Orders, FarNodePrint, ::testing::ValuesIn(farNodes),
+                         [](const ::testing::TestParamInfo<FarNode>& info) { return info.param.name; });
 
 } // namespace
