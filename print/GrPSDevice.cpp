@@ -159,6 +159,14 @@ void GrPSDevice::Extent::add(double x, double y) {
     ury = std::max(ury, y);
 }
 
+void GrPSDevice::Extent::cutTo(const Extent& other) {
+    llx = std::max(llx, other.llx);
+    lly = std::max(lly, other.lly);
+    urx = std::min(urx, other.urx);
+    ury = std::min(ury, other.ury);
+    empty = empty || other.empty || llx > urx || lly > ury;
+}
+
 void GrPSDevice::toPoints(double x, double y, double& px, double& py) const {
     const double z = zoom;
     if (landscape) {
@@ -182,12 +190,8 @@ void GrPSDevice::markInk(double x0, double y0, double x1, double y1, double padX
     toPoints(std::max(x0, x1) + padX, std::max(y0, y1) + padY, px, py);
     mark.add(px, py);
     if (!clips.empty()) {
-        const Extent& clip = clips.back();
-        mark.llx = std::max(mark.llx, clip.llx);
-        mark.lly = std::max(mark.lly, clip.lly);
-        mark.urx = std::min(mark.urx, clip.urx);
-        mark.ury = std::min(mark.ury, clip.ury);
-        if (clip.empty || mark.llx > mark.urx || mark.lly > mark.ury)
+        mark.cutTo(clips.back());
+        if (mark.empty)
             return;
     }
     ink.add(mark.llx, mark.lly);
@@ -703,14 +707,8 @@ void GrPSDevice::clip(const FRectangle& r) {
     area.add(px, py);
     toPoints(r.x() + r.width, r.y() + r.height, px, py);
     area.add(px, py);
-    if (!clips.empty()) {
-        const Extent& outer = clips.back();
-        area.llx = std::max(area.llx, outer.llx);
-        area.lly = std::max(area.lly, outer.lly);
-        area.urx = std::min(area.urx, outer.urx);
-        area.ury = std::min(area.ury, outer.ury);
-        area.empty = outer.empty || area.llx > area.urx || area.lly > area.ury;
-    }
+    if (!clips.empty())
+        area.cutTo(clips.back());
     clips.push_back(area);
 }
 

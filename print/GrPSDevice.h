@@ -114,6 +114,8 @@ private:
         double llx = 0, lly = 0, urx = 0, ury = 0;
         bool empty = true;
         void add(double x, double y);
+        // What lies inside `other` as well.
+        void cutTo(const Extent& other);
     };
     // A point in drawing units under the current transformation.
     void toPoints(double x, double y, double& px, double& py) const;

@@ -3,14 +3,7 @@
 // box included, and the preview shows that box; the Windows-1252
 // characters of the texts print as themselves; and a print leaves nothing
 // behind that changes the next one.
-#include "print/PrintClasses.h"
-#include "repository/tcl/RepositoryClasses.h"
-
-#include "foundation/ConfigurationNames.h"
-#include "foundation/ExceptionHandler.h"
-#include "tests/content/ContentAtThePeer.h"
-#include "tests/orb/OrbTclFixture.h"
-#include "tests/print/PrintTestSupport.h"
+#include "tests/print/PrintAtThePeer.h"
 #include "tests/support/PrinterTable.h"
 
 #include <regex>
@@ -77,22 +70,12 @@ std::string withoutDate(std::string text) {
     return std::regex_replace(text, std::regex("%%CreationDate: [^\n]*\n"), "");
 }
 
-class PlaceableEps : public OrbTclFixture<ContentAtThePeer> {
+class PlaceableEps : public PrintAtThePeer {
 protected:
     void SetUp() override {
-        OrbTclFixture<ContentAtThePeer>::SetUp();
-        for (const K5Default* d = builtInDefaults; d->name; ++d)
-            configuration.set(d->name, d->value, K5_RW);
-        useInstallation(ZIDIRID_SOURCE_DIR, false);
-        registerRepositoryClasses();
-        registerPrintClasses();
-        start("");
-        ok("set printer [Printer new]; set ::infoText {}");
+        PrintAtThePeer::SetUp();
+        ok("set ::infoText {}");
         ok(infoBox);
-    }
-    void TearDown() override {
-        eval("catch {$po delete}; catch {$printer delete}");
-        OrbTclFixture<ContentAtThePeer>::TearDown();
     }
 
     // The print-out `po` of the fixture diagram at `path`.
@@ -108,8 +91,6 @@ protected:
         EXPECT_EQ(ok("$printer printEncapsulated $po Doc {" + path + "} EPSI"), "");
         return path;
     }
-
-    TestTree tree;
 };
 
 TEST_F(PlaceableEps, EveryMarkLiesInTheBoundingBoxAndThePreviewShowsIt) {
