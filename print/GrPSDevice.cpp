@@ -216,13 +216,12 @@ void GrPSDevice::markJoin(const FPoint& a, const FPoint& b, const FPoint& c, dou
     markInk(x, y, x, y, 0, 0);
 }
 
-void GrPSDevice::markStroke(const std::vector<FPoint>& points, bool closed, const Pen& pen) {
+void GrPSDevice::markStroke(const std::vector<FPoint>& points, const Pen& pen) {
     const double half = halfWidth(pen);
     const std::size_t n = points.size();
-    const std::size_t segments = closed ? n : (n > 0 ? n - 1 : 0);
-    for (std::size_t i = 0; i < segments; ++i) {
+    for (std::size_t i = 0; i + 1 < n; ++i) {
         const FPoint& a = points[i];
-        const FPoint& b = points[(i + 1) % n];
+        const FPoint& b = points[i + 1];
         const double length = std::hypot(b.x - a.x, b.y - a.y);
         if (length == 0)
             continue;
@@ -230,8 +229,8 @@ void GrPSDevice::markStroke(const std::vector<FPoint>& points, bool closed, cons
         markInk(a.x, a.y, b.x, b.y, std::fabs(b.y - a.y) / length * half,
                 std::fabs(b.x - a.x) / length * half);
     }
-    for (std::size_t i = closed ? 0 : 1; i + (closed ? 0 : 1) < n; ++i)
-        markJoin(points[(i + n - 1) % n], points[i], points[(i + 1) % n], half);
+    for (std::size_t i = 1; i + 1 < n; ++i)
+        markJoin(points[i - 1], points[i], points[i + 1], half);
 }
 
 void GrPSDevice::markText(const FPoint& at, const SubString& text) {
@@ -546,7 +545,7 @@ void GrPSDevice::drawLine(const FPoint& from, const FPoint& to, const Pen& pen) 
     if (!startOutline(pen))
         return;
     write(Line{}.fixed(from.x).fixed(from.y).fixed(to.x).fixed(to.y).end("DrawLine"));
-    markStroke({from, to}, false, pen);
+    markStroke({from, to}, pen);
 }
 
 void GrPSDevice::writePoints(const CVList<FPoint>& points, const char* procedure) {
@@ -563,7 +562,7 @@ void GrPSDevice::drawLines(const CVList<FPoint>& points, const Pen& pen) {
     if (!startOutline(pen))
         return;
     writePoints(points, "DrawLines");
-    markStroke(pointsOf(points), false, pen);
+    markStroke(pointsOf(points), pen);
 }
 
 void GrPSDevice::drawPoint(const FPoint& point, const Pen& pen) {
@@ -601,7 +600,7 @@ void GrPSDevice::drawSegments(const CVList<FLineSegment>& segments, const Pen& p
     line.word("]").integer(segments.count());
     write(line.end("DrawSegments"));
     for (int i = 0; i < segments.count(); ++i)
-        markStroke({segments[i]->start, segments[i]->end}, false, pen);
+        markStroke({segments[i]->start, segments[i]->end}, pen);
 }
 
 void GrPSDevice::drawString(const FPoint& at, const SubString& text, const FontSpec& font,

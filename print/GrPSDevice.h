@@ -5,6 +5,9 @@
 // are written only when they change on the page. Text is measured with
 // `CompPSFont`, so it prints as large as it shows on the screen.
 //
+// The bounding box of a one-page document holds every mark the device
+// made, as far as the metric files and PostScript's default joins tell.
+//
 // Numbers are written in the C convention whatever the process locale.
 // The device never opens or closes its stream.
 #pragma once
@@ -125,9 +128,9 @@ private:
     // The mitre of the join at b of the lines from a and to c, if it has
     // one.
     void markJoin(const FPoint& a, const FPoint& b, const FPoint& c, double half);
-    // The ink of a stroke through `points` with the pen's width: butt ends
-    // and mitred joins, as PostScript draws them by default.
-    void markStroke(const std::vector<FPoint>& points, bool closed, const Pen& pen);
+    // The ink of an open stroke through `points` with the pen's width: butt
+    // ends and mitred joins, as PostScript draws them by default.
+    void markStroke(const std::vector<FPoint>& points, const Pen& pen);
     void markText(const FPoint& at, const SubString& text);
 
     // Since the document began.
