@@ -3,7 +3,9 @@
 # as a PostScript printer document (.ps), as Encapsulated PostScript with a
 # preview (.eps) and as Windows metafiles (.wmf, .emf). The files go into
 # the folder the first argument names, else out/ in the current directory;
-# each is named after the diagram's type and name. The script prints each
+# each is named after the diagram's type and name. Every page has an
+# information box; the EPS files are upright, whichever way the printer
+# documents are turned. The script prints each
 # path it writes; when a print fails it goes on with the others and ends
 # with the first failure's error.
 set folder [expr {[llength $argv] > 0 ? [lindex $argv 0] : "out"}]
@@ -21,10 +23,33 @@ foreach version [$system allFileVersions] {
     puts "file version [$version text] ([[$version file] type])"
 }
 
-# Every page asks the device for its size; the box draws nothing, so the
-# document's bounding box is the drawing's.
+# Every page gets an information box below the drawing: the diagram's name
+# and type (the print-out's title), the system and configuration version,
+# the date, and the page of the pages. The device is at zoom 1 from the
+# sheet's corner; a landscape sheet's drawing runs along its height.
+set infoBox(system) "System [$system text]   Configuration [$config text]"
+set infoBox(date) [clock format [clock seconds] -format %Y-%m-%d]
 method DiagramPrintOut::printInfoBox {po dev} {
-    $dev width
+    global infoBox
+    set w [$dev width]
+    set h [$dev height]
+    if {[$po landscape]} {
+        lassign [list $h $w] w h
+    }
+    set m [$po margin]
+    set left $m
+    set right [expr {$w - $m}]
+    set top [expr {$h - [$po infoBoxSize]}]
+    set bottom [expr {$h - $m}]
+    foreach {x1 y1 x2 y2} [list $left $top $right $top $right $top $right $bottom \
+            $right $bottom $left $bottom $left $bottom $left $top] {
+        $dev drawLine $x1 $y1 $x2 $y2
+    }
+    set pages [expr {[$po horNumPages] * [$po verNumPages]}]
+    $dev drawString [expr {$left + 6}] [expr {$top + 14}] [$po title] Arial-bold-10-0
+    $dev drawString [expr {$left + 6}] [expr {$top + 28}] $infoBox(system) Arial-normal-9-0
+    $dev drawString [expr {$left + 6}] [expr {$top + 40}] \
+        "$infoBox(date)   page [$po currentPageNo] of $pages" Arial-normal-9-0
 }
 
 # The diagrams: the name and type of each one's file, the name it is shown
@@ -74,6 +99,10 @@ proc failed {message options} {
 
 foreach {file type name class} $diagrams {
     set po [$class new]
+    $po title "$name ($type)"
+    $po doInfoBox 1
+    $po infoBoxSize 70
+    $po infoBoxLocation BOTTOM
     if {[catch {
         $po diagram [$system findFileVersion $file $type]
         if {$class eq "CADPrintOut"} {
@@ -91,7 +120,11 @@ foreach {file type name class} $diagrams {
     } else {
         puts $path
     }
-    foreach {format extension} {EPSI eps WMF wmf EMF emf} {
+    # An EPS file is placed in other documents, so it stands upright
+    # whichever way the printer documents are turned.
+    set sheet [$po landscape]
+    foreach {format extension landscape} [list EPSI eps 0 WMF wmf $sheet EMF emf $sheet] {
+        $po landscape $landscape
         set path [file join $folder [outputName $type $name $extension]]
         if {[catch {$printer printEncapsulated $po $name $path $format} message options]} {
             failed $message $options

@@ -1,5 +1,6 @@
 // `AfmCharInfo`, one glyph of a font's width table: its name in the
-// Latin-1 encoding and its advance width in thousandths of the font size.
+// Latin-1 encoding, its advance width and the box of its ink, in
+// thousandths of the font size.
 #pragma once
 
 #include "foundation/String.h"
@@ -9,4 +10,7 @@ struct AfmCharInfo {
     String name;
     // -1 while the metrics file has not given one.
     int width = -1;
+    // From the glyph's origin on the baseline, y upwards; all 0 for a glyph
+    // the file gives no box (it prints nothing).
+    int llx = 0, lly = 0, urx = 0, ury = 0;
 };

@@ -1,7 +1,7 @@
 // Widths are matched by glyph name, not by the code an AFM line gives,
-// because AFM files list their fonts' own encoding. Accents that the
-// encoding holds twice take the higher code's entry; the lower one keeps
-// the default width, as documents printed so far have it.
+// because AFM files list their fonts' own encoding. A glyph the encoding
+// holds at two codes (the quotes at 39 and 146, 96 and 145) has its width
+// at both.
 #include "print/AfmInfo.h"
 
 #include "foundation/ConfigurationNames.h"
@@ -72,11 +72,11 @@ int AfmInfo::load(const String& fontName) {
     name = fontName;
     ascender = -1;
     descender = -1;
-    std::unordered_map<std::string, AfmCharInfo*> glyphIndex;
+    std::unordered_multimap<std::string, AfmCharInfo*> glyphIndex;
     for (int code = 0; code < 256; ++code) {
         glyphs[code] = AfmCharInfo{String(ISOLATIN1[code]), -1};
         if (ISOLATIN1[code][0] != '\0')
-            glyphIndex[ISOLATIN1[code]] = &glyphs[code];
+            glyphIndex.emplace(ISOLATIN1[code], &glyphs[code]);
     }
 
     char line[512];
@@ -97,9 +97,23 @@ int AfmInfo::load(const String& fontName) {
             // A width out of range leaves the glyph without one.
             if (std::sscanf(line, "C %d ; WX %ld ; N %511s", &code, &width, glyph) == 3 &&
                 inRange(width)) {
-                const auto entry = glyphIndex.find(glyph);
-                if (entry != glyphIndex.end())
-                    entry->second->width = static_cast<int>(width);
+                long box[4] = {0, 0, 0, 0};
+                const char* boxText = std::strstr(line, "; B ");
+                const bool boxed = boxText != nullptr &&
+                                   std::sscanf(boxText, "; B %ld %ld %ld %ld", &box[0], &box[1],
+                                               &box[2], &box[3]) == 4 &&
+                                   std::all_of(box, box + 4, inRange);
+                const auto [first, last] = glyphIndex.equal_range(glyph);
+                for (auto entry = first; entry != last; ++entry) {
+                    AfmCharInfo& info = *entry->second;
+                    info.width = static_cast<int>(width);
+                    if (boxed) {
+                        info.llx = static_cast<int>(box[0]);
+                        info.lly = static_cast<int>(box[1]);
+                        info.urx = static_cast<int>(box[2]);
+                        info.ury = static_cast<int>(box[3]);
+                    }
+                }
             }
         }
     }
@@ -131,6 +145,24 @@ int AfmInfo::textWidth(const SubString& text) const {
     for (unsigned i = 0; i < text.length(); ++i)
         sum += glyphs[static_cast<unsigned char>(chars[i])].width;
     return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
+bool AfmInfo::inkBox(const SubString& text, long long box[4]) const {
+    bool any = false;
+    long long pen = 0;
+    const char* chars = text.chars();
+    for (unsigned i = 0; i < text.length(); ++i) {
+        const AfmCharInfo& glyph = glyphs[static_cast<unsigned char>(chars[i])];
+        if (glyph.llx < glyph.urx && glyph.lly < glyph.ury) {
+            box[0] = any ? std::min(box[0], pen + glyph.llx) : pen + glyph.llx;
+            box[1] = any ? std::min<long long>(box[1], glyph.lly) : glyph.lly;
+            box[2] = any ? std::max(box[2], pen + glyph.urx) : pen + glyph.urx;
+            box[3] = any ? std::max<long long>(box[3], glyph.ury) : glyph.ury;
+            any = true;
+        }
+        pen += glyph.width;
+    }
+    return any;
 }
 
 int AfmInfo::writeEncodingVector(std::FILE* output) {

@@ -21,6 +21,9 @@ public:
     int load(const String& fontName);
     int charWidth(unsigned char code) const { return glyphs[code].width; }
     int textWidth(const SubString& text) const;
+    // The box of the glyphs' ink, from the text's origin on the baseline
+    // (llx, lly, urx, ury, y upwards): false when no glyph has ink.
+    bool inkBox(const SubString& text, long long box[4]) const;
     // The `ISOLATIN1` array definition written after the prolog; 0.
     static int writeEncodingVector(std::FILE* output);
 

@@ -25,21 +25,29 @@ struct HexPairs {
     }
 };
 
-void appendRow(std::string& out, const uint8_t* bytes, std::size_t count) {
+// A row of `pixels` pixels in `(pixels + 7) / 8` bytes. A line breaks after
+// every 39th whole byte, and the partly filled byte that may end the row
+// comes after that: a row thus takes `pixels / 312 + 1` lines, the count the
+// begin comment declares (a row of a multiple of 312 pixels ends with a line
+// holding only "%").
+void appendRow(std::string& out, const uint8_t* bytes, std::size_t pixels) {
     static const HexPairs pairs;
+    const std::size_t whole = pixels / 8;
+    const std::size_t count = (pixels + 7) / 8;
     const std::size_t at = out.size();
-    out.resize(at + 2 + 2 * count + 2 * (count / bytesPerLine));
+    out.resize(at + 2 + 2 * count + 2 * (whole / bytesPerLine));
     char* p = out.data() + at;
     *p++ = '%';
-    for (std::size_t done = 0; done < count;) {
-        const std::size_t line = std::min<std::size_t>(bytesPerLine, count - done);
-        for (std::size_t i = 0; i < line; ++i, p += 2)
-            std::memcpy(p, pairs.digits[bytes[done + i]], 2);
-        done += line;
-        if (line == bytesPerLine) {
+    for (std::size_t i = 0; i < count; ++i, p += 2) {
+        if (i > 0 && i % bytesPerLine == 0 && i <= whole) {
             *p++ = '\n';
             *p++ = '%';
         }
+        std::memcpy(p, pairs.digits[bytes[i]], 2);
+    }
+    if (whole > 0 && whole % bytesPerLine == 0 && whole == count) {
+        *p++ = '\n';
+        *p++ = '%';
     }
     *p = '\n';
 }
@@ -86,7 +94,7 @@ void EPSIDevice::writePreview(std::FILE* output) {
             // The bitmap's rows are packed as the preview wants them.
             if (pixels != nullptr)
                 std::copy(pixels->row(r), pixels->row(r) + rowBytes, row.begin());
-            appendRow(text, row.data(), rowBytes);
+            appendRow(text, row.data(), static_cast<std::size_t>(rowPixels));
             flush();
         }
     } else {
@@ -109,7 +117,8 @@ void EPSIDevice::writePreview(std::FILE* output) {
             for (int c = 7; c >= 0; --c) {
                 if (8 * k + c >= w)
                     continue;
-                appendRow(text, turnedRows.data() + static_cast<std::size_t>(c) * rowBytes, rowBytes);
+                appendRow(text, turnedRows.data() + static_cast<std::size_t>(c) * rowBytes,
+                          static_cast<std::size_t>(rowPixels));
                 flush();
             }
         }

@@ -18,6 +18,7 @@
 #include "graphics/PreviewDevice.h"
 #include "print/PostScriptNumbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -128,6 +129,174 @@ bool isWhite(const Color& color) {
     return color == Color(255, 255, 255);
 }
 
+// Coordinates are written to one decimal, a width beside its origin.
+constexpr double writtenError = 0.1;
+// The fonts a renderer draws may differ from the metric files by this part
+// of an em.
+constexpr double fontTolerance = 0.05;
+// A renderer paints every pixel a mark touches: up to a pixel of a fine
+// device beyond the mark's outline.
+constexpr double rendererPixel = 0.05;
+// PostScript's default: a sharper join is bevelled.
+constexpr double miterLimit = 10;
+
+double halfWidth(const Pen& pen) {
+    return (pen.width != 0 ? pen.width : 1) * 0.5;
+}
+
+} // namespace
+
+void GrPSDevice::Extent::add(double x, double y) {
+    if (empty) {
+        llx = urx = x;
+        lly = ury = y;
+        empty = false;
+        return;
+    }
+    llx = std::min(llx, x);
+    lly = std::min(lly, y);
+    urx = std::max(urx, x);
+    ury = std::max(ury, y);
+}
+
+void GrPSDevice::Extent::cutTo(const Extent& other) {
+    llx = std::max(llx, other.llx);
+    lly = std::max(lly, other.lly);
+    urx = std::min(urx, other.urx);
+    ury = std::min(ury, other.ury);
+    empty = empty || other.empty || llx > urx || lly > ury;
+}
+
+void GrPSDevice::toPoints(double x, double y, double& px, double& py) const {
+    const double z = zoom;
+    if (landscape) {
+        px = z * y - originY;
+        py = z * x - originX;
+    } else {
+        px = z * x - originX;
+        py = static_cast<double>(height) + originY - z * y;
+    }
+}
+
+void GrPSDevice::markInk(double x0, double y0, double x1, double y1, double padX, double padY) {
+    if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1)))
+        return;
+    padX += writtenError;
+    padY += writtenError;
+    Extent mark;
+    double px, py;
+    toPoints(std::min(x0, x1) - padX, std::min(y0, y1) - padY, px, py);
+    mark.add(px, py);
+    toPoints(std::max(x0, x1) + padX, std::max(y0, y1) + padY, px, py);
+    mark.add(px, py);
+    if (!clips.empty()) {
+        mark.cutTo(clips.back());
+        if (mark.empty)
+            return;
+    }
+    ink.add(mark.llx, mark.lly);
+    ink.add(mark.urx, mark.ury);
+}
+
+void GrPSDevice::markJoin(const FPoint& a, const FPoint& b, const FPoint& c, double half) {
+    const double ux = b.x - a.x, uy = b.y - a.y;
+    const double vx = c.x - b.x, vy = c.y - b.y;
+    const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+    if (lu == 0 || lv == 0)
+        return;
+    // sin of half the angle between the segments; the miter reaches
+    // half / sin from the corner, away from the angle.
+    const double sine = std::sqrt(std::max(0.0, (1 + (ux * vx + uy * vy) / (lu * lv)) * 0.5));
+    const double dx = ux / lu - vx / lv, dy = uy / lu - vy / lv;
+    const double d = std::hypot(dx, dy);
+    if (sine * miterLimit < 1 || d < 1e-9)
+        return;
+    const double reach = half / sine / d;
+    const double x = b.x + dx * reach, y = b.y + dy * reach;
+    markInk(x, y, x, y, 0, 0);
+}
+
+void GrPSDevice::markStroke(const std::vector<FPoint>& points, const Pen& pen) {
+    const double half = halfWidth(pen);
+    const std::size_t n = points.size();
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const FPoint& a = points[i];
+        const FPoint& b = points[i + 1];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        if (length == 0)
+            continue;
+        // Butt ends: the stroke reaches half its width across the line.
+        markInk(a.x, a.y, b.x, b.y, std::fabs(b.y - a.y) / length * half,
+                std::fabs(b.x - a.x) / length * half);
+    }
+    for (std::size_t i = 1; i + 1 < n; ++i)
+        markJoin(points[i - 1], points[i], points[i + 1], half);
+}
+
+void GrPSDevice::markText(const FPoint& at, const SubString& text) {
+    long long box[4];
+    if (currentFont == nullptr || !currentFont->afm.inkBox(text, box))
+        return;
+    const double sx = currentFont->xScale * 0.001, sy = currentFont->yScale * 0.001;
+    // Drawing y grows downwards, the font's upwards.
+    markInk(at.x + box[0] * sx, at.y - box[3] * sy, at.x + box[2] * sx, at.y - box[1] * sy,
+            fontTolerance * 1000 * sx, fontTolerance * 1000 * sy);
+}
+
+bool GrPSDevice::documentBox(int box[4]) const {
+    if (pageCount != 1)
+        return false;
+    const FRectangle& r = pageRectangle;
+    double llx, lly, urx, ury;
+    // The drawing's y axis runs down the sheet, in landscape up it.
+    if (landscape) {
+        toPoints(r.x(), r.y(), llx, lly);
+        toPoints(r.x() + r.width, r.y() + r.height, urx, ury);
+    } else {
+        toPoints(r.x(), r.y() + r.height, llx, lly);
+        toPoints(r.x() + r.width, r.y(), urx, ury);
+    }
+    box[0] = roundToDevice(llx);
+    box[1] = roundToDevice(lly);
+    box[2] = roundToDevice(urx);
+    box[3] = roundToDevice(ury);
+    if (!ink.empty) {
+        box[0] = std::min(box[0], roundToDevice(std::floor(ink.llx - rendererPixel)));
+        box[1] = std::min(box[1], roundToDevice(std::floor(ink.lly - rendererPixel)));
+        box[2] = std::max(box[2], roundToDevice(std::ceil(ink.urx + rendererPixel)));
+        box[3] = std::max(box[3], roundToDevice(std::ceil(ink.ury + rendererPixel)));
+    }
+    return true;
+}
+
+FRectangle GrPSDevice::drawingArea(const int box[4]) const {
+    const double z = zoom;
+    double x0, x1, y0, y1;
+    if (landscape) {
+        x0 = (box[1] + originX) / z;
+        x1 = (box[3] + originX) / z;
+        y0 = (box[0] + originY) / z;
+        y1 = (box[2] + originY) / z;
+    } else {
+        x0 = (box[0] + originX) / z;
+        x1 = (box[2] + originX) / z;
+        y0 = (static_cast<double>(height) + originY - box[3]) / z;
+        y1 = (static_cast<double>(height) + originY - box[1]) / z;
+    }
+    return FRectangle(FPoint(static_cast<float>(x0), static_cast<float>(y0)), static_cast<float>(x1 - x0),
+                      static_cast<float>(y1 - y0));
+}
+
+namespace {
+
+std::vector<FPoint> pointsOf(const CVList<FPoint>& list) {
+    std::vector<FPoint> points;
+    points.reserve(static_cast<std::size_t>(list.count()));
+    for (int i = 0; i < list.count(); ++i)
+        points.push_back(*list[i]);
+    return points;
+}
+
 } // namespace
 
 GrPSDevice::GrPSDevice() = default;
@@ -141,6 +310,8 @@ void GrPSDevice::write(const std::string& text) const {
 int GrPSDevice::beginDocument(const String& title, std::FILE* stream, PreviewDevice* preview) {
     output = stream;
     pageCount = 0;
+    ink = Extent();
+    clips.clear();
     if (preview != nullptr) {
         preview->writeHeader(output);
     } else {
@@ -187,24 +358,11 @@ int GrPSDevice::copyProlog() {
 
 void GrPSDevice::endDocument(PreviewDevice* preview) {
     std::string text = "%%Trailer\n";
-    if (pageCount == 1) {
-        const FRectangle& r = pageRectangle;
-        const double z = zoom;
-        double llx, lly, urx, ury;
-        if (landscape) {
-            llx = r.y() * z - originY;
-            lly = r.x() * z - originX;
-            urx = (r.y() + r.height) * z - originY;
-            ury = (r.x() + r.width) * z - originX;
-        } else {
-            llx = r.x() * z - originX;
-            lly = height + originY - z * (r.y() + r.height);
-            urx = (r.x() + r.width) * z - originX;
-            ury = height + originY - z * r.y();
-        }
+    int box[4];
+    if (documentBox(box)) {
         Line line{"%%BoundingBox: "};
-        line.integer(roundToDevice(llx)).integer(roundToDevice(lly)).integer(roundToDevice(urx));
-        text += line.end(std::to_string(roundToDevice(ury)).c_str());
+        line.integer(box[0]).integer(box[1]).integer(box[2]);
+        text += line.end(std::to_string(box[3]).c_str());
     }
     text += "%%Pages: " + std::to_string(pageCount) + "\n%%EOF\n";
     write(text);
@@ -355,6 +513,8 @@ void GrPSDevice::drawArc(const FRectangle& bounds, float start, float sweep, con
     line.fixed(c.x).fixed(c.y).fixed(bounds.width * 0.5).fixed(bounds.height * 0.5);
     line.fixed(360 - arc.end).fixed(360 - arc.start);
     write(line.end("DrawArc"));
+    const double half = halfWidth(pen);
+    markInk(bounds.x(), bounds.y(), bounds.x() + bounds.width, bounds.y() + bounds.height, half, half);
 }
 
 void GrPSDevice::drawBezier(const CVList<FPoint>& points, const Pen& pen) {
@@ -372,12 +532,20 @@ void GrPSDevice::drawBezier(const CVList<FPoint>& points, const Pen& pen) {
         line.end("curveto");
     }
     write(line.end("stroke"));
+    // The curves lie within their control points; the stroke reaches half
+    // its width off them in any direction, and mitres where pieces meet.
+    const double half = halfWidth(pen);
+    for (int i = 0; i < control.count(); ++i)
+        markInk(control[i]->x, control[i]->y, control[i]->x, control[i]->y, half, half);
+    for (int i = 3; i + 1 < control.count(); i += 3)
+        markJoin(*control[i - 1], *control[i], *control[i + 1], half);
 }
 
 void GrPSDevice::drawLine(const FPoint& from, const FPoint& to, const Pen& pen) {
     if (!startOutline(pen))
         return;
     write(Line{}.fixed(from.x).fixed(from.y).fixed(to.x).fixed(to.y).end("DrawLine"));
+    markStroke({from, to}, pen);
 }
 
 void GrPSDevice::writePoints(const CVList<FPoint>& points, const char* procedure) {
@@ -394,24 +562,30 @@ void GrPSDevice::drawLines(const CVList<FPoint>& points, const Pen& pen) {
     if (!startOutline(pen))
         return;
     writePoints(points, "DrawLines");
+    markStroke(pointsOf(points), pen);
 }
 
 void GrPSDevice::drawPoint(const FPoint& point, const Pen& pen) {
     if (!startOutline(pen))
         return;
     write(Line{}.fixed(point.x).fixed(point.y).end("DrawPoint"));
+    markInk(point.x, point.y, point.x + 1, point.y + 1, 0, 0);
 }
 
 void GrPSDevice::drawPoints(const CVList<FPoint>& points, const Pen& pen) {
     if (!startOutline(pen))
         return;
     writePoints(points, "DrawPoints");
+    for (int i = 0; i < points.count(); ++i)
+        markInk(points[i]->x, points[i]->y, points[i]->x + 1, points[i]->y + 1, 0, 0);
 }
 
 void GrPSDevice::drawRectangle(const FRectangle& r, const Pen& pen) {
     if (!startOutline(pen))
         return;
     write(Line{}.rectangle(r).end("DrawRectangle"));
+    const double half = halfWidth(pen);
+    markInk(r.x(), r.y(), r.x() + r.width, r.y() + r.height, half, half);
 }
 
 void GrPSDevice::drawSegments(const CVList<FLineSegment>& segments, const Pen& pen) {
@@ -425,6 +599,8 @@ void GrPSDevice::drawSegments(const CVList<FLineSegment>& segments, const Pen& p
     }
     line.word("]").integer(segments.count());
     write(line.end("DrawSegments"));
+    for (int i = 0; i < segments.count(); ++i)
+        markStroke({segments[i]->start, segments[i]->end}, pen);
 }
 
 void GrPSDevice::drawString(const FPoint& at, const SubString& text, const FontSpec& font,
@@ -442,6 +618,7 @@ void GrPSDevice::drawString(const FPoint& at, const SubString& text, const FontS
     line.fixed(at.x).fixed(at.y).text += '(';
     appendEscaped(line.text, text.chars(), text.length());
     write(line.end(") DrawString"));
+    markText(at, text);
     if (font.underline) {
         const float y = at.y + roundToDevice(fontDescent(font) * 0.5);
         // Truncated in float: a text far out has no int position.
@@ -462,18 +639,23 @@ void GrPSDevice::fillArc(const FRectangle& bounds, float start, float sweep, con
               .fixed(arc.start)
               .fixed(arc.end)
               .end("FillArc"));
+    const double r = bounds.width * 0.5;
+    markInk(c.x - r, c.y - r, c.x + r, c.y + r, 0, 0);
 }
 
 void GrPSDevice::fillPolygon(const CVList<FPoint>& points, const Brush& brush) {
     if (!startFill(brush))
         return;
     writePoints(points, "FillPolygon");
+    for (int i = 0; i < points.count(); ++i)
+        markInk(points[i]->x, points[i]->y, points[i]->x, points[i]->y, 0, 0);
 }
 
 void GrPSDevice::fillRectangle(const FRectangle& r, const Brush& brush) {
     if (!startFill(brush))
         return;
     write(Line{}.rectangle(r).end("FillRectangle"));
+    markInk(r.x(), r.y(), r.x() + r.width, r.y() + r.height, 0, 0);
 }
 
 void GrPSDevice::fillRectangles(const CVList<FRectangle>& rectangles, const Brush& brush) {
@@ -517,8 +699,20 @@ float GrPSDevice::textWidth(const SubString& text, const FontSpec& font) {
 void GrPSDevice::clip(const FRectangle& r) {
     writeTransformation();
     write(Line{}.rectangle(r).end("ClipRectangle"));
+    // Nested clips narrow each other.
+    Extent area;
+    double px, py;
+    toPoints(r.x(), r.y(), px, py);
+    area.add(px, py);
+    toPoints(r.x() + r.width, r.y() + r.height, px, py);
+    area.add(px, py);
+    if (!clips.empty())
+        area.cutTo(clips.back());
+    clips.push_back(area);
 }
 
 void GrPSDevice::unclip() {
     write("undo_clip\n");
+    if (!clips.empty())
+        clips.pop_back();
 }

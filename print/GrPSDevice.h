@@ -5,6 +5,9 @@
 // are written only when they change on the page. Text is measured with
 // `CompPSFont`, so it prints as large as it shows on the screen.
 //
+// The bounding box of a one-page document holds every mark the device
+// made, as far as the metric files and PostScript's default joins tell.
+//
 // Numbers are written in the C convention whatever the process locale.
 // The device never opens or closes its stream.
 #pragma once
@@ -16,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class Brush;
 class Color;
@@ -69,6 +73,15 @@ public:
     // Makes `fontSpec` the current font, writing its selection unless held.
     void selectFont(const FontSpec& fontSpec);
 
+    // The bounding box of a one-page document in points (llx, lly, urx,
+    // ury), as its trailer gives it: the page rectangle grown to enclose
+    // every mark the page makes, rounded outward. False for any other
+    // number of pages.
+    bool documentBox(int box[4]) const;
+    // A box in points as the rectangle of drawing units it shows under the
+    // current transformation.
+    FRectangle drawingArea(const int box[4]) const;
+
     int pageCount = 0;
     int lineWidth = -1;
     int dashStyle = -1;
@@ -98,4 +111,30 @@ private:
     void applyGray(const Color& color);
     void writePoints(const CVList<FPoint>& points, const char* procedure);
     int copyProlog();
+
+    // A rectangle in points; empty until something is added.
+    struct Extent {
+        double llx = 0, lly = 0, urx = 0, ury = 0;
+        bool empty = true;
+        void add(double x, double y);
+        // What lies inside `other` as well.
+        void cutTo(const Extent& other);
+    };
+    // A point in drawing units under the current transformation.
+    void toPoints(double x, double y, double& px, double& py) const;
+    // What painted the drawing units from (x0, y0) to (x1, y1), grown by
+    // the pads, leaves inside the clip.
+    void markInk(double x0, double y0, double x1, double y1, double padX, double padY);
+    // The mitre of the join at b of the lines from a and to c, if it has
+    // one.
+    void markJoin(const FPoint& a, const FPoint& b, const FPoint& c, double half);
+    // The ink of an open stroke through `points` with the pen's width: butt
+    // ends and mitred joins, as PostScript draws them by default.
+    void markStroke(const std::vector<FPoint>& points, const Pen& pen);
+    void markText(const FPoint& at, const SubString& text);
+
+    // Since the document began.
+    Extent ink;
+    // The clips in force, innermost last.
+    std::vector<Extent> clips;
 };

@@ -1,5 +1,6 @@
 // The names follow the ISO Latin-1 vector of the PostScript language, with
-// nobreakspace at 160 and the accents at 144 to 159 repeated above 160.
+// nobreakspace at 160; 128 to 159 hold the glyphs Windows-1252 puts there,
+// the suite's texts being in that code page.
 #include "print/IsoLatin1.h"
 
 const char* const ISOLATIN1[256] = {
@@ -19,10 +20,10 @@ const char* const ISOLATIN1[256] = {
     "h", "i", "j", "k", "l", "m", "n", "o",
     "p", "q", "r", "s", "t", "u", "v", "w",
     "x", "y", "z", "braceleft", "bar", "braceright", "asciitilde", "",
-    "", "", "", "", "", "", "", "",
-    "", "", "", "", "", "", "", "",
-    "dotlessi", "grave", "acute", "circumflex", "tilde", "macron", "breve", "dotaccent",
-    "dieresis", "", "ring", "cedilla", "", "hungarumlaut", "ogonek", "caron",
+    "Euro", "", "quotesinglbase", "florin", "quotedblbase", "ellipsis", "dagger", "daggerdbl",
+    "circumflex", "perthousand", "Scaron", "guilsinglleft", "OE", "", "Zcaron", "",
+    "", "quoteleft", "quoteright", "quotedblleft", "quotedblright", "bullet", "endash", "emdash",
+    "tilde", "trademark", "scaron", "guilsinglright", "oe", "", "zcaron", "Ydieresis",
     "nobreakspace", "exclamdown", "cent", "sterling", "currency", "yen", "brokenbar", "section",
     "dieresis", "copyright", "ordfeminine", "guillemotleft", "logicalnot", "hyphen", "registered", "macron",
     "degree", "plusminus", "twosuperior", "threesuperior", "acute", "mu", "paragraph", "periodcentered",

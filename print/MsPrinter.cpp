@@ -16,6 +16,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -89,6 +91,40 @@ private:
     platform::BesideFile beside;
 };
 
+// The preview is drawn after the page, over the box its marks need, and
+// put in its place before the prolog when the document is copied out.
+class LatePreview : public EPSIDevice {
+public:
+    void writePreview(std::FILE* output) override { at = std::ftell(output); }
+    void writeLate(std::FILE* output) { EPSIDevice::writePreview(output); }
+
+    long at = -1;
+};
+
+// A document written in memory first.
+class MemoryDocument {
+public:
+    MemoryDocument() : stream(open_memstream(&data, &size)) {}
+    ~MemoryDocument() {
+        if (stream)
+            std::fclose(stream);
+        std::free(data);
+    }
+    MemoryDocument(const MemoryDocument&) = delete;
+    MemoryDocument& operator=(const MemoryDocument&) = delete;
+
+    // Its text so far, the stream closed; false when it could not be kept.
+    bool close() {
+        const bool ok = stream != nullptr && std::fclose(stream) == 0;
+        stream = nullptr;
+        return ok && data != nullptr;
+    }
+
+    std::FILE* stream;
+    char* data = nullptr;
+    std::size_t size = 0;
+};
+
 } // namespace
 
 std::FILE* (*MsPrinter::openEPSStream)(int descriptor) = openDuplicate;
@@ -125,20 +161,33 @@ int MsPrinter::printEncapsulated(PrintOut& printOut, const String& title, const 
 }
 
 int MsPrinter::printEPSI(PrintOut& printOut, const String& title, const PathName& file) {
-    EPSIDevice preview;
+    LatePreview preview;
     EPSOutput output(file);
     if (output.open() != 0)
+        return reportUnwritable(errno, file);
+    MemoryDocument document;
+    if (document.stream == nullptr)
         return reportUnwritable(errno, file);
     GrPSDevice device;
     device.setSize(pageWidth * 72, pageHeight * 72);
     if (printOut.prepare(device) != 0)
         return -1;
-    printOut.printSinglePage(preview);
-    if (device.beginDocument(title, output.stream, &preview) != 0)
+    if (device.beginDocument(title, document.stream, &preview) != 0)
         return -1;
     printOut.printPages(device);
     device.endDocument(nullptr);
     device.output = nullptr;
+    int box[4];
+    if (device.documentBox(box))
+        printOut.printSinglePage(preview, device.drawingArea(box));
+    else
+        printOut.printSinglePage(preview);
+    if (!document.close() || preview.at < 0 || static_cast<std::size_t>(preview.at) > document.size)
+        return reportUnwritable(ENOMEM, file);
+    const std::size_t at = static_cast<std::size_t>(preview.at);
+    std::fwrite(document.data, 1, at, output.stream);
+    preview.writeLate(output.stream);
+    std::fwrite(document.data + at, 1, document.size - at, output.stream);
     if (output.commit() != 0)
         return reportUnwritable(errno, file);
     return 0;

@@ -20,27 +20,62 @@ namespace {
 // Tenths of a millimetre to inches.
 constexpr double inchesPerTenth = 0.003937007874015748;
 
+// Fills `id`, `width` and `height` (inches) from the system's default
+// printer; `id` empty when there is none, the size kept when the printer
+// lists no size for its default paper.
+void lookUpDefaultPrinter(String& id, float& width, float& height) {
+    useInstalledPrinters();
+    std::string name;
+    platform::PrinterSettings settings;
+    if (!platform::defaultPrinter(name, settings)) {
+        id = String();
+        return;
+    }
+    id = name.c_str();
+    if (platform::openPrinter(name) == nullptr) {
+        id = String();
+        return;
+    }
+    std::vector<int> numbers;
+    std::vector<platform::PaperSize> sizes;
+    const int n = platform::paperNumbers(name, numbers);
+    if (n <= 0 || platform::paperSizes(name, sizes) != n)
+        return;
+    for (int i = 0; i < n; ++i) {
+        if (numbers[i] == settings.paper) {
+            width = static_cast<float>(sizes[i].width * inchesPerTenth);
+            height = static_cast<float>(sizes[i].height * inchesPerTenth);
+            return;
+        }
+    }
+}
+
 // Opens the document on `id`, its output going to `file` when one is given.
+// Without an id the document goes to the default printer on its paper; the
+// printer keeps its own id and page size, which later prints use.
 int openDocument(MsPrinter& printer, const String& title, const PathName* file) {
     if (printer.device != nullptr) {
         postMessage(ERROR, 260011);
         return -1;
     }
-    if (printer.id.length() == 0)
-        printer.findDefaultPrinter();
-    if (printer.id.length() == 0) {
+    String id = printer.id;
+    float width = printer.pageWidth;
+    float height = printer.pageHeight;
+    if (id.length() == 0)
+        lookUpDefaultPrinter(id, width, height);
+    if (id.length() == 0) {
         postMessage(ERROR, 260005);
         return -1;
     }
-    auto context = std::make_unique<MsTPrintDC>(printer.id);
+    auto context = std::make_unique<MsTPrintDC>(id);
     if (!context->isOpen()) {
-        postMessage(ERROR, 260006) << printer.id << "K5_ps_printer";
+        postMessage(ERROR, 260006) << id << "K5_ps_printer";
         return -1;
     }
-    auto device = std::make_unique<WinPrintDevice>(printer.id);
+    auto device = std::make_unique<WinPrintDevice>(id);
     device->setDC(context.release());
-    device->paperWidth = printer.pageWidth * 72;
-    device->paperHeight = printer.pageHeight * 72;
+    device->paperWidth = width * 72;
+    device->paperHeight = height * 72;
     if (file != nullptr)
         device->outputFile = file->fullName();
     if (device->beginDocument(title, nullptr, nullptr) != 0)
@@ -57,31 +92,7 @@ MsPrinter::~MsPrinter() {
 }
 
 void MsPrinter::findDefaultPrinter() {
-    useInstalledPrinters();
-    std::string name;
-    platform::PrinterSettings settings;
-    if (!platform::defaultPrinter(name, settings)) {
-        id = String();
-        return;
-    }
-    id = name.c_str();
-    if (platform::openPrinter(name) == nullptr) {
-        id = String();
-        return;
-    }
-    // A paper list without the default paper keeps the page size.
-    std::vector<int> numbers;
-    std::vector<platform::PaperSize> sizes;
-    const int n = platform::paperNumbers(name, numbers);
-    if (n <= 0 || platform::paperSizes(name, sizes) != n)
-        return;
-    for (int i = 0; i < n; ++i) {
-        if (numbers[i] == settings.paper) {
-            pageWidth = static_cast<float>(sizes[i].width * inchesPerTenth);
-            pageHeight = static_cast<float>(sizes[i].height * inchesPerTenth);
-            return;
-        }
-    }
+    lookUpDefaultPrinter(id, pageWidth, pageHeight);
 }
 
 int MsPrinter::openPrinter(const String& title) {

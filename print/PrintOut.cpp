@@ -75,15 +75,19 @@ void PrintOut::relayout() {}
 void PrintOut::printInfoBox(GrDevice&) {}
 
 void PrintOut::printSinglePage(PreviewDevice& device) {
+    if (picture)
+        printSinglePage(device, picture->boundingBox());
+}
+
+void PrintOut::printSinglePage(PreviewDevice& device, const FRectangle& area) {
     if (!picture)
         return;
     DeviceLoan loan(*picture, device);
-    const FRectangle box = picture->boundingBox();
     device.setLandscape(landscape);
-    device.setSize(box.width, box.height);
-    device.setOriginX(box.x());
-    device.setOriginY(box.y());
-    picture->drawIn(box);
+    device.setSize(area.width, area.height);
+    device.setOriginX(area.x());
+    device.setOriginY(area.y());
+    picture->drawIn(area);
 }
 
 void PrintOut::printPages(PrintDevice& device) {

@@ -7,6 +7,7 @@
 #include "foundation/RTTI.h"
 #include "foundation/String.h"
 
+class FRectangle;
 class GrDevice;
 class GrPicture;
 class PreviewDevice;
@@ -32,6 +33,8 @@ public:
     virtual void relayout();
     // Draws the whole picture once, at the device's own zoom.
     virtual void printSinglePage(PreviewDevice& device);
+    // The same for the drawing units of `area`.
+    void printSinglePage(PreviewDevice& device, const FRectangle& area);
     // Scales the picture, spreads it over pages and prints them.
     virtual void printPages(PrintDevice& device);
     // Drawn in unscaled device units on every page before the drawing.

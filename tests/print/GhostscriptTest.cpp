@@ -74,6 +74,17 @@ TEST_F(GhostscriptTest, AOnePageEpsLiesInItsBoundingBox) {
         ps.setZoom(1);
         ps.setOriginX(landscape ? 0 : 20);
         ps.setOriginY(landscape ? 30 : 0);
+        // Beside the drawing, outside its clip as an information box is:
+        // a sharp mitred join, a thick line and glyphs above the ascender.
+        CVList<FPoint> zigzag;
+        FPoint corners[] = {FPoint(80, 470), FPoint(90, 400), FPoint(100, 470)};
+        for (FPoint& corner : corners)
+            zigzag.append(&corner);
+        ps.drawLines(zigzag, Pen(0, 3, Color(0, 0, 0)));
+        ps.drawLine(FPoint(30, 480), FPoint(30, 520), Pen(0, 6, Color(0, 0, 0)));
+        String accents("\xC9\xC5 f\xEEj");
+        ps.drawString(FPoint(540, 500), SubString(accents, Range(0, static_cast<int>(accents.length()))),
+                      FontSpec("Times", 2, 20, 0), Color(0, 0, 0), Color(255, 255, 255));
         ps.clip(box);
         fixture.drawOn(ps);
         ps.unclip();
@@ -87,9 +98,14 @@ TEST_F(GhostscriptTest, AOnePageEpsLiesInItsBoundingBox) {
         std::smatch m;
         ASSERT_TRUE(std::regex_search(
             text, m, std::regex("%%BoundingBox: (-?\\d+) (-?\\d+) (-?\\d+) (-?\\d+)\n")));
-        const GhostscriptRun run = runGhostscript(path);
-        expectWithin(run, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]),
-                     landscape ? "landscape" : "portrait");
+        const GhostscriptRun run = runGhostscript(path, "bbox", "-dDEVICEWIDTHPOINTS=2000 -dDEVICEHEIGHTPOINTS=2000 -dFIXEDMEDIA");
+        ASSERT_TRUE(run.ok) << run.output;
+        ASSERT_TRUE(run.hasBox) << run.output;
+        const char* what = landscape ? "landscape" : "portrait";
+        EXPECT_GE(run.box[0], std::stod(m[1])) << what;
+        EXPECT_GE(run.box[1], std::stod(m[2])) << what;
+        EXPECT_LE(run.box[2], std::stod(m[3])) << what;
+        EXPECT_LE(run.box[3], std::stod(m[4])) << what;
         // Most of the box is inked: the drawing did land in it.
         EXPECT_GT(run.box[2] - run.box[0], 0.8 * (std::stod(m[3]) - std::stod(m[1])));
         EXPECT_GT(run.box[3] - run.box[1], 0.8 * (std::stod(m[4]) - std::stod(m[2])));

@@ -148,32 +148,55 @@ TEST_F(MainJob, PrintsEveryDiagramInEveryFormAndEachFileReads) {
     }
 
     // The EPS of Orders: its box at the end, and the preview of that box's
-    // size turned with the landscape page.
+    // size; upright, to be placed in a document.
     const std::string text = contents(out + "/cad_Orders.eps");
     const std::string header = text.substr(0, text.find("%%EndComments"));
     EXPECT_NE(header.find("%%BoundingBox: (atend)\n"), std::string::npos);
     EXPECT_NE(header.find("%%Pages: (atend)\n"), std::string::npos);
-    EXPECT_NE(text.find("%%PageOrientation: Landscape\n"), std::string::npos);
+    EXPECT_NE(text.find("%%PageOrientation: Portrait\n"), std::string::npos);
     std::smatch m;
     ASSERT_TRUE(std::regex_search(text, m, std::regex("%%Trailer\n%%BoundingBox: (-?\\d+) (-?\\d+) (-?\\d+) (-?\\d+)\n"
                                                       "%%Pages: 1\n%%EOF\n$")));
     const double box[4] = {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])};
     std::smatch p;
     ASSERT_TRUE(std::regex_search(text, p, std::regex("%%BeginPreview: (\\d+) (\\d+) 1 \\d+\n")));
-    // The preview adds the column and row that the drawing's right and
-    // bottom borders are drawn on.
-    EXPECT_NEAR(std::stod(p[1]) - 1, box[2] - box[0], 1);
-    EXPECT_NEAR(std::stod(p[2]) - 1, box[3] - box[1], 1);
+    // The preview shows the box at one pixel per drawing unit (the page
+    // shrinks the drawing to fit beside its information box), with a
+    // column and row for the right and bottom borders.
+    EXPECT_NEAR((std::stod(p[1]) - 1) / (std::stod(p[2]) - 1), (box[2] - box[0]) / (box[3] - box[1]), 0.01);
+    EXPECT_GE(std::stod(p[1]) - 1, box[2] - box[0] - 1);
     if (!gs)
         GTEST_SKIP() << "gs is missing";
     const GhostscriptRun run = runGhostscript(out + "/cad_Orders.eps");
     ASSERT_TRUE(run.hasBox) << run.output;
-    // Lines and glyphs reach up to half a point beyond the boxes of their
-    // objects, which the rounded box does not take in.
-    EXPECT_GE(run.box[0], box[0] - 1);
-    EXPECT_GE(run.box[1], box[1] - 1);
-    EXPECT_LE(run.box[2], box[2] + 1);
-    EXPECT_LE(run.box[3], box[3] + 1);
+    EXPECT_GE(run.box[0], box[0]);
+    EXPECT_GE(run.box[1], box[1]);
+    EXPECT_LE(run.box[2], box[2]);
+    EXPECT_LE(run.box[3], box[3]);
+
+    // Every page says what it shows in its information box; an EPS placed
+    // (cropped to its box) reads it upright, along one line.
+    for (const auto& [name, title] : std::vector<std::pair<std::string, std::string>>{
+             {"cad_Orders", "Orders (cad)"}, {"ccd_Sales_Flow", "Sales:Flow (ccd)"}, {"ucd_Shop", "Shop (ucd)"}}) {
+        for (const char* extension : {".ps", ".eps"}) {
+            SCOPED_TRACE(name + extension);
+            const std::vector<PrintedCharacter> printed =
+                printedCharacters(out + "/" + name + extension, extension == std::string(".eps") ? "-dEPSCrop" : "");
+            std::string drawn;
+            for (const PrintedCharacter& c : printed)
+                drawn += c.c;
+            for (const std::string& line : {title, std::string("System Billing")}) {
+                const std::size_t at = drawn.find(line);
+                ASSERT_NE(at, std::string::npos) << line << "\n" << drawn;
+                if (extension != std::string(".eps"))
+                    continue;
+                for (std::size_t i = at + 1; i < at + line.size(); ++i) {
+                    EXPECT_NEAR(printed[i].baseline, printed[at].baseline, 0.01) << line;
+                    EXPECT_GT(printed[i].left, printed[i - 1].left) << line;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(MainJob, ADiagramOrMatrixReadShortFailsTheJobAndLeavesItsOldFilesAsTheyWere) {

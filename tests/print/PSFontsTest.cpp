@@ -62,11 +62,12 @@ TEST_F(FontsTest, WidthsAreMatchedByGlyphNameWithTheDefaultForTheRest) {
         EXPECT_EQ(afm.ascender, 718);
         EXPECT_EQ(afm.descender, 207);
         EXPECT_EQ(afm.height, 925);
-        // Accents held twice: the higher code takes the file's width.
-        for (int code : {146, 149, 152, 155})
-            EXPECT_EQ(afm.charWidth(static_cast<unsigned char>(code)), c.defaultWidth) << code;
         for (int code : {180, 175, 168, 184})
             EXPECT_EQ(afm.charWidth(static_cast<unsigned char>(code)), 333) << code;
+        // Quotes held at two codes take the file's width at both.
+        for (int code : {39, 146, 96, 145})
+            EXPECT_EQ(afm.charWidth(static_cast<unsigned char>(code)), 222) << code;
+        EXPECT_EQ(afm.charWidth(128), 556);
         String text("a\xE9");
         EXPECT_EQ(afm.textWidth(SubString(text, Range(0, 2))), 500 + 556);
     }
@@ -197,23 +198,28 @@ TEST_F(FontsTest, TheScalesMatchTheScreenFontAtTheConfiguredZoom) {
     }
 }
 
-TEST_F(FontsTest, TheEncodingVectorNamesTwoHundredAndFiveCodes) {
+TEST_F(FontsTest, TheEncodingVectorNamesTheWindows1252Glyphs) {
     MemoryFile out;
     EXPECT_EQ(AfmInfo::writeEncodingVector(out.file), 0);
     const std::vector<std::string> lines = out.lines();
-    ASSERT_EQ(lines.size(), 1u + 3 + 205 + 1);
+    ASSERT_EQ(lines.size(), 1u + 3 + 218 + 1);
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[1], "/ISOLATIN1 256 array def");
     EXPECT_EQ(lines[2], "0 1 255 {ISOLATIN1 exch /.notdef put} for");
     EXPECT_EQ(lines[3], "ISOLATIN1");
     EXPECT_EQ(lines[4], "dup 16#020 /space put");
-    EXPECT_EQ(lines[208], "dup 16#0ff /ydieresis put");
-    EXPECT_EQ(lines[209], "pop");
+    EXPECT_EQ(lines[221], "dup 16#0ff /ydieresis put");
+    EXPECT_EQ(lines[222], "pop");
     const auto has = [&](const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     };
-    EXPECT_TRUE(has("dup 16#0a0 /nobreakspace put"));
-    for (int code : {0, 31, 127, 143, 153, 156}) {
+    for (const char* line : {"dup 16#0a0 /nobreakspace put", "dup 16#080 /Euro put",
+                             "dup 16#08a /Scaron put", "dup 16#08c /OE put",
+                             "dup 16#093 /quotedblleft put", "dup 16#096 /endash put",
+                             "dup 16#097 /emdash put", "dup 16#085 /ellipsis put",
+                             "dup 16#099 /trademark put", "dup 16#09f /Ydieresis put"})
+        EXPECT_TRUE(has(line)) << line;
+    for (int code : {0, 31, 127, 129, 141, 143, 144, 157}) {
         char prefix[16];
         std::snprintf(prefix, sizeof prefix, "dup 16#%03x ", code);
         for (const std::string& line : lines)

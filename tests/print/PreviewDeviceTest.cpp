@@ -34,23 +34,31 @@ TEST(PreviewDeviceTest, TheSectionDeclaresItsSizeAndLineCount) {
     struct Case {
         float width, height;
         int landscape;
-        const char* begin;
+        std::string begin;
         int linesPerRow;
         std::size_t lastLineLength;
     };
     // A box of w x h units gives round(w) + 1 x round(h) + 1 pixels.
-    for (const Case& c : {Case{100.4f, 50.6f, 0, "%%BeginPreview: 101 52 1 52", 1, 1 + 26},
-                          Case{319, 2, 0, "%%BeginPreview: 320 3 1 6", 2, 1 + 2},
-                          Case{311, 2, 0, "%%BeginPreview: 312 3 1 6", 2, 1},
-                          Case{9, 3, 0, "%%BeginPreview: 10 4 1 4", 1, 1 + 4},
-                          Case{9, 319, 1, "%%BeginPreview: 320 10 1 20", 2, 1 + 2}}) {
+    std::vector<Case> cases = {Case{100.4f, 50.6f, 0, "%%BeginPreview: 101 52 1 52", 1, 1 + 26},
+                               Case{319, 2, 0, "%%BeginPreview: 320 3 1 6", 2, 1 + 2},
+                               Case{311, 2, 0, "%%BeginPreview: 312 3 1 6", 2, 1},
+                               Case{9, 3, 0, "%%BeginPreview: 10 4 1 4", 1, 1 + 4},
+                               Case{9, 319, 1, "%%BeginPreview: 320 10 1 20", 2, 1 + 2},
+                               Case{621, 1, 0, "%%BeginPreview: 622 2 1 4", 2, 1 + 78},
+                               Case{623, 1, 0, "%%BeginPreview: 624 2 1 6", 3, 1}};
+    // 305 to 311 pixels: 39 bytes, the last one partly filled, on one line.
+    for (int pixels = 305; pixels <= 311; ++pixels)
+        for (int landscape : {0, 1})
+            cases.push_back(Case{landscape ? 2.0f : pixels - 1.0f, landscape ? pixels - 1.0f : 2.0f, landscape,
+                                 "%%BeginPreview: " + std::to_string(pixels) + " 3 1 3", 1, 1 + 78});
+    for (const Case& c : cases) {
         EPSIDevice device;
         device.PreviewDevice::setLandscape(c.landscape);
         device.setSize(c.width, c.height);
         const Preview p = previewOf(device, c.linesPerRow);
         EXPECT_EQ(p.lines.front(), c.begin);
         int declared = 0;
-        std::sscanf(c.begin, "%%%%BeginPreview: %*d %*d 1 %d", &declared);
+        std::sscanf(c.begin.c_str(), "%%%%BeginPreview: %*d %*d 1 %d", &declared);
         ASSERT_EQ(p.lines.size(), static_cast<std::size_t>(declared) + 3) << c.begin;
         EXPECT_EQ(p.lines[p.lines.size() - 2], "%%EndImage");
         EXPECT_EQ(p.lines.back(), "%%EndPreview");

@@ -21,7 +21,7 @@
 #include "script/TclObject.h"
 #include "tests/orb/OrbTclFixture.h"
 #include "tests/print/PrintTestSupport.h"
-#include "tests/content/ContentAtThePeer.h"
+#include "tests/print/PrintAtThePeer.h"
 #include "tests/support/PrinterTable.h"
 
 #include <algorithm>
@@ -29,32 +29,6 @@
 #include <sstream>
 
 namespace {
-
-class PrintAtThePeer : public OrbTclFixture<ContentAtThePeer> {
-protected:
-    void SetUp() override {
-        OrbTclFixture<ContentAtThePeer>::SetUp();
-        for (const K5Default* d = builtInDefaults; d->name; ++d)
-            configuration.set(d->name, d->value, K5_RW);
-        useInstallation(ZIDIRID_SOURCE_DIR, false);
-        registerRepositoryClasses();
-        registerPrintClasses();
-        start(peerScenario());
-        const std::string orders = fixtureRepository::id("Corp/Proj/Main/1/Analysis/Billing/Orders").text().chars();
-        ok("set orders [Graph new {" + orders + "}]; set printer [Printer new]; set po [CADPrintOut new]");
-        ok("$po diagram $orders");
-    }
-    void TearDown() override {
-        // The loaded content goes before the cache of images.
-        eval("catch {$po delete}; catch {$printer delete}");
-        OrbTclFixture<ContentAtThePeer>::TearDown();
-    }
-
-    // How the peer answers, beyond the fixture repository.
-    virtual std::string peerScenario() const { return ""; }
-
-    TestTree tree;
-};
 
 // What Ghostscript reads as text on the pages of a PostScript file.
 std::string printedText(const std::string& path) {

@@ -59,7 +59,7 @@ struct AfmFixture {
     long long ascender = 718;
     long long descender = -207;
     // Small letters are smallWidth wide, capitals 600 (W 900), digits and
-    // eacute 556, the accents 333.
+    // eacute 556, the accents 333, the single quotes 222, Euro 556.
     long long smallWidth = 500;
     std::string text() const {
         std::ostringstream out;
@@ -87,6 +87,9 @@ struct AfmFixture {
         for (const char* accent : {"acute", "macron", "dieresis", "cedilla"})
             glyph(-1, 333, accent);
         glyph(-1, 556, "eacute");
+        glyph(-1, 222, "quoteleft");
+        glyph(-1, 222, "quoteright");
+        glyph(-1, 556, "Euro");
         out << "EndCharMetrics\nStartKernData\nKPX A y -40\nEndKernData\nEndFontMetrics\n";
         return out.str();
     }
@@ -163,9 +166,10 @@ struct PrintedCharacter {
 // The characters of every page in the order they were drawn, read at 6000
 // dots per inch so that rounding to whole dots costs little. Characters
 // the extraction writes as an entity or beyond one byte read as 0.
-inline std::vector<PrintedCharacter> printedCharacters(const std::string& path) {
+inline std::vector<PrintedCharacter> printedCharacters(const std::string& path, const std::string& extra = "") {
     constexpr int dots = 6000;
-    const GhostscriptRun run = runGhostscript(path, "txtwrite", "-r" + std::to_string(dots) + " -dTextFormat=0 -o -");
+    const GhostscriptRun run =
+        runGhostscript(path, "txtwrite", "-r" + std::to_string(dots) + " -dTextFormat=0 -o - " + extra);
     std::vector<PrintedCharacter> out;
     static const std::regex character(R"re(<char bbox="(-?\d+) (-?\d+) (-?\d+) -?\d+" c="([^"]*)"/>)re");
     for (std::sregex_iterator at(run.output.begin(), run.output.end(), character), end; at != end; ++at) {
