@@ -2,6 +2,7 @@
 #include "script/TclStdCtor.h"
 
 #include "foundation/ExceptionHandler.h"
+#include "foundation/MessageMark.h"
 #include "script/CommandScope.h"
 #include "script/TclError.h"
 #include "script/TclErrorStack.h"
@@ -31,10 +32,9 @@ void TclStdCtor::commandDeleted(ClientData clientData) {
 }
 
 TclObject* TclStdCtor::create(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
-    ExceptionHandler& handler = currentExceptionHandler();
-    int mark = handler.setMark();
+    const MessageMark mark;
     TclObject* object = factory_(cls, objc, objv);
-    if (handler.count() > mark) {
+    if (mark.errorsSince()) {
         if (object != nullptr) {
             TclObject::destroy(object);
         }
@@ -92,10 +92,10 @@ int TclStdCtor::makeObject(ClientData clientData, Tcl_Interp* interp, int objc,
     }
     TclWords words(objc - 1);
     words.add(objv[0]).add(objv[1]).addAll(objc - 3, objv + 3);
-    ExceptionHandler& handler = currentExceptionHandler();
-    int mark = handler.setMark();
+    const MessageMark mark;
     TclObject* object = ctor->factory()(cls, words.count(), words.words());
-    if (object != nullptr && handler.count() == mark) {
+    if (object != nullptr && !mark.errorsSince()) {
+        TclCtor::noteMade(object);
         Tcl_SetObjResult(interp, object->nameObj());
         return TCL_OK;
     }
