@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/ExceptionHandler.h"
+#include "foundation/MessageMark.h"
 #include "foundation/String.h"
 
 namespace contentMessages {
@@ -24,19 +25,6 @@ template <class H> String textOf(const H& object) {
     return image->text;
 }
 
-// The mark of a load whose inner requests (an image, a qualifying item)
-// tell of their failure by their messages alone: whether an error was
-// posted since the mark was set.
-class ErrorMark {
-public:
-    ErrorMark() : count_(currentExceptionHandler().count()) {}
-
-    bool errorsSince() const { return currentExceptionHandler().hasErrorSince(count_); }
-
-private:
-    int count_;
-};
-
 // Posts the reason, then the operation with the object's text; -1.
 template <class H> int refuse(int reason, int operation, const H& object) {
     postMessage(ERROR, reason);
@@ -47,7 +35,7 @@ template <class H> int refuse(int reason, int operation, const H& object) {
 // The failure of an operation whose inner call answered -1: when that call
 // posted no error of its own, the operation's message names the object, so
 // that no failure goes without a reason. -1.
-template <class H> int failedOperation(const ErrorMark& mark, int operation, const H& object) {
+template <class H> int failedOperation(const MessageMark& mark, int operation, const H& object) {
     if (!mark.errorsSince())
         postMessage(ERROR, operation) << textOf(object);
     return -1;

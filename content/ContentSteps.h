@@ -69,14 +69,6 @@ template <class T> void resolve(T*& pointer, OBID& id, T* found) {
     id = found ? found->id : OBID();
 }
 
-// Whether the broker posted an error at index first or later of the
-// process-wide handler: a reply or a state image it could not read. Other
-// errors of a load (the metrics of a font the drawable parts measure with)
-// leave what was read whole.
-inline bool readFailedSince(int first) {
-    return currentExceptionHandler().hasErrorSince(first, 120);
-}
-
 // The number of a part that is not finite: drawn, it would put "nan" or
 // "inf" into every output.
 inline constexpr int notFinite = 112321;
@@ -102,14 +94,16 @@ bool finiteFields(const CVList<T>& objects, std::initializer_list<std::pair<cons
 class BulkLoad {
 public:
     explicit BulkLoad(FIFileInfo& content)
-        : content_(content), messages_(currentExceptionHandler().count()),
+        : content_(content),
           components_(content.components.count()), unattached_(content.unattached.count()) {}
 
     // Whether the call answered -1 or the broker (or a number that is not
-    // finite) has posted an error since the start.
+    // finite) has posted an error since the start. Other errors of a load
+    // (the metrics of a font the drawable parts measure with) leave what was
+    // read whole.
     bool failed(int result = 0) const {
-        return result == -1 || readFailedSince(messages_) ||
-               currentExceptionHandler().hasNumberSince(notFinite, messages_);
+        return result == -1 || start_.errorsSince(120) ||
+               currentExceptionHandler().hasNumberSince(notFinite, start_.index());
     }
 
     // Destroys what the load made, newest first, so that the content is
@@ -129,7 +123,7 @@ public:
 
 private:
     FIFileInfo& content_;
-    int messages_;
+    const MessageMark start_;
     int components_;
     int unattached_;
 };

@@ -34,7 +34,7 @@ int ItemFinder_proxy::renameRefs(const Item& ref, const String& newSpacedName, i
         return -1;
     const MessageMark mark;
     PhaseVersion phaseVersion;
-    if (renamingPhaseVersion(*this, context, phaseVersion) == -1 || mark.newMessages())
+    if (renamingPhaseVersion(*this, context, phaseVersion) == -1 || mark.errorsSince())
         return renameFailed(ref, newSpacedName, context);
 
     const int depth = ClientContext::global()->currentLevel();

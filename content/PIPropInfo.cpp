@@ -110,7 +110,7 @@ int PIPropInfo::edit(const PropertyObject& source) {
         return refuse(noObject, editFailed, source);
     if (load(source) == -1)
         return -1;
-    const ErrorMark mark;
+    const MessageMark mark;
     if (source->edit() == -1)
         return failedOperation(mark, editFailed, source);
     editing = 1;
@@ -129,7 +129,7 @@ int PIPropInfo::editNew(const PropertyObject& source) {
     if (!object.isNil())
         quit();
     object = source;
-    const ErrorMark mark;
+    const MessageMark mark;
     if (source->edit() == -1)
         return failedOperation(mark, editFailed, source);
     editing = 1;
@@ -147,7 +147,7 @@ int PIPropInfo::save() {
     fillFromLast(itemRefValues, changedItemRefs);
     // The references take no items from the deltas: the next load gives them.
     ORB_Sequence<ItemDelta> deltas;
-    const ErrorMark mark;
+    const MessageMark mark;
     if (object->saveProperties(propertyValues, itemRefValues, deltas) == -1)
         return failedOperation(mark, saveFailed, object);
     afterSave();
@@ -211,7 +211,7 @@ int PIPropInfo::loadContent(const PropertyObject& source, int copy) {
         return -1;
     ORB_Sequence<PropertyValue> values;
     ORB_Sequence<PropertyItemRef> refs;
-    const ErrorMark mark;
+    const MessageMark mark;
     if (source->loadProperties(values, refs) == -1)
         return failedOperation(mark, loadFailed, source);
     // Every property before any reference, so that each reference finds

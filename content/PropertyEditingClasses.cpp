@@ -60,7 +60,7 @@ Tcl_Interp* interpreter() {
 // The empty result; fails with messages pending.
 int emptyUnlessPending() {
     Tcl_ResetResult(interpreter());
-    return hasPendingMessages() ? TCL_ERROR : TCL_OK;
+    return commandHasErrors() ? TCL_ERROR : TCL_OK;
 }
 
 // The empty result, or the failure of an operation that answered -1.
@@ -208,7 +208,7 @@ int findPropertyMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (!context || !windowsWords({objv[2]}))
         return TCL_ERROR;
     Tcl_Obj* name = scriptName(context->findProperty(tclToString(objv[2])));
-    if (hasPendingMessages())
+    if (commandHasErrors())
         return TCL_ERROR;
     return nameOrEmpty(name);
 }

@@ -107,7 +107,7 @@ int Matrix_tcl::loadRowData(TclObject* object, int objc, Tcl_Obj* const objv[]) 
         return TCL_ERROR;
     ORB_Sequence<RowData> rows;
     const int result = self->loadRowData(selections, rows);
-    if (hasPendingMessages())
+    if (commandHasErrors())
         return TCL_ERROR;
     // The wrappers made for the rows are named by nothing until the
     // variable holds them.

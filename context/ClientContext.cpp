@@ -6,6 +6,7 @@
 #include "context/K5CCEnvironment.h"
 #include "foundation/ExceptionHandler.h"
 #include "foundation/K5UBEnvironment.h"
+#include "foundation/MessageMark.h"
 #include "foundation/VersionNumber.h"
 #include "orb/NameServiceRequest.h"
 #include "orb/ORB_object.h"
@@ -49,10 +50,6 @@ template <class H> auto* loaded(const H& handle) {
     auto* proxy = handle.proxy();
     proxy->guardAccess();
     return proxy;
-}
-
-bool postedSince(int count) {
-    return currentExceptionHandler().count() > count;
 }
 
 // The name a level path gives each kind of level object, from the images;
@@ -233,10 +230,10 @@ int ClientContext::setLevelPath(const LevelPath& path) {
 }
 
 int ClientContext::setLevelPath(const String& text) {
-    const int before = currentExceptionHandler().count();
+    const MessageMark before;
     LevelPath path;
     path.parse(text);
-    if (postedSince(before))
+    if (before.errorsSince())
         return -1;
     return setLevelPath(path);
 }
@@ -264,9 +261,9 @@ int ClientContext::setLevelIds(const LevelPath& ids) {
 }
 
 int ClientContext::setLevelIds(const String& text) {
-    const int before = currentExceptionHandler().count();
+    const MessageMark before;
     LevelPath ids;
-    if (ids.parse(text) != 0 || postedSince(before))
+    if (ids.parse(text) != 0 || before.errorsSince())
         return -1;
     return setLevelIds(ids);
 }
@@ -381,7 +378,7 @@ int ClientContext::resolveInto(Levels& levels, int level, const String& name) {
         handler.add(ERROR, 115026) << LevelPath::levelName(level - 1);
         return -1;
     }
-    const int before = handler.count();
+    const MessageMark before;
     ORB_object found;
     switch (level) {
     case 2: found = referenceOf(levels.corporate->findProject(head)); break;
@@ -400,7 +397,7 @@ int ClientContext::resolveInto(Levels& levels, int level, const String& name) {
         break;
     }
     }
-    if (postedSince(before))
+    if (before.errorsSince())
         return -1;
     if (found.isNil()) {
         // The parameters are read first, so that a failed image load posts
@@ -461,10 +458,10 @@ int ClientContext::setObjectInto(Levels& levels, int level, const ORB_object& ob
         return -1;
     }
     if (levels.set(level, object)) {
-        const int before = handler.count();
+        const MessageMark before;
         ORB_proxy* proxy = levels.at(level).proxy();
         proxy->guardAccess();
-        if (!postedSince(before) && proxy->state() == ORB_proxy::loaded)
+        if (!before.errorsSince() && proxy->state() == ORB_proxy::loaded)
             return 0;
     }
     handler.add(ERROR, 115003) << id << LevelPath::levelName(level);
@@ -764,7 +761,7 @@ int ClientContext::applyRoleTable(const RoleTable& table, const SecurityLevel& l
 }
 
 int ClientContext::readRoleTable(const SecurityLevel& level, RoleTable& table) {
-    const int before = currentExceptionHandler().count();
+    const MessageMark before;
     if (level.isNil())
         return 0;
     std::vector<Role> collected;
@@ -780,18 +777,18 @@ int ClientContext::readRoleTable(const SecurityLevel& level, RoleTable& table) {
         }
         met.push_back(at);
         User user;
-        if (currentUserInto(user) != 0 || postedSince(before))
+        if (currentUserInto(user) != 0 || before.errorsSince())
             return -1;
         if (user.isNil())
             continue;
         const ORB_Sequence<Role> roles = user->roles(at);
-        if (postedSince(before))
+        if (before.errorsSince())
             return -1;
         for (int i = 0; i < roles.count; ++i)
             collected.push_back(roles.at(i));
     }
     const ORB_Sequence<Role> effective = level.proxy()->effectiveRoles();
-    if (postedSince(before))
+    if (before.errorsSince())
         return -1;
     for (const Role& role : collected) {
         int active = 0;
@@ -799,7 +796,7 @@ int ClientContext::readRoleTable(const SecurityLevel& level, RoleTable& table) {
             active = effective.at(i).proxy() == role.proxy() ? 1 : 0;
         table.put(loaded(role)->name, active);
     }
-    return postedSince(before) ? -1 : 0;
+    return before.errorsSince() ? -1 : 0;
 }
 
 String ClientContext::roleTableText(const RoleTable& table) {

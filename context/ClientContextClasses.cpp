@@ -123,7 +123,7 @@ constexpr RepositoryObjectResult returnRepositoryObject;
 
 // The Tcl object of a native object made by a factory of this file.
 int returnWrapperName(TclObject* wrapper) {
-    if (hasPendingMessages())
+    if (commandHasErrors())
         return TCL_ERROR;
     Tcl_SetObjResult(TgTclGlobs::interp, wrapper->nameObj());
     return TCL_OK;
@@ -379,7 +379,7 @@ int contextCreatePath(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         delete path;
         return TCL_ERROR;
     }
-    if (hasPendingMessages()) {
+    if (commandHasErrors()) {
         TclObject::destroy(wrapper);
         return TCL_ERROR;
     }

@@ -15,6 +15,7 @@
 #include "custom/TclModuleDefinition.h"
 #include "custom/WrapperMethods.h"
 #include "foundation/ExceptionHandler.h"
+#include "foundation/MessageMark.h"
 #include "script/BackgroundError.h"
 #include "script/TclClass.h"
 #include "script/TclClassCB.h"
@@ -29,14 +30,10 @@ const char* const custObjectSpecClassName = "CustObjectSpec";
 const char* const moduleHandlerClassName = "ModuleHandler";
 const char* const moduleSpecClassName = "ModuleSpec";
 
-bool pendingSince(int count) {
-    return currentExceptionHandler().count() > count;
-}
-
 // What a constructor's load left behind goes to the background-error
 // routine, so that the constructor answers its object.
-void reportLoadErrors(int before) {
-    if (pendingSince(before)) {
+void reportLoadErrors(const MessageMark& before) {
+    if (before.messagesSince()) {
         reportMessagesToTcl();
         reportBackgroundError();
     }
@@ -114,7 +111,7 @@ int moduleGetProperty(TclObject* object, int objc, Tcl_Obj* const objv[]) {
 TclObject* moduleHandlerFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
     if (!constructorWords(cls, objc, objv, 0))
         return nullptr;
-    const int before = currentExceptionHandler().count();
+    const MessageMark before;
     auto* made = new TclModuleHandler(cls);
     reportLoadErrors(before);
     return made;
@@ -157,7 +154,7 @@ int returnPaths(CVList<PathName> paths) {
     for (int i = 0; i < paths.count(); ++i)
         texts.push_back(paths[i]->fullName());
     paths.deleteAll();
-    if (pendingSince(0))
+    if (commandHasErrors())
         return TCL_ERROR;
     return returnTextList(texts);
 }
@@ -248,7 +245,7 @@ TclObject* custObjHandlerFactory(TclClass* cls, int objc, Tcl_Obj* const objv[])
     ModuleHandler* modules = findModuleHandler(Tcl_GetString(objv[2]));
     if (modules == nullptr)
         return nullptr;
-    const int before = currentExceptionHandler().count();
+    const MessageMark before;
     auto* made = new TclCustObjHandler(cls, modules);
     reportLoadErrors(before);
     return made;
@@ -260,7 +257,7 @@ int custSetCurrentContext(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         return TCL_ERROR;
     const int failed = self->setCurrentContext();
     Tcl_ResetResult(TgTclGlobs::interp);
-    return failed != 0 || pendingSince(0) ? TCL_ERROR : TCL_OK;
+    return failed != 0 || commandHasErrors() ? TCL_ERROR : TCL_OK;
 }
 
 int custLevelChanged(TclObject* object, int objc, Tcl_Obj* const objv[]) {
@@ -311,7 +308,7 @@ int specText(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         return TCL_ERROR;
     self->*field = tclToString(objv[2]);
     Tcl_ResetResult(TgTclGlobs::interp);
-    return pendingSince(0) ? TCL_ERROR : TCL_OK;
+    return commandHasErrors() ? TCL_ERROR : TCL_OK;
 }
 
 template <int CustObjectSpec::*field>
@@ -328,7 +325,7 @@ int specNumber(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         return TclError().report();
     self->*field = value;
     Tcl_ResetResult(TgTclGlobs::interp);
-    return pendingSince(0) ? TCL_ERROR : TCL_OK;
+    return commandHasErrors() ? TCL_ERROR : TCL_OK;
 }
 
 TclObject* custObjectSpecFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {

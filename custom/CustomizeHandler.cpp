@@ -13,6 +13,7 @@
 #include "foundation/ExceptionHandler.h"
 #include "foundation/FileOperations.h"
 #include "foundation/K5_PathName.h"
+#include "foundation/MessageMark.h"
 #include "foundation/TemporaryFiles.h"
 #include "foundation/UserInformation.h"
 #include "repository/CustomFileVersion.h"
@@ -31,10 +32,6 @@ constexpr int outOfScope = 221003;
 constexpr int tooManyScopes = 221004;
 constexpr int installationFailed = 221010;
 constexpr unsigned maxScopeLists = 5;
-
-bool pending() {
-    return currentExceptionHandler().count() > 0;
-}
 
 void reportPending() {
     reportMessagesToTcl();
@@ -106,7 +103,7 @@ int CustomizeHandler::load() {
     level = 0;
     for (int n = 0; n < fileNames.count(); ++n) {
         const PathName installed = installationEtcFile(*fileNames[n], kind);
-        if (isReadableFile(installed) && readFile(installed.fullName()) == 1 && pending()) {
+        if (isReadableFile(installed) && readFile(installed.fullName()) == 1 && commandHasErrors()) {
             reportPending();
             currentExceptionHandler().add(ERROR, installationFailed)
                 << String(installed.fullName());
@@ -119,18 +116,18 @@ int CustomizeHandler::load() {
             readingUserFile = 1;
             const int failed = readFile(user.fullName());
             readingUserFile = 0;
-            if (failed == 1 && pending()) {
+            if (failed == 1 && commandHasErrors()) {
                 reportPending();
                 return 1;
             }
         }
     }
-    if (readModuleFiles() == 1 && pending()) {
+    if (readModuleFiles() == 1 && commandHasErrors()) {
         reportPending();
         return 1;
     }
     activate();
-    if (updateObjects() != 0 && pending()) {
+    if (updateObjects() != 0 && commandHasErrors()) {
         reportPending();
         return 1;
     }

@@ -6,6 +6,7 @@
 #include "custom/ModuleHandler.h"
 #include "foundation/ExceptionHandler.h"
 #include "foundation/FileOperations.h"
+#include "foundation/MessageMark.h"
 #include "foundation/TemporaryFiles.h"
 
 namespace {
@@ -18,10 +19,6 @@ const char* const locationWord = "etc";
 constexpr int firstCustomLevel = 2;
 constexpr int lastCustomLevel = 5;
 
-bool messagesPending() {
-    return currentExceptionHandler().count() > 0;
-}
-
 // The module layers, in the order of the module set of a module handler
 // brought to the client context for this load only; false when the load
 // ends.
@@ -32,7 +29,7 @@ bool readModuleLayers(LangTable& table, const String& name, const String& type) 
     bool going = true;
     for (int i = 0; i < files.count() && going; ++i) {
         table.readFile(*files[i]);
-        going = !messagesPending();
+        going = !commandHasErrors();
     }
     files.deleteAll();
     return going;
@@ -55,7 +52,7 @@ void LangTable::load(const String& name, const String& type) {
     const PathName installed = installationEtcFile(name, type);
     if (fileExists(installed.fullName()) != 0) {
         readFile(installed);
-        if (messagesPending())
+        if (commandHasErrors())
             return;
     }
     if (!readModuleLayers(*this, name, type))
@@ -69,7 +66,7 @@ void LangTable::load(const String& name, const String& type) {
         const PathName copy = temporaryFileName();
         context->downLoadCustomFileAt(level, name, type, locationWord, copy);
         // The copy goes whether or not it is read: its name alone made it.
-        if (messagesPending()) {
+        if (commandHasErrors()) {
             removeFile(copy, 1);
             return;
         }

@@ -3,6 +3,7 @@
 
 #include "foundation/ExceptionHandler.h"
 #include "foundation/FileOperations.h"
+#include "foundation/MessageMark.h"
 #include "foundation/TemporaryFiles.h"
 #include "repository/CustomFileVersion.h"
 #include "repository/CustomLevelVersion.h"
@@ -14,12 +15,11 @@ constexpr int notCopied = 221001;
 int readLevelCustomFile(const CustomLevelVersion& level, const String& name, const String& type,
                         const char* prefix, int customLevel,
                         const std::function<int(const PathName&)>& read) {
-    ExceptionHandler& handler = currentExceptionHandler();
-    const int before = handler.count();
+    const MessageMark before;
     const CustomFileVersion version = level->findCustomFileVersion(name, type);
-    // A look-up the server answered with messages is no level without the
+    // A look-up the server answered with an error is no level without the
     // file: what the level holds is then unknown.
-    if (handler.count() > before)
+    if (before.errorsSince())
         return 1;
     if (version.isNil())
         return 0;

@@ -134,10 +134,10 @@ int contextMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         return TCL_ERROR;
     // A text that is no identifier path (a level string, say) loads nothing.
     const LevelPath path(tclToString(objv[2]));
-    if (hasPendingMessages() || path.depth() == 0)
+    if (commandHasErrors() || path.depth() == 0)
         return TCL_ERROR;
     Tcl_ResetResult(interpreter());
-    return db->load(path) == 0 && !hasPendingMessages() ? TCL_OK : TCL_ERROR;
+    return db->load(path) == 0 && !commandHasErrors() ? TCL_OK : TCL_ERROR;
 }
 
 int returnNamesOf(const CVList<CustDefinition>& found) {
@@ -160,7 +160,7 @@ int definitionsMethod(TclObject* object, int objc, Tcl_Obj* const objv[],
         return TCL_ERROR;
     // A level that could not be read leaves the answer incomplete.
     const auto found = db->definitions(*query);
-    if (hasPendingMessages())
+    if (commandHasErrors())
         return TCL_ERROR;
     CVList<CustDefinition> definitions;
     for (int i = 0; i < found.count(); ++i)
@@ -203,7 +203,7 @@ int textAttribute(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         return TCL_ERROR;
     native->*field = tclToString(objv[2]);
     Tcl_ResetResult(interpreter());
-    return hasPendingMessages() ? TCL_ERROR : TCL_OK;
+    return commandHasErrors() ? TCL_ERROR : TCL_OK;
 }
 
 int conditionAttribute(TclObject* object, int objc, Tcl_Obj* const objv[]) {
@@ -219,7 +219,7 @@ int conditionAttribute(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         if (std::strcmp(Tcl_GetString(objv[2]), conditionWords[code]) == 0) {
             location->condition = code;
             Tcl_ResetResult(interpreter());
-            return hasPendingMessages() ? TCL_ERROR : TCL_OK;
+            return commandHasErrors() ? TCL_ERROR : TCL_OK;
         }
     }
     return TclError(notACondition).report();
@@ -257,7 +257,7 @@ int memberSetAttribute(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     }
     definition->memberSet = members;
     Tcl_ResetResult(interpreter());
-    return hasPendingMessages() ? TCL_ERROR : TCL_OK;
+    return commandHasErrors() ? TCL_ERROR : TCL_OK;
 }
 
 template <class Wrapper>

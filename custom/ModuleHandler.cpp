@@ -15,6 +15,7 @@
 #include "foundation/K5UBEnvironment.h"
 #include "foundation/K5_PathName.h"
 #include "foundation/Message.h"
+#include "foundation/MessageMark.h"
 #include "foundation/TemporaryFiles.h"
 #include "foundation/UserInformation.h"
 #include "repository/CustomFileVersion.h"
@@ -42,10 +43,6 @@ bool sameDirectory(const Location& a, const Location& b) {
     return strcasecmp(a.chars(), b.chars()) == 0;
 }
 
-bool pending() {
-    return currentExceptionHandler().count() > 0;
-}
-
 } // namespace
 
 ModuleSpec* moduleOf(TclObject* member) {
@@ -58,15 +55,15 @@ ModuleHandler::ModuleHandler() : byName_(hashString, 2), deselectedByName_(hashS
         path_.append(context->levelNameAt(1));
     level_ = 0;
     const PathName installation = installationEtcFile(modulesWord, modulesWord);
-    if (isReadableFile(installation) && readModulesFile(installation, 0) == 1 && pending()) {
+    if (isReadableFile(installation) && readModulesFile(installation, 0) == 1 && commandHasErrors()) {
         reportPending();
         return;
     }
-    if (readUserFile() == 1 && pending()) {
+    if (readUserFile() == 1 && commandHasErrors()) {
         reportPending();
         return;
     }
-    if (updateSelection(0) == 1 && pending())
+    if (updateSelection(0) == 1 && commandHasErrors())
         reportPending();
 }
 

@@ -63,7 +63,7 @@ int lookUpMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         Tcl_SetObjResult(interpreter(), answer->nameObj());
     else
         Tcl_ResetResult(interpreter());
-    return hasPendingMessages() ? TCL_ERROR : TCL_OK;
+    return commandHasErrors() ? TCL_ERROR : TCL_OK;
 }
 
 int isStdTypeMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
@@ -76,7 +76,7 @@ int isStdTypeMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         return TCL_ERROR;
     const int found = table->isStdType(tclToString(objv[2]));
     Tcl_SetObjResult(interpreter(), Tcl_NewIntObj(found));
-    return hasPendingMessages() ? TCL_ERROR : TCL_OK;
+    return commandHasErrors() ? TCL_ERROR : TCL_OK;
 }
 
 Tcl_Obj* valueOf(const String& text) {
@@ -127,7 +127,7 @@ int createTableCommand(ClientData, Tcl_Interp*, int objc, Tcl_Obj* const objv[])
     }
     Wrapper* table = Wrapper::create();
     Tcl_SetObjResult(interpreter(), table->nameObj());
-    return hasPendingMessages() ? reportMessagesToTcl() : TCL_OK;
+    return commandHasErrors() ? reportMessagesToTcl() : TCL_OK;
 }
 
 template <class Wrapper>

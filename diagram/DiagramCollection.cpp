@@ -5,6 +5,7 @@
 #include "content/FIMatrix.h"
 #include "context/ClientContext.h"
 #include "foundation/ExceptionHandler.h"
+#include "foundation/MessageMark.h"
 #include "foundation/Message.h"
 #include "orb/ORB_object.h"
 #include "repository/ConfigVersion.h"
@@ -151,11 +152,10 @@ int DiagramCollection::load(FIMatrix* editor, const String& className) {
 }
 
 int DiagramCollection::matrixToLoad(const String& className, Matrix& found) {
-    ExceptionHandler& handler = currentExceptionHandler();
-    const int mark = handler.count();
+    const MessageMark mark;
     // A look-up whose reply was lost or unreadable answers nil too; that is
     // no "there is none", and the next one would ask a failing server again.
-    const auto failed = [&] { return handler.hasErrorSince(mark); };
+    const auto failed = [&] { return mark.errorsSince(); };
     found = Matrix();
     if (DiagramInfo* known = entries.find(className))
         found = known->matrix;

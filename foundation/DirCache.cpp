@@ -3,6 +3,7 @@
 #include "foundation/DirCache.h"
 
 #include "foundation/FileErrorPosting.h"
+#include "foundation/MessageMark.h"
 #include "foundation/PathText.h"
 
 DirCache::DirCache() : HashTable(2) {}
@@ -37,9 +38,9 @@ LocationContents& DirCache::contents(const Location& location) {
     int slot = findSlot(&location);
     if (void* entry = entryAt(slot))
         return *static_cast<LocationContents*>(entry);
-    int mark = file_errors::mark();
+    const MessageMark mark;
     auto* read = new LocationContents(location);
-    file_errors::discardFrom(mark);
+    mark.discard();
     insertAt(slot, read);
     return *read;
 }

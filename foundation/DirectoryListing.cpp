@@ -3,11 +3,12 @@
 
 #include "foundation/FileErrorPosting.h"
 #include "foundation/LocationContents.h"
+#include "foundation/MessageMark.h"
 
 int listDirectory(const Location& location, CVList<String>& names, int sorted) {
-    int mark = file_errors::mark();
+    const MessageMark mark;
     LocationContents contents(location);
-    if (file_errors::postedSince(mark)) {
+    if (mark.errorsSince()) {
         file_errors::postError(11026, location.chars());
         return -1;
     }

@@ -8,6 +8,7 @@
 
 #include <iomanip>
 #include <iostream>
+#include <utility>
 
 namespace {
 ExceptionHandler* current = nullptr;
@@ -73,6 +74,14 @@ void ExceptionHandler::appendMessages(const CVList<Message>& list) {
         message->refCount_ += 1;
         append(message);
     }
+}
+
+void ExceptionHandler::swap(ExceptionHandler& other) {
+    std::swap(items_, other.items_);
+    std::swap(capacity_, other.capacity_);
+    std::swap(count_, other.count_);
+    std::swap(growth_, other.growth_);
+    std::swap(mark_, other.mark_);
 }
 
 void ExceptionHandler::printMessages() {
@@ -147,16 +156,6 @@ void ExceptionHandler::discardFrom(int index) {
     for (int i = count() - 1; i >= index && i >= 0; --i) {
         removeAt(i);
     }
-}
-
-bool ExceptionHandler::hasErrorSince(int first, int module) const {
-    for (int i = first < 0 ? 0 : first; i < count(); ++i) {
-        const Message* message = (*this)[i];
-        if (message->severity() >= ERROR && (module == 0 || message->number() / 1000 == module)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 bool ExceptionHandler::hasNumberSince(int number, int first) const {

@@ -1,9 +1,9 @@
 // The process-wide collector of numbered messages. The system reports
 // failures without exceptions: a failing operation posts messages to the
-// current handler and returns -1. A caller notes the message count before it
-// calls (setMark), and afterwards prints the new messages, leaves them for its
-// own caller, or discards them back to the mark when it deals with the
-// failure itself.
+// current handler and returns -1. A caller notes where the messages stand
+// before it calls (a MessageMark), and afterwards asks whether an error came
+// since, prints the new messages, leaves them for its own caller, or
+// discards them back to the mark when it deals with the failure itself.
 //
 // Posting a message:
 //     currentExceptionHandler().add(ERROR, 11006) << field << line << column;
@@ -25,6 +25,9 @@ public:
 
     // Holds every message of list too, in order (shared, not copied).
     void appendMessages(const CVList<Message>& list);
+    // Exchanges messages and marks with other, whatever their number: a
+    // set-aside that costs nothing.
+    void swap(ExceptionHandler& other);
 
     // Prints the messages, newest first, on standard error: the severity
     // name, " [", the number in six digits, "]: " and the text; a MESSAGE is
@@ -53,9 +56,6 @@ public:
     void discardFrom(int index);
     // True when a message at index first or later has that number.
     bool hasNumberSince(int number, int first) const;
-    // True when a message at index first or later is an ERROR or worse; of
-    // the module `module` only, when one is given.
-    bool hasErrorSince(int first, int module = 0) const;
 
 private:
     void release(Message* message);

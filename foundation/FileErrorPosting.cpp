@@ -24,16 +24,4 @@ void postError(int number, const char* first, const char* second) {
     postError(number) << String(first) << String(second);
 }
 
-int mark() {
-    return currentExceptionHandler().count();
-}
-
-void discardFrom(int mark) {
-    currentExceptionHandler().discardFrom(mark);
-}
-
-bool postedSince(int mark) {
-    return currentExceptionHandler().count() > mark;
-}
-
 } // namespace file_errors

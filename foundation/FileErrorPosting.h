@@ -19,11 +19,4 @@ Message& postError(int number);
 void postError(int number, const char* first);
 void postError(int number, const char* first, const char* second);
 
-// The handler's message count, for `discardFrom` and `postedSince`.
-int mark();
-// Removes the messages posted since `mark`.
-void discardFrom(int mark);
-// Whether messages were posted since `mark`.
-bool postedSince(int mark);
-
 } // namespace file_errors

@@ -7,6 +7,7 @@
 #include "foundation/FileErrorPosting.h"
 #include "foundation/FileStatus.h"
 #include "foundation/Location.h"
+#include "foundation/MessageMark.h"
 #include "foundation/PathName.h"
 #include "foundation/PathText.h"
 #include "foundation/TemporaryFiles.h"
@@ -113,12 +114,12 @@ int prepareRemoval(const char* path, int missingNumber, int force) {
     platform::FileKind kind;
     if (!entryKind(path, kind) || kind == platform::FileKind::SymbolicLink)
         return 0;
-    int mark = file_errors::mark();
+    const MessageMark mark;
     if (makeWritablePath(path, missingNumber) == 0)
         return 0;
     if (!force)
         return -1;
-    file_errors::discardFrom(mark);
+    mark.discard();
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/ExceptionHandler.h"
 #include "foundation/K5Environment.h"
 #include "foundation/K5UBEnvironment.h"
+#include "foundation/MessageMark.h"
 
 Implementation::Implementation(const ImpDescriptor& d)
     : id(d.id), name(d.name), policy(d.policy), linger(d.linger), report(d.report),
@@ -116,8 +117,7 @@ int Implementation::setProbeTimeout(long value) {
 }
 
 int Implementation::applySettings(const ImpDescriptor& d) {
-    ExceptionHandler& handler = currentExceptionHandler();
-    int mark = handler.setMark();
+    const MessageMark mark;
     setLinger(d.linger);
     setReport(d.report);
     setMaxInstances(d.maxInstances);
@@ -126,5 +126,5 @@ int Implementation::applySettings(const ImpDescriptor& d) {
     setProbeControlSecond(d.probeControl[1]);
     setProbeMaxDelay(d.probeMaxDelay);
     setProbeTimeout(d.probeTimeout);
-    return handler.count() > mark ? -1 : 0;
+    return mark.errorsSince() ? -1 : 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "foundation/ExceptionHandler.h"
+#include "foundation/MessageMark.h"
 #include "orb/Implementation.h"
 
 namespace {
@@ -38,7 +39,7 @@ String ORB_Parameters::get(const String& name) {
         return String();
     }
     ExceptionHandler& handler = currentExceptionHandler();
-    int mark = handler.count();
+    const MessageMark mark;
     const Implementation& imp = implementation_;
     char text[48];
     switch (c) {
@@ -68,7 +69,7 @@ String ORB_Parameters::get(const String& name) {
         std::snprintf(text, sizeof text, "%ld", static_cast<long>(imp.probeTimeout));
         break;
     }
-    if (handler.count() > mark) {
+    if (mark.errorsSince()) {
         handler.add(ERROR, 120067) << name;
         return String();
     }
@@ -82,7 +83,7 @@ int ORB_Parameters::set(const String& name, const String& value) {
         return -1;
     }
     ExceptionHandler& handler = currentExceptionHandler();
-    int mark = handler.count();
+    const MessageMark mark;
     Implementation& imp = implementation_;
     long n = decimalOf(value);
     switch (c) {
@@ -123,7 +124,7 @@ int ORB_Parameters::set(const String& name, const String& value) {
         imp.setProbeTimeout(n);
         break;
     }
-    if (handler.count() > mark) {
+    if (mark.errorsSince()) {
         handler.add(ERROR, 120068) << name;
         return -1;
     }

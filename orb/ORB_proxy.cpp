@@ -3,6 +3,7 @@
 #include "orb/ORB_proxy.h"
 
 #include "foundation/ExceptionHandler.h"
+#include "foundation/MessageMark.h"
 #include "orb/ImageRequest.h"
 #include "orb/Implementation.h"
 #include "orb/InterfaceDescriptor.h"
@@ -103,10 +104,11 @@ void ORB_proxy::ensureLoaded() {
         currentExceptionHandler().add(ERROR, 120064) << obid_.text();
         return;
     }
-    const int before = currentExceptionHandler().count();
+    const MessageMark before;
     state_ = loadImage();
-    // Messages pending from before tell nothing of this load.
-    if (state_ != loaded && currentExceptionHandler().count() <= before)
+    // Messages pending from before tell nothing of this load, and a note
+    // on its reply tells no failure.
+    if (state_ != loaded && !before.errorsSince())
         currentExceptionHandler().add(ERROR, 120010);
 }
 
@@ -120,8 +122,8 @@ void ORB_proxy::guardAccess() {
 int ORB_proxy::requestImage(const InterfaceDescriptor& descriptor) {
     PackedObject image(1);
     ImageRequest request(obid_, descriptor, image);
-    int mark = currentExceptionHandler().count();
-    if (request.invoke(0) == 0 && currentExceptionHandler().count() == mark) {
+    const MessageMark mark;
+    if (request.invoke(0) == 0 && !mark.errorsSince()) {
         unpack(image);
         state_ = image.failed() ? notLoaded : loaded;
     }

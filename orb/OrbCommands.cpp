@@ -106,7 +106,7 @@ int lockManagerCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const 
         return reportMessagesToTcl();
     const ServerRecord definition = nameServer->findServerDefinition(lockManagerImplementation);
     if (definition.id == 0) {
-        if (hasPendingMessages())
+        if (commandHasErrors())
             return reportMessagesToTcl();
         Tcl_SetObjResult(interp,
                          Tcl_NewStringObj("Lockserver implementation (100.1) is not defined in "
@@ -128,7 +128,7 @@ int lockManagerCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const 
             server = servers.at(0);
     }
     if (server.isNil()) {
-        if (hasPendingMessages())
+        if (commandHasErrors())
             return reportMessagesToTcl();
         return nilCommand(nullptr, interp, 0, nullptr);
     }

@@ -7,6 +7,7 @@
 #include "foundation/ExceptionHandler.h"
 #include "foundation/K5Environment.h"
 #include "foundation/K5UBEnvironment.h"
+#include "foundation/MessageMark.h"
 #include "orb/AddrBook.h"
 #include "orb/AddrDescriptor.h"
 #include "orb/INET_Addr.h"
@@ -75,7 +76,7 @@ int RemoteImp::setProtocol(const String& protocol) {
 
 ServerConnection* RemoteImp::connect(const OBID& target, int methodIndex, const String& host) {
     ExceptionHandler& handler = currentExceptionHandler();
-    int mark = handler.setMark();
+    const MessageMark mark;
     String proto = protocol();
     String where = host.length() > 0 ? host : this->host();
     INET_Addr brokerAddress;
@@ -104,7 +105,7 @@ ServerConnection* RemoteImp::connect(const OBID& target, int methodIndex, const 
         connection = new udp_ServerConnection(this, *address, 2, 0);
     else
         return nullptr;
-    if (handler.count() > mark) {
+    if (mark.errorsSince()) {
         delete connection;
         return nullptr;
     }

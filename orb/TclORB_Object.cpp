@@ -2,6 +2,7 @@
 #include "orb/TclORB_Object.h"
 
 #include "foundation/ExceptionHandler.h"
+#include "foundation/MessageMark.h"
 #include "orb/OBID.h"
 #include "orb/ORB_proxy.h"
 #include "orb/TclResultHelpers.h"
@@ -106,10 +107,9 @@ String getObjectWrapperName(const ORB_object& reference, TclClass* defaultClass)
     if (reference.isNil()) {
         return nilWrapperName();
     }
-    ExceptionHandler& handler = currentExceptionHandler();
-    const int before = handler.count();
+    const MessageMark before;
     const String text = reference.text();
-    if (handler.count() > before) {
+    if (before.errorsSince()) {
         return nilWrapperName();
     }
     const String name = wrapperNameOf(text);
@@ -144,7 +144,7 @@ int orbIdentity(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         return wrongArgsError(classNameOf(object), Tcl_GetString(objv[1]));
     }
     setTclResult(reference.text());
-    return hasPendingMessages();
+    return commandHasErrors();
 }
 
 // obj isNil: 1 for the nil reference.
@@ -157,7 +157,7 @@ int orbIsNil(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         return wrongArgsError(classNameOf(object), Tcl_GetString(objv[1]));
     }
     setTclResult(reference.isNil() ? "1" : "0");
-    return hasPendingMessages();
+    return commandHasErrors();
 }
 
 // obj isSame other: 1 when both name one remote object (there is one proxy
@@ -175,7 +175,7 @@ int orbIsSame(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         return TCL_ERROR;
     }
     setTclResult(reference.refersTo(other.proxy()) ? "1" : "0");
-    return hasPendingMessages();
+    return commandHasErrors();
 }
 
 // obj ORB_class: the class name of the identifier, empty for nil.
@@ -188,7 +188,7 @@ int orbClass(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         return wrongArgsError(classNameOf(object), Tcl_GetString(objv[1]));
     }
     setTclResult(reference.isNil() ? String() : reference.proxy()->obid().className);
-    return hasPendingMessages();
+    return commandHasErrors();
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 
 namespace {
 
-// Callers test for pending messages before they make the value.
+// Callers test for the command's errors before they make the value.
 int setResult(Tcl_Obj* value) {
     Tcl_SetObjResult(TgTclGlobs::interp, value);
     return 0;
@@ -36,12 +36,8 @@ void appendElement(Tcl_Obj* value) {
 
 } // namespace
 
-int hasPendingMessages() {
-    return currentExceptionHandler().count() > 0 ? 1 : 0;
-}
-
 int returnString(const String& text) {
-    if (hasPendingMessages()) {
+    if (commandHasErrors()) {
         return 1;
     }
     setTclResult(text);
@@ -49,7 +45,7 @@ int returnString(const String& text) {
 }
 
 int returnText(const char* text, bool firstCharacter) {
-    if (hasPendingMessages()) {
+    if (commandHasErrors()) {
         return 1;
     }
     setTclResult(firstCharacter ? String(text, text[0] != '\0' ? 1 : 0) : String(text));
@@ -57,15 +53,15 @@ int returnText(const char* text, bool firstCharacter) {
 }
 
 int returnLong(long value) {
-    return hasPendingMessages() ? 1 : setResult(Tcl_ObjPrintf("%ld", value));
+    return commandHasErrors() ? 1 : setResult(Tcl_ObjPrintf("%ld", value));
 }
 
 int returnUnsignedLong(unsigned long value) {
-    return hasPendingMessages() ? 1 : setResult(Tcl_ObjPrintf("%lu", value));
+    return commandHasErrors() ? 1 : setResult(Tcl_ObjPrintf("%lu", value));
 }
 
 int returnDouble(double value) {
-    return hasPendingMessages() ? 1 : setResult(Tcl_NewDoubleObj(value));
+    return commandHasErrors() ? 1 : setResult(Tcl_NewDoubleObj(value));
 }
 
 String floatText(float value) {
@@ -94,20 +90,20 @@ String floatText(float value) {
 }
 
 int returnFloat(float value) {
-    return hasPendingMessages() ? 1 : setResult(newTclString(floatText(value)));
+    return commandHasErrors() ? 1 : setResult(newTclString(floatText(value)));
 }
 
 int returnObject(const ORB_object& reference, TclClass* defaultClass) {
-    if (hasPendingMessages()) {
+    if (commandHasErrors()) {
         return 1;
     }
     setTclResult(getObjectWrapperName(reference, defaultClass));
     // A constructor that refused the object has left its messages.
-    return hasPendingMessages();
+    return commandHasErrors();
 }
 
 int returnEnumName(int value, const char* (*nameOf)(int)) {
-    if (hasPendingMessages()) {
+    if (commandHasErrors()) {
         return 1;
     }
     const char* name = nameOf(value);
@@ -115,7 +111,7 @@ int returnEnumName(int value, const char* (*nameOf)(int)) {
 }
 
 int returnNothing() {
-    if (hasPendingMessages()) {
+    if (commandHasErrors()) {
         return 1;
     }
     Tcl_ResetResult(TgTclGlobs::interp);
@@ -129,7 +125,7 @@ void beginListResult() {
 
 int endListResult() {
     GarbageCollector::instance.release();
-    return hasPendingMessages();
+    return commandHasErrors();
 }
 
 int returnStringList(const ORB_Sequence<String>& strings) {

@@ -1,19 +1,19 @@
 // The results of the Tcl methods over remote interfaces. A handler ends with
 // one of the "return" helpers and answers its code: a remote call that
-// failed has left messages behind, so the helpers set no result while any
-// message is pending and answer 1, which makes the call's error list those
-// messages. The "append" helpers add one list element each and never fail.
+// failed has left an error behind, so the helpers set no result once the
+// command has posted an ERROR or worse and answer 1, which makes the call's
+// error list its messages. A warning or a note on a reply that did the work
+// fails nothing: the command shows it when it succeeds. The "append"
+// helpers add one list element each and never fail.
 #pragma once
 
+#include "foundation/MessageMark.h"
 #include "foundation/String.h"
 
 class ORB_object;
 class TclClass;
 
-// 1 when the process-wide handler holds any message, else 0.
-int hasPendingMessages();
-
-// Each answers 1 with messages pending (the result untouched), else sets
+// Each answers 1 once the command has posted an error (the result untouched), else sets
 // the result and answers 0.
 int returnString(const String& text);
 // The text, or with firstCharacter set its first character alone.
@@ -29,15 +29,15 @@ int returnFloat(float value);
 // The text of a float as returnFloat gives it.
 String floatText(float value);
 // The name of the object's wrapper (getObjectWrapperName). The test for
-// pending messages comes before the wrapper is made and again after it: a
+// the command's errors comes before the wrapper is made and again after it: a
 // wrapper that cannot be made fails the method with the constructor's
 // messages (the result is then the nil wrapper's name, which the failure
 // replaces).
 int returnObject(const ORB_object& reference, TclClass* defaultClass);
 // The name of an enumeration value from a converter (null when the value has
-// none, after 113003): 1 with messages pending or without a name.
+// none, after 113003): 1 after an error or without a name.
 int returnEnumName(int value, const char* (*nameOf)(int));
-// No result: the empty result, 1 with messages pending.
+// No result: the empty result, 1 after an error.
 int returnNothing();
 
 void appendObjectElement(const ORB_object& reference, TclClass* defaultClass);

@@ -1,6 +1,7 @@
 // The hand-written operations of the name server: a changed or removed server
 // definition is carried to every broker the name server knows.
 #include "foundation/ExceptionHandler.h"
+#include "foundation/MessageMark.h"
 #include "orb/BrokerProxy.h"
 #include "orb/NameServer.h"
 
@@ -12,8 +13,7 @@ int NameServer_proxy::changeServerDefinition(uint16_t imp, uint16_t vers, const 
                                              const String& host) {
     if (changeServerDefinitionStub(imp, vers, name, policy, protocol, exe, cmdln, host) == -1)
         return -1;
-    ExceptionHandler& handler = currentExceptionHandler();
-    const int mark = handler.setMark();
+    const MessageMark mark;
     const implemId_t id = (static_cast<implemId_t>(imp) << 16) | vers;
     const ORB_Sequence<OBID> ids = brokers();
     for (int i = 0; i < ids.count; ++i) {
@@ -21,7 +21,7 @@ int NameServer_proxy::changeServerDefinition(uint16_t imp, uint16_t vers, const 
         if (!broker.isNil())
             broker->implementationChanged(id);
     }
-    return handler.count() > mark ? -1 : 0;
+    return mark.errorsSince() ? -1 : 0;
 }
 
 // Implementations below 1000 are known to the brokers, which must let go of
@@ -35,9 +35,9 @@ int NameServer_proxy::removeServerDefinition(implemId_t id) {
             BrokerProxy broker(ids.at(i));
             if (broker.isNil())
                 continue;
-            const int mark = handler.setMark();
+            const MessageMark mark;
             broker->removeImplementation(id);
-            if (handler.count() > mark) {
+            if (mark.errorsSince()) {
                 const String brokerHost = broker->host();
                 handler.add(ERROR, 120073) << static_cast<unsigned>(id >> 16)
                                            << static_cast<unsigned>(id & 0xFFFF) << brokerHost;

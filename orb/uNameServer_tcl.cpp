@@ -15,7 +15,7 @@ int NameServer_tcl::findServerDefinition(TclObject* object, int objc, Tcl_Obj* c
     if (unsignedArgument(objv[0], id) != 0)
         return TCL_ERROR;
     const ServerRecord record = h->findServerDefinition(static_cast<implemId_t>(id));
-    if (hasPendingMessages())
+    if (commandHasErrors())
         return TCL_ERROR;
     // A definition that does not exist comes back with implementation number 0.
     if (record.id == 0)
@@ -37,5 +37,5 @@ int NameServer_tcl::serverDefinitions(TclObject* object, int objc, Tcl_Obj* cons
     for (int i = 0; i < records.count; ++i)
         Tcl_ListObjAppendElement(nullptr, list, serverRecordList(records.at(i)));
     Tcl_SetObjResult(TgTclGlobs::interp, list);
-    return hasPendingMessages();
+    return commandHasErrors();
 }

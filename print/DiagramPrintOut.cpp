@@ -6,6 +6,7 @@
 #include "diagram/CompCollection.h"
 #include "foundation/ConfigurationNames.h"
 #include "foundation/ExceptionHandler.h"
+#include "foundation/MessageMark.h"
 #include "foundation/K5UBEnvironment.h"
 #include "graphics/PrintDevice.h"
 #include "repository/File.h"
@@ -60,7 +61,7 @@ int DiagramPrintOut::prepare(PrintDevice& device) {
     GrDevice* own = collection->device;
     collection->setDevice(&device);
     ExceptionHandler& handler = currentExceptionHandler();
-    const int before = handler.count();
+    const MessageMark before;
     // The layout loads what the symbols show (a class box its definition
     // matrix); a content that could not be read whole, or a look-up whose
     // reply was lost, leaves the drawing short of what the repository holds,
@@ -69,8 +70,8 @@ int DiagramPrintOut::prepare(PrintDevice& device) {
     int result = collection->load(graph);
     if (result == 0)
         collection->layoutAll();
-    if (result != 0 || handler.hasNumberSince(contentMessages::loadFailed, before) ||
-        handler.hasErrorSince(before, brokerModule)) {
+    if (result != 0 || handler.hasNumberSince(contentMessages::loadFailed, before.index()) ||
+        before.errorsSince(brokerModule)) {
         postMessage(ERROR, unreadMessage) << shownName();
         result = -1;
     } else if (!withinReach(collection->boundingBox())) {

@@ -44,7 +44,7 @@ DocComponent* asSection(FIRow* row) {
 } // namespace
 
 int DocStructure::load(const Matrix& given) {
-    const ErrorMark mark;
+    const MessageMark mark;
     if (FIMatrix::load(given) != 0)
         return failedOperation(mark, loadFailed, given);
     if (!mark.errorsSince())
@@ -54,21 +54,21 @@ int DocStructure::load(const Matrix& given) {
 }
 
 int DocStructure::edit(const Matrix& given) {
-    const ErrorMark mark;
+    const MessageMark mark;
     if (FIMatrix::edit(given) == 0)
         return 0;
     return failedOperation(mark, editFailed, given);
 }
 
 int DocStructure::save() {
-    const ErrorMark mark;
+    const MessageMark mark;
     if (FIMatrix::save() == 0)
         return 0;
     return failedOperation(mark, saveFailed, matrix);
 }
 
 int DocStructure::leave() {
-    const ErrorMark mark;
+    const MessageMark mark;
     if (editing == 1 && (FIFileInfo::quit() != 0 || mark.errorsSince())) {
         // A quit answered with errors may have cleared the mode; the edit
         // still stands for the script, which can save or quit again.

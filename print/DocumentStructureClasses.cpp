@@ -124,7 +124,7 @@ int uiNameMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         return TCL_ERROR;
     section->setName(tclToString(objv[2]));
     Tcl_ResetResult(interpreter());
-    return hasPendingMessages() ? TCL_ERROR : TCL_OK;
+    return commandHasErrors() ? TCL_ERROR : TCL_OK;
 }
 
 int indentationMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
@@ -140,7 +140,7 @@ int indentationMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         return TCL_ERROR;
     section->setIndentation(level);
     Tcl_ResetResult(interpreter());
-    return hasPendingMessages() ? TCL_ERROR : TCL_OK;
+    return commandHasErrors() ? TCL_ERROR : TCL_OK;
 }
 
 template <void (FIRow::*move)(FIRow*)>

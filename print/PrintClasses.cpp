@@ -24,6 +24,7 @@
 #include "repository/tcl/Graph_tcl.h"
 #include "repository/tcl/SystemVersion_tcl.h"
 #include "script/BackgroundError.h"
+#include "script/CommandScope.h"
 #include "script/GarbageCollector.h"
 #include "script/TclClass.h"
 #include "script/TclError.h"
@@ -44,6 +45,25 @@ constexpr int busyPrinting = 260016;
 
 const char* const printOutClassName = "PrintOut";
 const char* const infoBoxMethod = "printInfoBox";
+constexpr int unfinishedMethod = 210171;
+
+// The word of a completion code other than ok and error, as "return -code"
+// takes it.
+String completionName(int code) {
+    switch (code) {
+    case TCL_RETURN:
+        return "return";
+    case TCL_BREAK:
+        return "break";
+    case TCL_CONTINUE:
+        return "continue";
+    default: {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", code);
+        return String(text);
+    }
+    }
+}
 
 TclClass* deviceClass = nullptr;
 
@@ -103,22 +123,37 @@ public:
 
 // The script's info box: the method "printInfoBox" of the print-out's own
 // class, given a device object that lives for the call. A failure becomes a
-// background error and printing goes on.
+// background error and printing goes on. The box answers for its own work
+// only: the print's messages pending (a font's metrics, say) are no part of
+// its failure, and a body that ends with "break" or the like instead of
+// answering is told as such.
 void runInfoBox(TclObject* printOut, TclClass* cls, GrDevice& device) {
-    // Nobody names the new object until the call does.
-    GarbageCollector::instance.hold();
-    auto* lent = new TclGrDevice(deviceClass, &device);
-    int code = TclObject::selfPromote(lent);
-    GarbageCollector::instance.release();
-    if (code == TCL_OK) {
-        Tcl_Obj* argument = lent->nameObj();
-        code = cls->callMethod(printOut, infoBoxMethod, 1, &argument, true);
+    int code = TCL_OK;
+    {
+        CommandScope scope;
+        // Nobody names the new object until the call does.
+        GarbageCollector::instance.hold();
+        auto* lent = new TclGrDevice(deviceClass, &device);
+        code = TclObject::selfPromote(lent);
+        GarbageCollector::instance.release();
+        if (code == TCL_OK) {
+            Tcl_Obj* argument = lent->nameObj();
+            code = cls->callMethod(printOut, infoBoxMethod, 1, &argument, true);
+        }
+        Tcl_Obj* const call[] = {printOut->nameObj(), Tcl_NewStringObj(infoBoxMethod, -1)};
+        Tcl_IncrRefCount(call[1]);
+        if (code != TCL_OK && code != TCL_ERROR) {
+            postMessage(ERROR, unfinishedMethod)
+                << infoBoxMethod << tclToString(call[0]) << completionName(code);
+            code = TCL_ERROR;
+        }
+        code = scope.finishMethod(code, cls, 2, call);
+        Tcl_DecrRefCount(call[1]);
+        TclObject::destroy(lent);
     }
     if (code != TCL_OK) {
-        reportMessagesToTcl();
         reportBackgroundError();
     }
-    TclObject::destroy(lent);
 }
 
 template <class Native> class TclPrintOut : public Native, public TclObject {

@@ -1,11 +1,12 @@
 // The step a client half of a version takes, from the version's status.
 #include "repository/VersionClientHalf.h"
 
+#include "foundation/MessageMark.h"
+
 bool imageLoaded(ORB_proxy& object) {
-    ExceptionHandler& handler = currentExceptionHandler();
-    const int before = handler.count();
+    const MessageMark before;
     object.guardAccess();
-    return object.state() == ORB_proxy::loaded && !handler.hasErrorSince(before);
+    return object.state() == ORB_proxy::loaded && !before.errorsSince();
 }
 
 ClientHalfStep clientHalfStep(Version_proxy& version) {

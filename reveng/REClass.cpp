@@ -4,6 +4,7 @@
 #include "context/DiagramTypeFacts.h"
 #include "context/NodeConoFact.h"
 #include "foundation/ExceptionHandler.h"
+#include "foundation/MessageMark.h"
 #include "graphics/GrWDevice.h"
 #include "reveng/REAttrib.h"
 #include "reveng/REComponentWriting.h"
@@ -111,7 +112,6 @@ String REClass::getName() {
 // The front end's methods may destroy members, this class or others: each
 // member is visited only while it, and this class, still live.
 void REClass::detectAssocAndAccessors() {
-    ExceptionHandler& handler = currentExceptionHandler();
     const auto self = watch();
     auto visit = [&](auto& members, auto decide) {
         std::vector<
@@ -127,7 +127,7 @@ void REClass::detectAssocAndAccessors() {
                 return false;
             if (answer && *live)
                 member->visible = 0;
-            if (handler.count() > 0)
+            if (commandHasErrors())
                 return false;
         }
         return true;

@@ -10,6 +10,7 @@
 
 #include "foundation/ExceptionHandler.h"
 #include "foundation/Message.h"
+#include "foundation/MessageMark.h"
 #include "foundation/OutputBeside.h"
 #include "foundation/VersionInformation.h"
 #include "reveng/REClass.h"
@@ -177,7 +178,7 @@ int REDiagram::save(const String& fileName) {
         if (!*live)
             continue;
         cls->detectAssocAndAccessors();
-        if (currentExceptionHandler().count() > 0)
+        if (commandHasErrors())
             return 1;
     }
 

@@ -7,6 +7,7 @@
 
 #include "foundation/CVList.h"
 #include "foundation/ExceptionHandler.h"
+#include "foundation/MessageMark.h"
 #include "foundation/String.h"
 #include "script/TclClass.h"
 #include "script/TclError.h"
@@ -66,9 +67,9 @@ inline bool real(Tcl_Obj* word, double& out) {
     return false;
 }
 
-// After a native call: 1 while any message is held.
+// After a native call: TCL_ERROR once the command has posted an error.
 inline int done() {
-    return currentExceptionHandler().count() > 0 ? TCL_ERROR : TCL_OK;
+    return commandHasErrors() ? TCL_ERROR : TCL_OK;
 }
 
 // After a native call that made a model object: as done(), and when it

@@ -10,6 +10,7 @@
 #include "foundation/ExceptionHandler.h"
 #include "foundation/FileOperations.h"
 #include "foundation/Location.h"
+#include "foundation/MessageMark.h"
 #include "foundation/PathName.h"
 #include "foundation/String.h"
 #include "script/CommandScope.h"
@@ -41,24 +42,20 @@ int wrongCount(Tcl_Obj* const objv[]) {
 }
 
 // The result of a helper: the text, unless the helper posted messages.
-int finish(Tcl_Interp* interp, int mark, Tcl_Obj* result) {
+int finish(Tcl_Interp* interp, const MessageMark& mark, Tcl_Obj* result) {
     Tcl_SetObjResult(interp, result);
-    if (currentExceptionHandler().count() > mark) {
+    if (mark.errorsSince()) {
         return reportMessagesToTcl();
     }
     return TCL_OK;
 }
 
-int finish(Tcl_Interp* interp, int mark, int result) {
+int finish(Tcl_Interp* interp, const MessageMark& mark, int result) {
     return finish(interp, mark, Tcl_NewIntObj(result));
 }
 
-int finish(Tcl_Interp* interp, int mark, const String& result) {
+int finish(Tcl_Interp* interp, const MessageMark& mark, const String& result) {
     return finish(interp, mark, newTclString(result));
-}
-
-int messageMark() {
-    return currentExceptionHandler().count();
 }
 
 // Reads the optional boolean at objv[index] into value (false when absent).
@@ -83,7 +80,7 @@ int oneArgument(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
     if (objc != 2) {
         return wrongCount(objv);
     }
-    int mark = messageMark();
+    const MessageMark mark;
     return finish(interp, mark, operation(wordAs<Target>(objv[1])));
 }
 
@@ -111,7 +108,7 @@ int tmpFileCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv
     if (objc != 1) {
         return wrongCount(objv);
     }
-    int mark = messageMark();
+    const MessageMark mark;
     PathName path = createTemporaryFile();
     return finish(interp, mark, newTclLocal(path.fullName()));
 }
@@ -124,7 +121,7 @@ int changePermissionsCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* 
     if (Tcl_GetIntFromObj(interp, objv[2], &mode) != TCL_OK) {
         return TCL_ERROR;
     }
-    int mark = messageMark();
+    const MessageMark mark;
     return finish(interp, mark, changeMode(pathOf(objv[1]), mode));
 }
 
@@ -134,7 +131,7 @@ int twoPaths(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     if (objc != 3) {
         return wrongCount(objv);
     }
-    int mark = messageMark();
+    const MessageMark mark;
     return finish(interp, mark, operation(pathOf(objv[1]), pathOf(objv[2])));
 }
 
@@ -142,7 +139,7 @@ int renameDirCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
     if (objc != 3) {
         return wrongCount(objv);
     }
-    int mark = messageMark();
+    const MessageMark mark;
     return finish(interp, mark, renameDirectory(locationOf(objv[1]), locationOf(objv[2])));
 }
 
@@ -159,7 +156,7 @@ int removalCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv
         !optionalBoolean(interp, objc, objv, 3, ignoreErrors)) {
         return TCL_ERROR;
     }
-    int mark = messageMark();
+    const MessageMark mark;
     return finish(interp, mark, operation(wordAs<Target>(objv[1]), missingOk, ignoreErrors, 0));
 }
 
@@ -167,7 +164,7 @@ int readFileCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
     if (objc != 2) {
         return wrongCount(objv);
     }
-    int mark = messageMark();
+    const MessageMark mark;
     String text;
     readFileText(pathOf(objv[1]), text);
     return finish(interp, mark, text);
@@ -177,7 +174,7 @@ int writeFileCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
     if (objc != 3) {
         return wrongCount(objv);
     }
-    int mark = messageMark();
+    const MessageMark mark;
     String text;
     if (!windowsText(objv[2], text)) {
         return reportMessagesToTcl();
@@ -189,7 +186,7 @@ int ownerCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]
     if (objc != 2) {
         return wrongCount(objv);
     }
-    int mark = messageMark();
+    const MessageMark mark;
     return finish(interp, mark, newTclLocal(fileOwner(pathOf(objv[1]).fullName()).chars()));
 }
 
@@ -201,7 +198,7 @@ int readDirCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv
     if (objc == 3 && Tcl_GetIntFromObj(interp, objv[2], &sorted) != TCL_OK) {
         return TCL_ERROR;
     }
-    int mark = messageMark();
+    const MessageMark mark;
     CVList<String> names(0, -1);
     listDirectory(locationOf(objv[1]), names, sorted);
     Tcl_Obj* list = Tcl_NewListObj(0, nullptr);

@@ -28,6 +28,25 @@ bool errorHoldsMessages(Tcl_Interp* interp) {
     return holds;
 }
 
+// Adds the messages of the interpreter's error, a command's inside this one,
+// to the ones this command posted itself, unless the command has taken them
+// already.
+void takeNestedFailure() {
+    ExceptionHandler& handler = currentExceptionHandler();
+    const int own = handler.count();
+    takeTclError();
+    for (int i = handler.count() - 1; i >= own; --i) {
+        const Message* nested = handler[i];
+        for (int j = 0; j < own; ++j) {
+            if (handler[j]->number() == nested->number() &&
+                std::strcmp(handler[j]->text().chars(), nested->text().chars()) == 0) {
+                handler.removeAt(i);
+                break;
+            }
+        }
+    }
+}
+
 struct ProgramCommand {
     Tcl_ObjCmdProc* procedure;
     ClientData clientData;
@@ -52,22 +71,17 @@ void programCommandDeleted(ClientData clientData) {
 } // namespace
 
 CommandScope::CommandScope() : handler_(currentExceptionHandler()) {
-    if (handler_.count() > 0) {
-        earlier_ = new ExceptionHandler;
-        *earlier_ = handler_;
-        handler_.clear();
+    if (!handler_.isEmpty()) {
+        handler_.swap(earlier_);
     }
 }
 
 CommandScope::~CommandScope() {
-    if (earlier_ == nullptr) {
+    if (earlier_.isEmpty()) {
         return;
     }
-    ExceptionHandler later;
-    later = handler_;
-    handler_ = *earlier_;
-    handler_.appendMessages(later);
-    delete earlier_;
+    earlier_.appendMessages(handler_);
+    handler_.swap(earlier_);
 }
 
 template <class Describe>
@@ -77,7 +91,11 @@ int CommandScope::finish(int code, bool keepTclText, Describe describe) {
         return code;
     }
     if (code == TCL_ERROR) {
-        if (handler_.count() == 0 && !errorHoldsMessages(interp)) {
+        if (errorHoldsMessages(interp)) {
+            if (handler_.count() > 0) {
+                takeNestedFailure();
+            }
+        } else if (handler_.count() == 0) {
             if (Tcl_GetCharLength(Tcl_GetObjResult(interp)) == 0) {
                 describe();
             } else if (!keepTclText) {

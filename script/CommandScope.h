@@ -3,19 +3,22 @@
 // the truth about its own work.
 //
 // While a command runs, the messages that were pending before it are set
-// aside, so that whatever counts the handler's messages counts only the
+// aside (handed over whole, so a command costs the same however many are
+// pending), so that whatever counts the handler's messages counts only the
 // command's own. When it ends: a failure answers the messages it posted,
-// newest first, as its error; a failure that posted none answers a message
-// that names the command, or, with Tcl's own error text, that text (a method
-// as message 210048, a host command as it is, as Tcl's own commands do). A
-// success prints what it posted on the console and drops it, so that it
-// fails no later command. The messages set aside are put back in front of
-// whatever stays.
+// newest first, as its error, together with those of a failed command it
+// ran (an error already in the interpreter); a failure that posted none
+// answers a message that names the command, or, with Tcl's own error text,
+// that text (a method as message 210048, a host command as it is, as Tcl's
+// own commands do). A success prints what it posted on the console and
+// drops it, so that it fails no later command. The messages set aside are
+// put back in front of whatever stays.
 #pragma once
+
+#include "foundation/ExceptionHandler.h"
 
 #include <tcl.h>
 
-class ExceptionHandler;
 class TclClass;
 
 class CommandScope {
@@ -37,7 +40,7 @@ private:
     template <class Describe> int finish(int code, bool keepTclText, Describe describe);
 
     ExceptionHandler& handler_;
-    ExceptionHandler* earlier_ = nullptr;
+    ExceptionHandler earlier_;
 };
 
 // Tcl_CreateObjCommand for a command of the program: the procedure runs in

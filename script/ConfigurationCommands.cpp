@@ -9,6 +9,7 @@
 #include "foundation/K5_PathName.h"
 #include "foundation/Location.h"
 #include "foundation/Message.h"
+#include "foundation/MessageMark.h"
 #include "foundation/PathName.h"
 #include "foundation/VersionInformation.h"
 #include "script/CommandScope.h"
@@ -115,8 +116,7 @@ int argsFileCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
     if (!windowsWords(count, elements)) {
         return reportMessagesToTcl();
     }
-    ExceptionHandler& handler = currentExceptionHandler();
-    int mark = handler.count();
+    const MessageMark mark;
     // Once its path has been asked for, the list keeps the file on disk
     // when it goes; the file is the caller's from then on.
     auto* list = new FileArg;
@@ -127,7 +127,7 @@ int argsFileCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
     delete list;
     // A file that could not be made or written would hand the caller a path
     // to nothing, or to a part of the list.
-    if (handler.hasErrorSince(mark)) {
+    if (mark.errorsSince()) {
         return reportMessagesToTcl();
     }
     return answerPath(interp, path.fullName());
@@ -326,11 +326,10 @@ int k5MsgCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]
     // file could not be read; the answer "(Message not available)" already
     // says so, and the posted messages would stand in the next unrelated
     // error.
-    ExceptionHandler& handler = currentExceptionHandler();
-    int mark = handler.count();
+    const MessageMark mark;
     Message message(ERROR, number);
     String text = message.text();
-    handler.discardFrom(mark);
+    mark.discard();
     return answer(interp, text);
 }
 

@@ -2,6 +2,7 @@
 #include "script/K5Login.h"
 
 #include "foundation/ExceptionHandler.h"
+#include "foundation/MessageMark.h"
 #include "foundation/UserInformation.h"
 #include "script/CommandScope.h"
 #include "script/TclClass.h"
@@ -31,10 +32,9 @@ int answer(Question question, int objc, Tcl_Obj* const objv[]) {
         wrongArgsError(Tcl_GetString(objv[0]), "");
         return reportMessagesToTcl();
     }
-    ExceptionHandler& handler = currentExceptionHandler();
-    int mark = handler.setMark();
+    const MessageMark mark;
     setTclResult(question());
-    return handler.count() > mark ? reportMessagesToTcl() : TCL_OK;
+    return mark.errorsSince() ? reportMessagesToTcl() : TCL_OK;
 }
 
 int getHomeDirCommand(ClientData, Tcl_Interp*, int objc, Tcl_Obj* const objv[]) {

@@ -3,6 +3,7 @@
 
 #include "foundation/CharacterClass.h"
 #include "foundation/ExceptionHandler.h"
+#include "foundation/MessageMark.h"
 #include "script/TclObject.h"
 #include "script/TclText.h"
 
@@ -32,11 +33,6 @@ constexpr unsigned exceptionTextLength = 255;
 constexpr long firstRetriedDispId = 0x8000;
 
 const char* const dispatchNamePrefix = "@OleAutoObject";
-
-// True when the handler holds messages added since mark.
-bool postedSince(int mark) {
-    return currentExceptionHandler().count() > mark;
-}
 
 String numberText(const char* format, double value) {
     char buffer[512];
@@ -221,14 +217,14 @@ platform::HResult OleAutoObject::invokeWithRetry(long dispId, platform::DispPara
 }
 
 String OleAutoObject::invokeMethod(const String& member, int argc, const String* args) {
-    int mark = currentExceptionHandler().count();
+    const MessageMark mark;
     platform::DispParams params;
     params.arguments.resize(static_cast<std::size_t>(argc));
     for (int i = 0; i < argc; ++i) {
         textToVariant(args[i], params.arguments[static_cast<std::size_t>(argc - 1 - i)]);
     }
     long dispId = dispIdOf(member);
-    if (postedSince(mark)) {
+    if (mark.errorsSince()) {
         return String();
     }
     platform::Variant result;
@@ -269,9 +265,9 @@ String OleAutoObject::propertyGet(const String& name, long dispId, platform::Dis
 // A name the server cannot resolve is never sent on as the default member: a
 // get or put of the wrong property would look like success.
 String OleAutoObject::getProperty(const String& name) {
-    int mark = currentExceptionHandler().count();
+    const MessageMark mark;
     long dispId = dispIdOf(name);
-    if (postedSince(mark)) {
+    if (mark.errorsSince()) {
         return String();
     }
     platform::DispParams params;
@@ -279,9 +275,9 @@ String OleAutoObject::getProperty(const String& name) {
 }
 
 void OleAutoObject::putProperty(const String& name, const String& value) {
-    int mark = currentExceptionHandler().count();
+    const MessageMark mark;
     long dispId = dispIdOf(name);
-    if (postedSince(mark)) {
+    if (mark.errorsSince()) {
         return;
     }
     platform::DispParams params;
@@ -298,14 +294,14 @@ void OleAutoObject::putProperty(const String& name, const String& value) {
 }
 
 String OleAutoObject::getIndexedProperty(const String& name, const String& arg) {
-    int mark = currentExceptionHandler().count();
+    const MessageMark mark;
     platform::DispParams params;
     params.arguments.resize(1);
     textToVariant(arg, params.arguments[0]);
     String lower = name;
     lower.toLower();
     long dispId = lower == "item" ? long(platform::dispIdValue) : dispIdOf(name);
-    if (postedSince(mark)) {
+    if (mark.errorsSince()) {
         return String();
     }
     return propertyGet(name, dispId, params);
@@ -313,9 +309,9 @@ String OleAutoObject::getIndexedProperty(const String& name, const String& arg) 
 
 String OleAutoObject::invokeTyped(const String& member, platform::DispParams& params,
                                   platform::Variant& result) {
-    int mark = currentExceptionHandler().count();
+    const MessageMark mark;
     long dispId = dispIdOf(member);
-    if (postedSince(mark)) {
+    if (mark.errorsSince()) {
         return String();
     }
     platform::ExceptionInfo exception;

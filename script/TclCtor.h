@@ -32,6 +32,11 @@ public:
     // Moves the constructor to another class, clearing the old class's.
     void setClass(TclClass* cls);
 
+    // Tells the constructor written in Tcl that is running, when there is
+    // one, of an object the root constructor made for it: should the
+    // constructor fail after that, the object goes with the failure.
+    static void noteMade(TclObject* object);
+
 private:
     TclClass* class_;
 };

@@ -3,6 +3,7 @@
 
 #include "foundation/CVList.h"
 #include "foundation/ExceptionHandler.h"
+#include "foundation/MessageMark.h"
 #include "script/BackgroundError.h"
 #include "script/CommandScope.h"
 #include "script/GarbageCollector.h"
@@ -359,10 +360,9 @@ static int objectDelete(TclObject* object, int objc, Tcl_Obj* const /*objv*/[]) 
     }
     // A failing destructor method leaves its messages: they are this
     // call's error rather than a stale part of some later one.
-    ExceptionHandler& handler = currentExceptionHandler();
-    int mark = handler.setMark();
+    const MessageMark mark;
     TclObject::destroy(object);
-    if (handler.count() > mark) {
+    if (mark.errorsSince()) {
         return TCL_ERROR;
     }
     Tcl_ResetResult(TgTclGlobs::interp);

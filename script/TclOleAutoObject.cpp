@@ -2,6 +2,7 @@
 #include "script/TclOleAutoObject.h"
 
 #include "foundation/ExceptionHandler.h"
+#include "foundation/MessageMark.h"
 #include "script/TclClass.h"
 #include "script/TclError.h"
 #include "script/TclGCObject.h"
@@ -32,8 +33,8 @@ TclOleAutoObject* automationOf(TclObject* object) {
 }
 
 // The text as the method's result, unless the call posted messages.
-int finish(int mark, const String& text) {
-    if (currentExceptionHandler().count() > mark) {
+int finish(const MessageMark& mark, const String& text) {
+    if (mark.errorsSince()) {
         return TCL_ERROR;
     }
     setTclResult(text);
@@ -58,7 +59,7 @@ int automationUnknown(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     for (int i = 3; i < objc; ++i) {
         args.push_back(tclToString(objv[i]));
     }
-    int mark = currentExceptionHandler().count();
+    const MessageMark mark;
     String text =
         automation->invokeMethod(tclToString(objv[2]), static_cast<int>(args.size()), args.data());
     return finish(mark, text);
@@ -72,7 +73,7 @@ int automationProperty(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if ((objc == 3 || objc == 4) && !windowsWords(objc - 2, objv + 2)) {
         return TCL_ERROR;
     }
-    int mark = currentExceptionHandler().count();
+    const MessageMark mark;
     if (objc == 3) {
         return finish(mark, automation->getProperty(tclToString(objv[2])));
     }
@@ -94,7 +95,7 @@ int automationPropertyGet(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (!windowsWords(2, objv + 2)) {
         return TCL_ERROR;
     }
-    int mark = currentExceptionHandler().count();
+    const MessageMark mark;
     return finish(mark, automation->getIndexedProperty(tclToString(objv[2]), tclToString(objv[3])));
 }
 
@@ -199,7 +200,7 @@ int automationKnownDispatch(TclObject* object, int objc, Tcl_Obj* const objv[]) 
             return TCL_ERROR;
         }
     }
-    int mark = currentExceptionHandler().count();
+    const MessageMark mark;
     platform::Variant result;
     String text = automation->invokeTyped(tclToString(objv[2]), params, result);
     return finish(mark, text);
@@ -216,7 +217,7 @@ int automationLoadTypeLibrary(TclObject* object, int objc, Tcl_Obj* const objv[]
     if (!windowsWords({objv[2]})) {
         return TCL_ERROR;
     }
-    int mark = currentExceptionHandler().count();
+    const MessageMark mark;
     automation->loadTypeLibrary(tclToString(objv[2]));
     return finish(mark, String());
 }

@@ -2,6 +2,7 @@
 #include "script/TclShellLink.h"
 
 #include "foundation/ExceptionHandler.h"
+#include "foundation/MessageMark.h"
 #include "script/TclClass.h"
 #include "script/TclError.h"
 #include "script/TclHandlerSupport.h"
@@ -55,8 +56,8 @@ int attribute(const Attribute& access, TclObject* object, int objc, Tcl_Obj* con
     if (!windowsWords({objv[2]})) {
         return TCL_ERROR;
     }
-    int mark = currentExceptionHandler().count();
-    if (access.set(*link, objv[2]) != TCL_OK || currentExceptionHandler().count() > mark) {
+    const MessageMark mark;
+    if (access.set(*link, objv[2]) != TCL_OK || mark.errorsSince()) {
         return TCL_ERROR;
     }
     Tcl_ResetResult(interpreter());
@@ -177,11 +178,11 @@ int createItMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (objc != 3) {
         return wrongArgsError(object->name(), Tcl_GetString(objv[1]));
     }
-    int mark = currentExceptionHandler().count();
+    const MessageMark mark;
     // The link file's own name is the person's; what it holds is read by
     // the suite's programs.
     link->create(PathName(tclToLocal(objv[2]).chars()));
-    if (currentExceptionHandler().count() > mark) {
+    if (mark.errorsSince()) {
         return TCL_ERROR;
     }
     Tcl_ResetResult(interpreter());

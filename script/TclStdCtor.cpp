@@ -2,6 +2,7 @@
 #include "script/TclStdCtor.h"
 
 #include "foundation/ExceptionHandler.h"
+#include "foundation/MessageMark.h"
 #include "script/CommandScope.h"
 #include "script/TclError.h"
 #include "script/TclErrorStack.h"
@@ -31,11 +32,10 @@ void TclStdCtor::commandDeleted(ClientData clientData) {
 }
 
 TclObject* TclStdCtor::create(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
-    ExceptionHandler& handler = currentExceptionHandler();
-    int mark = handler.setMark();
+    const MessageMark mark;
     TclObject* object = factory_(cls, objc, objv);
     // A warning (a setting replaced by its default) leaves the object made.
-    if (handler.hasErrorSince(mark)) {
+    if (mark.errorsSince()) {
         if (object != nullptr) {
             TclObject::destroy(object);
         }
@@ -93,10 +93,10 @@ int TclStdCtor::makeObject(ClientData clientData, Tcl_Interp* interp, int objc,
     }
     TclWords words(objc - 1);
     words.add(objv[0]).add(objv[1]).addAll(objc - 3, objv + 3);
-    ExceptionHandler& handler = currentExceptionHandler();
-    int mark = handler.setMark();
+    const MessageMark mark;
     TclObject* object = ctor->factory()(cls, words.count(), words.words());
-    if (object != nullptr && !handler.hasErrorSince(mark)) {
+    if (object != nullptr && !mark.errorsSince()) {
+        TclCtor::noteMade(object);
         Tcl_SetObjResult(interp, object->nameObj());
         return TCL_OK;
     }

@@ -6,6 +6,31 @@
 #include "script/TclText.h"
 #include "script/TclWords.h"
 
+#include <string>
+#include <vector>
+
+namespace {
+
+// The names of the objects made for the innermost constructor written in
+// Tcl that is running (null when none is); a constructor inside it keeps
+// its own, so that what an outer one keeps is only what it made itself.
+std::vector<std::string>* madeForRunning = nullptr;
+
+// Destroys the objects made for a constructor that failed, those its body
+// has not destroyed already.
+void destroyMade(const std::vector<std::string>& made) {
+    for (const std::string& name : made)
+        if (TclObject* object = TclObject::find(name.c_str(), false))
+            TclObject::destroy(object);
+}
+
+} // namespace
+
+void TclCtor::noteMade(TclObject* object) {
+    if (madeForRunning != nullptr)
+        madeForRunning->emplace_back(Tcl_GetString(object->nameObj()));
+}
+
 int TclUserCtor::define(int objc, Tcl_Obj* const objv[]) {
     TclWords words(objc);
     words.add(objv[0]);
@@ -23,13 +48,20 @@ TclObject* TclUserCtor::create(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
     TclWords args(objc);
     args.add(objv[0]).add("").addAll(objc - 2, objv + 2);
     Tcl_Interp* interp = TgTclGlobs::interp;
-    if (call(args.count(), args.words()) != TCL_OK) {
+    std::vector<std::string> made;
+    std::vector<std::string>* outer = madeForRunning;
+    madeForRunning = &made;
+    const int code = call(args.count(), args.words());
+    madeForRunning = outer;
+    if (code != TCL_OK) {
         (TclError(210048) << tclToShown(Tcl_GetObjResult(interp))).report();
         Tcl_ResetResult(interp);
+        destroyMade(made);
         return nullptr;
     }
     TclObject* object = TclObject::find(Tcl_GetStringResult(interp), true);
     if (object == nullptr) {
+        destroyMade(made);
         return nullptr;
     }
     if (TclObject::selfPromote(object) != 0) {

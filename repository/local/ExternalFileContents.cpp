@@ -131,12 +131,12 @@ LocalFile localFile(ExternalFileVersion_proxy& version, const ConfigVersion& con
                     const MessageMark& mark) {
     LocalFile file;
     file.path = version.path(configVersion);
-    if (mark.newMessages() || isEmpty(file.path))
+    if (mark.errorsSince() || isEmpty(file.path))
         return file;
     const FileStatus status(file.path);
     file.exists = status.exists;
     file.ownerWrite = status.ownerWrite;
-    file.found = status.valid && !mark.newMessages();
+    file.found = status.valid && !mark.errorsSince();
     return file;
 }
 
@@ -169,7 +169,7 @@ PathName ExternalFileVersion_proxy::path(const ConfigVersion& configVersion) {
         if (status == Version::working) {
             const MessageMark context;
             chosen = currentContext();
-            if (context.newMessages() || chosen.isNil())
+            if (context.errorsSince() || chosen.isNil())
                 return PathName();
         } else {
             ClientContext* client = ClientContext::global();
@@ -186,13 +186,13 @@ PathName ExternalFileVersion_proxy::path(const ConfigVersion& configVersion) {
         post(112201) << own;
         return PathName();
     };
-    if (mark.newMessages() || chosen.isNil())
+    if (mark.errorsSince() || chosen.isNil())
         return failed();
     const System ofVersion = system;
     if (ofVersion.isNil())
         return failed();
     const SystemVersion systemVersion = ofVersion.proxy()->selectedVersion(chosen);
-    if (mark.newMessages())
+    if (mark.errorsSince())
         return failed();
     if (systemVersion.isNil()) {
         ofVersion.proxy()->guardAccess();
@@ -201,10 +201,10 @@ PathName ExternalFileVersion_proxy::path(const ConfigVersion& configVersion) {
         return failed();
     }
     const Location systemDirectory = systemVersion.proxy()->path(chosen);
-    if (mark.newMessages())
+    if (mark.errorsSince())
         return failed();
     const String value = getPropertyValue(fileSystemPathProperty);
-    if (mark.newMessages())
+    if (mark.errorsSince())
         return failed();
     PathName placed;
     if (value.length() > 0) {
@@ -285,10 +285,10 @@ int ExternalFileVersion_proxy::synchWithFileSystem(const ConfigVersion& configVe
     if (!imageLoaded(*this))
         return -1;
     const PathName path = this->path(configVersion);
-    if (mark.newMessages() || isEmpty(path) || makeDirectoryOf(path) == -1)
+    if (mark.errorsSince() || isEmpty(path) || makeDirectoryOf(path) == -1)
         return fail(112142, text);
     const FileStatus file(path);
-    if (mark.newMessages())
+    if (mark.errorsSince())
         return fail(112142, text);
     // The repository keeps its update time in whole seconds, as the file's
     // status does.
@@ -342,7 +342,7 @@ int ExternalFileVersion_proxy::copy(const FileVersion& other) {
         saved.proxy()->guardAccess();
         savedValue = saved.proxy()->value;
     }
-    if (mark.newMessages())
+    if (mark.errorsSince())
         return failed();
     if (copyStub(other) == -1)
         return -1;
@@ -355,7 +355,7 @@ int ExternalFileVersion_proxy::copy(const FileVersion& other) {
             return failed();
     } else {
         const String brought = fileSystemPathOf(*this);
-        if (mark.newMessages() ||
+        if (mark.errorsSince() ||
             (brought.length() > 0 && setProperty(fileSystemPathProperty, String()) == -1))
             return failed();
     }
@@ -368,7 +368,7 @@ int ExternalFileVersion_proxy::copy(const FileVersion& other) {
         return failed();
     if (!frozenOrReused(source.status)) {
         const PathName from = external.proxy()->path(external.proxy()->currentContext());
-        if (mark.newMessages() || isEmpty(from) || copyFileInPlace(from, target.path) == -1)
+        if (mark.errorsSince() || isEmpty(from) || copyFileInPlace(from, target.path) == -1)
             return failed();
     } else if (external.proxy()->downLoad(target.path, transferMode(external), "w") == -1) {
         return failed();

@@ -37,7 +37,7 @@ PhaseVersion selectedIn(const Phase& phase, const ConfigVersion& context) {
 template <class P, class Move>
 int moveExisting(const P& from, const P& to, const MessageMark& mark, Move move) {
     const FileStatus status(from);
-    if (mark.newMessages())
+    if (mark.errorsSince())
         return -1;
     if (!status.exists)
         return 0;
@@ -140,7 +140,7 @@ int renameDecompositionPaths(const PhaseVersion& phaseVersion, const Item& oldIt
     oldItem.proxy()->guardAccess();
     const String oldName = sanitisedName(oldItem.proxy()->name);
     // The old name is joined to directories: it must not lead out of them.
-    if (mark.newMessages() || checkSingleName(oldName) == -1)
+    if (mark.errorsSince() || checkSingleName(oldName) == -1)
         return failed();
 
     for (int i = 0; i < systems.count; ++i) {
@@ -148,10 +148,10 @@ int renameDecompositionPaths(const PhaseVersion& phaseVersion, const Item& oldIt
         if (system.isNil() || fileSystemPathOf(*system.proxy()).length() > 0)
             continue;
         const Location from = phaseVersion.proxy()->path(context) + Location(oldName);
-        if (mark.newMessages())
+        if (mark.errorsSince())
             return failed();
         const Location to = system.proxy()->path(context);
-        if (mark.newMessages() || moveExisting(from, to, mark, renameDirectory) == -1)
+        if (mark.errorsSince() || moveExisting(from, to, mark, renameDirectory) == -1)
             return failed();
     }
 
@@ -166,15 +166,15 @@ int renameDecompositionPaths(const PhaseVersion& phaseVersion, const Item& oldIt
         const System owner = version.proxy()->system;
         const SystemVersion system =
             owner.isNil() ? SystemVersion() : owner.proxy()->selectedVersion(context);
-        if (mark.newMessages())
+        if (mark.errorsSince())
             return failed();
         if (system.isNil())
             continue;
         const PathName from(system.proxy()->path(context), oldName, file.proxy()->type);
-        if (mark.newMessages())
+        if (mark.errorsSince())
             return failed();
         const PathName to = external.proxy()->path(context);
-        if (mark.newMessages() || moveExisting(from, to, mark, renameFile) == -1)
+        if (mark.errorsSince() || moveExisting(from, to, mark, renameFile) == -1)
             return failed();
     }
     return 0;

@@ -26,7 +26,7 @@ template <class H, class P> bool nameOf(const H& level, String P::*field, String
         return false;
     const MessageMark mark;
     level.proxy()->guardAccess();
-    if (mark.newMessages())
+    if (mark.errorsSince())
         return false;
     name = sanitisedName(level.proxy()->*field);
     return true;
@@ -64,15 +64,15 @@ template <class ParentOf, class OwnName>
 Location propertyFirst(PropertyObject_proxy& level, ParentOf parentOf, OwnName ownName) {
     const MessageMark mark;
     const String fileSystemPath = fileSystemPathOf(level);
-    if (mark.newMessages())
+    if (mark.errorsSince())
         return notFound(level);
     level.guardAccess();
     const auto parentLevel = parentOf();
-    if (mark.newMessages() || parentLevel.isNil())
+    if (mark.errorsSince() || parentLevel.isNil())
         return notFound(level);
     const Location parent = parentLevel->path();
     String name;
-    if (mark.newMessages() || !ownName(name) || mark.newMessages())
+    if (mark.errorsSince() || !ownName(name) || mark.errorsSince())
         return notFound(level);
     return ruled(level, parent, fileSystemPath, &name);
 }
@@ -88,14 +88,14 @@ bool chooseConfigVersion(Version_proxy& version, const ConfigVersion& given, int
         chosen = given;
     } else {
         version.guardAccess();
-        if (mark.newMessages()) {
+        if (mark.errorsSince()) {
             notFound(version);
             return false;
         }
         if (version.status == Version::working) {
             chosen = version.currentContext();
             // A failed request is no quiet "none".
-            if (chosen.isNil() && !mark.newMessages())
+            if (chosen.isNil() && !mark.errorsSince())
                 return false;
         } else {
             ClientContext* context = ClientContext::global();
@@ -107,7 +107,7 @@ bool chooseConfigVersion(Version_proxy& version, const ConfigVersion& given, int
             chosen = context->currentConfig();
         }
     }
-    if (mark.newMessages() || chosen.isNil()) {
+    if (mark.errorsSince() || chosen.isNil()) {
         notFound(version);
         return false;
     }
@@ -120,11 +120,11 @@ bool chooseConfigVersion(Version_proxy& version, const ConfigVersion& given, int
 template <class H, class P>
 Location propertyAfter(PropertyObject_proxy& level, const MessageMark& mark, const Location& parent,
                        const H& named, String P::*field) {
-    if (mark.newMessages())
+    if (mark.errorsSince())
         return notFound(level);
     const String fileSystemPath = fileSystemPathOf(level);
     String name;
-    if (mark.newMessages() || !nameOf(named, field, name))
+    if (mark.errorsSince() || !nameOf(named, field, name))
         return notFound(level);
     return ruled(level, parent, fileSystemPath, &name);
 }
@@ -134,7 +134,7 @@ Location propertyAfter(PropertyObject_proxy& level, const MessageMark& mark, con
 Location Corporate_proxy::path() {
     const MessageMark mark;
     const String fileSystemPath = fileSystemPathOf(*this);
-    if (mark.newMessages())
+    if (mark.errorsSince())
         return notFound(*this);
     return ruled(*this, Location(currentHomeDirectory()), fileSystemPath, nullptr);
 }
@@ -177,10 +177,10 @@ Location SystemVersion_proxy::path(ConfigVersion context) {
         return Location();
     guardAccess();
     const Phase own = phase;
-    if (mark.newMessages() || own.isNil())
+    if (mark.errorsSince() || own.isNil())
         return notFound(*this);
     const PhaseVersion selected = own->selectedVersion(chosen);
-    if (mark.newMessages())
+    if (mark.errorsSince())
         return notFound(*this);
     if (selected.isNil()) {
         const String& phaseText = textOf(*own.proxy());

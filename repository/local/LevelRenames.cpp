@@ -51,7 +51,7 @@ int renamedRemotely(P& level, const String& newName, int contextLevel, String& o
     oldName = level.name_;
     const MessageMark mark;
     if (level.nameStub(newName) == -1) {
-        if (!mark.newMessages())
+        if (!mark.errorsSince())
             currentExceptionHandler().add(ERROR, 112280) << level.text << newName;
         return -1;
     }
@@ -65,10 +65,10 @@ int renamedRemotely(P& level, const String& newName, int contextLevel, String& o
 // for a nil parent.
 template <class H>
 bool parentDirectory(const H& parentLevel, const MessageMark& mark, Location& directory) {
-    if (mark.newMessages() || parentLevel.isNil())
+    if (mark.errorsSince() || parentLevel.isNil())
         return false;
     directory = parentLevel->path();
-    return !mark.newMessages();
+    return !mark.errorsSince();
 }
 
 // The directory that `name` gives below `parent`, once the name is checked
@@ -130,7 +130,7 @@ int Config_proxy::name(const String& newName) {
         if (moveDirectory(move.from, move.to) == 1)
             moves.push_back(move);
     }
-    if (!mark.newMessages())
+    if (!mark.errorsSince())
         return 0;
     for (const Move& move : moves)
         renameDirectory(move.to, move.from);
@@ -146,7 +146,7 @@ int Project_proxy::name(const String& newName) {
     // A directory named by the property does not follow the name; a lookup
     // that fails leaves unknown whether the directory must move.
     const String fileSystemPath = fileSystemPathOf(*this);
-    if (mark.newMessages())
+    if (mark.errorsSince())
         return restored(*this, oldName, newName);
     if (fileSystemPath.length() > 0)
         return 0;

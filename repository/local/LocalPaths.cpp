@@ -109,13 +109,3 @@ File externalFileOf(const FileVersion& version) {
     const File file = version.proxy()->file;
     return !file.isNil() && file.proxy()->isExternal() ? file : File();
 }
-
-MessageMark::MessageMark() : count_(currentExceptionHandler().setMark()) {}
-
-void MessageMark::set() {
-    count_ = currentExceptionHandler().setMark();
-}
-
-bool MessageMark::newMessages() const {
-    return currentExceptionHandler().count() > count_;
-}

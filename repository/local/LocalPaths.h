@@ -1,12 +1,13 @@
 // What the client halves that put repository levels and files on the local
 // disk share: how a name from repository data becomes a directory or file
 // name, the checks that keep such names and "fileSystemPath" values inside
-// the directory they are joined to, the rule that turns a level's property
-// and own name into its directory, and the mark a client half reads its new
-// messages against.
+// the directory they are joined to, and the rule that turns a level's property
+// and own name into its directory; the mark its client halves read their
+// errors against is MessageMark.
 #pragma once
 
 #include "foundation/Location.h"
+#include "foundation/MessageMark.h"
 #include "foundation/String.h"
 
 class File;
@@ -53,23 +54,3 @@ int levelDirectory(const Location& parent, const String& fileSystemPath, const S
 // nil version). Loads the images it reads; a failed load leaves its messages.
 File externalFileOf(const FileVersion& version);
 
-// The mark of one client half. It sets the collector's mark and keeps that
-// count itself, so that a nested client half (a `path` inside a rename, a
-// parent's `path` inside a `path`) that sets the collector's mark again
-// cannot hide the messages this half's own steps added since.
-class MessageMark {
-public:
-    // Sets the mark at the collector's current count.
-    MessageMark();
-
-    // Sets it again, at the collector's count now.
-    void set();
-
-    // True when the collector holds more messages than when the mark was set.
-    bool newMessages() const;
-
-    int count() const { return count_; }
-
-private:
-    int count_;
-};

@@ -41,7 +41,7 @@ int ruleAndContext(Tcl_Obj* const rest[], bool withRule, int& rule, ConfigVersio
 
 // The end of every form: the operation's int, the copies in the variable.
 int copiedInto(Tcl_Obj* variable, int result, const ORB_Sequence<FileVersion>& copied) {
-    if (hasPendingMessages())
+    if (commandHasErrors())
         return TCL_ERROR;
     Tcl_Interp* interp = TgTclGlobs::interp;
     const char* name = Tcl_GetString(variable);

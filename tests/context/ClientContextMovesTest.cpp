@@ -204,6 +204,32 @@ TEST_F(ClientContextMoves, ALookUpThatPostsMessagesAddsNoneOfItsOwn) {
     EXPECT_EQ(posted(), (std::vector<Posted>{{ERROR, 112201}}));
 }
 
+// A note on the reply of a look-up that found its level is no failure: the
+// move is made and the note stays for the caller to show; an error on the
+// same reply fails the move.
+TEST_F(ClientContextMoves, ANoteOnALookUpThatFoundItsLevelFailsNothing) {
+    struct Case {
+        int severity;
+        int answer;
+    };
+    const Case cases[] = {{MESSAGE, 0}, {WARNING, 0}, {ERROR, -1}};
+    std::string matching;
+    for (int nth = 1; nth <= 3; ++nth)
+        matching += std::string(nth == 1 ? "" : ", ") + R"({"interface": "Corporate", "op": 14, "nth": )" +
+                    std::to_string(nth) + R"(, "messages": [[)" + std::to_string(cases[nth - 1].severity) +
+                    R"(, 112201, "a note"]]})";
+    start(R"("matching": [)" + matching + "]");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.severity);
+        handler.clear();
+        ClientContext context;
+        EXPECT_EQ(context.setLevelPath(String("/Corp/Proj/Main:1")), c.answer);
+        ASSERT_FALSE(posted().empty());
+        EXPECT_EQ(posted().front(), (Posted{c.severity, 112201}));
+        EXPECT_EQ(positionOf(context)[0], c.answer == 0 ? "/Corp/Proj/Main:1" : "");
+    }
+}
+
 TEST_F(ClientContextMoves, ACorporateTheBrokerDoesNotKnow) {
     start();
     ClientContext context;

@@ -4,6 +4,7 @@
 #include "MessageTestSupport.h"
 
 #include "foundation/DumpOnException.h"
+#include "foundation/MessageMark.h"
 #include "foundation/Messenger.h"
 #include "foundation/String.h"
 
@@ -137,6 +138,50 @@ TEST_F(ExceptionHandlerTest, DiscardFromRemovesBackToAnIndexOrTheMark) {
     fresh.add(MESSAGE, "b");
     fresh.discardFrom(-1);
     EXPECT_EQ(fresh.count(), 0);
+}
+
+// A mark answers for what came after it: any message, or only an ERROR or
+// worse (of one module), whatever a nested mark or a message before it does.
+TEST_F(ExceptionHandlerTest, AMarkAsksAboutWhatWasPostedAfterIt) {
+    struct Case {
+        int severity;
+        int number;
+        bool messages;
+        bool errors;
+        bool errorsOf120;
+    };
+    const Case cases[] = {
+        {MESSAGE, 120040, true, false, false},
+        {WARNING, 120040, true, false, false},
+        {ERROR, 1004, true, true, false},
+        {ERROR, 120040, true, true, true},
+        {FATAL, 120040, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        handler.clear();
+        handler.add(ERROR, 120040);
+        const MessageMark mark;
+        EXPECT_EQ(mark.index(), 1);
+        EXPECT_FALSE(mark.messagesSince());
+        EXPECT_FALSE(mark.errorsSince());
+        {
+            const MessageMark inner;
+            handler.add(c.severity, c.number);
+            EXPECT_TRUE(inner.messagesSince());
+        }
+        EXPECT_EQ(mark.messagesSince(), c.messages);
+        EXPECT_EQ(mark.errorsSince(), c.errors);
+        EXPECT_EQ(mark.errorsSince(120), c.errorsOf120);
+        mark.discard();
+        EXPECT_EQ(handler.count(), 1);
+        EXPECT_FALSE(mark.messagesSince());
+    }
+    MessageMark again;
+    handler.add(WARNING, 1003) << 1;
+    again.set();
+    EXPECT_FALSE(again.messagesSince());
+    EXPECT_EQ(again.index(), 2);
 }
 
 TEST_F(ExceptionHandlerTest, SharedMessageLivesUntilItsLastHandlerLetsGo) {

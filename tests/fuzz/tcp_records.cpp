@@ -8,6 +8,7 @@
 #include "tests/fuzz/CallSupport.h"
 
 #include "foundation/ExceptionHandler.h"
+#include "foundation/MessageMark.h"
 #include "orb/INET_Addr.h"
 #include "orb/tcp_ServerConnection.h"
 
@@ -32,9 +33,9 @@ public:
             connected_ = true;
             INET_Addr address;
             address.set(port_, "127.0.0.1");
-            const int before = currentExceptionHandler().count();
+            const MessageMark before;
             connection_ = new tcp_ServerConnection(this, address, 2, 0, id);
-            if (currentExceptionHandler().count() > before) {
+            if (before.errorsSince()) {
                 delete connection_;
                 connection_ = nullptr;
             }

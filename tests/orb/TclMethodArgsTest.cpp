@@ -251,16 +251,21 @@ TEST_F(TclMethodArgsTest, EnumerationValuesGiveTheirNames) {
     EXPECT_EQ(enumNameList(colours), "red, green, blue");
 }
 
-TEST_F(TclMethodArgsTest, ResultHelpersSetNothingWhileMessagesArePending) {
+TEST_F(TclMethodArgsTest, ResultHelpersSetNothingAfterAnError) {
     Tcl_SetObjResult(interp, Tcl_NewStringObj("before", -1));
     handler.add(ERROR, 120013);
     EXPECT_EQ(returnLong(5), 1);
     EXPECT_EQ(returnString("x"), 1);
     EXPECT_EQ(returnDouble(1.5), 1);
     EXPECT_EQ(result(), "before");
-    EXPECT_EQ(hasPendingMessages(), 1);
+    EXPECT_EQ(commandHasErrors(), 1);
     handler.clear();
-    EXPECT_EQ(hasPendingMessages(), 0);
+    EXPECT_EQ(commandHasErrors(), 0);
+    // A warning reports on work that was done.
+    handler.add(WARNING, 120013);
+    EXPECT_EQ(returnLong(5), 0);
+    EXPECT_EQ(result(), "5");
+    handler.clear();
     struct Case {
         int (*set)();
         const char* result;

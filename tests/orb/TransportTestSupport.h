@@ -9,6 +9,7 @@
 
 #include "foundation/K5Environment.h"
 #include "foundation/K5UBEnvironment.h"
+#include "foundation/MessageMark.h"
 #include "orb/INET_Addr.h"
 #include "orb/ORB_Arg.h"
 #include "orb/ORB_Args.h"
@@ -37,13 +38,13 @@ public:
             return connection_;
         INET_Addr address;
         address.set(port_, "127.0.0.1");
-        const int before = currentExceptionHandler().count();
+        const MessageMark before;
         if (protocol() == "tcp")
             connection_ = new tcp_ServerConnection(this, address, 2, 0, id);
         else
             connection_ = new udp_ServerConnection(this, address, 2, 0);
         ++connectionsMade;
-        if (currentExceptionHandler().count() > before) {
+        if (before.errorsSince()) {
             delete connection_;
             connection_ = nullptr;
         }

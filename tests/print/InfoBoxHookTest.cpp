@@ -5,6 +5,7 @@
 #include "print/PrintOut.h"
 #include "repository/tcl/RepositoryClasses.h"
 
+#include "foundation/ExceptionHandler.h"
 #include "graphics/GrObject.h"
 #include "graphics/GrPicture.h"
 #include "graphics/PrintDevice.h"
@@ -153,6 +154,43 @@ TEST_F(InfoBoxHook, AFailingBodyDoesNotStopThePrint) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("no box on page one"), std::string::npos) << errors[0];
     EXPECT_EQ(std::count(device.calls.begin(), device.calls.end(), "drawLine 0,0 1,1 pen 0/0/#0#0#0"), 1);
+}
+
+// The box's background error is about the box: its own failure, named,
+// and none of the print's messages pending (a font's), which stay the
+// print's.
+TEST_F(InfoBoxHook, TheBackgroundErrorHoldsTheBoxsOwnFailure) {
+    struct Case {
+        const char* body;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"error {no room for the box}", "[210048]: Tcl error: no room for the box"},
+        {"$dev width x", "[210023]"},
+        {"return -code break", "[210171]"},
+        {"return -code 7", "\"7\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        ok(std::string("method DiagramPrintOut::printInfoBox {po dev} {") + c.body + "}");
+        ok("set ::background {}");
+        std::string name;
+        PrintOut& po = printOut("STDPrintOut", name);
+        ExceptionHandler& handler = currentExceptionHandler();
+        handler.clear();
+        for (int i = 0; i < 3; ++i)
+            handler.add(WARNING, 260001) << "Arial";
+        SheetDevice device;
+        po.printPages(device);
+        const auto errors = backgroundErrors();
+        ASSERT_EQ(errors.size(), 2u);
+        for (const auto& e : errors) {
+            EXPECT_NE(e.find(c.shown), std::string::npos) << e;
+            EXPECT_EQ(e.find("260001"), std::string::npos) << e;
+        }
+        EXPECT_EQ(handler.count(), 3);
+        handler.clear();
+    }
 }
 
 TEST_F(InfoBoxHook, TheDeviceMethodsCheckTheirWords) {

@@ -100,6 +100,22 @@ TEST_F(Images, DamagedAndUnusualImages) {
     }
 }
 
+// A note on the reply of a whole image is no failure of the load.
+TEST_F(Images, ANoteOnTheReplyLeavesTheImageLoaded) {
+    for (const int severity : {MESSAGE, WARNING}) {
+        SCOPED_TRACE(severity);
+        handler.clear();
+        ScriptedServer server;
+        serve(server, 0x00050100 + severity);
+        server.then(answerOk(resultBytes(xdrOpaque(probeSection() + derivedSection(5))),
+                             {{severity, 4712, "noted"}}));
+        DerivedProbe h(makeId("DerivedProbe", 1, 0x00050100 + severity));
+        h->guardAccess();
+        EXPECT_EQ(h.proxy()->state(), ORB_proxy::loaded);
+        EXPECT_EQ(numbers(), std::vector<int>{4712});
+    }
+}
+
 TEST_F(Images, ASectionMissingNamesItsTag) {
     ScriptedServer server;
     serve(server);
@@ -135,11 +151,11 @@ TEST_F(Images, ANewProxysNumbersAreZero) {
     EXPECT_STREQ(p->where.chars(), ".");
 }
 
-TEST_F(Images, AnImageAnsweredWithAMessageIsNotRead) {
+TEST_F(Images, AnImageAnsweredWithAnErrorIsNotRead) {
     ScriptedServer server;
     serve(server);
     server.then(answerOk(resultBytes(xdrOpaque(probeSection() + derivedSection(5))),
-                         {{WARNING, 4711, "busy"}}));
+                         {{ERROR, 4711, "busy"}}));
     DerivedProbe h(makeId("DerivedProbe", 1));
     markOld(h.proxy());
     EXPECT_EQ(h->loadImage(), ORB_proxy::notLoaded);

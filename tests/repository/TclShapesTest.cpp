@@ -215,15 +215,22 @@ TEST_F(Shapes, AnEnumValueWithoutANameFailsTheMethod) {
     EXPECT_EQ(fails(self + " mode"), std::vector<int>{113003});
 }
 
-TEST_F(Shapes, AServerMessageFailsTheMethodAndThePresetIsNeverSeen) {
+TEST_F(Shapes, AServerErrorFailsTheMethodAndThePresetIsNeverSeen) {
     server.then(answerOk(resultBytes(words({5})), {{ERROR, 4711, "refused"}}));
     EXPECT_EQ(fails(self + " takeInt 1"), std::vector<int>{4711});
+    // A warning on a reply that did the work is shown, not failed.
     server.then(answerOk(resultBytes(words({1}) + handleBytes(shaper(5))),
                          {{WARNING, 4712, "late"}}));
-    EXPECT_EQ(fails(self + " others"), std::vector<int>{4712});
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    const std::string others = ok(self + " others");
+    const std::string console = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ok("llength {" + others + "}"), "1");
+    EXPECT_NE(console.find("late"), std::string::npos) << console;
+    EXPECT_TRUE(currentExceptionHandler().isEmpty());
 }
 
-TEST_F(Shapes, AMessageLeftByAnEarlierCommandFailsTheNextMethod) {
+TEST_F(Shapes, AnErrorLeftByAnEarlierCommandFailsTheNextMethod) {
     // The handler is called as the dispatch calls it, so that the result it
     // leaves can be seen.
     Tcl_Obj* words[] = {Tcl_NewStringObj(self.c_str(), -1), Tcl_NewStringObj("takeInt", -1),
@@ -231,7 +238,7 @@ TEST_F(Shapes, AMessageLeftByAnEarlierCommandFailsTheNextMethod) {
     for (Tcl_Obj* word : words)
         Tcl_IncrRefCount(word);
     Tcl_SetObjResult(interp, Tcl_NewStringObj("before", -1));
-    currentExceptionHandler().add(WARNING, 120010);
+    currentExceptionHandler().add(ERROR, 120010);
     answerInt(3);
     EXPECT_EQ(Shaper_tcl::takeInt(TclObject::find(self.c_str(), false), 3, words), TCL_ERROR);
     EXPECT_EQ(result(), "before") << "the result is left alone";

@@ -8,6 +8,7 @@
 #include "script/CommandScope.h"
 #include "script/TclClass.h"
 #include "script/TclError.h"
+#include "script/TclErrorStack.h"
 #include "script/TgTclGlobs.h"
 
 #include <cstring>
@@ -38,6 +39,19 @@ int behave(const char* how) {
     }
     if (std::strcmp(how, "silent") == 0) {
         Tcl_ResetResult(interp);
+        return TCL_ERROR;
+    }
+    if (std::strcmp(how, "warnThenFail") == 0) {
+        currentExceptionHandler().add(WARNING, 210048) << "posted on the way";
+        return TCL_ERROR;
+    }
+    if (std::strcmp(how, "warnThenNested") == 0 || std::strcmp(how, "warnThenTaken") == 0) {
+        // Posts, then runs a script whose command fails with a numbered
+        // error, and fails itself; the second takes the nested error over
+        // to its own messages first.
+        currentExceptionHandler().add(WARNING, 210048) << "posted on the way";
+        if (Tcl_Eval(interp, "act fail") != TCL_OK && std::strcmp(how, "warnThenTaken") == 0)
+            takeTclError();
         return TCL_ERROR;
     }
     // "counting"
@@ -120,6 +134,23 @@ TEST_F(CommandScopeTest, TheAnswerIsAboutTheCommandsOwnWork) {
                 EXPECT_NE(std::strstr(handler[0]->text().chars(), "from before"), nullptr);
             }
         }
+    }
+}
+
+TEST_F(CommandScopeTest, ACommandThatPostedAndThenMetANestedFailureAnswersBoth) {
+    for (const char* call : {"a act", "act"}) {
+        for (const char* how : {"warnThenNested", "warnThenTaken"}) {
+            SCOPED_TRACE(std::string(call) + " " + how);
+            currentExceptionHandler().clear();
+            EXPECT_EQ(eval(std::string(call) + " " + how), TCL_ERROR);
+            EXPECT_EQ(errorNumbers(), (std::vector<int>{210036, 210048})) << result();
+            EXPECT_NE(result().find("posted on the way"), std::string::npos) << result();
+            EXPECT_EQ(currentExceptionHandler().count(), 0);
+        }
+        // A failure caught before is no part of a later command's.
+        SCOPED_TRACE(std::string(call) + " after a caught failure");
+        EXPECT_EQ(eval(std::string("catch {act fail}; ") + call + " warnThenFail"), TCL_ERROR);
+        EXPECT_EQ(errorNumbers(), std::vector<int>{210048}) << result();
     }
 }
 

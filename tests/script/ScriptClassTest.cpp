@@ -8,7 +8,26 @@
 #include "script/TclClass.h"
 #include "script/TclObject.h"
 
+#include <malloc.h>
+
+#include <cstddef>
+#include <cstdio>
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace {
+
+// The bytes the program holds allocated now (what the address sanitizer
+// keeps in quarantine not counted).
+std::size_t allocatedBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
 
 class ClassCommandCases : public ScriptCaseTest {};
 TEST_P(ClassCommandCases, Behaves) {
@@ -289,6 +308,41 @@ TEST_F(ObjectModelTest, MethodErrorsBecomeMessagesWithTheTclText) {
 TEST_F(ObjectModelTest, NumberedErrorsOfNestedMethodsKeepTheirNumbers) {
     ok("Class W : Object {method m}; method W::m {this} {$this nothing}; W new w");
     EXPECT_EQ(failure("w m"), 210021);
+}
+
+TEST_F(ObjectModelTest, AConstructorThatFailsAfterTheObjectWasMadeLeavesNoObject) {
+    ok("Class N : Object {constructor method m}");
+    ok("method N::m {this} {return working}");
+    struct Case {
+        const char* body;
+        int number;
+    };
+    const Case cases[] = {
+        {"Object::constructor $class $this $name; error broken", 210048},
+        {"Object::constructor $class $this $name; return nothing", 210036},
+        {"Object::constructor $class $this $name; $name delete; error broken", 210048},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        ok(std::string("constructor N {class this name} {") + c.body + "}");
+        EXPECT_EQ(failure("N new n"), c.number);
+        EXPECT_FALSE(commandExists("n"));
+    }
+    // A retry under the same name, as a catch-and-retry loop makes it, keeps
+    // nothing of the tries before.
+    ok("constructor N {class this name} {Object::constructor $class $this $name; error broken}");
+    const char* const retries = "for {set i 0} {$i < %d} {incr i} {catch {N new n}}";
+    char script[100];
+    std::snprintf(script, sizeof script, retries, 100);
+    ok(script);
+    const std::size_t before = allocatedBytes();
+    std::snprintf(script, sizeof script, retries, 10000);
+    ok(script);
+    EXPECT_FALSE(commandExists("n"));
+    EXPECT_LT(allocatedBytes(), before + (1u << 20));
+    // A constructor that succeeds still answers its working object.
+    ok("constructor N {class this name} {Object::constructor $class $this $name}");
+    EXPECT_EQ(ok("N new n; n m"), "working");
 }
 
 } // namespace

@@ -139,27 +139,4 @@ TEST_F(LocalPathsTest, DirectoryRule) {
     EXPECT_EQ(directory, "/t/sub");
 }
 
-TEST_F(LocalPathsTest, AMarkKeepsItsCountWhenANestedHalfSetsTheCollectorsAgain) {
-    handler.add(ERROR, 112290) << "x";
-    const MessageMark outer;
-    EXPECT_EQ(outer.count(), 1);
-    EXPECT_FALSE(outer.newMessages());
-    handler.add(ERROR, 112290) << "x";
-    {
-        // The nested half sets the collector's mark after the outer one's
-        // message: its own view is clean, the outer still sees the message.
-        const MessageMark inner;
-        EXPECT_FALSE(inner.newMessages());
-        EXPECT_EQ(handler.mark(), 2);
-    }
-    EXPECT_TRUE(outer.newMessages());
-
-    MessageMark again;
-    handler.add(ERROR, 112290) << "x";
-    EXPECT_TRUE(again.newMessages());
-    again.set();
-    EXPECT_FALSE(again.newMessages());
-    EXPECT_EQ(again.count(), 3);
-}
-
 } // namespace

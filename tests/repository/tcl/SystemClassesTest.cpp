@@ -145,6 +145,44 @@ TEST_F(SystemClasses, WordsThatDoNotCountOrConvert) {
     });
 }
 
+// A note on the reply of a version the server made is no failure: the
+// method answers the version once, and a retry (which would make a second)
+// has no cause. An error on the same reply fails it.
+TEST_F(SystemClasses, ANoteOnTheReplyOfAMadeVersionIsShownNotFailed) {
+    struct Case {
+        int severity;
+        std::vector<int> fails;
+    };
+    const Case cases[] = {{MESSAGE, {}}, {WARNING, {}}, {ERROR, {112001}}};
+    std::string matching;
+    for (int nth = 1; nth <= 3; ++nth)
+        matching += std::string(nth == 1 ? "" : ", ") + R"({"interface": "SystemVersion", "op": 21, "nth": )" +
+                    std::to_string(nth) + R"(, "messages": [[)" + std::to_string(cases[nth - 1].severity) +
+                    R"(, 112001, "made with a note"]]})";
+    start(R"("matching": [)" + matching + "]");
+    letLevels();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.severity);
+        const size_t m = mark();
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int code = eval("$sv createFileVersion Invoice class 1 cad graph $cv");
+        const std::string console = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+        EXPECT_EQ(sent(m), std::vector<std::string>{"SystemVersion 21"});
+        if (c.fails.empty()) {
+            ASSERT_EQ(code, TCL_OK) << result();
+            EXPECT_EQ(result(), nameOf(systemVersion + "/created/Invoice"));
+            EXPECT_NE(console.find("made with a note"), std::string::npos) << console;
+        } else {
+            ASSERT_EQ(code, TCL_ERROR);
+            const auto triples = errorTriples();
+            ASSERT_EQ(triples.size(), 1u) << result();
+            EXPECT_EQ(std::atoi(triples[0][1].c_str()), c.fails[0]);
+        }
+        EXPECT_TRUE(currentExceptionHandler().isEmpty());
+    }
+}
+
 TEST_F(SystemClasses, CopyOfACustomFileVersionIsTheDefault) {
     const std::string custom = systemVersion + "/customFiles/k5env/1";
     start(scriptedAnswers({scriptedAnswer("SystemVersion", 40, refItem(custom))}));

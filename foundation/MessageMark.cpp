@@ -1,0 +1,27 @@
+#include "foundation/MessageMark.h"
+
+#include "foundation/ExceptionHandler.h"
+
+MessageMark::MessageMark() : index_(currentExceptionHandler().count()) {}
+
+void MessageMark::set() {
+    index_ = currentExceptionHandler().count();
+}
+
+bool MessageMark::messagesSince() const {
+    return currentExceptionHandler().count() > index_;
+}
+
+bool MessageMark::errorsSince(int module) const {
+    const ExceptionHandler& handler = currentExceptionHandler();
+    for (int i = index_ < 0 ? 0 : index_; i < handler.count(); ++i) {
+        const Message* message = handler[i];
+        if (message->severity() >= ERROR && (module == 0 || message->number() / 1000 == module))
+            return true;
+    }
+    return false;
+}
+
+void MessageMark::discard() const {
+    currentExceptionHandler().discardFrom(index_);
+}

@@ -1,0 +1,38 @@
+// A place in the current handler's messages, and the two questions asked of
+// what was posted after it. An operation fails on errorsSince, an ERROR or
+// worse: a WARNING or a MESSAGE reports on work that was done, and the
+// command that did it shows them when it succeeds. messagesSince counts
+// every message, for a caller that must know whether anything was said at
+// all, such as one that drops what a step it tries has posted.
+#pragma once
+
+class MessageMark {
+public:
+    // At the current handler's count now.
+    MessageMark();
+    // At the first message of the running command: its scope has set aside
+    // whatever was pending before.
+    static MessageMark commandStart() { return MessageMark(0); }
+
+    // Moves the mark to the count now.
+    void set();
+    int index() const { return index_; }
+
+    // Whether a message of any severity was posted since.
+    bool messagesSince() const;
+    // Whether an ERROR or worse was posted since; of the module `module`
+    // only (the thousands of its number), when one is given.
+    bool errorsSince(int module = 0) const;
+    // Drops what was posted since.
+    void discard() const;
+
+private:
+    explicit MessageMark(int index) : index_(index) {}
+
+    int index_;
+};
+
+// Whether the running command has posted an ERROR or worse.
+inline bool commandHasErrors() {
+    return MessageMark::commandStart().errorsSince();
+}
