@@ -8,6 +8,7 @@
 #include "foundation/K5UBEnvironment.h"
 #include "foundation/Message.h"
 #include "platform/FileReplacement.h"
+#include "platform/Fonts.h"
 #include "print/EPSIDevice.h"
 #include "print/GrPSDevice.h"
 #include "print/PrintOut.h"
@@ -91,6 +92,16 @@ private:
 
 } // namespace
 
+MsPrinter::StandInWatch::StandInWatch() : before(platform::standInCount()) {}
+
+bool MsPrinter::StandInWatch::failed() const {
+    if (platform::standInCount() == before)
+        return false;
+    const platform::StandIn& standIn = platform::lastStandIn();
+    postMessage(ERROR, 260089) << String(standIn.faceName.c_str()) << String(standIn.reason.c_str());
+    return true;
+}
+
 std::FILE* (*MsPrinter::openEPSStream)(int descriptor) = openDuplicate;
 
 int MsPrinter::reportUnwritable(int error, const PathName& file) {
@@ -125,6 +136,7 @@ int MsPrinter::printEncapsulated(PrintOut& printOut, const String& title, const 
 }
 
 int MsPrinter::printEPSI(PrintOut& printOut, const String& title, const PathName& file) {
+    const StandInWatch faces;
     EPSIDevice preview;
     EPSOutput output(file);
     if (output.open() != 0)
@@ -139,6 +151,8 @@ int MsPrinter::printEPSI(PrintOut& printOut, const String& title, const PathName
     printOut.printPages(device);
     device.endDocument(nullptr);
     device.output = nullptr;
+    if (faces.failed())
+        return -1;
     if (output.commit() != 0)
         return reportUnwritable(errno, file);
     return 0;
