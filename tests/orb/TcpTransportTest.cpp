@@ -104,14 +104,7 @@ TEST_F(TcpTransport, ASendThatCannotGoOnWaitsAndSaysSoAfterEachTimeOut) {
 TEST_F(TcpTransport, AConnectionGivesBackTheBufferOfALargeReply) {
     start("tcp", R"({"host_bytes": 30000000})");
     String text;
-    ORB_StringArg out(2);
-    out.value = &text;
-    ORB_AbstractArgument* holders[] = {&out, nullptr};
-    ORB_Args args(holders, 0);
-    const OBID target = object();
-    ORB_Request request(target, fixtureInterface, 3, args);
-    ASSERT_EQ(request.invoke(), 0);
-    out.value = nullptr;
+    ASSERT_EQ(callHost(object(), &text), 0);
     EXPECT_EQ(text.length(), 30000000u);
     auto* connection = dynamic_cast<tcp_ServerConnection*>(imp->connection());
     ASSERT_NE(connection, nullptr);
