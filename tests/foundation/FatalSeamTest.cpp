@@ -97,21 +97,6 @@ TEST(AllocationDeathTest, ExhaustedMemoryIsFatal10000) {
                 ExitedWithCode(1), report);
 }
 
-TEST(AllocationDeathTest, ExhaustedMemoryLeavesNoOutputBesideItsTarget) {
-    TestTree tree;
-    const std::string target = tree.write("out", "old");
-    EXPECT_EXIT(
-        {
-            platform::BesideFile output(target, 0666);
-            if (output.descriptor() < 0 || write(output.descriptor(), "new", 3) != 3)
-                std::_Exit(2);
-            outOfMemory();
-        },
-        ExitedWithCode(1), "FATAL \\[010000\\]");
-    EXPECT_EQ(tree.names(), std::vector<std::string>{"out"});
-    EXPECT_EQ(readWholeFile(target), "old");
-}
-
 [[noreturn]] void throwBadAlloc() {
     throw std::bad_alloc();
 }
@@ -121,11 +106,12 @@ void escapingBadAlloc() noexcept {
     throwBadAlloc();
 }
 
-// What the standard library allocates reaches the same stop: a failed
-// operator new (its new-handler) and a std::bad_alloc nothing catches, each
-// with an output pending beside its target.
+// Exhausted memory leaves no output beside its target, and what the
+// standard library allocates reaches the same stop: a failed operator new
+// (its new-handler) and a std::bad_alloc nothing catches.
 TEST(AllocationDeathTest, EveryExhaustedAllocationStopsTheSameWay) {
     const std::function<void()> failures[] = {
+        [] { outOfMemory(); },
         [] { std::get_new_handler()(); },
         [] { escapingBadAlloc(); },
     };
