@@ -4,6 +4,37 @@
 #include "foundation/FatalSeam.h"
 
 #include <cstdlib>
+#include <exception>
+#include <new>
+
+namespace {
+
+// Enough for the stop's messages: their texts, the message file's buffer and
+// the console's.
+constexpr std::size_t reserveSize = 256 * 1024;
+void* reserve = nullptr;
+
+std::terminate_handler previousTerminate = nullptr;
+
+void onFailedNew() {
+    outOfMemory();
+}
+
+void onTerminate() {
+    if (std::exception_ptr current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::bad_alloc&) {
+            outOfMemory();
+        } catch (...) {
+        }
+    }
+    if (previousTerminate != nullptr)
+        previousTerminate();
+    std::abort();
+}
+
+} // namespace
 
 void* allocOrFail(std::size_t size) {
     // malloc(0) may answer null; a string block always has its NUL anyway.
@@ -21,5 +52,18 @@ void* reallocOrFail(void* block, std::size_t size) {
 }
 
 void outOfMemory() {
+    std::free(reserve);
+    reserve = nullptr;
+    // Should the stop's own messages find no memory either, the fatal seam
+    // falls back on its one-line report.
     fatalError(10000);
+}
+
+void installOutOfMemoryStop() {
+    if (reserve == nullptr)
+        reserve = std::malloc(reserveSize);
+    std::set_new_handler(onFailedNew);
+    std::terminate_handler previous = std::set_terminate(onTerminate);
+    if (previous != onTerminate)
+        previousTerminate = previous;
 }

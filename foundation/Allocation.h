@@ -1,5 +1,8 @@
-// The allocators of string storage. Strings never see a null block: when
-// memory is exhausted the program stops with a fatal message instead.
+// The allocators of string storage, and the one stop on exhausted memory.
+// Strings never see a null block: when memory is exhausted the program stops
+// with a fatal message instead. Every other allocation of the program (the
+// standard library's, through operator new) reaches the same stop once
+// `installOutOfMemoryStop` has run.
 #pragma once
 
 #include <cstddef>
@@ -14,3 +17,9 @@ void* reallocOrFail(void* block, std::size_t size);
 
 // Posts FATAL 10000 and ERROR 11001 and stops the program at once.
 [[noreturn]] void outOfMemory();
+
+// Makes a failed operator new, and a std::bad_alloc that nothing catches,
+// stop through `outOfMemory` instead of aborting, and sets aside a little
+// memory that the stop gives back first, so that its messages can still be
+// printed. Called once, first thing in the program.
+void installOutOfMemoryStop();

@@ -381,8 +381,10 @@ platform::Font* GrWDevice::selectFont(const FontSpec& font) {
     const float size = deviceScale() * static_cast<float>(font.size);
     const int height = std::max(toDeviceUnits(size), 1);
     FontCache& cache = fontCache();
+    // A stand-in face is asked for again: its files may open now, and a
+    // print that measures with it must see that it does.
     if (cache.font != nullptr && cache.spec == font && cache.height == height &&
-        cache.font->engineSerial() == platform::fontEngineSerial())
+        cache.font->engineSerial() == platform::fontEngineSerial() && cache.font->face().standInReason().empty())
         return cache.font.get();
     cache.height = height;
     cache.font.reset();

@@ -9,6 +9,7 @@
 #include "foundation/Allocation.h"
 #include "orb/INET_Addr.h"
 #include "orb/ORB_streamOperators.h"
+#include "orb/XdrWord.h"
 
 namespace {
 unsigned char* copyBytes(const void* bytes, uint32_t length) {
@@ -69,8 +70,7 @@ uint16_t AddrDescriptor::port() const {
 uint32_t AddrDescriptor::address() const {
     if (!isInternet())
         return 0;
-    return static_cast<uint32_t>(bytes_[4]) << 24 | static_cast<uint32_t>(bytes_[5]) << 16 |
-           static_cast<uint32_t>(bytes_[6]) << 8 | bytes_[7];
+    return readXdrWord(bytes_ + 4);
 }
 
 const Addr& AddrDescriptor::inetAddr() const {

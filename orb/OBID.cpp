@@ -11,6 +11,7 @@
 #include "foundation/K5_Host.h"
 #include "foundation/Radix64.h"
 #include "orb/ORB_streamOperators.h"
+#include "orb/XdrWord.h"
 #include "platform/ProcessInfo.h"
 
 namespace {
@@ -18,18 +19,6 @@ namespace {
 // The counter of new identifiers and the time of its current run.
 uint32_t newCounter = 0;
 int32_t runTime = 0;
-
-void putBE(unsigned char* p, uint32_t v) {
-    p[0] = static_cast<unsigned char>(v >> 24);
-    p[1] = static_cast<unsigned char>(v >> 16);
-    p[2] = static_cast<unsigned char>(v >> 8);
-    p[3] = static_cast<unsigned char>(v);
-}
-
-uint32_t getBE(const unsigned char* p) {
-    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-           (static_cast<uint32_t>(p[2]) << 8) | p[3];
-}
 
 // Identifiers are made, copied and freed in large numbers (every argument,
 // result, delta and packed-set entry), so their heap copies come from blocks
@@ -94,11 +83,11 @@ bool OBID::isNil() const {
 
 String OBID::text() const {
     unsigned char bytes[20];
-    putBE(bytes, hostId);
-    putBE(bytes + 4, static_cast<uint32_t>(time));
-    putBE(bytes + 8, counter);
-    putBE(bytes + 12, user1);
-    putBE(bytes + 16, static_cast<uint32_t>(user2));
+    writeXdrWord(bytes, hostId);
+    writeXdrWord(bytes + 4, static_cast<uint32_t>(time));
+    writeXdrWord(bytes + 8, counter);
+    writeXdrWord(bytes + 12, user1);
+    writeXdrWord(bytes + 16, static_cast<uint32_t>(user2));
     return className + ":" + encodeRadix64(bytes, 20);
 }
 
@@ -114,11 +103,11 @@ int OBID::parse(const String& text) {
     if (decodeRadix64(encoded, bytes, 20) != 0)
         return -1;
     className = String(text.chars(), colon);
-    hostId = getBE(bytes);
-    time = static_cast<int32_t>(getBE(bytes + 4));
-    counter = getBE(bytes + 8);
-    user1 = getBE(bytes + 12);
-    user2 = static_cast<int32_t>(getBE(bytes + 16));
+    hostId = readXdrWord(bytes);
+    time = static_cast<int32_t>(readXdrWord(bytes + 4));
+    counter = readXdrWord(bytes + 8);
+    user1 = readXdrWord(bytes + 12);
+    user2 = static_cast<int32_t>(readXdrWord(bytes + 16));
     return 0;
 }
 

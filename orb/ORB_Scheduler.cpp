@@ -8,3 +8,7 @@
 int ORB_Scheduler::waitReadable(int handle, const TimeInterval& timeout) {
     return platform::waitForInput(handle, OrbClock::wallMilliseconds(timeout));
 }
+
+int ORB_Scheduler::waitWritable(int handle, const TimeInterval& timeout) {
+    return platform::waitForOutput(handle, OrbClock::wallMilliseconds(timeout));
+}

@@ -13,4 +13,6 @@ public:
     // the socket is ready, 0 on time-out, -1 when the wait failed (the
     // system's error stays the last error).
     static int waitReadable(int handle, const TimeInterval& timeout);
+    // The same for room to send.
+    static int waitWritable(int handle, const TimeInterval& timeout);
 };

@@ -4,6 +4,7 @@
 #include "foundation/ExceptionHandler.h"
 #include "orb/SOCK_Stream.h"
 #include "orb/TransparentFilter.h"
+#include "orb/XdrWord.h"
 #include "platform/Sockets.h"
 #include "platform/SystemError.h"
 
@@ -76,8 +77,7 @@ int RFFilter::readHeader(uint32_t& length) {
     if (!receiveExactly(bytes, 4)) {
         return state_;
     }
-    const uint32_t value = (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) |
-                           (uint32_t(bytes[2]) << 8) | bytes[3];
+    const uint32_t value = readXdrWord(bytes);
     const uint32_t status = value >> 16;
     if (status > lastChunk) {
         currentExceptionHandler().add(ERROR, 120036);

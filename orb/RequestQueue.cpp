@@ -33,6 +33,12 @@ int RequestQueue::send(AbstractRequest& request, unsigned flags) {
         if (connection == nullptr)
             return 0;
         if (!isProbe) {
+            // The connection given up for a new one; false when none can be had.
+            auto reconnect = [&] {
+                delete connection;
+                connection = request.findConnection();
+                return connection != nullptr;
+            };
             const int mark = currentExceptionHandler().count();
             const int probed = connection->probeIfIdle();
             if (probed == -1) {
@@ -43,9 +49,7 @@ int RequestQueue::send(AbstractRequest& request, unsigned flags) {
                 // The server no longer knows this client.
                 if (disconnectStaleClient(connection) == -1)
                     currentExceptionHandler().discardFrom(mark);
-                delete connection;
-                connection = request.findConnection();
-                if (connection == nullptr)
+                if (!reconnect())
                     return result;
                 notifyServerSwitch(connection);
             }
@@ -53,9 +57,7 @@ int RequestQueue::send(AbstractRequest& request, unsigned flags) {
                 // The probe's reply could not be read: the call, not yet
                 // sent, goes out on a new connection.
                 currentExceptionHandler().discardFrom(mark);
-                delete connection;
-                connection = request.findConnection();
-                if (connection == nullptr)
+                if (!reconnect())
                     return result;
             }
         }

@@ -10,6 +10,8 @@
 // there are deliberately no 64-bit integer primitives here.
 #pragma once
 
+#include "orb/XdrWord.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -34,26 +36,26 @@ public:
 
     bool putUInt(uint32_t v) {
         if (lim_ - cur_ >= 4) {
-            storeBE(cur_, v);
+            writeXdrWord(cur_, v);
             cur_ += 4;
             return true;
         }
         uint8_t b[4];
-        storeBE(b, v);
+        writeXdrWord(b, v);
         return putBytesSlow(b, 4);
     }
     bool putInt(int32_t v) { return putUInt(static_cast<uint32_t>(v)); }
 
     bool getUInt(uint32_t& v) {
         if (lim_ - cur_ >= 4) {
-            v = loadBE(cur_);
+            v = readXdrWord(cur_);
             cur_ += 4;
             return true;
         }
         uint8_t b[4];
         if (!getBytesSlow(b, 4))
             return false;
-        v = loadBE(b);
+        v = readXdrWord(b);
         return true;
     }
     bool getInt(int32_t& v) {
@@ -146,17 +148,6 @@ protected:
 
     bool putBytesSlow(const void* bytes, size_t n);
     bool getBytesSlow(void* bytes, size_t n);
-
-    static void storeBE(uint8_t* p, uint32_t v) {
-        p[0] = static_cast<uint8_t>(v >> 24);
-        p[1] = static_cast<uint8_t>(v >> 16);
-        p[2] = static_cast<uint8_t>(v >> 8);
-        p[3] = static_cast<uint8_t>(v);
-    }
-    static uint32_t loadBE(const uint8_t* p) {
-        return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-               (static_cast<uint32_t>(p[2]) << 8) | p[3];
-    }
 
     Op op_;
     uint8_t* cur_ = nullptr;

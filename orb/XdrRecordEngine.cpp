@@ -38,7 +38,7 @@ void XdrRecordEngine::reset(Op op) {
 
 bool XdrRecordEngine::flush(bool endOfRecord) {
     uint32_t len = static_cast<uint32_t>(cur_ - fragHeader_ - 4);
-    storeBE(fragHeader_, len | (endOfRecord ? lastFragment : 0));
+    writeXdrWord(fragHeader_, len | (endOfRecord ? lastFragment : 0));
     int total = static_cast<int>(cur_ - out_.get());
     if (transport_.writeFragment(out_.get(), total) != total)
         return false;
@@ -55,7 +55,7 @@ bool XdrRecordEngine::endOfRecord(bool sendNow) {
         return flush(true);
     }
     uint32_t len = static_cast<uint32_t>(cur_ - fragHeader_ - 4);
-    storeBE(fragHeader_, len | lastFragment);
+    writeXdrWord(fragHeader_, len | lastFragment);
     fragHeader_ = cur_;
     cur_ += 4;
     return true;
@@ -147,14 +147,14 @@ bool XdrRecordEngine::skipRaw(uint32_t n) {
 bool XdrRecordEngine::nextFragment() {
     uint32_t h;
     if (inEnd_ - cur_ >= 4) {
-        h = loadBE(cur_);
+        h = readXdrWord(cur_);
         cur_ += 4;
         lim_ = cur_;
     } else {
         uint8_t header[4];
         if (!readRaw(header, 4))
             return false;
-        h = loadBE(header);
+        h = readXdrWord(header);
     }
     if (h == 0)
         return false;
@@ -179,7 +179,7 @@ bool XdrRecordEngine::skipRecord() {
     // In lent bytes the header of the next record's first fragment is there
     // already: opening the fragment now spares its first read the slow
     // path. A header of 0 is left to that read, which refuses it.
-    if (lent_ && inEnd_ - cur_ >= 4 && loadBE(cur_) != 0)
+    if (lent_ && inEnd_ - cur_ >= 4 && readXdrWord(cur_) != 0)
         nextWindow();
     return true;
 }

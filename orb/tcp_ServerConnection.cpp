@@ -20,6 +20,7 @@
 #include "orb/ProbeRequest.h"
 #include "orb/ReplyHeader.h"
 #include "orb/TimeInterval.h"
+#include "orb/XdrWord.h"
 #include "platform/Sockets.h"
 #include "platform/SystemError.h"
 
@@ -33,12 +34,6 @@ const String& nameOf(const Implementation* implementation) {
 TimeInterval callTimeout(const Implementation* implementation) {
     const long ms = implementation ? implementation->timeoutMilliseconds() : 60000;
     return TimeInterval(ms / 1000, (ms % 1000) * 1000);
-}
-
-// The XDR unsigned word at p: a fragment header, an opaque's length.
-uint32_t wordAt(const unsigned char* p) {
-    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-           (static_cast<uint32_t>(p[2]) << 8) | p[3];
 }
 
 } // namespace
@@ -64,7 +59,7 @@ tcp_ServerConnection::~tcp_ServerConnection() {
 int tcp_ServerConnection::readFragment(void* buffer, int n) {
     if (n == 0)
         return 0;
-    if (waitReadable() == -1) {
+    if (waitReady() == -1) {
         stream_.setBad();
         return -1;
     }
@@ -126,6 +121,16 @@ bool tcp_ServerConnection::growRecord() {
     return true;
 }
 
+void tcp_ServerConnection::shrinkRecord() {
+    if (recordCapacity_ <= keptRecordSize)
+        return;
+    stream_.use(nullptr);
+    decoder_.reset();
+    recordSize_ = 0;
+    record_.reset(new (std::nothrow) unsigned char[keptRecordSize]);
+    recordCapacity_ = record_ ? keptRecordSize : 0;
+}
+
 bool tcp_ServerConnection::nextRecord() {
     // The old record's bytes go: until the new one is whole, nothing can be
     // decoded.
@@ -136,7 +141,7 @@ bool tcp_ServerConnection::nextRecord() {
         unsigned char header[4];
         if (!readExactly(header, 4))
             return false;
-        const uint32_t word = wordAt(header);
+        const uint32_t word = readXdrWord(header);
         // An empty fragment that does not end its record carries nothing
         // and would let a peer keep the reader busy for ever.
         if (word == 0) {
@@ -166,21 +171,34 @@ bool tcp_ServerConnection::nextRecord() {
 
 int tcp_ServerConnection::writeFragment(const void* bytes, int n) {
     platform::setLastSystemError(0);
-    if (sendAll(handle_, bytes, static_cast<size_t>(n), 0) != n) {
-        currentExceptionHandler().add(systemErrorMessage());
-        stream_.setBad();
-        status = lost;
-        return -1;
+    const char* next = static_cast<const char*>(bytes);
+    size_t left = static_cast<size_t>(n);
+    while (left > 0) {
+        const long sent = platform::sendWhatFits(handle_, next, left);
+        if (sent < 0) {
+            currentExceptionHandler().add(systemErrorMessage());
+            stream_.setBad();
+            status = lost;
+            return -1;
+        }
+        next += sent;
+        left -= static_cast<size_t>(sent);
+        if (left > 0 && waitReady(true) == -1) {
+            stream_.setBad();
+            return -1;
+        }
     }
     return n;
 }
 
-int tcp_ServerConnection::waitReadable() {
+int tcp_ServerConnection::waitReady(bool output) {
     int timeouts = 0;
     for (;;) {
         // Read again before every wait: a script may change the time-out
         // while a call is waiting.
-        const int ready = ORB_Scheduler::waitReadable(handle_, callTimeout(implementation()));
+        const TimeInterval period = callTimeout(implementation());
+        const int ready = output ? ORB_Scheduler::waitWritable(handle_, period)
+                                 : ORB_Scheduler::waitReadable(handle_, period);
         if (ready > 0) {
             if (timeouts > 0) {
                 Message notice(MESSAGE, 120061);
@@ -297,6 +315,7 @@ int tcp_ServerConnection::call(PendingRequest& pending) {
         setExceptionHandler(previous);
         if (firstExchange_ == 0 && !outOfStep_)
             noticeDue_ = true;
+        shrinkRecord();
         return status;
     }
 }
@@ -308,7 +327,7 @@ bool tcp_ServerConnection::resultsEndTheRecord() const {
     if (left < 4)
         return false;
     const unsigned char* at = record_.get() + decoder_->position();
-    const uint64_t length = wordAt(at);
+    const uint64_t length = readXdrWord(at);
     return 4 + (length + 3) / 4 * 4 == left;
 }
 

@@ -31,6 +31,9 @@ public:
     static constexpr uint32_t bufferSize = 0;
     // The receive buffer: what one read of the socket may bring.
     static constexpr uint32_t receiveSize = 4000;
+    // The most of a record buffer a connection keeps between exchanges: one
+    // large reply must not hold its memory for the connection's life.
+    static constexpr uint32_t keptRecordSize = 16 * receiveSize;
 
     // Connects to the address; a failed connect posts the system's error as
     // SYSERR, then ERROR 120013, and leaves the stream bad (the maker sees
@@ -49,13 +52,16 @@ public:
     // this client), 0 when no probe was due.
     int probeIfIdle() override;
 
-    // Waits until the socket is readable, printing MESSAGE 120060 after
-    // every time-out period and 120061 when input arrives after one: 0, or
-    // -1 after SYSERR and ERROR 120013 (status 2).
-    int waitReadable();
+    // Waits until the socket is readable (or, for `output`, has room to
+    // send), printing MESSAGE 120060 after every time-out period and 120061
+    // when it is ready after one: 0, or -1 after SYSERR and ERROR 120013
+    // (status 2). A server that stops reading is waited for as one that
+    // does not answer.
+    int waitReady(bool output = false);
 
     // The callbacks of the record stream: up to n bytes from the socket
-    // (waiting for them first), and all n bytes to it; -1 on failure.
+    // (waiting for them first), and all n bytes to it (waiting for room);
+    // -1 on failure.
     int readFragment(void* buffer, int n) override;
     int writeFragment(const void* bytes, int n) override;
 
@@ -65,6 +71,8 @@ public:
     bool takeFirstExchangeNotice(OBID& target) override;
 
     bool failed() const { return stream_.failed(); }
+    // The bytes the record buffer holds on to now.
+    uint32_t recordCapacity() const { return recordCapacity_; }
     bool outOfStep() const override { return outOfStep_; }
 
     // The implementation's probe time-out in seconds; 0 never probes.
@@ -92,6 +100,8 @@ private:
     // Doubles the record buffer (to receiveSize at first), keeping the
     // bytes read: false when it cannot grow.
     bool growRecord();
+    // Gives a buffer grown beyond keptRecordSize back, keeping that much.
+    void shrinkRecord();
     // The stream has lost its step: posts ERROR 120036 (the reply could not
     // be read) unless `told` says a message already says why, and answers
     // the status the exchange ends with.
@@ -107,7 +117,8 @@ private:
     unsigned char received_[receiveSize];
     uint32_t receivedStart_ = 0;
     uint32_t receivedEnd_ = 0;
-    // The record's bytes; the buffer is kept for the next record.
+    // The record's bytes; the buffer (up to keptRecordSize) is kept for the
+    // next record.
     std::unique_ptr<unsigned char[]> record_;
     uint32_t recordSize_ = 0;
     uint32_t recordCapacity_ = 0;

@@ -11,6 +11,7 @@
 #include "orb/PendingRequest.h"
 #include "orb/ReplyHeader.h"
 #include "orb/TimeInterval.h"
+#include "orb/XdrWord.h"
 #include "platform/Sockets.h"
 #include "platform/SystemError.h"
 
@@ -19,11 +20,6 @@ namespace {
 TimeInterval callTimeout(const Implementation* implementation) {
     const long ms = implementation ? implementation->timeoutMilliseconds() : 60000;
     return TimeInterval(ms / 1000, (ms % 1000) * 1000);
-}
-
-uint32_t loadBigEndian(const unsigned char* p) {
-    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-           (static_cast<uint32_t>(p[2]) << 8) | p[3];
 }
 
 // A datagram that did not decode: the messages its decoding posted are shown
@@ -176,7 +172,7 @@ int udp_ServerConnection::call(PendingRequest& pending) {
         // The message list lies at the offset the datagram begins with; an
         // offset outside the datagram is not followed.
         in_.clearFlags();
-        const uint32_t offset = loadBigEndian(receiveBuffer_);
+        const uint32_t offset = readXdrWord(receiveBuffer_);
         if (in_.seek(offset)) {
             ExceptionHandler list;
             in_ >> list;

@@ -9,21 +9,27 @@ namespace platform {
 
 namespace {
 
-CairoLibrary load() {
-    void* library = requiredLibrary("libcairo.so.2", "cairo");
-    CairoLibrary table;
+CairoLibrary table;
+bool loaded = false;
+
+bool fill(void* library, CairoLibrary& filled, std::string& reason) {
 #define ZIDIRID_CAIRO_LOOKUP(name)                                                                 \
-    table.name = reinterpret_cast<decltype(table.name)>(requiredFunction(library, #name, "cairo"));
+    filled.name = reinterpret_cast<decltype(filled.name)>(libraryFunction(library, #name, reason)); \
+    if (filled.name == nullptr)                                                                    \
+        return false;
     ZIDIRID_CAIRO_FUNCTIONS(ZIDIRID_CAIRO_LOOKUP)
 #undef ZIDIRID_CAIRO_LOOKUP
-    return table;
+    return true;
 }
 
 } // namespace
 
+const CairoLibrary* loadCairo(std::string& reason) {
+    return loadedTable(table, loaded, "libcairo.so.2", reason, fill);
+}
+
 const CairoLibrary& cairoLibrary() {
-    static const CairoLibrary table = load();
-    return table;
+    return requiredTable(table, loaded, "libcairo.so.2", "cairo", fill);
 }
 
 } // namespace platform

@@ -10,6 +10,8 @@
 #include <cairo-ps.h>
 #include <cairo.h>
 
+#include <string>
+
 #define ZIDIRID_CAIRO_FUNCTIONS(X) \
     X(cairo_arc) \
     X(cairo_arc_negative) \
@@ -51,6 +53,8 @@
     X(cairo_set_source_rgb) \
     X(cairo_show_glyphs) \
     X(cairo_show_page) \
+    X(cairo_status) \
+    X(cairo_status_to_string) \
     X(cairo_stroke) \
     X(cairo_stroke_preserve) \
     X(cairo_surface_destroy) \
@@ -66,8 +70,11 @@ struct CairoLibrary {
 #undef ZIDIRID_CAIRO_MEMBER
 };
 
-// The table, loaded on the first call; a program without cairo stops there
-// with a message, as it would have at its start.
+// The table, loaded on the first call that succeeds; null, with the
+// system's reason, while cairo cannot be loaded.
+const CairoLibrary* loadCairo(std::string& reason);
+// The table of cairo already loaded; a caller that did not load it first
+// stops the program with a message.
 const CairoLibrary& cairoLibrary();
 
 } // namespace platform
@@ -114,6 +121,8 @@ const CairoLibrary& cairoLibrary();
 #define cairo_set_source_rgb (::platform::cairoLibrary().cairo_set_source_rgb)
 #define cairo_show_glyphs (::platform::cairoLibrary().cairo_show_glyphs)
 #define cairo_show_page (::platform::cairoLibrary().cairo_show_page)
+#define cairo_status (::platform::cairoLibrary().cairo_status)
+#define cairo_status_to_string (::platform::cairoLibrary().cairo_status_to_string)
 #define cairo_stroke (::platform::cairoLibrary().cairo_stroke)
 #define cairo_stroke_preserve (::platform::cairoLibrary().cairo_stroke_preserve)
 #define cairo_surface_destroy (::platform::cairoLibrary().cairo_surface_destroy)

@@ -7,31 +7,47 @@
 
 namespace platform {
 
-#define ZIDIRID_FONT_LOOKUP(name)                                                                  \
-    table.name = reinterpret_cast<decltype(table.name)>(requiredFunction(library, #name, what));
+namespace {
 
-const FontconfigLibrary& fontconfigLibrary() {
-    static const FontconfigLibrary table = [] {
-        const char* what = "fontconfig";
-        void* library = requiredLibrary("libfontconfig.so.1", what);
-        FontconfigLibrary table;
-        ZIDIRID_FONTCONFIG_FUNCTIONS(ZIDIRID_FONT_LOOKUP)
-        return table;
-    }();
-    return table;
+#define ZIDIRID_FONT_LOOKUP(name)                                                                    \
+    filled.name = reinterpret_cast<decltype(filled.name)>(libraryFunction(library, #name, reason)); \
+    if (filled.name == nullptr)                                                                      \
+        return false;
+
+FontconfigLibrary fontconfig;
+bool fontconfigLoaded = false;
+
+bool fillFontconfig(void* library, FontconfigLibrary& filled, std::string& reason) {
+    ZIDIRID_FONTCONFIG_FUNCTIONS(ZIDIRID_FONT_LOOKUP)
+    return true;
 }
 
-const FreeTypeLibrary& freeTypeLibrary() {
-    static const FreeTypeLibrary table = [] {
-        const char* what = "FreeType";
-        void* library = requiredLibrary("libfreetype.so.6", what);
-        FreeTypeLibrary table;
-        ZIDIRID_FREETYPE_FUNCTIONS(ZIDIRID_FONT_LOOKUP)
-        return table;
-    }();
-    return table;
+FreeTypeLibrary freeType;
+bool freeTypeLoaded = false;
+
+bool fillFreeType(void* library, FreeTypeLibrary& filled, std::string& reason) {
+    ZIDIRID_FREETYPE_FUNCTIONS(ZIDIRID_FONT_LOOKUP)
+    return true;
 }
 
 #undef ZIDIRID_FONT_LOOKUP
+
+} // namespace
+
+const FontconfigLibrary* loadFontconfig(std::string& reason) {
+    return loadedTable(fontconfig, fontconfigLoaded, "libfontconfig.so.1", reason, fillFontconfig);
+}
+
+const FreeTypeLibrary* loadFreeType(std::string& reason) {
+    return loadedTable(freeType, freeTypeLoaded, "libfreetype.so.6", reason, fillFreeType);
+}
+
+const FontconfigLibrary& fontconfigLibrary() {
+    return requiredTable(fontconfig, fontconfigLoaded, "libfontconfig.so.1", "fontconfig", fillFontconfig);
+}
+
+const FreeTypeLibrary& freeTypeLibrary() {
+    return requiredTable(freeType, freeTypeLoaded, "libfreetype.so.6", "FreeType", fillFreeType);
+}
 
 } // namespace platform

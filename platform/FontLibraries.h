@@ -13,6 +13,8 @@
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <string>
+
 #define ZIDIRID_FONTCONFIG_FUNCTIONS(X) \
     X(FcConfigDestroy) \
     X(FcConfigSubstitute) \
@@ -50,8 +52,12 @@ struct FreeTypeLibrary {
 };
 #undef ZIDIRID_FONT_MEMBER
 
-// The tables, each loaded on its first call; a program without the library
-// stops there with a message, as it would have at its start.
+// The tables, loaded on the first call that succeeds; null, with the
+// system's reason, while the library cannot be loaded.
+const FontconfigLibrary* loadFontconfig(std::string& reason);
+const FreeTypeLibrary* loadFreeType(std::string& reason);
+// The tables of libraries already loaded; a caller that did not load them
+// first stops the program with a message.
 const FontconfigLibrary& fontconfigLibrary();
 const FreeTypeLibrary& freeTypeLibrary();
 

@@ -5,12 +5,18 @@
 #include "platform/FontLibraries.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <map>
 #include <tuple>
 #include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -18,6 +24,8 @@ namespace {
 
 FontEngine* chosenEngine = nullptr;
 unsigned engineSerial = 0;
+unsigned standIns = 0;
+StandIn lastStandInFace;
 
 // Sizes stay well inside int, so that sums and edges built from them do
 // not overflow either.
@@ -36,7 +44,10 @@ int fraction(int h, int numerator, int denominator) {
 
 class FixedFace : public FontFace {
 public:
-    explicit FixedFace(const FixedFontEngine::Settings& settings) : settings_(settings) {}
+    explicit FixedFace(const FixedFontEngine::Settings& settings, std::string standIn = std::string())
+        : settings_(settings), standIn_(std::move(standIn)) {}
+
+    std::string standInReason() const override { return standIn_; }
 
     std::string familyName() const override { return std::string(); }
     std::string styleName() const override { return std::string(); }
@@ -72,6 +83,7 @@ public:
 
 private:
     FixedFontEngine::Settings settings_;
+    std::string standIn_;
 };
 
 // Windows-1252 code points of the bytes 0x80 to 0x9F; 0 where the code
@@ -90,29 +102,41 @@ char32_t characterOf(unsigned char byte) {
     return byte;
 }
 
-FT_Library sharedFreeType() {
+// Null, with the reason, while FreeType cannot be loaded or started.
+FT_Library sharedFreeType(std::string& reason) {
     // Kept for the process: faces cached by fonts that outlive everything
     // else still point into it.
-    static FT_Library library = [] {
-        FT_Library made = nullptr;
-        return FT_Init_FreeType(&made) == 0 ? made : nullptr;
-    }();
+    static FT_Library library = nullptr;
+    if (library == nullptr && loadFreeType(reason) != nullptr) {
+        const FT_Error error = FT_Init_FreeType(&library);
+        if (error != 0) {
+            library = nullptr;
+            reason = "FreeType cannot start (error " + std::to_string(error) + ")";
+        }
+    }
     return library;
 }
 
 // A face of a file with its design-unit tables for the 256 bytes.
 class FreeTypeFace : public FontFace {
 public:
-    // False when the file cannot serve: not openable, or without outlines
-    // to scale.
-    bool open(const std::string& path, int index) {
-        FT_Library library = sharedFreeType();
-        if (library == nullptr || FT_New_Face(library, path.c_str(), index, &face_) != 0) {
+    // False, with the reason, when the file cannot serve: not openable, or
+    // without outlines to scale.
+    bool open(const std::string& path, int index, std::string& reason) {
+        FT_Library library = sharedFreeType(reason);
+        if (library == nullptr)
+            return false;
+        errno = 0;
+        const FT_Error error = FT_New_Face(library, path.c_str(), index, &face_);
+        if (error != 0) {
             face_ = nullptr;
+            reason = path + ": " + (errno != 0 ? std::strerror(errno) : "FreeType error " + std::to_string(error));
             return false;
         }
-        if (!FT_IS_SCALABLE(face_) || face_->units_per_EM == 0)
+        if (!FT_IS_SCALABLE(face_) || face_->units_per_EM == 0) {
+            reason = path + ": no outlines to scale";
             return false;
+        }
         path_ = path;
         index_ = index;
         unitsPerEm_ = face_->units_per_EM;
@@ -274,6 +298,25 @@ private:
     mutable std::map<std::pair<unsigned char, int>, GlyphOutline> outlines_;
 };
 
+// The most descriptors fontconfig holds at once while it reads its
+// configuration and caches.
+constexpr int configurationDescriptors = 8;
+
+// Whether n more descriptors can be opened now.
+bool descriptorsToSpare(int n) {
+    std::vector<int> opened;
+    while (static_cast<int>(opened.size()) < n) {
+        const int descriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0)
+            break;
+        opened.push_back(descriptor);
+    }
+    const bool enough = static_cast<int>(opened.size()) == n;
+    for (int descriptor : opened)
+        ::close(descriptor);
+    return enough;
+}
+
 // Fontconfig holds parts of its configuration through offsets that leak
 // checkers cannot follow, so the configuration goes back at exit instead
 // of staying to the end like the faces.
@@ -294,11 +337,13 @@ public:
         auto known = resolutions_.find(key);
         if (known != resolutions_.end())
             return known->second;
-        std::shared_ptr<const FontFace> face = match(faceName, weight, italic);
+        std::string reason;
+        std::shared_ptr<const FontFace> face = match(faceName, weight, italic, reason);
         if (face == nullptr)
-            face = match("DejaVu Sans", weight, italic);
+            face = match("DejaVu Sans", weight, italic, reason);
+        // A stand-in is not kept: the files may open the next time.
         if (face == nullptr)
-            face = fixedMetrics();
+            return standIn(faceName, reason);
         resolutions_.emplace(key, face);
         return face;
     }
@@ -306,23 +351,36 @@ public:
 private:
     using Key = std::tuple<std::string, int, bool>;
 
-    FcConfig* config() {
+    FcConfig* config(std::string& reason) {
         if (!fontconfig.tried) {
+            if (loadFontconfig(reason) == nullptr)
+                return nullptr;
+            // A configuration read while its files cannot all be opened is
+            // not an error to fontconfig: it would choose other fonts, for
+            // the whole process.
+            if (!descriptorsToSpare(configurationDescriptors)) {
+                reason = std::string("fontconfig cannot read its configuration: ") + std::strerror(EMFILE);
+                return nullptr;
+            }
             fontconfig.tried = true;
             fontconfig.config = FcInitLoadConfigAndFonts();
         }
+        if (fontconfig.config == nullptr)
+            reason = "fontconfig has no configuration";
         return fontconfig.config;
     }
 
-    // The file fontconfig chooses for the family, opened; null when there
-    // is none or it does not open.
-    std::shared_ptr<const FontFace> match(const std::string& family, int weight, bool italic) {
-        FcConfig* fc = config();
+    // The file fontconfig chooses for the family, opened; null, with the
+    // reason, when there is none or it does not open.
+    std::shared_ptr<const FontFace> match(const std::string& family, int weight, bool italic, std::string& reason) {
+        FcConfig* fc = config(reason);
         if (fc == nullptr)
             return nullptr;
         FcPattern* pattern = FcPatternCreate();
-        if (pattern == nullptr)
+        if (pattern == nullptr) {
+            reason = "fontconfig: " + std::string(std::strerror(ENOMEM));
             return nullptr;
+        }
         // One family value: a name holding ":" or "," stays one name.
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
         FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
@@ -333,44 +391,49 @@ private:
         FcResult result = FcResultNoMatch;
         FcPattern* found = FcFontMatch(fc, pattern, &result);
         FcPatternDestroy(pattern);
-        if (found == nullptr)
+        if (found == nullptr) {
+            reason = "fontconfig finds no font for " + family;
             return nullptr;
+        }
         std::shared_ptr<const FontFace> face;
         FcChar8* file = nullptr;
         int index = 0;
         if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) {
             if (FcPatternGetInteger(found, FC_INDEX, 0, &index) != FcResultMatch)
                 index = 0;
-            face = open(reinterpret_cast<const char*>(file), index);
+            face = open(reinterpret_cast<const char*>(file), index, reason);
+        } else {
+            reason = "fontconfig names no file for " + family;
         }
         FcPatternDestroy(found);
         return face;
     }
 
-    std::shared_ptr<const FontFace> open(const std::string& path, int index) {
+    std::shared_ptr<const FontFace> open(const std::string& path, int index, std::string& reason) {
         const auto key = std::make_pair(path, index);
         auto known = files_.find(key);
         if (known != files_.end())
             return known->second;
         auto face = std::make_shared<FreeTypeFace>();
-        std::shared_ptr<const FontFace> opened;
-        if (face->open(path, index))
-            opened = face;
-        files_.emplace(key, opened);
-        return opened;
+        if (!face->open(path, index, reason))
+            return nullptr;
+        files_.emplace(key, face);
+        return face;
     }
 
-    std::shared_ptr<const FontFace> fixedMetrics() {
-        if (fixed_ == nullptr) {
+    std::shared_ptr<const FontFace> standIn(const std::string& faceName, const std::string& reason) {
+        ++standIns;
+        lastStandInFace = StandIn{faceName, reason};
+        if (!saidFixed_) {
             std::fputs("no font file could be opened: text is measured with fixed metrics\n", stderr);
-            fixed_ = FixedFontEngine().resolve(std::string(), 400, false);
+            saidFixed_ = true;
         }
-        return fixed_;
+        return std::make_shared<FixedFace>(FixedFontEngine::Settings(), reason);
     }
 
     std::map<Key, std::shared_ptr<const FontFace>> resolutions_;
     std::map<std::pair<std::string, int>, std::shared_ptr<const FontFace>> files_;
-    std::shared_ptr<const FontFace> fixed_;
+    bool saidFixed_ = false;
 };
 
 } // namespace
@@ -392,6 +455,14 @@ FontEngine& fontEngine() {
 FontEngine* setFontEngine(FontEngine* engine) {
     ++engineSerial;
     return std::exchange(chosenEngine, engine);
+}
+
+unsigned standInCount() {
+    return standIns;
+}
+
+const StandIn& lastStandIn() {
+    return lastStandInFace;
 }
 
 unsigned fontEngineSerial() {

@@ -71,6 +71,9 @@ public:
     // Replaces `outline`; false, with it empty, for a glyph without one.
     virtual bool outline(unsigned char byte, int height, GlyphOutline& outline) const = 0;
     virtual UnderlineMetrics underline(int height) const = 0;
+    // Why this face stands in for the one the system has (a library or a
+    // font file that could not be loaded); empty for a face of its own.
+    virtual std::string standInReason() const { return std::string(); }
 };
 
 class FontEngine {
@@ -95,8 +98,19 @@ unsigned fontEngineSerial();
 // The face name is looked up as one family name, never read as a
 // fontconfig pattern. When nothing matches it falls back to DejaVu Sans,
 // and when no font file can be opened at all to fixed metrics, saying so
-// once on standard error.
+// once on standard error; such a face tells why (`standInReason`), and a
+// later resolution of the same name tries the files again.
 FontEngine& freeTypeFontEngine();
+
+// The stand-ins the FreeType engine has answered so far, and the last one's
+// face name and reason: a print that measured or drew text with one is not
+// the drawing.
+struct StandIn {
+    std::string faceName;
+    std::string reason;
+};
+unsigned standInCount();
+const StandIn& lastStandIn();
 
 // At character height h: ascent round(0.8h), descent round(0.2h), internal
 // leading round(0.1h), every advance and the widest character round(0.6h),

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 #include <unistd.h>
 #include <vector>
@@ -211,13 +212,31 @@ int PrinterContext::fail(Failure::Kind kind, int error, const std::string& path)
     return -1;
 }
 
+int PrinterContext::loadLibraries() {
+    std::string reason;
+    const char* library = nullptr;
+    if (loadCairo(reason) == nullptr)
+        library = "libcairo.so.2";
+    else if (loadFontconfig(reason) == nullptr)
+        library = "libfontconfig.so.1";
+    if (library == nullptr)
+        return 0;
+    fail(Failure::Kind::library, 0, std::string());
+    failure_.library = library;
+    failure_.reason = reason;
+    return -1;
+}
+
 int PrinterContext::startDocument(const std::string& title, const std::string& output) {
     failure_ = Failure();
+    lostText_ = Failure();
     delivered_.clear();
     if (!open_)
         return fail(Failure::Kind::file, ENODEV, output);
     if (surface_ != nullptr)
         return fail(Failure::Kind::file, EBUSY, output);
+    if (loadLibraries() != 0)
+        return -1;
     title_ = withoutControls(title, longestTitle);
     pages_ = 0;
     output_ = output;
@@ -335,6 +354,11 @@ int PrinterContext::endDocument() {
         const std::string where = output_.empty() ? spool_.name() : output_;
         dropDocument();
         return fail(Failure::Kind::file, error, where);
+    }
+    if (lostText_.kind != Failure::Kind::none) {
+        dropDocument();
+        failure_ = lostText_;
+        return -1;
     }
     const int result = deliver();
     spool_.remove();
@@ -608,24 +632,39 @@ void PrinterContext::fillPolygon(const DevicePoint* points, int count, const Bru
     }
 }
 
+void PrinterContext::loseText(const Font& font, const std::string& reason) {
+    if (lostText_.kind != Failure::Kind::none)
+        return;
+    lostText_.kind = Failure::Kind::text;
+    lostText_.font = font.description().faceName;
+    lostText_.reason = reason;
+}
+
 cairo_font_face_t* PrinterContext::faceFor(const Font& font) {
     const std::string path = font.face().filePath();
-    if (path.empty())
+    auto lost = [&](const std::string& reason) -> cairo_font_face_t* {
+        loseText(font, reason);
         return nullptr;
+    };
+    if (path.empty()) {
+        const std::string why = font.face().standInReason();
+        return lost(why.empty() ? "the font has no file" : why);
+    }
     const auto key = std::make_pair(path, font.face().faceIndex());
     auto known = faces_.find(key);
     if (known != faces_.end())
         return known->second;
-    cairo_font_face_t* face = nullptr;
-    if (FcPattern* pattern = FcPatternCreate()) {
-        FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(path.c_str()));
-        FcPatternAddInteger(pattern, FC_INDEX, key.second);
-        face = cairo_ft_font_face_create_for_pattern(pattern);
-        FcPatternDestroy(pattern);
-        if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
-            cairo_font_face_destroy(face);
-            face = nullptr;
-        }
+    FcPattern* pattern = FcPatternCreate();
+    if (pattern == nullptr)
+        return lost(path + ": " + std::strerror(ENOMEM));
+    FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(path.c_str()));
+    FcPatternAddInteger(pattern, FC_INDEX, key.second);
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
+    FcPatternDestroy(pattern);
+    // A face that failed is not kept: the next document tries again.
+    if (const cairo_status_t status = cairo_font_face_status(face); status != CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(face);
+        return lost(path + ": " + cairo_status_to_string(status));
     }
     faces_.emplace(key, face);
     return face;
@@ -667,6 +706,9 @@ void PrinterContext::textOut(DevicePoint at, const char* text, std::size_t lengt
             penX += font->advance(byte);
         }
         cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+        // Cairo reads the glyphs from the file only now.
+        if (const cairo_status_t status = cairo_status(cr); status != CAIRO_STATUS_SUCCESS)
+            loseText(*font, font->face().filePath() + ": " + cairo_status_to_string(status));
     }
     if (font->description().underline) {
         const UnderlineMetrics bar = font->face().underline(height);

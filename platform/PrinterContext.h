@@ -64,7 +64,7 @@ public:
 
     // Why starting or ending a document failed.
     struct Failure {
-        enum class Kind { none, file, queue } kind = Kind::none;
+        enum class Kind { none, file, queue, library, text } kind = Kind::none;
         // For a file: the errno value and the path that could not be
         // written, renamed or moved.
         int error = 0;
@@ -73,6 +73,11 @@ public:
         // could not be started).
         std::string queue;
         int exitStatus = 0;
+        // For a library: its file name; for text: the font's face name.
+        // Either way the system's reason.
+        std::string library;
+        std::string font;
+        std::string reason;
     };
 
     // On the printer of that name in the spooler's table, with its default
@@ -96,7 +101,9 @@ public:
     void startPage();
     void endPage();
     // Finishes the document and puts it in place: 0, or -1 with `failure`
-    // telling why; no file is left behind but an output file of before.
+    // telling why; no file is left behind but an output file of before. A
+    // document with text that could not be drawn (its font has no file, or
+    // cairo cannot use it) is not put in place.
     int endDocument();
     const Failure& failure() const { return failure_; }
     // Where the last ended document went: the output file or the spool
@@ -142,7 +149,9 @@ private:
     bool useBrush(cairo_t* cr, const BrushDescription& brush);
     void closedFigure(cairo_t* cr, const BrushDescription& brush);
     void ellipsePath(cairo_t* cr, const DeviceRect& box, DevicePoint start, DevicePoint end, bool pie);
+    // Null, with the text noted as lost, when the font cannot be drawn.
     cairo_font_face_t* faceFor(const Font& font);
+    void loseText(const Font& font, const std::string& reason);
     void dropDocument();
     // Finishes cairo's document, or writes one without pages: whether the
     // writes succeeded.
@@ -152,6 +161,9 @@ private:
     void noteOwnWriteError(int status);
     int deliver();
     int fail(Failure::Kind kind, int error, const std::string& path);
+    // Cairo and fontconfig loaded: 0, or -1 with `failure` naming the
+    // library that cannot be.
+    int loadLibraries();
 
     bool open_ = false;
     PrinterEntry printer_;
@@ -166,6 +178,8 @@ private:
     PendingFile spool_;
     std::string delivered_;
     Failure failure_;
+    // The first text of the document that could not be drawn.
+    Failure lostText_;
     std::map<std::pair<std::string, int>, cairo_font_face_t*> faces_;
 };
 

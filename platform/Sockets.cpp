@@ -66,6 +66,13 @@ long sendOnSocket(int handle, const void* bytes, std::size_t n, int flags) {
     }
 }
 
+long sendWhatFits(int handle, const void* bytes, std::size_t n) {
+    const long sent = sendOnSocket(handle, bytes, n, MSG_DONTWAIT);
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return 0;
+    return sent;
+}
+
 long receiveOnSocket(int handle, void* buffer, std::size_t n, int flags) {
     for (;;) {
         const ssize_t got = ::recv(handle, buffer, n, flags);
@@ -74,7 +81,9 @@ long receiveOnSocket(int handle, void* buffer, std::size_t n, int flags) {
     }
 }
 
-int waitForInput(int handle, long milliseconds) {
+namespace {
+
+int waitForEvent(int handle, short event, long milliseconds) {
     using Clock = std::chrono::steady_clock;
     const bool limited = milliseconds >= 0;
     const auto deadline = Clock::now() + std::chrono::milliseconds(limited ? milliseconds : 0);
@@ -87,7 +96,7 @@ int waitForInput(int handle, long milliseconds) {
                       : rest.count() > INT_MAX ? INT_MAX
                                                : static_cast<int>(rest.count());
         }
-        pollfd p{handle, POLLIN, 0};
+        pollfd p{handle, event, 0};
         const int ready = ::poll(&p, 1, timeout);
         if (ready > 0)
             return 1;
@@ -96,6 +105,16 @@ int waitForInput(int handle, long milliseconds) {
         if (ready == 0 && Clock::now() >= deadline)
             return 0;
     }
+}
+
+} // namespace
+
+int waitForInput(int handle, long milliseconds) {
+    return waitForEvent(handle, POLLIN, milliseconds);
+}
+
+int waitForOutput(int handle, long milliseconds) {
+    return waitForEvent(handle, POLLOUT, milliseconds);
 }
 
 bool parseDottedAddress(const char* text, std::uint32_t& networkOrder) {

@@ -38,6 +38,10 @@ int bindSocket(int handle, const void* address, int length);
 // Sends up to n bytes once: the count sent, or -1.
 long sendOnSocket(int handle, const void* bytes, std::size_t n, int flags);
 
+// Sends what fits into the socket's buffer now, without waiting: the count
+// sent (0 when nothing fits), or -1.
+long sendWhatFits(int handle, const void* bytes, std::size_t n);
+
 // Receives up to n bytes once: the count (0 when a stream's peer has closed),
 // or -1.
 long receiveOnSocket(int handle, void* buffer, std::size_t n, int flags);
@@ -47,6 +51,8 @@ long receiveOnSocket(int handle, void* buffer, std::size_t n, int flags);
 // readable, 0 when the time passed, -1 when the wait failed. A wait cut short
 // by a signal goes on for the time that is left.
 int waitForInput(int handle, long milliseconds);
+// The same for room to send (or an error to report).
+int waitForOutput(int handle, long milliseconds);
 
 // Limits how long each receive on the socket waits for input (milliseconds;
 // 0 or less: without limit): 0, or -1. A receive that waits longer fails

@@ -8,6 +8,7 @@
 #include "foundation/K5UBEnvironment.h"
 #include "foundation/Message.h"
 #include "platform/FileReplacement.h"
+#include "platform/Fonts.h"
 #include "print/EPSIDevice.h"
 #include "print/GrPSDevice.h"
 #include "print/PrintOut.h"
@@ -127,6 +128,16 @@ public:
 
 } // namespace
 
+MsPrinter::StandInWatch::StandInWatch() : before(platform::standInCount()) {}
+
+bool MsPrinter::StandInWatch::failed() const {
+    if (platform::standInCount() == before)
+        return false;
+    const platform::StandIn& standIn = platform::lastStandIn();
+    postMessage(ERROR, 260089) << String(standIn.faceName.c_str()) << String(standIn.reason.c_str());
+    return true;
+}
+
 std::FILE* (*MsPrinter::openEPSStream)(int descriptor) = openDuplicate;
 
 int MsPrinter::reportUnwritable(int error, const PathName& file) {
@@ -161,6 +172,7 @@ int MsPrinter::printEncapsulated(PrintOut& printOut, const String& title, const 
 }
 
 int MsPrinter::printEPSI(PrintOut& printOut, const String& title, const PathName& file) {
+    const StandInWatch faces;
     LatePreview preview;
     EPSOutput output(file);
     if (output.open() != 0)
@@ -182,6 +194,8 @@ int MsPrinter::printEPSI(PrintOut& printOut, const String& title, const PathName
         printOut.printSinglePage(preview, device.drawingArea(box));
     else
         printOut.printSinglePage(preview);
+    if (faces.failed())
+        return -1;
     if (!document.close() || preview.at < 0 || static_cast<std::size_t>(preview.at) > document.size)
         return reportUnwritable(ENOMEM, file);
     const std::size_t at = static_cast<std::size_t>(preview.at);

@@ -53,6 +53,19 @@ public:
     // file output that cannot be written; answers -1.
     static int reportUnwritable(int error, const PathName& file);
 
+    // Whether text was measured or drawn with a stand-in face since it was
+    // made (a font file or library could not be had): then `failed` posts
+    // ERROR 260089 with the face name and the reason, and the print is not
+    // put in place.
+    class StandInWatch {
+    public:
+        StandInWatch();
+        bool failed() const;
+
+    private:
+        unsigned before;
+    };
+
     // Makes the stream an EPS file is written through from the descriptor
     // of its new file; the stream owns a descriptor of its own. A seam for
     // tests of failing writes.

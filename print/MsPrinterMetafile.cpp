@@ -41,6 +41,7 @@ void drawWhole(GrPicture& picture, EMFDevice& device) {
 } // namespace
 
 int MsPrinter::printMetafile(PrintOut& printOut, const String& title, const PathName& file, int enhanced) {
+    const StandInWatch faces;
     platform::BesideFile output(file.fullName(), 0666);
     if (output.descriptor() < 0)
         return reportUnwritable(errno, file);
@@ -55,6 +56,8 @@ int MsPrinter::printMetafile(PrintOut& printOut, const String& title, const Path
     if (printOut.picture != nullptr)
         drawWhole(*printOut.picture, device);
     device.endDocument(nullptr);
+    if (faces.failed())
+        return -1;
 
     std::unique_ptr<platform::EnhancedMetafile> metafile = recording->close();
     platform::DeviceRect frame = metafile->frame();

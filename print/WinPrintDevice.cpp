@@ -26,8 +26,14 @@ void postFileFailure(const platform::PrinterContext::Failure& failure) {
 }
 
 int postFailure(const platform::PrinterContext::Failure& failure) {
-    if (failure.kind == platform::PrinterContext::Failure::Kind::queue)
-        currentExceptionHandler().add(ERROR, 260014) << String(failure.queue.c_str()) << failure.exitStatus;
+    using Kind = platform::PrinterContext::Failure::Kind;
+    ExceptionHandler& handler = currentExceptionHandler();
+    if (failure.kind == Kind::queue)
+        handler.add(ERROR, 260014) << String(failure.queue.c_str()) << failure.exitStatus;
+    else if (failure.kind == Kind::library)
+        handler.add(ERROR, 260088) << String(failure.library.c_str()) << String(failure.reason.c_str());
+    else if (failure.kind == Kind::text)
+        handler.add(ERROR, 260089) << String(failure.font.c_str()) << String(failure.reason.c_str());
     else
         postFileFailure(failure);
     return -1;
@@ -104,7 +110,7 @@ int WinPrintDevice::beginDocument(const String& title, std::FILE*, PreviewDevice
     }
     const std::string documentName = title.length() == 0 ? std::string("<untitled>") : std::string(title.chars());
     if (context->startDocument(documentName, std::string(outputFile.chars())) != 0) {
-        postFileFailure(context->failure());
+        postFailure(context->failure());
         releasePrinter();
         return -1;
     }

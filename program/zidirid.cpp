@@ -11,6 +11,7 @@
 // the usage and error exits, and the return from main), so the clean-up
 // object's destructor writes the closing line after all of them. A fatal stop
 // ends the process without it.
+#include "foundation/Allocation.h"
 #include "foundation/ExceptionHandler.h"
 #include "foundation/StandardOutput.h"
 #include "foundation/String.h"
@@ -65,6 +66,7 @@ void writeScriptError(Tcl_Interp* interp) {
 } // namespace
 
 int main(int argc, char** argv) {
+    installOutOfMemoryStop();
     unbufferStandardOutput();
 
     if (platform::oleInitialize() < 0) {

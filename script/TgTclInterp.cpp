@@ -6,6 +6,7 @@
 // without a call yet belong to parts of the host still to come.
 #include "script/TgTclInterp.h"
 
+#include "foundation/Allocation.h"
 #include "foundation/StandardOutput.h"
 #include "script/BasicFSCommands.h"
 #include "script/ConfigurationCommands.h"
@@ -30,6 +31,10 @@
 #include "script/TclTextSection.h"
 #include "script/TemplateExpansion.h"
 
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -48,6 +53,20 @@ void installTclExHdlr() {
     replacedHandler = setExceptionHandler(new TclExHdlr);
 }
 
+// Tcl's allocator panics when memory runs out: that is the program's one
+// out-of-memory stop. Any other panic is reported and aborts, as Tcl's own.
+[[noreturn]] void tclPanic(const char* format, ...) {
+    if (std::strncmp(format, "unable to alloc", 15) == 0 || std::strncmp(format, "unable to realloc", 17) == 0)
+        outOfMemory();
+    std::va_list arguments;
+    va_start(arguments, format);
+    std::vfprintf(stderr, format, arguments);
+    va_end(arguments);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    std::abort();
+}
+
 // Creates the interpreter as the rest of the host expects it: Tcl's own script
 // library loaded (it provides "clock format", "history" and "package", which
 // the Tcl generation the scripts were written for had built in), and nothing
@@ -60,6 +79,7 @@ void createInterpreter() {
         // environment are the person's text in the locale's encoding. The
         // system's own text crosses into Tcl through TclText.h, and its
         // messages reach the console in the locale's encoding.
+        Tcl_SetPanicProc(tclPanic);
         Tcl_FindExecutable(nullptr);
         setConsoleConversion(localOfWindows);
         tclLibraryStarted = true;

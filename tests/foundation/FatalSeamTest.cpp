@@ -13,7 +13,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <limits>
+#include <new>
 
 // Under AddressSanitizer an impossible allocation must answer null, as the C
 // library does, instead of ending the test program.
@@ -95,19 +97,39 @@ TEST(AllocationDeathTest, ExhaustedMemoryIsFatal10000) {
                 ExitedWithCode(1), report);
 }
 
-TEST(AllocationDeathTest, ExhaustedMemoryLeavesNoOutputBesideItsTarget) {
-    TestTree tree;
-    const std::string target = tree.write("out", "old");
-    EXPECT_EXIT(
-        {
-            platform::BesideFile output(target, 0666);
-            if (output.descriptor() < 0 || write(output.descriptor(), "new", 3) != 3)
-                std::_Exit(2);
-            outOfMemory();
-        },
-        ExitedWithCode(1), "FATAL \\[010000\\]");
-    EXPECT_EQ(tree.names(), std::vector<std::string>{"out"});
-    EXPECT_EQ(readWholeFile(target), "old");
+[[noreturn]] void throwBadAlloc() {
+    throw std::bad_alloc();
+}
+
+// Where nothing catches it (the death test itself would).
+void escapingBadAlloc() noexcept {
+    throwBadAlloc();
+}
+
+// Exhausted memory leaves no output beside its target, and what the
+// standard library allocates reaches the same stop: a failed operator new
+// (its new-handler) and a std::bad_alloc nothing catches.
+TEST(AllocationDeathTest, EveryExhaustedAllocationStopsTheSameWay) {
+    const std::function<void()> failures[] = {
+        [] { outOfMemory(); },
+        [] { std::get_new_handler()(); },
+        [] { escapingBadAlloc(); },
+    };
+    for (const auto& fail : failures) {
+        TestTree tree;
+        const std::string target = tree.write("out", "old");
+        EXPECT_EXIT(
+            {
+                installOutOfMemoryStop();
+                platform::BesideFile output(target, 0666);
+                if (output.descriptor() < 0 || write(output.descriptor(), "new", 3) != 3)
+                    std::_Exit(2);
+                fail();
+            },
+            ExitedWithCode(1), "ERROR \\[011001\\]: .*\nFATAL \\[010000\\]: .*\n$");
+        EXPECT_EQ(tree.names(), std::vector<std::string>{"out"});
+        EXPECT_EQ(readWholeFile(target), "old");
+    }
 }
 
 TEST(Allocation, BlocksAreUsable) {

@@ -82,6 +82,42 @@ TEST_F(TcpTransport, ACallWaitsWithoutLimitAndSaysSoAfterEachTimeOut) {
         EXPECT_EQ(waits.substr(at, w.size()), w) << out;
 }
 
+// A server that takes the connection and never reads: the call stops fitting
+// into the socket's buffers and its send is waited for as a reply is, with
+// the same notice each period, until the server closes. (A megabyte fills
+// the peer's small window and the send buffer; the argument buffer's growth
+// makes larger ones slow under the sanitizers.)
+TEST_F(TcpTransport, ASendThatCannotGoOnWaitsAndSaysSoAfterEachTimeOut) {
+    start("tcp", R"({"never_read": 1.0})");
+    setTimeout("200");
+    CaptureStdout();
+    const int answer = callLength(object(), 1024 * 1024);
+    const std::string out = GetCapturedStdout();
+    EXPECT_EQ(answer, -1);
+    Message waiting(MESSAGE, 120060);
+    waiting << "fixtures";
+    EXPECT_NE(out.find(std::string(waiting.text().chars()) + "\n"), std::string::npos) << out;
+    EXPECT_GE(peer->count("fault"), 1);
+}
+
+// One large reply does not leave its buffer with the connection.
+TEST_F(TcpTransport, AConnectionGivesBackTheBufferOfALargeReply) {
+    start("tcp", R"({"host_bytes": 30000000})");
+    String text;
+    ASSERT_EQ(callHost(object(), &text), 0);
+    EXPECT_EQ(text.length(), 30000000u);
+    auto* connection = dynamic_cast<tcp_ServerConnection*>(imp->connection());
+    ASSERT_NE(connection, nullptr);
+    EXPECT_LT(connection->recordCapacity(), 1000000u);
+    for (int i = 0; i < 3; ++i) {
+        int sum = 0;
+        ASSERT_EQ(callAdd(object(), i, &sum), 0);
+        EXPECT_EQ(sum, i + 1);
+    }
+    EXPECT_EQ(imp->connection(), connection) << "the same connection";
+    EXPECT_LT(connection->recordCapacity(), 1000000u);
+}
+
 TEST_F(TcpTransport, APeerClosingDuringTheWaitLosesTheConnection) {
     start("tcp", R"({"default": {"action": "close_after_delay", "delay": 0.05}})");
     ServerConnection* connection = imp->getConnection(object(), 1, String());

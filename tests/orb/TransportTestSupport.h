@@ -151,6 +151,18 @@ protected:
         return answer;
     }
 
+    // "host()": the invocation's answer; the peer's text in *text.
+    int callHost(const OBID& target, String* text) {
+        ORB_StringArg out(2);
+        out.value = text;
+        ORB_AbstractArgument* holders[] = {&out, nullptr};
+        ORB_Args args(holders, 0);
+        ORB_Request request(target, fixtureInterface, 3, args);
+        const int answer = request.invoke();
+        out.value = nullptr;
+        return answer;
+    }
+
     // n bytes of every value, the same for the same n.
     static std::string bytesOf(size_t n) {
         std::string bytes;

@@ -16,6 +16,7 @@ operations answer from the scenario's tables:
                          "port": number, or "tcp"/"udp" for the peer's own,
                          "family": 2}, ...]
     "host_text":       what ORBProcess "host()" answers ("peerhost")
+    "host_bytes":      the length of the text Fixture "host()" answers
     "broker_proxy":    the OBID that Broker "proxy()" answers (nil when absent)
 
 Calls on the objects of the fixture repository (repository.py) are answered
@@ -63,8 +64,9 @@ def length(args, context):
 
 
 def host(args, context):
-    """Fixture 3, "host()": the text "peerhost"."""
-    return Packer().string("peerhost").bytes()
+    """Fixture 3, "host()": the text "peerhost", or "host_bytes" letters h."""
+    size = context["scenario"].get("host_bytes")
+    return Packer().string("peerhost" if size is None else "h" * size).bytes()
 
 
 def process_host(args, context):

@@ -66,7 +66,10 @@ of its number: [{"interface", "op", "path" (the target's fixture path),
 given), "nth" (only the nth call that matches; every one when absent),
 BEHAVIOUR...}, ...]: the first entry that takes the call gives its
 behaviour. The scenario's "close_on_accept": true has the TCP server close every
-connection as soon as it has accepted it, before reading anything.
+connection as soon as it has accepted it, before reading anything; its
+"never_read": SECONDS has it read nothing from a connection it has accepted
+(through a receive buffer of 4 KB) and close it that many seconds after the
+first bytes arrived.
 Methods are answered by the fixture handlers of fixtures.py, chosen by
 interface name and operation index, and calls on the objects of the fixture
 repository by repository.py (its scenario part, "repository", is described
@@ -299,8 +302,22 @@ class Peer:
                 connection.close()
                 self.journal.write({"event": "close", "transport": "tcp", "conn": number})
                 continue
+            if "never_read" in self.scenario:
+                self.journal.write({"event": "fault", "fault": "never_read",
+                                    "conn": number, "transport": "tcp"})
+                threading.Thread(target=self.close_later, args=(connection, number),
+                                 daemon=True).start()
+                continue
             threading.Thread(target=self.serve_tcp_connection, args=(connection, number),
                              daemon=True).start()
+
+    def close_later(self, connection, number):
+        # The time counts from the call's first bytes, however long the
+        # client takes to make them.
+        select.select([connection], [], [])
+        time.sleep(self.scenario["never_read"])
+        connection.close()
+        self.journal.write({"event": "close", "transport": "tcp", "conn": number})
 
     def serve_tcp_connection(self, connection, number):
         def read_exactly(n):
@@ -455,6 +472,9 @@ def main():
 
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    if "never_read" in scenario:
+        # A small window, so that a call fills it soon.
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
     listener.bind(("127.0.0.1", 0))
     listener.listen(16)
     endpoint = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)

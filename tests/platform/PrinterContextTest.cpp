@@ -4,6 +4,8 @@
 // makes of the pages.
 #include "platform/PrinterContext.h"
 
+#include "platform/Fonts.h"
+#include "tests/support/ChosenFontEngine.h"
 #include "tests/support/PrinterTable.h"
 
 #include <gtest/gtest.h>
@@ -336,6 +338,39 @@ TEST_F(PrinterContextTest, ADocumentThatCannotBeStartedOrPutInPlaceLeavesNoFile)
     }
     EXPECT_EQ(temporaries(), 0);
     EXPECT_FALSE(std::filesystem::exists(fixture.tree / "dropped.ps"));
+}
+
+// Text whose font has no file to draw from cannot be drawn: the document
+// fails, naming the font, and the file of before stays.
+TEST_F(PrinterContextTest, TextThatCannotBeDrawnFailsTheDocument) {
+    const std::string out = fixture.tree.write("out.ps", "old");
+    struct Case {
+        FontEngine* engine;
+        bool drawn;
+    };
+    FixedFontEngine fixed;
+    for (const Case& c : {Case{&fixed, false}, Case{nullptr, true}}) {
+        ChosenFontEngine chosen(c.engine);
+        const Font font(FontDescription{40, 400, false, false, "Arial"});
+        PrinterContext context("Office");
+        ASSERT_EQ(context.startDocument("text", out), 0);
+        context.startPage();
+        context.selectFont(&font);
+        context.textOut(DevicePoint{100, 100}, "Orders", 6);
+        context.selectFont(nullptr);
+        context.endPage();
+        if (c.drawn) {
+            EXPECT_EQ(context.endDocument(), 0);
+            EXPECT_NE(readWholeFile(out), "old");
+        } else {
+            EXPECT_EQ(context.endDocument(), -1);
+            EXPECT_EQ(context.failure().kind, PrinterContext::Failure::Kind::text);
+            EXPECT_EQ(context.failure().font, "Arial");
+            EXPECT_FALSE(context.failure().reason.empty());
+            EXPECT_EQ(readWholeFile(out), "old");
+        }
+        EXPECT_EQ(temporaries(), 0);
+    }
 }
 
 } // namespace

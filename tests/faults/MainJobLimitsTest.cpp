@@ -1,0 +1,193 @@
+// The main job at the limits of the process: under a table of address-space
+// limits and of descriptor limits (the script holding some descriptors
+// itself). Whatever the limit, the program ends with a status of its own
+// (never an abort), with either every file printed or a numbered message,
+// leaves no temporary file, and each file of the folder is either a right
+// print or the old file as it was.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "tests/program/ProgramRun.h"
+#include "tests/support/FixtureRepository.h"
+#include "tests/support/MainJob.h"
+#include "tests/support/OrbPeer.h"
+#include "tests/support/TestTree.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+
+// What a file holds apart from its creation date.
+std::string withoutDate(const std::string& bytes) {
+    static const std::regex date("%%CreationDate:[^\n]*\n");
+    return std::regex_replace(bytes, date, "");
+}
+
+std::string oldContents(const std::string& name) {
+    return "the old " + name + "\n";
+}
+
+class MainJobAtTheLimits : public testing::Test {
+protected:
+    // The sanitizers cannot run at these limits: the address sanitizer's
+    // shadow memory needs terabytes of address space, and its checks open
+    // pipes of their own (so that, short of descriptors, they report objects
+    // as broken that are not). A sanitized test build tries the program
+    // that ZIDIRID_UNSANITIZED_PROGRAM names instead, and skips without one.
+    void SetUp() override {
+        if (!sanitized)
+            return;
+        const char* other = std::getenv("ZIDIRID_UNSANITIZED_PROGRAM");
+        if (other == nullptr || *other == '\0')
+            GTEST_SKIP() << "a sanitized build cannot run at the limits; "
+                            "set ZIDIRID_UNSANITIZED_PROGRAM to a plain build of the program";
+        program = other;
+    }
+
+    struct Limits {
+        rlim_t addressSpace = RLIM_INFINITY;
+        rlim_t descriptors = RLIM_INFINITY;
+        int held = 0; // descriptors the script opens before the job
+    };
+
+    // The example into "out", which holds an old file of every name, under
+    // the limits.
+    ProgramResult run(const Limits& limits) {
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        for (const std::string& name : mainJob::expectedFiles())
+            tree.write("out/" + name, oldContents(name));
+        OrbPeer peer(fixtureRepository::scenario(mainJob::variant));
+        std::ostringstream script;
+        script << "for {set i 0} {$i < " << limits.held << "} {incr i} {lappend held [open /dev/null]}\n"
+               << "source {" ZIDIRID_SOURCE_DIR "/examples/print.tcl}\n";
+        ScriptFile wrapper(script.str());
+        ProgramRun job({wrapper.path(), "--", out});
+        if (!program.empty())
+            job.program(program);
+        return job.environment("K5_brokerport", std::to_string(peer.udpPort()))
+            .environment("K5_ORB_TIMEOUT", "300")
+            .environment("KadmoUserEnv", user)
+            .environment("K5_HOME", ZIDIRID_SOURCE_DIR)
+            .beforeStart([limits] {
+                const rlimit space{limits.addressSpace, limits.addressSpace};
+                const rlimit files{limits.descriptors, limits.descriptors};
+                setrlimit(RLIMIT_AS, &space);
+                setrlimit(RLIMIT_NOFILE, &files);
+            })
+            .run();
+    }
+
+    // The files of a run without limits, to compare with.
+    const std::map<std::string, std::string>& rightPrints() {
+        if (right.empty()) {
+            const ProgramResult clean = run(Limits());
+            EXPECT_EQ(clean.status, 0) << clean.err;
+            for (const std::string& name : mainJob::expectedFiles())
+                right[name] = withoutDate(readWholeFile(out + "/" + name));
+        }
+        return right;
+    }
+
+    // What every run under a limit must show; answers whether it printed
+    // every file.
+    bool expectAnEndOfItsOwn(const ProgramResult& result, const std::string& limit) {
+        SCOPED_TRACE(limit);
+        const auto& prints = rightPrints();
+        // Below some limit the system's loader cannot start the program.
+        const bool notStarted =
+            result.status == 127 && result.err.find("error while loading shared libraries") != std::string::npos;
+        EXPECT_TRUE(result.status == 0 || result.status == 1 || notStarted) << result.status << "\n" << result.err;
+        // Or Tcl's own word that the script could not be read or could not
+        // hold its descriptors: then the job has not begun.
+        static const std::regex numbered("(ERROR|FATAL) \\[[0-9]{5,6}\\]|"
+                                         "Error: couldn't (read file|open) \"[^\"]*\": too many open files");
+        if (result.status != 0 && !notStarted) {
+            EXPECT_TRUE(std::regex_search(result.err, numbered)) << result.err;
+        }
+        EXPECT_EQ(mainJob::filesIn(out), mainJob::expectedFiles()) << "nothing beside the files";
+        int printed = 0;
+        for (const std::string& name : mainJob::expectedFiles()) {
+            const std::string bytes = readWholeFile(out + "/" + name);
+            if (bytes == oldContents(name))
+                continue;
+            ++printed;
+            EXPECT_EQ(withoutDate(bytes), prints.at(name)) << name << " is neither the old file nor a right print";
+        }
+        if (result.status == 0) {
+            EXPECT_EQ(printed, 32);
+        }
+        return result.status == 0;
+    }
+
+    TestTree tree;
+    const std::string out = tree / "out";
+    const std::string user = tree.write("user.txt", "K5_levelpath=;\n");
+    std::map<std::string, std::string> right;
+    std::string program; // empty: the test build's
+};
+
+// From too few descriptors to start with to enough for every print; the
+// script holds three and, at 20, eleven.
+TEST_F(MainJobAtTheLimits, ShortOfDescriptors) {
+    rightPrints();
+    struct Case {
+        rlim_t descriptors;
+        int held;
+    };
+    std::vector<Case> cases;
+    for (rlim_t n = 4; n <= 20; ++n)
+        cases.push_back({n, 3});
+    cases.push_back({20, 11});
+    cases.push_back({40, 3});
+    int printedAll = 0;
+    for (const Case& c : cases) {
+        Limits limits;
+        limits.descriptors = c.descriptors;
+        limits.held = c.held;
+        const ProgramResult result = run(limits);
+        printedAll += expectAnEndOfItsOwn(
+            result, "ulimit -n " + std::to_string(c.descriptors) + ", " + std::to_string(c.held) + " held");
+    }
+    EXPECT_GT(printedAll, 0) << "the table reaches where everything is printed";
+}
+
+TEST_F(MainJobAtTheLimits, ShortOfMemory) {
+    rightPrints();
+    // 1 MB steps through the start-up, 250 KB steps through the prints,
+    // where a limit meets every kind of allocation and library load, then
+    // room enough for everything.
+    std::vector<rlim_t> kilobytes;
+    for (rlim_t k = 12 * 1024; k < 17 * 1024; k += 1024)
+        kilobytes.push_back(k);
+    for (rlim_t k = 17 * 1024; k <= 26 * 1024; k += 250)
+        kilobytes.push_back(k);
+    kilobytes.insert(kilobytes.end(), {28 * 1024, 32 * 1024});
+    int printedAll = 0;
+    for (rlim_t k : kilobytes) {
+        Limits limits;
+        limits.addressSpace = k * 1024;
+        const ProgramResult result = run(limits);
+        printedAll += expectAnEndOfItsOwn(result, "ulimit -v " + std::to_string(k));
+    }
+    EXPECT_GT(printedAll, 0) << "the table reaches where everything is printed";
+}
+
+} // namespace
