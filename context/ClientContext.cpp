@@ -349,8 +349,10 @@ int ClientContext::resolveInto(Levels& levels, int level, const String& name) {
     ExceptionHandler& handler = currentExceptionHandler();
     if (level == 1) {
         String id;
-        if (nameServiceLookup(name, "Corporate", id) != 0) {
-            handler.add(ERROR, 115024) << name;
+        const int mark = handler.count();
+        if (nameServiceLookup(name, "Corporate", id) != 0 || handler.hasErrorSince(mark)) {
+            // Only a look-up that was answered tells that the name is unknown.
+            handler.add(ERROR, handler.hasErrorSince(mark) ? 115088 : 115024) << name;
             return -1;
         }
         if (!levels.set(1, ORB_object(id))) {

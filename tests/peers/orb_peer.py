@@ -62,6 +62,7 @@ information reply first, a second datagram) is written to the journal as
 one line with "event": "fault", "fault" (its name) and "index" (the call).
 The scenario's "matching" list gives behaviours by what a call is in place
 of its number: [{"interface", "op", "path" (the target's fixture path),
+"kind" (the request kind: 1 method, 2 file, 3 name service, 5 probe),
 "nth" (only the nth call that matches; every one when absent),
 BEHAVIOUR...}, ...]: the first entry that takes the call gives its
 behaviour. The scenario's "close_on_accept": true has the TCP server close every
@@ -162,7 +163,7 @@ class Peer:
             for number, match in enumerate(self.scenario.get("matching", [])):
                 if any(key in match and match[key] != entry.get(field)
                        for key, field in (("interface", "interface"), ("op", "op"),
-                                          ("path", "target_path"))):
+                                          ("path", "target_path"), ("kind", "kind"))):
                     continue
                 seen = self.matches.get(number, 0) + 1
                 self.matches[number] = seen
@@ -171,7 +172,7 @@ class Peer:
         if chosen is None:
             return behaviour
         return {key: value for key, value in chosen.items()
-                if key not in ("interface", "op", "path", "nth")}
+                if key not in ("interface", "op", "path", "kind", "nth")}
 
     # What to answer ---------------------------------------------------------
 
