@@ -16,6 +16,7 @@
 #include "content/FIProperty.h"
 #include "content/FIRow.h"
 #include "content/KindLists.h"
+#include "foundation/MessageMark.h"
 #include "orb/ORB_object.h"
 #include "repository/Cell.h"
 #include "repository/CompItemRef.h"
@@ -113,6 +114,9 @@ int FIMatrix::loadContent(const Matrix& given, int copy) {
     BulkLoad bulk(*this);
     if (bulk.failed(given->loadMatrix(rowRefs, cellRefs, labelRefs, itemRefRefs, propertyRefs)))
         return bulk.fail(given);
+    // An error that the parts' own requests post tells that one could not
+    // be had, where the server's notes on the load are only shown.
+    const MessageMark making;
 
     // The rows before their cells, so that each cell finds its row as it is
     // made.
@@ -146,7 +150,7 @@ int FIMatrix::loadContent(const Matrix& given, int copy) {
         if (FICell* c = findCell(cellRefs.at(i)))
             dropOneWayLinks(c);
     finiteFields(rows, {{"height", &FIRow::height}}) && finiteFields(cells, {{"width", &FICell::width}});
-    if (bulk.failed())
+    if (bulk.failed() || making.errorsSince())
         return bulk.fail(given);
     // What was loaded follows what was held, and both ends show the change.
     if (oldLast && newFirst) {

@@ -6,6 +6,7 @@
 
 #include "content/ChangeLists.h"
 #include "content/ContentMessages.h"
+#include "content/ContentSteps.h"
 #include "content/FIFileInfo.h"
 #include "content/FIObject.h"
 #include "content/ItemDelta.h"
@@ -212,8 +213,11 @@ int PIPropInfo::loadContent(const PropertyObject& source, int copy) {
     ORB_Sequence<PropertyValue> values;
     ORB_Sequence<PropertyItemRef> refs;
     const MessageMark mark;
-    if (source->loadProperties(values, refs) == -1)
+    // The server's notes on a load it answered are shown, not a failure; a
+    // reply the broker could not read is one.
+    if (source->loadProperties(values, refs) == -1 || mark.errorsSince(120))
         return failedOperation(mark, loadFailed, source);
+    const MessageMark making;
     // Every property before any reference, so that each reference finds
     // its property as it is made.
     std::vector<PIProperty*> madeProperties;
@@ -222,7 +226,7 @@ int PIPropInfo::loadContent(const PropertyObject& source, int copy) {
         madeProperties.push_back(makeProperty(values.at(i), copy));
     for (int i = refs.count - 1; i >= 0; --i)
         madeRefs.push_back(makeItemRef(refs.at(i), copy));
-    if (!mark.errorsSince())
+    if (!making.errorsSince())
         return 0;
     // A property whose image, or a reference whose image or qualifying item,
     // could not be had holds less than the repository does; nothing of this

@@ -346,8 +346,10 @@ int ClientContext::resolveInto(Levels& levels, int level, const String& name) {
     ExceptionHandler& handler = currentExceptionHandler();
     if (level == 1) {
         String id;
-        if (nameServiceLookup(name, "Corporate", id) != 0) {
-            handler.add(ERROR, 115024) << name;
+        const MessageMark mark;
+        if (nameServiceLookup(name, "Corporate", id) != 0 || mark.errorsSince()) {
+            // Only a look-up that was answered tells that the name is unknown.
+            handler.add(ERROR, mark.errorsSince() ? 115088 : 115024) << name;
             return -1;
         }
         if (!levels.set(1, ORB_object(id))) {

@@ -25,3 +25,10 @@ bool MessageMark::errorsSince(int module) const {
 void MessageMark::discard() const {
     currentExceptionHandler().discardFrom(index_);
 }
+
+void MessageMark::discardBut(int kept) const {
+    ExceptionHandler& handler = currentExceptionHandler();
+    for (int i = handler.count() - 1; i >= index_ && i >= 0; --i)
+        if (handler[i]->number() != kept)
+            handler.removeAt(i);
+}

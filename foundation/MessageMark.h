@@ -25,6 +25,8 @@ public:
     bool errorsSince(int module = 0) const;
     // Drops what was posted since.
     void discard() const;
+    // The same, but for the messages numbered `kept`.
+    void discardBut(int kept) const;
 
 private:
     explicit MessageMark(int index) : index_(index) {}

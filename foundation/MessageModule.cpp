@@ -27,7 +27,6 @@ constexpr int syntaxErrorMessage = 1002;
 constexpr int duplicateMessage = 1003;
 constexpr int notInitializedMessage = 1004;
 constexpr int notFoundMessage = 1005;
-constexpr int notInstalledMessage = 1006;
 
 String& directorySetting() {
     static String* directory = new String();
@@ -139,7 +138,7 @@ int MessageModule::load() {
         static bool said = false;
         if (!said) {
             said = true;
-            currentExceptionHandler().add(ERROR, notInstalledMessage) << missing;
+            currentExceptionHandler().add(ERROR, noMessageFilesMessage) << missing;
         }
         notInstalled_ = true;
         return -1;

@@ -61,6 +61,10 @@ private:
 // program runs.
 CVList<MessageModule>& messageModules();
 
+// The number of the message that says no message files were found. It is
+// posted once in the run: whoever drops the messages of a look-up keeps it.
+inline constexpr int noMessageFilesMessage = 1006;
+
 // The module of a number: the first registered one, created and loaded when
 // there is none.
 MessageModule* findMessageModule(int module);

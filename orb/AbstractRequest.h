@@ -50,6 +50,13 @@ private:
     ExceptionHandler handler_;
 };
 
+// Whether a request that failed with the queue's code adds its own message
+// naming the call: none was sent (0, 1), or its reply could not be read
+// whole (3), which the transport's message alone does not place.
+inline bool namesTheCall(int code) {
+    return code == 0 || code == 1 || code == 3;
+}
+
 // The common part of every reportFailure. The host is the given one, else the
 // implementation's, else "<unknown>"; then by code: 0 ERROR 120020; 1 ERROR
 // 120056, 2 ERROR 120057 and 6 ERROR 120063 (implementation name, host); 5

@@ -48,7 +48,7 @@ void FileRequest::reportFailure(int code) {
     ORB_admin* admin = ORB_admin::current();
     Implementation* imp = code != 0 && admin ? admin->knownImplementation(file_.user1) : nullptr;
     reportRequestFailure(code, imp, String());
-    if (code == 0 || code == 1) {
+    if (namesTheCall(code)) {
         Message direction(MESSAGE, direction_ == download ? 120055 : 120054);
         currentExceptionHandler().add(ERROR, 120053) << direction.text() << file_.text();
     }

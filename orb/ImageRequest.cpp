@@ -12,6 +12,6 @@ ImageRequest::ImageRequest(const OBID& target, const InterfaceDescriptor& descri
 
 void ImageRequest::reportFailure(int code) {
     reportRequestFailure(code, code == 0 ? nullptr : knownImplementation(), String());
-    if (code == 0 || code == 1)
+    if (namesTheCall(code))
         currentExceptionHandler().add(ERROR, 120050) << descriptor_->name;
 }

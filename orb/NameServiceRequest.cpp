@@ -40,7 +40,7 @@ void NameServiceRequest::readResult(ORB_istream& s) {
 
 void NameServiceRequest::reportFailure(int code) {
     reportRequestFailure(code, implementation_, String());
-    if (code == 0 || code == 1)
+    if (namesTheCall(code))
         currentExceptionHandler().add(ERROR, 120051) << name_ << implementationName_;
 }
 

@@ -16,6 +16,6 @@ ServerConnection* ORB_HostSpecificRequest::findConnection() {
 
 void ORB_HostSpecificRequest::reportFailure(int code) {
     reportRequestFailure(code, code == 0 ? nullptr : knownImplementation(), host_);
-    if (code == 0 || code == 1)
+    if (namesTheCall(code))
         currentExceptionHandler().add(ERROR, 120049) << descriptor_->name << signature() << host_;
 }

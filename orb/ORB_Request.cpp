@@ -54,6 +54,6 @@ Implementation* ORB_Request::knownImplementation() const {
 
 void ORB_Request::reportFailure(int code) {
     reportRequestFailure(code, code == 0 ? nullptr : knownImplementation(), String());
-    if (code == 0 || code == 1)
+    if (namesTheCall(code))
         currentExceptionHandler().add(ERROR, 120048) << descriptor_->name << signature();
 }

@@ -3,6 +3,7 @@
 #include "orb/ORB_admin.h"
 
 #include "foundation/ExceptionHandler.h"
+#include "foundation/MessageMark.h"
 #include "orb/AddrBook.h"
 #include "orb/BindingDef.h"
 #include "orb/BrokerImplementation.h"
@@ -156,14 +157,25 @@ int ORB_admin::getAddrFor(const String& host, const OBID& id, int methodIndex,
     return book.getAddrFor(id, methodIndex, protocol, descriptor);
 }
 
+namespace {
+// Whether a broker was asked and gave no answer: its call posted an error
+// since the mark, and that is said rather than that the broker does not
+// know what was asked for.
+bool brokerSilent(const Broker& broker, const MessageMark& mark) {
+    return !broker.isNil() && mark.errorsSince();
+}
+} // namespace
+
 Implementation* ORB_admin::implementation(uint32_t id) {
     if (Implementation* known = knownImplementation(id))
         return known;
     ImpDescriptor descriptor;
+    const MessageMark mark;
     Broker b = broker();
     int answer = b.isNil() ? -1 : b->getImpById(id, descriptor);
     if (answer < 0) {
-        currentExceptionHandler().add(ERROR, 120071) << (id >> 16) << (id & 0xFFFF);
+        currentExceptionHandler().add(ERROR, brokerSilent(b, mark) ? 120137 : 120071)
+            << (id >> 16) << (id & 0xFFFF);
         currentExceptionHandler().add(ERROR, 120033);
         return nullptr;
     }
@@ -200,6 +212,7 @@ Implementation* ORB_admin::implementationNamed(const String& name) {
         found = namedIn(local_, name);
     }
     ImpDescriptor descriptor;
+    const MessageMark mark;
     Broker b = broker();
     // Before the broker is bound there is nobody to ask: what is known
     // stands.
@@ -209,7 +222,7 @@ Implementation* ORB_admin::implementationNamed(const String& name) {
     if (answer < 0) {
         if (found != nullptr)
             dropFrom(*table, found);
-        currentExceptionHandler().add(ERROR, 120072) << name;
+        currentExceptionHandler().add(ERROR, brokerSilent(b, mark) ? 120136 : 120072) << name;
         currentExceptionHandler().add(ERROR, 120033);
         return nullptr;
     }

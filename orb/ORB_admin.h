@@ -79,7 +79,7 @@ public:
     // the remote one, else one made from the broker's "getImpById" answer,
     // so that the broker is asked once per id. A negative answer (no broker
     // bound included) gives ERROR 120071 (number, version) and ERROR 120033,
-    // null.
+    // null; a broker that gave no answer, ERROR 120137 in place of 120071.
     Implementation* implementation(uint32_t id);
     // The same for the identifier's first user word.
     Implementation* implementationOf(const OBID& id);
@@ -91,7 +91,8 @@ public:
     Implementation* knownImplementation(uint32_t id) const;
     // The implementation of a name: the broker is asked every time
     // ("getImpByName"). A negative answer drops a known implementation of
-    // that name and gives ERROR 120072 (the name) and ERROR 120033, null. A
+    // that name and gives ERROR 120072 (the name), or 120136 when the broker
+    // gave no answer, and ERROR 120033, null. A
     // known one is kept unless the broker reports another id or policy, or
     // a fixed host other than its own; then it is replaced. Before the broker
     // is bound a known implementation is answered as it is.

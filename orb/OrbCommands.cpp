@@ -2,6 +2,7 @@
 #include "orb/OrbCommands.h"
 
 #include "script/CommandScope.h"
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -165,7 +166,7 @@ int splitImplemIdCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* cons
     if (objc != 4)
         return wrongArgs(interp, objv[0], " fullId implemIdVar implemVersionVar");
     unsigned long fullId = 0;
-    if (getUnsigned(interp, Tcl_GetString(objv[1]), fullId) != TCL_OK)
+    if (getUnsigned(interp, Tcl_GetString(objv[1]), fullId, UINT32_MAX) != TCL_OK)
         return TCL_ERROR;
     const uint32_t id = static_cast<uint32_t>(fullId);
     const std::string number = std::to_string(id >> 16), version = std::to_string(id & 0xFFFF);
@@ -185,7 +186,7 @@ int newObjectIdCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const 
     long userData = 0;
     if (getUnsigned(interp, Tcl_GetString(objv[2]), number) != TCL_OK ||
         getUnsigned(interp, Tcl_GetString(objv[3]), version) != TCL_OK ||
-        getLong(interp, Tcl_GetString(objv[4]), userData) != TCL_OK)
+        getLong(interp, Tcl_GetString(objv[4]), userData, INT32_MIN, INT32_MAX) != TCL_OK)
         return TCL_ERROR;
     if (!windowsWords({objv[1]}))
         return reportMessagesToTcl();

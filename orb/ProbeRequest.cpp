@@ -25,6 +25,6 @@ void ProbeRequest::readResult(ORB_istream& s) {
 void ProbeRequest::reportFailure(int code) {
     Implementation* imp = connection_ ? connection_->implementation() : nullptr;
     reportRequestFailure(code, imp, String());
-    if (code == 0 || code == 1)
+    if (namesTheCall(code))
         currentExceptionHandler().add(ERROR, 120052) << (imp ? imp->name : String("<unknown>"));
 }

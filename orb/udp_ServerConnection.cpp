@@ -178,7 +178,8 @@ int udp_ServerConnection::call(PendingRequest& pending) {
             in_ >> list;
             currentExceptionHandler().appendMessages(list);
         } else {
-            Message(WARNING, 120040).print();
+            // The reply itself was read and stands; only its messages are lost.
+            Message(WARNING, 120138).print();
         }
         pending.status = PendingRequest::done;
         return status;

@@ -45,12 +45,9 @@ DocComponent* asSection(FIRow* row) {
 
 int DocStructure::load(const Matrix& given) {
     const MessageMark mark;
-    if (FIMatrix::load(given) != 0)
-        return failedOperation(mark, loadFailed, given);
-    if (!mark.errorsSince())
+    if (FIMatrix::load(given) == 0)
         return 0;
-    FIFileInfo::unload();
-    return -1;
+    return failedOperation(mark, loadFailed, given);
 }
 
 int DocStructure::edit(const Matrix& given) {

@@ -12,7 +12,8 @@ class DocComponent;
 class DocStructure : public FIMatrix {
 public:
     // Each fails when its remote call fails, with that call's messages, or
-    // with the operation's own naming the matrix when the call gave none. A
+    // with the operation's own naming the matrix when the call gave none;
+    // the server's notes on a call it answered are shown, not a failure. A
     // load in which a row, cell, label, reference or property could not be
     // had holds no section: -1 with the matrix kept, so that no edit or save
     // can take part of the matrix for the whole.

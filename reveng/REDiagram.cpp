@@ -155,14 +155,19 @@ int notWritable(int error, const String& fileName) {
 int REDiagram::save(const String& fileName) {
     // Refused before the detection, which may change the model: a save that
     // cannot write its script does nothing.
+    unwritten = false;
+    const auto refused = [&](int error) {
+        unwritten = true;
+        return notWritable(error, fileName);
+    };
     struct stat target;
     if (fileName.length() == 0)
-        return notWritable(ENOENT, fileName);
+        return refused(ENOENT);
     if (stat(fileName.chars(), &target) == 0 && S_ISDIR(target.st_mode))
-        return notWritable(EISDIR, fileName);
+        return refused(EISDIR);
     OutputBeside file(fileName.chars());
     if (!file.isOpen())
-        return notWritable(errno ? errno : EACCES, fileName);
+        return refused(errno ? errno : EACCES);
     savingNow = true;
     struct Done {
         bool& flag;
@@ -209,7 +214,7 @@ int REDiagram::save(const String& fileName) {
     if (!file.commit()) {
         // What the script would have held is written by the next save.
         marks.takeBack();
-        return notWritable(errno ? errno : EIO, fileName);
+        return refused(errno ? errno : EIO);
     }
     std::cout << "Finished." << std::endl;
     return 0;

@@ -51,6 +51,9 @@ public:
     int save(const String& fileName);
     // While a save runs: the run must not be destroyed then.
     bool saving() const { return savingNow; }
+    // Whether the latest save answered 1 because its script could not be
+    // written (the system's reason and 10202 posted), not for the detection.
+    bool scriptUnwritten() const { return unwritten; }
 
     // Keeps the name index up to date after the labels of a class of this
     // run changed, and when a class leaves it.
@@ -69,6 +72,7 @@ private:
     // run.
     REGrModel* savedModel = nullptr;
     bool savingNow = false;
+    bool unwritten = false;
     long nextOrder = 0;
     // The classes by the text of their "name" label, which findClass would
     // otherwise scan every component for.

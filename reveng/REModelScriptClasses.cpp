@@ -236,7 +236,9 @@ int diagramSave(TclObject* o, int objc, Tcl_Obj* const objv[]) {
         return TCL_ERROR;
     // The script's file name is the person's, in the locale's encoding.
     setInteger(run->save(objc > 2 ? tclToLocal(objv[2]) : String("output.tcl")));
-    return done();
+    // A script that could not be written is told by the 1, its reason shown;
+    // messages of the detection fail the method.
+    return run->scriptUnwritten() ? TCL_OK : done();
 }
 
 int diagramAddClass(TclObject* o, int objc, Tcl_Obj* const objv[]) {

@@ -10,6 +10,7 @@
 #include "foundation/Location.h"
 #include "foundation/Message.h"
 #include "foundation/MessageMark.h"
+#include "foundation/MessageModule.h"
 #include "foundation/PathName.h"
 #include "foundation/VersionInformation.h"
 #include "script/CommandScope.h"
@@ -325,11 +326,12 @@ int k5MsgCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]
     // Looking up a number of a module without a message file posts why the
     // file could not be read; the answer "(Message not available)" already
     // says so, and the posted messages would stand in the next unrelated
-    // error.
+    // error. That no message files were found at all is said once in the
+    // run: it stays, and the command shows it.
     const MessageMark mark;
     Message message(ERROR, number);
     String text = message.text();
-    mark.discard();
+    mark.discardBut(noMessageFilesMessage);
     return answer(interp, text);
 }
 

@@ -29,12 +29,16 @@ int notANumber(Tcl_Interp* interp, const char* expected, const char* text) {
 
 } // namespace
 
-int getLong(Tcl_Interp* interp, const char* text, long& out) {
+int getLong(Tcl_Interp* interp, const char* text, long& out, long min, long max) {
     char* end = nullptr;
     errno = 0;
     long value = std::strtol(text, &end, 0);
     if (end == text || !onlySpaceAfter(end) || errno == ERANGE) {
         return notANumber(interp, "integer", text);
+    }
+    if (value < min || value > max) {
+        const std::string expected = "integer between " + std::to_string(min) + " and " + std::to_string(max);
+        return notANumber(interp, expected.c_str(), text);
     }
     out = value;
     return TCL_OK;

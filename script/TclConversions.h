@@ -7,10 +7,15 @@
 
 #include <tcl.h>
 
+#include <climits>
+
 // Reads text as a long, an optional sign and white space after the number
 // allowed. TCL_OK, or TCL_ERROR with 'expected integer but got "text"'; a
-// number a long cannot hold is refused the same way, never clamped.
-int getLong(Tcl_Interp* interp, const char* text, long& out);
+// number a long cannot hold is refused the same way, never clamped, and one
+// outside min to max with 'expected integer between MIN and MAX but got
+// "text"'.
+int getLong(Tcl_Interp* interp, const char* text, long& out, long min = LONG_MIN,
+            long max = LONG_MAX);
 
 // Reads text as an unsigned long: leading white space is skipped, a "-"
 // after it is refused, white space after the number allowed. TCL_OK, or

@@ -141,18 +141,18 @@ int findCopySpecName(const String& fileType, PathName& specName, const SystemVer
         currentExceptionHandler().add(ERROR, 115022) << copySpecsName << copySpecsName;
         return -1;
     }
-    // Every record is read, also past the one that answers: a file with a
-    // record that cannot be read answers nothing, for a set copied by half
-    // its rules would be copied wrongly.
+    // The reading stops at the record that answers. A record met before it
+    // that cannot be read answers nothing, for the record it hides might be
+    // the one that names this type's specification.
     String defaultName, matchName;
     bool matched = false;
     const MessageMark reading;
     {
         CustomInputFile in(temporary.fullName());
-        while (in.good()) {
+        while (in.good() && !matched) {
             String key, name;
             in >> key >> name >> CustomInput::endRecord;
-            if (in.fail() || matched)
+            if (in.fail())
                 continue;
             if (key == "*") {
                 defaultName = name;

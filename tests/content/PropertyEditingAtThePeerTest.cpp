@@ -3,7 +3,8 @@
 // reference, a copy of them, an item found in Orders's project, the item
 // properties forms, a refused save, Orders's own properties loaded with its
 // content, and, as a script meets them, loads whose qualifying items cannot
-// be had and an edit refused without a word.
+// be had, an edit refused without a word and loads answered with the
+// server's notes.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -209,36 +210,49 @@ TEST_F(PropertiesAtThePeer, OrdersOwnPropertiesComeFirstWithItsContent) {
     EXPECT_EQ(callLog().size(), 5u);
 }
 
-// The editing context as a script uses it, at a peer where the qualifying
-// item of Orders's reference Customer cannot be had, nor the image of the
-// property of Orders's node N1, and the first edit of Stock's cell C1 is
-// refused without a word.
-class PropertyScriptsAtAFaultyPeer : public OrbTclFixture<PropertiesAtThePeer> {
+// The editing context as scripts use it: the peer started with the
+// scenario's members, a Tcl variable naming the reference of each path, and
+// a new context $c.
+class PropertyScripts : public OrbTclFixture<PropertiesAtThePeer> {
 protected:
     void SetUp() override {
         OrbTclFixture<PropertiesAtThePeer>::SetUp();
         registerRepositoryClasses();
         registerPropertyEditingClasses();
-        const auto counter = [](const std::string& path) {
-            return std::to_string(fixtureRepository::id(path).counter);
-        };
-        start(fixtureRepository::faults({R"({"object": ")" + node + R"(/properties/colour", "kind": "truncated"})"}) +
-              R"(, "answers": [{"interface": "PropertyItemRef", "op": 1, "counter": )" +
-              counter(orders + "/itemRefs/Customer") +
-              R"(, "results": [["ref", null]], "messages": [[2, 120013, "no qualifier"]]},)"
-              R"( {"interface": "RepositoryObject", "op": 4, "once": true, "counter": )" +
-              counter(cell) + R"(, "results": [["int", -1]]}])");
-        for (const auto& [variable, path] : {std::pair<std::string, std::string>{"orders", orders},
-                                             {"row", row},
-                                             {"node", node},
-                                             {"cell", cell}})
-            ok("set " + variable + " [TclORB_Object new {" +
-               std::string(fixtureRepository::id(path).text().chars()) + "}]");
-        ok("set c [PIPropInfo new]");
     }
     void TearDown() override {
         eval("catch {$c delete}");
         OrbTclFixture<PropertiesAtThePeer>::TearDown();
+    }
+    void begin(const std::string& scenario,
+               const std::vector<std::pair<std::string, std::string>>& variables) {
+        start(scenario);
+        for (const auto& [variable, path] : variables)
+            ok("set " + variable + " [TclORB_Object new {" +
+               std::string(fixtureRepository::id(path).text().chars()) + "}]");
+        ok("set c [PIPropInfo new]");
+    }
+    static std::string counter(const std::string& path) {
+        return std::to_string(fixtureRepository::id(path).counter);
+    }
+    const std::string row = "Corp/Proj/Main/1/Analysis/Billing/Stock/rows/R1";
+};
+
+// The editing context as a script uses it, at a peer where the qualifying
+// item of Orders's reference Customer cannot be had, nor the image of the
+// property of Orders's node N1, and the first edit of Stock's cell C1 is
+// refused without a word.
+class PropertyScriptsAtAFaultyPeer : public PropertyScripts {
+protected:
+    void SetUp() override {
+        PropertyScripts::SetUp();
+        begin(fixtureRepository::faults({R"({"object": ")" + node + R"(/properties/colour", "kind": "truncated"})"}) +
+                  R"(, "answers": [{"interface": "PropertyItemRef", "op": 1, "counter": )" +
+                  counter(orders + "/itemRefs/Customer") +
+                  R"(, "results": [["ref", null]], "messages": [[2, 120013, "no qualifier"]]},)"
+                  R"( {"interface": "RepositoryObject", "op": 4, "once": true, "counter": )" +
+                  counter(cell) + R"(, "results": [["int", -1]]}])",
+              {{"orders", orders}, {"row", row}, {"node", node}, {"cell", cell}});
     }
     std::vector<std::string> saves() const {
         std::vector<std::string> args;
@@ -253,7 +267,6 @@ protected:
             n += call.text("interface") == interface && call.number("op") == op;
         return n;
     }
-    const std::string row = "Corp/Proj/Main/1/Analysis/Billing/Stock/rows/R1";
     const std::string node = orders + "/nodes/N1";
     const std::string cell = "Corp/Proj/Main/1/Analysis/Billing/Stock/cells/C1";
 };
@@ -309,6 +322,44 @@ TEST_F(PropertyScriptsAtAFaultyPeer, AnEditRefusedWithoutAWordNamesTheObject) {
     ok("$c changeProperty format text");
     ok("$c save");
     EXPECT_EQ(saves().size(), 1u);
+}
+
+// The editing context at a peer whose replies on Orders carry an error note
+// and that refuses the load of Stock's row R1 with one.
+class PropertyScriptsAtANotingPeer : public PropertyScripts {
+protected:
+    void SetUp() override {
+        PropertyScripts::SetUp();
+        begin(fixtureRepository::faults({fixtureRepository::fault(orders, "message",
+                                                                  R"("number": 112001, "text": "noted")")}) +
+                  R"(, "answers": [{"interface": "PropertyObject", "op": 2, "counter": )" + counter(row) +
+                  R"(, "results": [["int", -1], ["int", 0], ["int", 0]], "messages": [[2, 112002, "refused"]]}])",
+              {{"orders", orders}, {"row", row}});
+    }
+};
+
+TEST_F(PropertyScriptsAtANotingPeer, AnAnsweredLoadSucceedsWithItsNotesShownAndARefusedOneFails) {
+    const struct {
+        const char* script;
+        std::vector<int> failure; // empty: succeeds, the note shown
+        const char* properties;   // how many the context holds after it
+    } cases[] = {
+        {"$c load $row", {112002}, "0"},
+        {"$c read $row", {112002}, "0"},
+        {"$c edit $row", {112002}, "0"},
+        {"$c load $orders", {}, "3"},
+        {"$c read $orders", {}, "6"},
+        {"$c edit $orders", {}, "3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        if (c.failure.empty())
+            EXPECT_NE(shown(c.script).find("112001"), std::string::npos);
+        else
+            EXPECT_EQ(fails(c.script), c.failure);
+        EXPECT_EQ(ok("llength [$c propertiess]"), c.properties);
+        EXPECT_EQ(currentExceptionHandler().count(), 0);
+    }
 }
 
 } // namespace

@@ -230,15 +230,37 @@ TEST_F(ClientContextMoves, ANoteOnALookUpThatFoundItsLevelFailsNothing) {
     }
 }
 
-TEST_F(ClientContextMoves, ACorporateTheBrokerDoesNotKnow) {
-    start();
-    ClientContext context;
-    EXPECT_EQ(context.setLevelPath(String("/Nobody")), -1);
-    const std::vector<Seen> got = messages();
-    ASSERT_GE(got.size(), 2u) << testing::PrintToString(got);
-    EXPECT_EQ(got.back(), seen({{ERROR, 115024, {"Nobody"}}})[0]);
-    for (const std::string& entry : requestLog())
-        EXPECT_EQ(entry.rfind("name service", 0), std::string::npos) << entry;
+// A corporate that cannot be had says whether the name service answered.
+TEST_F(ClientContextMoves, ACorporateThatCannotBeLookedUp) {
+    const struct {
+        const char* name;
+        const char* path;
+        std::string scenario;
+        int last;
+        bool asked; // whether the name service was asked
+    } cases[] = {
+        {"a name the broker knows no implementation of", "/Nobody", "", 115088, false},
+        {"a name service that does not know it", "/Corp",
+         R"("matching": [{"kind": 3, "results_hex": "ffffffff00000000"}])", 115024, true},
+        {"a name-service reply that cannot be read", "/Corp",
+         R"("matching": [{"kind": 3, "results_hex": "00000000"}])", 115088, true},
+        {"a name-service reply without its answer", "/Corp", R"("matching": [{"kind": 3, "results_hex": ""}])",
+         115088, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stopPeer();
+        start(c.scenario);
+        ClientContext context;
+        EXPECT_EQ(context.setLevelPath(String(c.path)), -1);
+        const std::vector<Seen> got = messages();
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got.back(), seen({{ERROR, c.last, {c.path + 1}}})[0]) << testing::PrintToString(got);
+        size_t asked = 0;
+        for (const std::string& entry : requestLog())
+            asked += entry.rfind("name service", 0) == 0;
+        EXPECT_EQ(asked, c.asked ? 1u : 0u);
+    }
 }
 
 TEST_F(ClientContextMoves, AFailedMoveLeavesEverythingAsItWas) {

@@ -49,6 +49,7 @@ gid_t caseGroup() {
 enum class Refusal {
     numbered, // catch answers 1 with the system's error, then `message`
     texted,   // catch answers 1 with `message`, whose text holds the system's
+    answered, // the command answers 1 and shows the system's error, then `message`
 };
 
 struct Writer {
@@ -94,7 +95,7 @@ const Writer writers[] = {
      Refusal::numbered, 10202, "%!PS-Adobe-3.0", true, plainOld, "", 0644},
     {"shelllink", "set l [ShellLink new]; $l path /bin/true; $l createIt $path", Refusal::texted,
      210094, std::string("\x4c\x00\x00\x00", 4), true, plainOld, "", 0644},
-    {"reveng", "set d [REDiagram new]; $d addClass Shape; $d save $path", Refusal::numbered, 10202,
+    {"reveng", "set d [REDiagram new]; $d addClass Shape; $d save $path", Refusal::answered, 10202,
      "# Import Tool script generated", true, plainOld, "", 0644, true, false, false, "0"},
     {"k5save", "set ::env(KadmoUserEnv) $path; k5_var set K5_saved 42; k5_var save",
      Refusal::numbered, 210057, "K5_saved=42;RW", false, "K5_old=kept;RW\n", "K5_old=kept;RW", 0644, true, true},
@@ -371,18 +372,22 @@ TEST_P(OutputTargets, EveryWriterTreatsWhatStandsAtItsPathAsAnOpenForWritingWoul
         ASSERT_NE(line, lines.end()) << result.out << result.err;
         const std::string text = line + 1 != lines.end() ? *(line + 1) : std::string();
         std::string expected = std::string("=") + writer.name + " ";
+        // A refusal the answer tells is shown on the console.
+        const std::string& told = writer.refusal == Refusal::answered ? result.err : text;
         if (error == 0)
             expected += std::string("0 {} {") + writer.answer + "}";
+        else if (writer.refusal == Refusal::answered)
+            expected += "0 {} {1}";
         else if (writer.refusal == Refusal::numbered)
             expected += "1 {" + std::to_string(error) + " " + std::to_string(writer.message) + "} {}";
         else
             expected += "1 {" + std::to_string(writer.message) + "} {}";
         EXPECT_EQ(*line, expected) << text;
         if (error != 0) {
-            EXPECT_NE(text.find(std::strerror(error)), std::string::npos) << text;
+            EXPECT_NE(told.find(std::strerror(error)), std::string::npos) << told;
         }
         if (error != 0 && writer.message == 10202) {
-            EXPECT_NE(text.find(site.path), std::string::npos) << text;
+            EXPECT_NE(told.find(site.path), std::string::npos) << told;
         }
 
         // What the path still is.

@@ -18,9 +18,10 @@ TEST(SilentBroker, TheFirstCallAtTheBrokerTimesOutAndTheProgramEndsWithItsError)
         const char* firstCall;
         std::vector<int> numbers;
     } cases[] = {
-        // The context's look-up of the saved level's corporate.
+        // The context's look-up of the saved level's corporate, which says
+        // that no answer came, not that the corporate is unknown.
         {"ClientContext::global", "/Corp/Proj", "set cc [ClientContext::global]",
-         {115001, 120014}},
+         {115001, 120014, 120136, 115088}},
         // No level to look up: the script's first remote method, the
         // broker's "proxy()", is what meets the silence.
         {"a remote method", ";", "ClientContext::global\nset broker [ORB::broker]", {120014}},
@@ -48,6 +49,8 @@ TEST(SilentBroker, TheFirstCallAtTheBrokerTimesOutAndTheProgramEndsWithItsError)
             std::snprintf(shown, sizeof shown, "[%06d]", number);
             EXPECT_NE(result.err.find(shown), std::string::npos) << number << "\n" << result.err;
         }
+        for (const char* untrue : {"[120072]", "[115024]"})
+            EXPECT_EQ(result.err.find(untrue), std::string::npos) << untrue << "\n" << result.err;
         // The broker's look-up times out after its first wait (ten seconds,
         // which exceed the configured 500 milliseconds).
         EXPECT_NE(result.err.find("500 milliseconds"), std::string::npos) << result.err;

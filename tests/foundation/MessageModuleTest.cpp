@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -31,6 +32,39 @@ TEST_F(MessageModuleTest, TextsComeFromTheModulesFile) {
     message << 3 << 1 << 7;
     EXPECT_STREQ(message.text().chars(), "Error in field 3 at line 1, column 7.");
     EXPECT_EQ(message.number(), 11006);
+    EXPECT_TRUE(posted().empty());
+}
+
+// Messages of the installed files as a user sees them: each says what
+// happened, with every parameter in its place.
+TEST_F(MessageModuleTest, InstalledMessagesSayWhatHappened) {
+    const struct {
+        int number;
+        std::vector<const char*> parameters;
+        const char* text;
+    } cases[] = {
+        {210120, {"@RELabel1&", "@RELabel2&"},
+         "The label @RELabel1& cannot belong to @RELabel2&, which is the label itself or a label it owns."},
+        {260017, {"K5_scale", "1e308", "1.0"},
+         "K5_scale holds \"1e308\", which is no number a single-precision value can hold; 1.0 is used in its place."},
+        {113002, {"file item", "GroupFilter::GroupFilterType", "subgroup, file, item, undef"},
+         "\"file item\" is no value of GroupFilter::GroupFilterType; its names are: subgroup, file, item, undef."},
+        {115024, {"Corp"}, "The name service does not know the corporate \"Corp\"."},
+        {115088, {"Corp"}, "The name service gave no answer whether it knows the corporate \"Corp\"."},
+        {120072, {"Corp"}, "The broker does not know the implementation \"Corp\"."},
+        {120136, {"Corp"}, "The broker gave no answer whether it knows the implementation \"Corp\"."},
+        {120137, {"99", "1"}, "The broker gave no answer whether it knows the implementation 99.1."},
+        {120040, {}, "A reply could not be decoded and was ignored."},
+        {120138, {}, "A reply was read, but the list of its messages could not be."},
+        {120048, {"Fixture", "add(int)"}, "The call of Fixture operation \"add(int)\" failed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        Message message(ERROR, c.number);
+        for (const char* parameter : c.parameters)
+            message << parameter;
+        EXPECT_STREQ(message.text().chars(), c.text);
+    }
     EXPECT_TRUE(posted().empty());
 }
 

@@ -4,6 +4,7 @@
 // fixture server (TCP) of tests/peers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "orb/ORBProcess.h"
 #include "orb/ORB_ObjArg.h"
 #include "orb/ORB_admin.h"
+#include "orb/OrbClock.h"
 #include "orb/ObjectImplementation.h"
 #include "orb/PackedObject.h"
 #include "orb/ServerConnection.h"
@@ -452,6 +454,32 @@ TEST_F(BrokerAdministration, AnUnknownImplementationFailsTheCallWithItsPreset) {
     ASSERT_GE(got.size(), 4u);
     EXPECT_EQ(std::vector<int>(got.begin(), got.begin() + 4),
               (std::vector<int>{120071, 120033, 120020, 120048}));
+}
+
+// A broker that does not answer is not said to know nothing: the look-ups
+// by name and by id say that no answer came.
+TEST_F(BrokerAdministration, ASilentBrokerIsNotSaidToKnowNothing) {
+    startBroker("tcp", R"(, "default": {"action": "silence"})");
+    const int previous = OrbClock::setSpeedUp(1000);
+    ORB_admin& admin = ORB_admin::instance();
+    const struct {
+        const char* name;
+        bool byName;
+        int said;
+    } cases[] = {
+        {"by name", true, 120136},
+        {"by id", false, 120137},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        handler.clear();
+        EXPECT_EQ(c.byName ? admin.implementationNamed("fixtures") : admin.implementation(0x00630001), nullptr);
+        const std::vector<int> got = numbers();
+        ASSERT_GE(got.size(), 2u);
+        EXPECT_EQ(std::vector<int>(got.end() - 2, got.end()), (std::vector<int>{c.said, 120033}));
+        EXPECT_NE(std::find(got.begin(), got.end(), 120014), got.end()) << testing::PrintToString(got);
+    }
+    OrbClock::setSpeedUp(previous);
 }
 
 TEST_F(BrokerAdministration, ReportServerExitIsOneRecordWithoutAReply) {

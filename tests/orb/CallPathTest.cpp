@@ -548,7 +548,9 @@ TEST_F(CallPath, RequestFailuresByCode) {
     }
 }
 
-TEST_F(CallPath, EachRequestKindNamesItselfForCodesZeroAndOne) {
+// A request that was not sent (codes 0, 1) or whose reply could not be
+// read whole (3) names itself.
+TEST_F(CallPath, EachRequestKindNamesItselfWhenItsFailureWouldNotSayWhichCallItWas) {
     ScriptedServer server;
     TestImplementation* imp = serve(server);
     ORB_object target(makeId("Widget", 1));
@@ -585,7 +587,7 @@ TEST_F(CallPath, EachRequestKindNamesItselfForCodesZeroAndOne) {
             c.request->reportFailure(code);
             std::vector<int> got = numbers();
             bool ownMessage = !got.empty() && got.back() == c.own;
-            EXPECT_EQ(ownMessage, code <= 1) << "code " << code;
+            EXPECT_EQ(ownMessage, code <= 1 || code == 3) << "code " << code;
             if (code == 1) {
                 EXPECT_NE(textOf(handler.count() - 1).find(c.text), std::string::npos)
                     << textOf(handler.count() - 1);

@@ -43,6 +43,12 @@ protected:
         EXPECT_EQ(eval(script), TCL_OK) << script << "\n -> " << result();
         return result();
     }
+    // A script that must succeed: what it showed on the console meanwhile.
+    std::string shown(const std::string& script) {
+        testing::internal::CaptureStderr();
+        ok(script);
+        return testing::internal::GetCapturedStderr();
+    }
     // A script that must fail: the numbers of its messages, newest first.
     std::vector<int> fails(const std::string& script) {
         EXPECT_EQ(eval(script), TCL_ERROR) << script << "\n -> " << result();

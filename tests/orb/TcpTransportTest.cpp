@@ -195,8 +195,8 @@ TEST_F(TcpTransport, TheMessageListOfAnotherCallsReplyIsLoggedAndLeavesTheCaller
 }
 
 // A reply that cannot be read whole leaves the stream out of step: the call
-// fails with 120036 and is not sent again, the connection is closed, and
-// the next call goes out on a new one.
+// fails with 120036 and 120048, which names it, and is not sent again; the
+// connection is closed, and the next call goes out on a new one.
 struct LostStep {
     const char* name;
     const char* fault;
@@ -230,19 +230,19 @@ TEST_P(TcpLostStep, FailsTheCallAndTheNextGoesOutOnANewConnection) {
 }
 
 const LostStep lostSteps[] = {
-    {"AnEmptyFragment", R"({"empty_fragments": 1})", {120036}},
-    {"AMillionEmptyFragments", R"({"empty_fragments": 1000000})", {120036}},
+    {"AnEmptyFragment", R"({"empty_fragments": 1})", {120036, 120048}},
+    {"AMillionEmptyFragments", R"({"empty_fragments": 1000000})", {120036, 120048}},
     // Eight bytes more: the record takes in the whole empty message list.
-    {"AFragmentLongerThanItsBytes", R"({"length_lie": 8})", {120036}},
+    {"AFragmentLongerThanItsBytes", R"({"length_lie": 8})", {120036, 120048}},
     // Four bytes fewer: the record ends inside the results.
-    {"AFragmentShorterThanItsBytes", R"({"length_lie": -4})", {120036}},
-    {"ARecordThatEndsBeforeItsReplyKind", R"({"no_reply": "short"})", {120036}},
-    {"AReplyOfAnUnknownKind", R"({"no_reply": "kind"})", {120036}},
-    {"ARecordThatIsNoReplyBeforeTheReply", R"({"garbage_first": true})", {120036}},
+    {"AFragmentShorterThanItsBytes", R"({"length_lie": -4})", {120036, 120048}},
+    {"ARecordThatEndsBeforeItsReplyKind", R"({"no_reply": "short"})", {120036, 120048}},
+    {"AReplyOfAnUnknownKind", R"({"no_reply": "kind"})", {120036, 120048}},
+    {"ARecordThatIsNoReplyBeforeTheReply", R"({"garbage_first": true})", {120036, 120048}},
     // A result opaque that claims 2 GB: refused before anything is
     // allocated, from the bytes that really arrived.
     {"AResultLengthBeyondTheRecord", R"({"fragment_size": 8, "results_raw_hex": "7ffffff000000000"})",
-     {120036}},
+     {120036, 120048}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Replies, TcpLostStep, testing::ValuesIn(lostSteps),

@@ -107,29 +107,37 @@ TEST_F(UdpTransport, TheMessageListIsReadAtTheOffsetTheReplyGives) {
     EXPECT_EQ(numbers(), (std::vector<int>{120998}));
 }
 
-TEST_F(UdpTransport, AMessageListOffsetOutsideTheDatagramIsNotFollowed) {
-    start("udp", R"({"default": {"msg_offset": 5000, "messages": [[2, 120998, "lost"]]}})");
-    int sum = 0;
-    CaptureStderr();
-    const int answer = callAdd(object(), 1, &sum);
-    const std::string err = GetCapturedStderr();
-    ASSERT_EQ(answer, 0);
-    EXPECT_EQ(sum, 2) << "the results were read";
-    EXPECT_EQ(handler.count(), 0);
-    EXPECT_NE(err.find("WARNING [120040]"), std::string::npos) << err;
-}
-
-TEST_F(UdpTransport, AnUndecodableReplyIsShownAndTheWaitGoesOn) {
-    start("udp", R"({"default": {"garbage_first": true}})");
-    int sum = 0;
-    CaptureStderr();
-    const int answer = callAdd(object(), 1, &sum);
-    const std::string err = GetCapturedStderr();
-    ASSERT_EQ(answer, 0);
-    EXPECT_EQ(sum, 2);
-    EXPECT_EQ(handler.count(), 0);
-    EXPECT_NE(err.find("WARNING [120040]"), std::string::npos) << err;
-    EXPECT_EQ(peer->calls().size(), 1u);
+// What a datagram that cannot be read whole shows: a reply whose message
+// list lies outside it was used without its messages; one that does not
+// decode was ignored, and the wait went on to the real one.
+TEST_F(UdpTransport, APartlyUnreadableReplyIsShownWithWhatBecameOfIt) {
+    const struct {
+        const char* name;
+        const char* scenario;
+        const char* shown;
+        const char* notShown;
+    } cases[] = {
+        {"a message list offset outside the datagram",
+         R"({"default": {"msg_offset": 5000, "messages": [[2, 120998, "lost"]]}})", "WARNING [120138]",
+         "WARNING [120040]"},
+        {"an undecodable reply first", R"({"default": {"garbage_first": true}})", "WARNING [120040]",
+         "WARNING [120138]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        start("udp", c.scenario);
+        int sum = 0;
+        CaptureStderr();
+        const int answer = callAdd(object(), 1, &sum);
+        const std::string err = GetCapturedStderr();
+        ASSERT_EQ(answer, 0);
+        EXPECT_EQ(sum, 2) << "the results were read";
+        EXPECT_EQ(handler.count(), 0);
+        EXPECT_NE(err.find(c.shown), std::string::npos) << err;
+        EXPECT_EQ(err.find(c.notShown), std::string::npos) << err;
+        EXPECT_EQ(peer->calls().size(), 1u);
+    }
 }
 
 TEST_F(UdpTransport, InformationRepliesArePrintedAndTheCallGoesOn) {

@@ -63,7 +63,8 @@ one line with "event": "fault", "fault" (its name) and "index" (the call).
 The scenario's "matching" list gives behaviours by what a call is in place
 of its number: [{"interface", "op", "path" (the target's fixture path),
 "name" (the text the arguments start with, such as the name a look-up is
-given), "nth" (only the nth call that matches; every one when absent),
+given), "kind" (the request kind: 1 method, 2 file, 3 name service, 5
+probe), "nth" (only the nth call that matches; every one when absent),
 BEHAVIOUR...}, ...]: the first entry that takes the call gives its
 behaviour. The scenario's "close_on_accept": true has the TCP server close every
 connection as soon as it has accepted it, before reading anything; its
@@ -175,7 +176,7 @@ class Peer:
             for number, match in enumerate(self.scenario.get("matching", [])):
                 if any(key in match and match[key] != entry.get(field)
                        for key, field in (("interface", "interface"), ("op", "op"),
-                                          ("path", "target_path"))):
+                                          ("path", "target_path"), ("kind", "kind"))):
                     continue
                 if "name" in match and match["name"] != first_text(entry):
                     continue
@@ -186,7 +187,7 @@ class Peer:
         if chosen is None:
             return behaviour
         return {key: value for key, value in chosen.items()
-                if key not in ("interface", "op", "path", "name", "nth")}
+                if key not in ("interface", "op", "path", "name", "kind", "nth")}
 
     # What to answer ---------------------------------------------------------
 

@@ -1,7 +1,8 @@
 // The Tcl classes "DocStructure" and "DocComponent" on the peer's document
 // structure matrix: the sections a load makes and walks, a named, moved and
 // indented section saved in one call, the objects dropped by a quit, the
-// refusals, and what a load, edit or quit whose inner call fails leaves.
+// refusals, what a load, edit or quit whose inner call fails leaves, and a
+// load answered with the server's notes.
 #include "print/DocumentStructureClasses.h"
 #include "print/PrintClasses.h"
 #include "repository/tcl/RepositoryClasses.h"
@@ -134,6 +135,44 @@ TEST_F(DocStructureAtAFaultyPeer, AnEditRefusedWithoutAMessageNamesTheMatrix) {
     EXPECT_EQ(fails("ds edit $stock"), (std::vector<int>{112141}));
     EXPECT_NE(errorTriples().at(0).at(2).find("Stock"), std::string::npos) << errorTriples().at(0).at(2);
     EXPECT_EQ(fails("ds save"), (std::vector<int>{112162, 112259}));
+}
+
+// A peer whose replies on Structure carry an error note and that refuses
+// the load of Manual with one.
+class DocStructureAtANotingPeer : public DocStructureAtThePeer {
+protected:
+    DocStructureAtANotingPeer() {
+        scenario = fixtureRepository::faults({fixtureRepository::fault(structurePath, "message",
+                                                                       R"("number": 112001, "text": "noted")")}) +
+                   R"(, "answers": [{"interface": "Matrix", "op": 2, "counter": )" +
+                   std::to_string(fixtureRepository::id(manualPath).counter) +
+                   R"(, "results": [["int", -1], ["int", 0], ["int", 0], ["int", 0], ["int", 0], ["int", 0]],)"
+                   R"( "messages": [[2, 112002, "refused"]]}])";
+    }
+};
+
+TEST_F(DocStructureAtANotingPeer, AnAnsweredLoadSucceedsWithItsNotesShownAndARefusedOneFails) {
+    const struct {
+        const char* script;
+        std::vector<int> failure; // empty: succeeds with two sections
+    } cases[] = {
+        {"ds load $manual", {112149, 112002}},
+        {"ds edit $manual", {112149, 112002}},
+        {"ds load $m", {}},
+        {"ds edit $m", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        if (c.failure.empty()) {
+            EXPECT_NE(shown(c.script).find("112001"), std::string::npos);
+            EXPECT_EQ(ok("llength [ds firstComponent]"), "1");
+            EXPECT_EQ(ok("llength {" + walk() + "}"), "2");
+        } else {
+            EXPECT_EQ(fails(c.script), c.failure);
+            EXPECT_EQ(ok("ds firstComponent"), "");
+        }
+        EXPECT_EQ(currentExceptionHandler().count(), 0);
+    }
 }
 
 TEST_F(DocStructureAtThePeer, ALoadMakesOneSectionPerRowInMatrixOrder) {

@@ -212,19 +212,23 @@ TEST(ProgramTest, PlatformStartFailures) {
 }
 
 // Started where no installation is (K5_HOME naming an empty directory),
-// the program says once where it looked for the message files; the
-// messages after that show their parameters.
+// the program says once where it looked for the message files, also when
+// the first look-up is a script's own; the messages after that show their
+// parameters.
 TEST(ProgramTest, WithoutAnInstallationTheMissingMessageFilesAreNamedOnce) {
-    ScriptFile script("ClientContext::global");
-    const std::string home = script.directory() + "/home";
-    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
-    ProgramResult result = runProgram(ProgramRun({script.path()}).environment("K5_HOME", home));
-    EXPECT_EQ(result.status, 1);
-    const std::string said = "ERROR [001006]: No message files were found in '" + home + "/etc/message'";
-    EXPECT_NE(result.err.find(said), std::string::npos) << result.err;
-    EXPECT_EQ(result.err.find(said, result.err.find(said) + 1), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("ERROR [115001]: (no text)\n"), std::string::npos) << result.err;
-    EXPECT_EQ(result.err.find("(Message not available)"), std::string::npos) << result.err;
+    for (const char* first : {"", "puts [k5_msg get 115001]\n"}) {
+        SCOPED_TRACE(first);
+        ScriptFile script(std::string(first) + "ClientContext::global");
+        const std::string home = script.directory() + "/home";
+        ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+        ProgramResult result = runProgram(ProgramRun({script.path()}).environment("K5_HOME", home));
+        EXPECT_EQ(result.status, 1);
+        const std::string said = "No message files were found in '" + home + "/etc/message'";
+        EXPECT_NE(result.err.find(said), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find(said, result.err.find(said) + 1), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("ERROR [115001]: (no text)\n"), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("(Message not available)"), std::string::npos) << result.err;
+    }
 }
 
 TEST(ProgramTest, EnvironmentChangesReachChildProcesses) {

@@ -9,6 +9,7 @@
 #include "foundation/K5Environment.h"
 #include "foundation/K5UBEnvironment.h"
 #include "orb/CommunicationStartup.h"
+#include "orb/ORB_admin.h"
 #include "tests/repository/RepositoryTestSupport.h"
 #include "tests/support/FixtureRepository.h"
 #include "tests/support/OrbPeer.h"
@@ -35,6 +36,18 @@ protected:
         peer = std::make_unique<OrbPeer>(fixtureRepository::scenario(more));
         configuration.set("K5_brokerport", std::to_string(peer->udpPort()).c_str(), K5_RW);
         ASSERT_EQ(ORB_admin::instance().bindBroker(), 0);
+    }
+
+    // No peer, a new broker administration and no messages, for the next
+    // case of a table; start follows.
+    void stopPeer() {
+        if (peer) {
+            orbClose();
+            peer.reset();
+            ORB_admin::destroyInstance();
+            ORB_admin::instance().bindFactories();
+        }
+        handler.clear();
     }
 
     // The calls on fixture objects, without the broker's.

@@ -337,17 +337,29 @@ TEST_F(ScriptClassesTest, SaveFromTcl) {
     TestTree tree;
     const auto kept = std::filesystem::current_path();
     std::filesystem::current_path(tree / "");
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(ok("$d save"), "0");
-    // A script that cannot be written fails the method with the reason.
     std::filesystem::create_directory(tree / "adir");
+    testing::internal::CaptureStdout();
+    // A script that cannot be written answers 1, the reason shown.
     for (const char* where : {"/no/such/dir/x.tcl", "adir", "{}"}) {
-        const std::string error = fails(std::string("$d save ") + where);
-        EXPECT_NE(error.find("10202"), std::string::npos) << where << ": " << error;
+        SCOPED_TRACE(where);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ok(std::string("$d save ") + where), "1");
+        const std::string console = testing::internal::GetCapturedStderr();
+        EXPECT_NE(console.find("10202"), std::string::npos) << console;
+        EXPECT_EQ(currentExceptionHandler().count(), 0);
     }
+    // The retry writes the whole model.
+    EXPECT_EQ(ok("$d save"), "0");
     testing::internal::GetCapturedStdout();
     std::filesystem::current_path(kept);
-    EXPECT_TRUE(std::filesystem::exists(tree / "output.tcl"));
+    const ImportScriptRun ran = runImportScript(tree / "output.tcl", false);
+    ASSERT_TRUE(ran.ok) << ran.error;
+    auto* run = dynamic_cast<REDiagram*>(TclObject::find(ok("set d").c_str(), false));
+    ASSERT_NE(run, nullptr);
+    const auto cads = std::count_if(ran.calls.begin(), ran.calls.end(),
+                                    [](const std::string& call) { return call.rfind("CAD new", 0) == 0; });
+    EXPECT_GT(cads, 0);
+    EXPECT_EQ(cads, run->grModel->diagrams.count());
 }
 
 TEST_F(ScriptClassesTest, AFrontEndsModelEndToEnd) {

@@ -46,7 +46,7 @@ protected:
             {210036, "There is no object named \"%\"."},
             {210037, "The object \"%\" is not of class \"%\"."},
             {210095, "% cannot be deleted while the program still uses it."},
-            {210120, "The label % cannot belong to %, which is the label itself or one of its owners."}};
+            {210120, "The label % cannot belong to %, which is the label itself or a label it owns."}};
         std::string text = texts.at(number);
         for (const std::string& p : parameters)
             text.replace(text.find('%'), 1, p);

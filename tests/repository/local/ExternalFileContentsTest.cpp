@@ -80,13 +80,7 @@ protected:
 
     // A new peer and broker administration, for the next case of a table.
     void restart(std::vector<Property> properties = {}, const std::string& more = "") {
-        if (peer) {
-            orbClose();
-            peer.reset();
-            ORB_admin::destroyInstance();
-            ORB_admin::instance().bindFactories();
-        }
-        handler.clear();
+        stopPeer();
         startWith(std::move(properties), more);
     }
 

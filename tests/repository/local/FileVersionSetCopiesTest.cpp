@@ -97,13 +97,7 @@ protected:
     // A new peer whose "copyspecs" holds `rules` (the fixture's when empty),
     // with the scenario's further members.
     void restart(const std::string& rules = "", const std::string& more = "") {
-        if (peer) {
-            orbClose();
-            peer.reset();
-            ORB_admin::destroyInstance();
-            ORB_admin::instance().bindFactories();
-        }
-        handler.clear();
+        stopPeer();
         std::string scenario;
         if (!rules.empty())
             scenario = "\"file\": {\"contents\": {" + jsonText(copySpecs) + ": " + jsonLines(rules) + "}}";
@@ -188,35 +182,49 @@ TEST_F(FileVersionSetCopies, EachFileTypeSendsTheTextItsRecordNames) {
     }
 }
 
-// A "copyspecs" file is read whole before it answers: a record the reader
-// refuses, wherever it stands, leaves every type without an answer, and the
-// set is not copied.
-TEST_F(FileVersionSetCopies, ARecordThatCannotBeReadAnywhereCopiesNothing) {
+// A record the reader refuses before the one that answers (Orders's type
+// is "cad") leaves the type without an answer and the set is not copied;
+// one after it is never read.
+TEST_F(FileVersionSetCopies, ARecordThatCannotBeReadBeforeTheAnswerCopiesNothing) {
     const struct {
         const char* name;
         std::string rules;
-        int reason;
+        std::vector<int> posted; // empty: copied with the text of "classes"
     } cases[] = {
-        {"after the default", "*|general\nlonely\ncad|classes\n", 11008},
-        {"after the record that answers", "cad|classes\n*|general\nlonely\n", 11008},
-        {"first", "lonely\n*|general\n", 11008},
-        {"with a third field", "cad|classes|more\n*|general\n", 11007},
+        {"before the record that answers", "*|general\nlonely\ncad|classes\n", {11006, 11008, 112305, 112303}},
+        {"the record that answers", "cad|classes|more\n*|general\n", {11006, 11007, 112305, 112303}},
+        {"after the record that answers", "cad|classes\n*|general\nlonely\n", {}},
+        {"only records that cannot be read", "lonely\ncad|classes|more\n", {11006, 11008, 112305, 112303}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         restart(c.rules);
         ORB_Sequence<FileVersion> copied;
-        EXPECT_EQ(into()->copy(versions({"Orders", "Stock"}), SystemVersion::overwrite, copied, config()),
-                  -1);
-        EXPECT_EQ(numbers(), (std::vector<int>{11006, c.reason, 112305, 112303}));
-        ASSERT_EQ(handler.count(), 4);
-        EXPECT_NE(textOf(2).find("copyspecs"), std::string::npos) << textOf(2);
-        EXPECT_EQ(copyRequests(), std::vector<std::string>{});
-        EXPECT_EQ(copied.count, 0);
-        // The first file version's answer ends the copy.
-        EXPECT_EQ(searches().size(), 1u);
+        EXPECT_EQ(into()->copy(versions({"Orders"}), SystemVersion::overwrite, copied, config()),
+                  c.posted.empty() ? 0 : -1);
+        EXPECT_EQ(numbers(), c.posted);
+        const std::vector<std::string> requests = copyRequests();
+        if (c.posted.empty()) {
+            ASSERT_EQ(requests.size(), 1u);
+            EXPECT_NE(requests[0].find(textsHex({classes}) + "00000002"), std::string::npos) << requests[0];
+            EXPECT_EQ(copied.count, 1);
+            EXPECT_EQ(searches().size(), 2u);
+        } else {
+            ASSERT_EQ(handler.count(), 4);
+            EXPECT_NE(textOf(2).find("copyspecs"), std::string::npos) << textOf(2);
+            EXPECT_EQ(requests, std::vector<std::string>{});
+            EXPECT_EQ(copied.count, 0);
+            EXPECT_EQ(searches().size(), 1u);
+        }
         EXPECT_EQ(leftInTemp(), std::vector<std::string>{});
     }
+    // Of a set, a type whose answer lies past the refused record stops the
+    // whole copy, though the first type was answered.
+    restart("cad|classes\n*|general\nlonely\n");
+    ORB_Sequence<FileVersion> copied;
+    EXPECT_EQ(into()->copy(versions({"Orders", "Stock"}), SystemVersion::overwrite, copied, config()), -1);
+    EXPECT_EQ(numbers(), (std::vector<int>{11006, 11008, 112305, 112303}));
+    EXPECT_EQ(copyRequests(), std::vector<std::string>{});
 }
 
 TEST_F(FileVersionSetCopies, OnlyTheFileNamePartOfASpecificationNameCounts) {

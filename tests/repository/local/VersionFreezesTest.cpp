@@ -104,13 +104,7 @@ protected:
     void restart(const std::string& more = "", bool phaseContext = true,
                  const std::string& properties = "", const std::string& data = "",
                  const std::string& faults = "") {
-        if (peer) {
-            orbClose();
-            peer.reset();
-            ORB_admin::destroyInstance();
-            ORB_admin::instance().bindFactories();
-        }
-        handler.clear();
+        stopPeer();
         fs::remove_all(D);
         startWith(more, phaseContext, properties, data, faults);
     }

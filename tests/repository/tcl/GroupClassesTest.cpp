@@ -57,7 +57,7 @@ TEST_F(GroupClasses, GroupVersionCallsSendTheirOperationOrAreRefusedBeforeIt) {
         {"a filter of two types OR-ed", "$gv addFilter \"file item\" n t p v", {"GroupVersion 30"},
          words({3}) + xdrString("n") + xdrString("t") + xdrString("p") + xdrString("v"), nil},
         {"a filter type that is no name", "$gv addFilter bogus n t p v", {}, {}, "", {113002},
-         "\"bogus\" is not a name of GroupFilter::GroupFilterType; the names are: subgroup, "
+         "\"bogus\" is no value of GroupFilter::GroupFilterType; its names are: subgroup, "
          "file, item, undef."},
         {"a filter found by its five values", "$gv findFilter file Ord* cad status draft",
          {"GroupVersion 32"},

@@ -376,7 +376,7 @@ TEST_F(LevelClasses, ConfigurationOptionsAndCounts) {
         {"$cpl project; $cpl project", {"ConfigPhaseLinkList 2", "ConfigPhaseLinkList 2"}},
     });
     fails("$cv select -phaseVersion $pv bogus");
-    EXPECT_NE(textOf(113002).find("\"bogus\" is not a name of LinkObject::LinkStatus; the names "
+    EXPECT_NE(textOf(113002).find("\"bogus\" is no value of LinkObject::LinkStatus; its names "
                                   "are: noStatus, fixed, dynamicFrozen."),
               std::string::npos)
         << textOf(113002);

@@ -307,8 +307,8 @@ TEST_F(SystemClasses, CopyOfASetRefusesWordsBeforeAnythingIsSent) {
     EXPECT_EQ(ok("set v"), "old");
 }
 
-// A copy by the types' specifications reads the whole "copyspecs" file and
-// every member before the set goes out; either failing sends no copy.
+// A copy by the types' specifications reads "copyspecs" up to the answer
+// and every member before the set goes out; either failing sends no copy.
 TEST_F(SystemClasses, CopyOfASetWithABadSpecificationOrMemberSendsNothing) {
     const std::string copySpecs = systemVersion + "/customFiles/copyspecs/1";
     start(R"("file": {"contents": {")" + copySpecs + R"(": "*|general\nlonely\ncad|classes\n"}}, )" +
