@@ -62,6 +62,7 @@ void createInterpreter() {
         // messages reach the console in the locale's encoding.
         Tcl_FindExecutable(nullptr);
         setConsoleConversion(localOfWindows);
+        installLocalNames();
         tclLibraryStarted = true;
     }
     Tcl_Interp* interp = Tcl_CreateInterp();

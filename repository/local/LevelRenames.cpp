@@ -7,6 +7,7 @@
 #include "context/ClientContext.h"
 #include "foundation/ExceptionHandler.h"
 #include "foundation/FileOperations.h"
+#include "foundation/LocalNames.h"
 #include "repository/Config.h"
 #include "repository/ConfigVersion.h"
 #include "repository/Corporate.h"
@@ -74,8 +75,8 @@ bool parentDirectory(const H& parentLevel, const MessageMark& mark, Location& di
 // The directory that `name` gives below `parent`, once the name is checked
 // to be a single directory name; false after 112290.
 bool below(const Location& parent, const String& name, Location& directory) {
-    const String own = sanitisedName(name);
-    if (checkSingleName(own) < 0)
+    String own;
+    if (singleLocalName(sanitisedName(name), own) < 0)
         return false;
     directory = parent + Location(own);
     return true;
@@ -93,7 +94,7 @@ int moveDirectory(const Location& from, const Location& to) {
     if (fileExists(from) == 0)
         return 0;
     Message& announcement = infoMessage(112091);
-    announcement << from << to;
+    announcement << shownLocalName(from.chars()) << shownLocalName(to.chars());
     announcement.print();
     return renameDirectory(from, to) < 0 ? -1 : 1;
 }
