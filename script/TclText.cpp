@@ -307,6 +307,10 @@ bool localWords(int count, Tcl_Obj* const words[]) {
     return allHeld(Side::locale, count, words);
 }
 
+bool fileNameText(const char* text, String& out) {
+    return convertIfHeld(Side::locale, text, static_cast<int>(std::strlen(text)), out);
+}
+
 String tclToLocal(Tcl_Obj* value) {
     int length = 0;
     const char* text = Tcl_GetStringFromObj(value, &length);

@@ -55,6 +55,7 @@ Tcl_Obj* newTclString(const char* text);
 // A script's word naming a local file, in the locale's encoding in out;
 // false after posting the refusal, out then as it was.
 bool fileNameText(Tcl_Obj* value, String& out);
+bool fileNameText(const char* text, String& out);
 // Whether every word can name a local file; the first that cannot posts its
 // refusal and the answer is false.
 bool localWords(int count, Tcl_Obj* const words[]);
