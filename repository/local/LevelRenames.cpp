@@ -49,6 +49,11 @@ int renamedRemotely(P& level, const String& newName, int contextLevel, String& o
         currentExceptionHandler().add(ERROR, 112279) << level.text;
         return -1;
     }
+    // The name becomes part of local directory names: one the locale cannot
+    // hold is refused before the server is asked.
+    String local;
+    if (!localNameOf(sanitisedName(newName), local))
+        return -1;
     oldName = level.name_;
     const MessageMark mark;
     if (level.nameStub(newName) == -1) {

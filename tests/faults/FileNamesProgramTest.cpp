@@ -321,6 +321,9 @@ report found {file exists "dir/r)" + "\xC3\xA9" "sum" "\xC3\xA9" R"(.txt"}
     result = run(std::string(reportScript) + R"(
 set sv [ExternalFileVersion new )" + idText(externalFiles + "Guide") + R"(]
 report chinese {$sv downLoadFrozenContents "dir/\u4E2D\u6587.txt"}
+set context [ClientContext::global]
+$context setLevelPath /Corp
+report rename {[[$context currentCorporate] findProject Proj] name "Pro\u20AC"}
 )",
                  "C");
     ASSERT_EQ(result.status, 0) << result.out << result.err;
@@ -329,6 +332,11 @@ report chinese {$sv downLoadFrozenContents "dir/\u4E2D\u6587.txt"}
     EXPECT_EQ(seen.at("chinese").at(2), "210142") << seen.at("chinese").at(3);
     EXPECT_EQ(readWholeFile(tree / "dir/??.txt"), "beside\n");
     EXPECT_EQ(transfers(), fetched);
+    // A project's new name the locale cannot hold is refused before the
+    // server is asked to rename it ("Pro€" in Windows-1252 never went out).
+    EXPECT_EQ(seen.at("rename").at(1), "1");
+    EXPECT_EQ(seen.at("rename").at(2), "210142") << seen.at("rename").at(3);
+    EXPECT_EQ(sentHex().find("50726f80"), std::string::npos);
 }
 
 TEST_F(FileNamesProgram, AMessageNamesAWordAsItIsWritten) {
