@@ -290,10 +290,11 @@ int contextDownLoad(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (atLevel && (level = levelOfWord(objv[2])) < 0)
         return TCL_ERROR;
     Tcl_Obj* const* file = objv + (atLevel ? 3 : 2);
-    if (!windowsWords(3, file))
-        return TCL_ERROR;
     // The copy's file name is the person's, in the locale's encoding.
-    const PathName path(tclToLocal(file[3]).chars());
+    String name;
+    if (!windowsWords(3, file) || !fileNameText(file[3], name))
+        return TCL_ERROR;
+    const PathName path(name.chars());
     return returnLong(atLevel ? context->downLoadCustomFileAt(level, textOf(file[0]),
                                                               textOf(file[1]), textOf(file[2]), path)
                               : context->downLoadCustomFile(textOf(file[0]), textOf(file[1]),

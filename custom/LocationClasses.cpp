@@ -47,11 +47,11 @@ int constructorWords(int objc) {
 }
 
 // A database's or location's name: head.tail, both parts non-empty.
-bool headTailName(const char* name) {
-    const DotPathName path(name);
+bool headTailName(Tcl_Obj* word) {
+    const DotPathName path(Tcl_GetString(word));
     if (path.head().length() > 0 && path.tail().length() > 0)
         return true;
-    (TclError(notHeadTail) << String(name)).report();
+    (TclError(notHeadTail) << tclToShown(word)).report();
     return false;
 }
 
@@ -80,7 +80,7 @@ TclObject* databaseFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
         (TclError(tooFewWords) << String(cls->name())).report();
         return nullptr;
     }
-    if (!headTailName(Tcl_GetString(objv[2])))
+    if (!headTailName(objv[2]))
         return nullptr;
     if (words > 2) {
         wrongArgsError(cls->name(), "new");
@@ -98,7 +98,7 @@ TclObject* locationFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
         (TclError(tooFewWords) << String(cls->name())).report();
         return nullptr;
     }
-    if (!headTailName(Tcl_GetString(objv[2])))
+    if (!headTailName(objv[2]))
         return nullptr;
     return new Wrapper(cls, Tcl_GetString(objv[2]));
 }

@@ -40,8 +40,8 @@ template <class Wrapper> Wrapper* nativeOf(TclObject* object) {
     if (native)
         return native;
     if (object->objectClass() != nullptr && object->objectClass()->isA(Wrapper::tclClass))
-        postMessage(ERROR, 316003) << tclToString(object->name())
-                                   << tclToString(Wrapper::tclClass->name());
+        postMessage(ERROR, 316003) << tclToShown(object->name())
+                                   << tclToShown(Wrapper::tclClass->name());
     else
         notOfClassError(object->name(), Wrapper::tclClass->name());
     return nullptr;

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "foundation/Date.h"
+#include "foundation/PathName.h"
+#include "foundation/VersionNumber.h"
 #include "script/TclConversions.h"
 #include "script/TclError.h"
 #include "script/TclHandlerSupport.h"
@@ -63,6 +65,27 @@ int charArgument(Tcl_Obj* word, char& out) {
     }
     out = text.chars()[0];
     return 0;
+}
+
+// A value made from the word's text as one side's conversion gives it.
+template <class Value, bool (*convert)(Tcl_Obj*, String&)> int converted(Tcl_Obj* word, Value& out) {
+    String text;
+    if (!convert(word, text))
+        return 1;
+    out = Value(text.chars());
+    return 0;
+}
+
+int versionArgument(Tcl_Obj* word, VersionNumber& out) {
+    return converted<VersionNumber, windowsText>(word, out);
+}
+
+int pathArgument(Tcl_Obj* word, PathName& out) {
+    return converted<PathName, windowsText>(word, out);
+}
+
+int localPathArgument(Tcl_Obj* word, PathName& out) {
+    return converted<PathName, fileNameText>(word, out);
 }
 
 int stringsArgument(Tcl_Obj* word, ORB_Sequence<String>& out) {

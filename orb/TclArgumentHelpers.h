@@ -10,6 +10,8 @@
 #include "orb/ORB_Sequence.h"
 
 class Date;
+class PathName;
+class VersionNumber;
 
 // The word as system text; a character Windows-1252 cannot hold gives
 // 210099 (the text).
@@ -34,3 +36,10 @@ int charArgument(Tcl_Obj* word, char& out);
 // sequence. A word that is no list gives Tcl's error as 210048, an element
 // Windows-1252 cannot hold 210099.
 int stringsArgument(Tcl_Obj* word, ORB_Sequence<String>& out);
+// A version number, and a path the repository keeps: system text, refused
+// as a string is.
+int versionArgument(Tcl_Obj* word, VersionNumber& out);
+int pathArgument(Tcl_Obj* word, PathName& out);
+// A path naming a file on this machine: the person's text, in the locale's
+// encoding; a NUL or a character the locale cannot hold is refused.
+int localPathArgument(Tcl_Obj* word, PathName& out);

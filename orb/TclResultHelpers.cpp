@@ -52,6 +52,14 @@ int returnText(const char* text, bool firstCharacter) {
     return 0;
 }
 
+int returnLocalName(const char* name) {
+    if (commandHasErrors()) {
+        return 1;
+    }
+    Tcl_SetObjResult(TgTclGlobs::interp, newTclLocal(name));
+    return 0;
+}
+
 int returnLong(long value) {
     return commandHasErrors() ? 1 : setResult(Tcl_ObjPrintf("%ld", value));
 }

@@ -18,6 +18,8 @@ class TclClass;
 int returnString(const String& text);
 // The text, or with firstCharacter set its first character alone.
 int returnText(const char* text, bool firstCharacter = false);
+// A name of a file or directory on this machine, in the locale's encoding.
+int returnLocalName(const char* name);
 int returnLong(long value);
 int returnUnsignedLong(unsigned long value);
 // Tcl's own text of the double.

@@ -31,7 +31,11 @@ int transferMethod(TclObject* object, int objc, Tcl_Obj* const objv[], Transfer 
         return TCL_ERROR;
     }
     // The local file's name is the person's, in the locale's encoding.
-    const PathName path(tclToLocal(objv[0]).chars());
+    String name;
+    if (!fileNameText(objv[0], name)) {
+        return TCL_ERROR;
+    }
+    const PathName path(name.chars());
     int mode = RemoteFile::text;
     if (objc > 1 &&
         parseEnumValue(Tcl_GetString(objv[1]), mode, fileTransferModes, "FileTransferMode", enumValue) != 0) {

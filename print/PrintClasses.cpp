@@ -365,23 +365,31 @@ TclObject* printOutNamed(Tcl_Obj* word) {
     return object;
 }
 
-// File names are the person's text, in the locale's encoding.
-PathName pathOf(Tcl_Obj* word) {
-    return PathName(tclToLocal(word).chars());
+// File names are the person's text, in the locale's encoding; false, with
+// the refusal posted, for a word that cannot name a file.
+bool pathOf(Tcl_Obj* word, PathName& path) {
+    String name;
+    if (!fileNameText(word, name))
+        return false;
+    path = PathName(name.chars());
+    return true;
 }
 
 int openPrinter(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclPrinter* printer = calledPrinter(object, objc, objv, 3);
-    if (printer == nullptr || !windowsWords({objv[2]}))
+    String name;
+    if (printer == nullptr || !windowsText(objv[2], name))
         return TCL_ERROR;
-    return resultOf([&] { return printer->openPrinter(tclToString(objv[2])); });
+    return resultOf([&] { return printer->openPrinter(name); });
 }
 
 int openFile(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclPrinter* printer = calledPrinter(object, objc, objv, 4);
-    if (printer == nullptr || !windowsWords({objv[2]}))
+    String title;
+    PathName path;
+    if (printer == nullptr || !windowsText(objv[2], title) || !pathOf(objv[3], path))
         return TCL_ERROR;
-    return resultOf([&] { return printer->openFile(tclToString(objv[2]), pathOf(objv[3])); });
+    return resultOf([&] { return printer->openFile(title, path); });
 }
 
 int closePrinter(TclObject* object, int objc, Tcl_Obj* const objv[]) {
@@ -410,11 +418,13 @@ int printEncapsulated(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (printOut == nullptr)
         return TCL_ERROR;
     const int format = wordIndex(objv[5], formatNames, 7);
-    if (format < 0 || !windowsWords({objv[3]}))
+    String title;
+    PathName path;
+    if (format < 0 || !windowsText(objv[3], title) || !pathOf(objv[4], path))
         return TCL_ERROR;
     InUse inUse(printer, printOut);
     return resultOf([&] {
-        return printer->printEncapsulated(*dynamic_cast<PrintOut*>(printOut), tclToString(objv[3]), pathOf(objv[4]),
+        return printer->printEncapsulated(*dynamic_cast<PrintOut*>(printOut), title, path,
                                           static_cast<MsPrinter::EncapsulatedFormat>(format));
     });
 }

@@ -232,10 +232,11 @@ int algoSetting(TclObject* o, int objc, Tcl_Obj* const objv[]) {
 
 int diagramSave(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REDiagram* run = self<REDiagram>(o, "REDiagram");
-    if (!run || !words(o, objc, objv, 2, 3))
-        return TCL_ERROR;
     // The script's file name is the person's, in the locale's encoding.
-    setInteger(run->save(objc > 2 ? tclToLocal(objv[2]) : String("output.tcl")));
+    String name("output.tcl");
+    if (!run || !words(o, objc, objv, 2, 3) || (objc > 2 && !fileNameText(objv[2], name)))
+        return TCL_ERROR;
+    setInteger(run->save(name));
     // A script that could not be written is told by the 1, its reason shown;
     // messages of the detection fail the method.
     return run->scriptUnwritten() ? TCL_OK : done();

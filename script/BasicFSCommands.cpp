@@ -23,13 +23,24 @@
 namespace {
 
 // File names are the person's text, in the locale's encoding; the contents
-// of files are the system's.
-PathName pathOf(Tcl_Obj* word) {
-    return PathName(tclToLocal(word).chars());
+// of files are the system's. A name that cannot be one is refused before
+// anything is done: false, with its message posted.
+bool pathOf(Tcl_Obj* word, PathName& path) {
+    String name;
+    if (!fileNameText(word, name)) {
+        return false;
+    }
+    path = PathName(name.chars());
+    return true;
 }
 
-Location locationOf(Tcl_Obj* word) {
-    return Location(tclToLocal(word));
+bool locationOf(Tcl_Obj* word, Location& location) {
+    String name;
+    if (!fileNameText(word, name)) {
+        return false;
+    }
+    location = Location(name);
+    return true;
 }
 
 bool countIs(int objc, int least, int most) {
@@ -66,11 +77,11 @@ bool optionalBoolean(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], int in
 
 // A word as the kind of argument an operation takes: a path or a location.
 template <typename Target>
-Target wordAs(Tcl_Obj* word) {
+bool wordAs(Tcl_Obj* word, Target& target) {
     if constexpr (std::is_same_v<Target, PathName>) {
-        return pathOf(word);
+        return pathOf(word, target);
     } else {
-        return locationOf(word);
+        return locationOf(word, target);
     }
 }
 
@@ -80,8 +91,12 @@ int oneArgument(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
     if (objc != 2) {
         return wrongCount(objv);
     }
+    Target target;
+    if (!wordAs(objv[1], target)) {
+        return reportMessagesToTcl();
+    }
     const MessageMark mark;
-    return finish(interp, mark, operation(wordAs<Target>(objv[1])));
+    return finish(interp, mark, operation(target));
 }
 
 int makeDirAll(const Location& location) {
@@ -121,8 +136,12 @@ int changePermissionsCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* 
     if (Tcl_GetIntFromObj(interp, objv[2], &mode) != TCL_OK) {
         return TCL_ERROR;
     }
+    PathName path;
+    if (!pathOf(objv[1], path)) {
+        return reportMessagesToTcl();
+    }
     const MessageMark mark;
-    return finish(interp, mark, changeMode(pathOf(objv[1]), mode));
+    return finish(interp, mark, changeMode(path, mode));
 }
 
 // Commands of two paths (or two locations).
@@ -131,16 +150,26 @@ int twoPaths(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     if (objc != 3) {
         return wrongCount(objv);
     }
+    PathName from;
+    PathName to;
+    if (!pathOf(objv[1], from) || !pathOf(objv[2], to)) {
+        return reportMessagesToTcl();
+    }
     const MessageMark mark;
-    return finish(interp, mark, operation(pathOf(objv[1]), pathOf(objv[2])));
+    return finish(interp, mark, operation(from, to));
 }
 
 int renameDirCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     if (objc != 3) {
         return wrongCount(objv);
     }
+    Location from;
+    Location to;
+    if (!locationOf(objv[1], from) || !locationOf(objv[2], to)) {
+        return reportMessagesToTcl();
+    }
     const MessageMark mark;
-    return finish(interp, mark, renameDirectory(locationOf(objv[1]), locationOf(objv[2])));
+    return finish(interp, mark, renameDirectory(from, to));
 }
 
 // The removals: a path or directory, then the booleans missingOk and
@@ -156,17 +185,25 @@ int removalCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv
         !optionalBoolean(interp, objc, objv, 3, ignoreErrors)) {
         return TCL_ERROR;
     }
+    Target target;
+    if (!wordAs(objv[1], target)) {
+        return reportMessagesToTcl();
+    }
     const MessageMark mark;
-    return finish(interp, mark, operation(wordAs<Target>(objv[1]), missingOk, ignoreErrors, 0));
+    return finish(interp, mark, operation(target, missingOk, ignoreErrors, 0));
 }
 
 int readFileCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     if (objc != 2) {
         return wrongCount(objv);
     }
+    PathName path;
+    if (!pathOf(objv[1], path)) {
+        return reportMessagesToTcl();
+    }
     const MessageMark mark;
     String text;
-    readFileText(pathOf(objv[1]), text);
+    readFileText(path, text);
     return finish(interp, mark, text);
 }
 
@@ -175,19 +212,24 @@ int writeFileCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
         return wrongCount(objv);
     }
     const MessageMark mark;
+    PathName path;
     String text;
-    if (!windowsText(objv[2], text)) {
+    if (!pathOf(objv[1], path) || !windowsText(objv[2], text)) {
         return reportMessagesToTcl();
     }
-    return finish(interp, mark, writeFileText(pathOf(objv[1]), text));
+    return finish(interp, mark, writeFileText(path, text));
 }
 
 int ownerCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     if (objc != 2) {
         return wrongCount(objv);
     }
+    PathName path;
+    if (!pathOf(objv[1], path)) {
+        return reportMessagesToTcl();
+    }
     const MessageMark mark;
-    return finish(interp, mark, newTclLocal(fileOwner(pathOf(objv[1]).fullName()).chars()));
+    return finish(interp, mark, newTclLocal(fileOwner(path.fullName()).chars()));
 }
 
 int readDirCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
@@ -198,9 +240,13 @@ int readDirCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv
     if (objc == 3 && Tcl_GetIntFromObj(interp, objv[2], &sorted) != TCL_OK) {
         return TCL_ERROR;
     }
+    Location location;
+    if (!locationOf(objv[1], location)) {
+        return reportMessagesToTcl();
+    }
     const MessageMark mark;
     CVList<String> names(0, -1);
-    listDirectory(locationOf(objv[1]), names, sorted);
+    listDirectory(location, names, sorted);
     Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
     for (int i = 0; i < names.count(); ++i) {
         Tcl_ListObjAppendElement(nullptr, list, newTclLocal(names[i]->chars()));

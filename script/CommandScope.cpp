@@ -113,15 +113,15 @@ int CommandScope::finish(int code, bool keepTclText, Describe describe) {
 
 int CommandScope::finishMethod(int code, TclClass* cls, int objc, Tcl_Obj* const objv[]) {
     return finish(code, false, [&] {
-        handler_.add(ERROR, 210097) << (objc > 1 ? tclToString(objv[1]) : String())
-                                    << tclToString(objv[0])
-                                    << tclToString(cls != nullptr ? cls->name() : "");
+        handler_.add(ERROR, 210097) << (objc > 1 ? tclToShown(objv[1]) : String())
+                                    << tclToShown(objv[0])
+                                    << tclToShown(cls != nullptr ? cls->name() : "");
     });
 }
 
 int CommandScope::finishCommand(int code, int objc, Tcl_Obj* const objv[]) {
     return finish(code, true, [&] {
-        handler_.add(ERROR, 210098) << (objc > 0 ? tclToString(objv[0]) : String());
+        handler_.add(ERROR, 210098) << (objc > 0 ? tclToShown(objv[0]) : String());
     });
 }
 

@@ -60,6 +60,9 @@ int locationCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
     if (objc < 2) {
         return answer(interp, Location());
     }
+    if (!localWords(objc - 1, objv + 1)) {
+        return reportMessagesToTcl();
+    }
     Location location(pathWord(objv[1]));
     for (int i = 2; i < objc; ++i) {
         location.append(Location(pathWord(objv[i])));
@@ -92,6 +95,9 @@ void splitFileName(const String& file, String& base, String& extension) {
 int k5PathNameCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     if (objc != 3) {
         return raise(210039);
+    }
+    if (!localWords(2, objv + 1)) {
+        return reportMessagesToTcl();
     }
     Location location(pathWord(objv[1]));
     String base;
@@ -212,6 +218,9 @@ int k5VarForeach(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
         return raise(210055);
     }
     K5FileEnvironment* file = nullptr;
+    if (objc == 5 && !localWords(1, objv + 3)) {
+        return reportMessagesToTcl();
+    }
     if (objc == 5) {
         file = new K5FileEnvironment(PathName(pathWord(objv[3]).chars()));
         if (file->load() < 0) {
@@ -360,6 +369,9 @@ int versionInfoCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const 
 int pathNameCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     if (objc < 3 || objc > 5) {
         return raise(210046);
+    }
+    if (!localWords(objc - 2, objv + 2)) {
+        return reportMessagesToTcl();
     }
     if (is(objv[1], "concat")) {
         if (objc < 4) {

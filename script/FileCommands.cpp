@@ -12,6 +12,8 @@
 #include "platform/FileInfo.h"
 #include "platform/FileOperations.h"
 #include "script/CommandScope.h"
+#include "script/TclErrorStack.h"
+#include "script/TclText.h"
 #include "script/TclUsageError.h"
 
 #include <cerrno>
@@ -45,6 +47,19 @@ int systemFailure(Tcl_Interp* interp, const char* element, int error) {
     return TCL_ERROR;
 }
 
+// Whether every element can name a local file; the first that cannot (a
+// NUL, a character the locale cannot hold) posts its refusal, and nothing
+// of the list is done.
+bool allFileNames(int count, const char** elements) {
+    for (int i = 0; i < count; ++i) {
+        String name;
+        if (!fileNameText(elements[i], name)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // What one element is to be done with; 0 for success, else errno.
 using FileAction = int (*)(const std::string& path);
 
@@ -73,6 +88,10 @@ int removeEach(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* 
     if (!splitList(interp, text, count, elements)) {
         return TCL_ERROR;
     }
+    if (!allFileNames(count, elements)) {
+        Tcl_Free(reinterpret_cast<char*>(elements));
+        return reportMessagesToTcl();
+    }
     int code = TCL_OK;
     for (int i = 0; i < count; ++i) {
         std::string element = withSlashes(elements[i]);
@@ -89,7 +108,7 @@ int removeEach(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* 
             }
             continue;
         }
-        int error = action(path);
+        int error = action(tclToLocal(path).chars());
         Tcl_DStringFree(&translated);
         if (error != 0 && complain) {
             code = systemFailure(interp, element.c_str(), error);
@@ -155,6 +174,10 @@ int mkdirCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]
     if (!splitList(interp, Tcl_GetString(objv[objc - 1]), count, elements)) {
         return TCL_ERROR;
     }
+    if (!allFileNames(count, elements)) {
+        Tcl_Free(reinterpret_cast<char*>(elements));
+        return reportMessagesToTcl();
+    }
     int code = TCL_OK;
     for (int i = 0; i < count && code == TCL_OK; ++i) {
         std::string element = withSlashes(elements[i]);
@@ -167,7 +190,7 @@ int mkdirCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]
             code = TCL_ERROR;
             break;
         }
-        std::string directory(path);
+        std::string directory(tclToLocal(path).chars());
         Tcl_DStringFree(&translated);
         int error = withParents ? makeParents(directory) : 0;
         if (error == 0) {

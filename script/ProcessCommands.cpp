@@ -27,8 +27,12 @@ int systemCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[
     if (objc != 2) {
         return tclUsageError(interp, objv[0], " command");
     }
-    // The command line is the person's text, as the program's own was.
-    String command = tclToLocal(objv[1]);
+    // The command line is the person's text, as the program's own was, and
+    // the words it is split into become C strings: a NUL would cut one.
+    String command;
+    if (!fileNameText(objv[1], command)) {
+        return reportMessagesToTcl();
+    }
     bool wait = true;
     if (command.length() > 0 && command[command.length() - 1] == '&') {
         command.truncate(command.length() - 1);
@@ -43,8 +47,9 @@ int systemCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[
         if (!platform::systemErrorText(error, text, sizeof text)) {
             text[0] = '\0';
         }
+        // The command line and the system's reason are both the locale's.
         String message = String("'") + command + "' failed:\n    " + text;
-        Tcl_SetObjResult(interp, newTclString(message));
+        Tcl_SetObjResult(interp, newTclLocal(message.chars()));
         return TCL_ERROR;
     }
     Tcl_SetObjResult(interp, Tcl_NewStringObj("0", 1));

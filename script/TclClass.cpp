@@ -281,6 +281,6 @@ const char* TclClass::keepName(const String& name) {
 }
 
 TclObject* abstractClassFactory(TclClass* cls, int, Tcl_Obj* const[]) {
-    (TclError(210096) << tclToString(cls != nullptr ? cls->name() : "")).report();
+    (TclError(210096) << tclToShown(cls != nullptr ? cls->name() : "")).report();
     return nullptr;
 }

@@ -327,7 +327,7 @@ int classPromote(TclObject* object, int objc, Tcl_Obj* const objv[]) {
 int classNew(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclClass* cls = asClass(object);
     if (cls == nullptr || cls->constructor() == nullptr) {
-        return (TclError(210096) << tclToString(object->name())).report();
+        return (TclError(210096) << tclToShown(object->name())).report();
     }
     int n = firstOptionWord(2, objc, objv);
     TclObject* made = cls->constructor()->create(cls, n, objv);

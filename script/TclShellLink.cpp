@@ -178,10 +178,14 @@ int createItMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (objc != 3) {
         return wrongArgsError(object->name(), Tcl_GetString(objv[1]));
     }
-    const MessageMark mark;
     // The link file's own name is the person's; what it holds is read by
     // the suite's programs.
-    link->create(PathName(tclToLocal(objv[2]).chars()));
+    String name;
+    if (!fileNameText(objv[2], name)) {
+        return TCL_ERROR;
+    }
+    const MessageMark mark;
+    link->create(PathName(name.chars()));
     if (mark.errorsSince()) {
         return TCL_ERROR;
     }

@@ -1,7 +1,10 @@
-// Text conversion between Tcl's UTF-8 and the two sides' encodings.
+// Text conversion between Tcl's UTF-8 and the two sides' encodings, the
+// checks that refuse a text a side cannot hold, and the readable form a
+// message shows a Tcl text in.
 #include "script/TclText.h"
 
 #include "foundation/ExceptionHandler.h"
+#include "foundation/LocalNames.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,6 +12,13 @@
 namespace {
 
 constexpr int notWindowsText = 210099;
+constexpr int holdsNul = 210141;
+constexpr int notLocalText = 210142;
+
+// A message quotes at most this many characters of a refused text, ending
+// at the character it names, so that one character at the end of a long
+// text does not make the message as long.
+constexpr int quotedCharacters = 60;
 
 // Tcl keeps an encoding once it has been asked for; holding it for the run
 // costs nothing. When the encoding files cannot be found the process's
@@ -18,8 +28,9 @@ Tcl_Encoding windowsEncoding() {
     return encoding;
 }
 
-// Plain ASCII reads the same in every encoding either side uses: most names
-// and numbers take this short way.
+// Plain ASCII without a NUL reads the same in every encoding either side
+// uses: most names and numbers take this short way. (Tcl holds a NUL as the
+// two bytes C0 80, so a text with one is never plain ASCII here.)
 bool isAscii(const char* text, int length) {
     for (int i = 0; i < length; ++i) {
         if (static_cast<unsigned char>(text[i]) >= 0x80) {
@@ -59,70 +70,178 @@ Tcl_Obj* toUtf(Side side, const char* text, int length) {
     return result;
 }
 
-// Whether Windows-1252 holds every character of the UTF-8 text.
-bool heldByWindows(const char* text, int length) {
-    const char* end = text + length;
-    for (const char* c = text; c < end;) {
-        Tcl_UniChar ch = 0;
-        const char* next = c + Tcl_UtfToUniChar(c, &ch);
-        if (static_cast<unsigned char>(*c) >= 0x80) {
-            // Room for the byte and the terminating null Tcl writes.
-            char bytes[8];
-            int read = 0;
-            int written = 0;
-            if (Tcl_UtfToExternal(nullptr, windowsEncoding(), c, static_cast<int>(next - c),
-                                  TCL_ENCODING_STOPONERROR, nullptr, bytes, sizeof bytes, &read,
-                                  &written, nullptr) != TCL_OK ||
-                written != 1) {
-                return false;
-            }
-        }
-        c = next;
+// One character of Tcl's UTF-8 at `c`: its code point and the bytes it
+// takes. Tcl holds a character beyond U+FFFF either as four bytes or as a
+// pair of three-byte surrogates; both read as the one code point.
+struct Character {
+    unsigned codePoint;
+    int bytes;
+};
+
+Character characterAt(const char* c, const char* end) {
+    Tcl_UniChar ch = 0;
+    const int n = Tcl_UtfToUniChar(c, &ch);
+    const auto b = [c](int i) { return static_cast<unsigned char>(c[i]); };
+    if (b(0) >= 0xF0 && b(0) <= 0xF4 && end - c >= 4) {
+        return {((b(0) & 0x07u) << 18) | ((b(1) & 0x3Fu) << 12) | ((b(2) & 0x3Fu) << 6) | (b(3) & 0x3Fu),
+                4};
     }
-    return true;
+    const unsigned high = ch;
+    if (high >= 0xD800 && high <= 0xDBFF && end - (c + n) >= 3) {
+        Tcl_UniChar low = 0;
+        const int m = Tcl_UtfToUniChar(c + n, &low);
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+            return {0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00u), n + m};
+        }
+    }
+    return {high, n};
 }
 
-// The text as a message can show it: every character Windows-1252 cannot
-// hold as a "\u" escape.
+// Whether the side's encoding holds the one character of `length` bytes.
+bool heldBy(Side side, const char* c, int length) {
+    if (length == 1 && *c != '\0') {
+        return true;
+    }
+    // Room for the bytes and the terminating null Tcl writes.
+    char bytes[16];
+    int read = 0;
+    int written = 0;
+    const int status = Tcl_UtfToExternal(nullptr, encodingOf(side), c, length, TCL_ENCODING_STOPONERROR,
+                                         nullptr, bytes, sizeof bytes, &read, &written, nullptr);
+    return status == TCL_OK && read == length && (side == Side::locale || written == 1);
+}
+
+String codePointText(unsigned codePoint) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", codePoint);
+    return String(text);
+}
+
+// The text as a message can show it: a NUL and every character Windows-1252
+// cannot hold as a "\u" escape ("\U" and eight digits past U+FFFF).
 String shownText(const char* text, int length) {
     String shown;
     const char* end = text + length;
     for (const char* c = text; c < end;) {
-        Tcl_UniChar ch = 0;
-        const char* next = c + Tcl_UtfToUniChar(c, &ch);
-        if (heldByWindows(c, static_cast<int>(next - c))) {
-            shown += fromUtf(Side::windows, c, static_cast<int>(next - c));
+        const Character ch = characterAt(c, end);
+        if (ch.codePoint != 0 && heldBy(Side::windows, c, ch.bytes)) {
+            shown += fromUtf(Side::windows, c, ch.bytes);
         } else {
             char escape[16];
-            std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(ch));
+            if (ch.codePoint > 0xFFFF) {
+                std::snprintf(escape, sizeof escape, "\\U%08X", ch.codePoint);
+            } else {
+                std::snprintf(escape, sizeof escape, "\\u%04X", ch.codePoint);
+            }
             shown += escape;
         }
-        c = next;
+        c += ch.bytes;
     }
     return shown;
 }
 
-// Whether Windows-1252 holds the text; posts 210099 naming it when not.
-bool heldOrRefused(const char* text, int length) {
-    if (isAscii(text, length) || heldByWindows(text, length)) {
-        return true;
+// The first character of the text that the side cannot hold, a NUL counted
+// among them: its place (bytes and characters from the start) and what it
+// is; false when there is none.
+struct Refusal {
+    int offset;
+    int position;
+    Character character;
+};
+
+bool firstRefused(Side side, const char* text, int length, Refusal& found) {
+    const char* end = text + length;
+    int position = 1;
+    for (const char* c = text; c < end; ++position) {
+        const Character ch = characterAt(c, end);
+        // Tcl 8.6 writes a character beyond U+FFFF as U+FFFD in every
+        // encoding: the name would be another one.
+        if (ch.codePoint == 0 || ch.codePoint > 0xFFFF || !heldBy(side, c, ch.bytes)) {
+            found = {static_cast<int>(c - text), position, ch};
+            return true;
+        }
+        c += ch.bytes;
     }
-    currentExceptionHandler().add(ERROR, notWindowsText) << shownText(text, length);
     return false;
 }
 
-bool convertStrictly(const char* text, int length, String& out) {
-    out = fromUtf(Side::windows, text, length);
-    return heldOrRefused(text, length);
+// The refused text as a message quotes it: at most `quotedCharacters`
+// characters, ending with the one refused.
+String quoted(const char* text, const Refusal& refusal) {
+    const char* start = text;
+    int characters = refusal.position;
+    const char* end = text + refusal.offset + refusal.character.bytes;
+    while (characters > quotedCharacters) {
+        start += characterAt(start, end).bytes;
+        --characters;
+    }
+    String shown = shownText(start, static_cast<int>(end - start));
+    return start == text ? shown : String("...") + shown;
 }
 
-// The same, leaving out as it was when the text cannot be held.
-bool convertIfHeld(const char* text, int length, String& out) {
-    if (!heldOrRefused(text, length)) {
+// Whether the side holds the text; posts the refusal naming its first
+// character that cannot be held when not: 210141 for a NUL, else the
+// side's own.
+bool heldOrRefused(Side side, const char* text, int length) {
+    if (isAscii(text, length)) {
+        return true;
+    }
+    Refusal refusal{};
+    if (!firstRefused(side, text, length, refusal)) {
+        return true;
+    }
+    if (refusal.character.codePoint == 0) {
+        currentExceptionHandler().add(ERROR, holdsNul) << quoted(text, refusal) << refusal.position;
+    } else {
+        currentExceptionHandler().add(ERROR, side == Side::windows ? notWindowsText : notLocalText)
+            << quoted(text, refusal) << codePointText(refusal.character.codePoint) << refusal.position;
+    }
+    return false;
+}
+
+bool convertIfHeld(Side side, const char* text, int length, String& out) {
+    if (!heldOrRefused(side, text, length)) {
         return false;
     }
-    out = fromUtf(Side::windows, text, length);
+    out = fromUtf(side, text, length);
     return true;
+}
+
+// Whether the side holds every word; the first it cannot hold posts its
+// refusal.
+bool allHeld(Side side, int count, Tcl_Obj* const words[]) {
+    for (int i = 0; i < count; ++i) {
+        int length = 0;
+        const char* text = Tcl_GetStringFromObj(words[i], &length);
+        if (!heldOrRefused(side, text, length)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The system's text as a file name: Windows-1252 read into Tcl's UTF-8 and
+// written out in the locale's encoding, refused as a script's file name
+// would be. Installed for the layers below the scripting host.
+bool localNameOfWindows(const char* text, int length, String& out) {
+    if (isAscii(text, length) && std::memchr(text, '\0', static_cast<size_t>(length)) == nullptr) {
+        out = String(text, length);
+        return true;
+    }
+    Tcl_Obj* value = toUtf(Side::windows, text, length);
+    Tcl_IncrRefCount(value);
+    const bool held = fileNameText(value, out);
+    Tcl_DecrRefCount(value);
+    return held;
+}
+
+// A local name as a message shows it.
+String shownOfLocal(const char* local) {
+    Tcl_Obj* value = newTclLocal(local);
+    Tcl_IncrRefCount(value);
+    String shown = tclToShown(value);
+    Tcl_DecrRefCount(value);
+    return shown;
 }
 
 } // namespace
@@ -130,22 +249,15 @@ bool convertIfHeld(const char* text, int length, String& out) {
 bool windowsText(Tcl_Obj* value, String& out) {
     int length = 0;
     const char* text = Tcl_GetStringFromObj(value, &length);
-    return convertIfHeld(text, length, out);
+    return convertIfHeld(Side::windows, text, length, out);
 }
 
 bool windowsText(const char* text, String& out) {
-    return convertIfHeld(text, static_cast<int>(std::strlen(text)), out);
+    return convertIfHeld(Side::windows, text, static_cast<int>(std::strlen(text)), out);
 }
 
 bool windowsWords(int count, Tcl_Obj* const words[]) {
-    for (int i = 0; i < count; ++i) {
-        int length = 0;
-        const char* text = Tcl_GetStringFromObj(words[i], &length);
-        if (!heldOrRefused(text, length)) {
-            return false;
-        }
-    }
-    return true;
+    return allHeld(Side::windows, count, words);
 }
 
 bool windowsWords(std::initializer_list<Tcl_Obj*> words) {
@@ -155,14 +267,15 @@ bool windowsWords(std::initializer_list<Tcl_Obj*> words) {
 String tclToString(Tcl_Obj* value) {
     int length = 0;
     const char* text = Tcl_GetStringFromObj(value, &length);
-    String result;
-    convertStrictly(text, length, result);
+    String result = fromUtf(Side::windows, text, length);
+    heldOrRefused(Side::windows, text, length);
     return result;
 }
 
 String tclToString(const char* text) {
-    String result;
-    convertStrictly(text, static_cast<int>(std::strlen(text)), result);
+    const int length = static_cast<int>(std::strlen(text));
+    String result = fromUtf(Side::windows, text, length);
+    heldOrRefused(Side::windows, text, length);
     return result;
 }
 
@@ -182,6 +295,20 @@ Tcl_Obj* newTclString(const char* text) {
 
 Tcl_Obj* newTclString(const String& text) {
     return newTclString(text.chars());
+}
+
+bool fileNameText(Tcl_Obj* value, String& out) {
+    int length = 0;
+    const char* text = Tcl_GetStringFromObj(value, &length);
+    return convertIfHeld(Side::locale, text, length, out);
+}
+
+bool localWords(int count, Tcl_Obj* const words[]) {
+    return allHeld(Side::locale, count, words);
+}
+
+bool fileNameText(const char* text, String& out) {
+    return convertIfHeld(Side::locale, text, static_cast<int>(std::strlen(text)), out);
 }
 
 String tclToLocal(Tcl_Obj* value) {
@@ -208,4 +335,8 @@ String localOfWindows(const char* text) {
     String local = tclToLocal(value);
     Tcl_DecrRefCount(value);
     return local;
+}
+
+void installLocalNames() {
+    setLocalNameConversions(localNameOfWindows, shownOfLocal);
 }

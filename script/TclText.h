@@ -1,15 +1,24 @@
-// The crossing of text between the system and Tcl, which holds UTF-8. Two
-// sides, each with its one pair of conversions:
+// The crossing of text between the system and Tcl, which holds UTF-8.
 //
 // - The suite's side: the system's own text is 8-bit Windows-1252, as its
 //   peers, stored data and the files of the suite's other programs are.
-//   Every `String` of that kind that becomes a Tcl value, and every Tcl word
-//   kept as such a `String`, passes through Tcl's "cp1252" encoding here. A
-//   character Windows-1252 cannot hold is refused (message 210099 naming the
-//   text), never turned into "?".
+//   A Tcl word kept as such a `String` is converted by `windowsText`, which
+//   refuses a word Windows-1252 cannot hold (210099) or that holds a NUL
+//   (210141), never passing on a "?" or a text cut short; `windowsWords`
+//   is the same check for words converted later. A word named in a message
+//   is shown (`tclToShown`), never converted: a message cannot fail.
+//   `newTclString` brings system text into Tcl.
 // - The person's side: file names, command-line arguments, the environment
 //   and the console are in the process locale's encoding, which is Tcl's
-//   system encoding, as it is for tclsh.
+//   system encoding, as it is for tclsh. A script's word that names a file
+//   is converted by `fileNameText` (or checked by `localWords`), which refuses
+//   a NUL (210141) and a character the locale cannot hold (210142); other
+//   text of that side passes as Tcl converts it. The system's names become local names
+//   through `installLocalNames` (foundation/LocalNames.h).
+//
+// Each refusal names the first character that cannot be held, by its code
+// point and its position, and quotes the text up to it (its last 60
+// characters at most).
 #pragma once
 
 #include "foundation/String.h"
@@ -18,34 +27,45 @@
 
 #include <initializer_list>
 
-// The text of a Tcl value as system text. A character Windows-1252 cannot
-// hold posts 210099 on the current handler (the text stands in it with that
-// character as a "\u" escape) and stands as "?" in the answer; callers that
-// pass the text on test for that first (windowsText).
-String tclToString(Tcl_Obj* value);
-String tclToString(const char* text);
-// The same, answering false after posting 210099 instead; out is then as
-// it was.
+// The suite's side.
+
+// The text of a Tcl value as system text in out; false after posting the
+// refusal, out then as it was.
 bool windowsText(Tcl_Obj* value, String& out);
 bool windowsText(const char* text, String& out);
-// Whether Windows-1252 holds the text of every word; the first it cannot
-// hold posts 210099 and the answer is false. A command checks the words it
-// passes on as system text with this before it does anything.
+// Whether every word can be system text; the first that cannot posts its
+// refusal and the answer is false. A command checks the words it passes on
+// with this before it does anything.
 bool windowsWords(std::initializer_list<Tcl_Obj*> words);
 bool windowsWords(int count, Tcl_Obj* const words[]);
-// A Tcl text as a message shows it: the characters Windows-1252 cannot hold
-// as "\u" escapes, and nothing posted.
+// The text of a word `windowsWords` accepted. For any other word it posts
+// the refusal and answers the text with "?" for what cannot be held.
+String tclToString(Tcl_Obj* value);
+String tclToString(const char* text);
+// A Tcl text as a message shows it: a NUL and the characters Windows-1252
+// cannot hold as "\u" escapes, and nothing posted.
 String tclToShown(const char* text);
 String tclToShown(Tcl_Obj* value);
 // A new Tcl value (reference count 0) holding system text.
 Tcl_Obj* newTclString(const String& text);
 Tcl_Obj* newTclString(const char* text);
 
-// The text of a Tcl value in the locale's encoding (a file name, an
-// argument, a line for the console).
+// The person's side.
+
+// A script's word naming a local file, in the locale's encoding in out;
+// false after posting the refusal, out then as it was.
+bool fileNameText(Tcl_Obj* value, String& out);
+bool fileNameText(const char* text, String& out);
+// Whether every word can name a local file; the first that cannot posts its
+// refusal and the answer is false.
+bool localWords(int count, Tcl_Obj* const words[]);
+// The text of a Tcl value in the locale's encoding: an argument, a line for
+// the console, or a name `localWords` accepted.
 String tclToLocal(Tcl_Obj* value);
 String tclToLocal(const char* text);
 // A new Tcl value (reference count 0) of text in the locale's encoding.
 Tcl_Obj* newTclLocal(const char* text);
 // The system's text in the locale's encoding, as the console shows it.
 String localOfWindows(const char* text);
+// Makes `localNameOf` of the layers below convert with Tcl's encodings.
+void installLocalNames();

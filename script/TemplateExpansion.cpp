@@ -231,8 +231,11 @@ int expandFileCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const o
     }
     // The template's name is the person's text; its contents are the
     // system's.
-    PathName path(tclToLocal(objv[2]).chars());
-    FileContents contents(path);
+    String name;
+    if (!fileNameText(objv[2], name)) {
+        return reportMessagesToTcl();
+    }
+    FileContents contents{PathName(name.chars())};
     // A template that cannot be read is a failure, not an empty template.
     if (!contents.wasRead()) {
         return (TclException(210058) << tclToShown(objv[2])).raise();

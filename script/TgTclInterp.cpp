@@ -82,6 +82,7 @@ void createInterpreter() {
         Tcl_SetPanicProc(tclPanic);
         Tcl_FindExecutable(nullptr);
         setConsoleConversion(localOfWindows);
+        installLocalNames();
         tclLibraryStarted = true;
     }
     Tcl_Interp* interp = Tcl_CreateInterp();

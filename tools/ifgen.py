@@ -1697,8 +1697,15 @@ def argument_lines(d, x, form, w, indent, incs):
             w(f"{pad}    return TCL_ERROR;")
             continue
         if a.kind in ("version", "path"):
+            # A path a client half acts on names a file on this machine; one
+            # that is sent names a path the repository keeps.
             cls = "VersionNumber" if a.kind == "version" else "PathName"
-            w(f"{pad}const {cls} {v}(tclToString({word}).chars());")
+            helper = ("versionArgument" if a.kind == "version"
+                      else "localPathArgument" if form.effect == "client" else "pathArgument")
+            incs.add("orb/TclArgumentHelpers.h")
+            w(f"{pad}{cls} {v}{f'({init})' if present else ''};")
+            w(f"{pad}if ({present}{helper}({word}, {v}) != 0)")
+            w(f"{pad}    return TCL_ERROR;")
             continue
         if a.kind in ("int", "unsigned", "double", "char", "date", "strings"):
             ctype = {"int": "int", "unsigned": "unsigned long", "double": "double", "char": "char",
@@ -1741,8 +1748,16 @@ def call_arguments(d, form, op):
     return ", ".join(out)
 
 
-def result_line(d, kind, e, where, incs):
+def result_line(d, kind, e, where, incs, local=False):
+    """The return of the result; `local` for a client half's, whose path or
+    directory names one on this machine."""
     incs.add(KIND_INCLUDES.get(kind, "orb/TclResultHelpers.h"))
+    if local and kind in ("path", "directory"):
+        incs.add("orb/TclResultHelpers.h")
+    if local and kind == "path":
+        return f"return returnLocalName(({e}).fullName());"
+    if local and kind == "directory":
+        return f"return returnLocalName(({e}).chars());"
     simple = {"int": f"returnLong({e})", "unsigned": f"returnUnsignedLong({e})",
               "double": f"returnDouble({e})", "float": f"returnFloat({e})",
               "string": f"returnString({e})", "directory": f"returnString({e})",
@@ -1806,7 +1821,7 @@ def form_lines(d, x, form, w, indent, incs, method=None):
                 if n in d.interfaces:
                     incs.add(header_path(d.interfaces[n], "h"))
         e = f"self->{callee}({call_arguments(d, form, op)})"
-    for line in result_line(d, form.result, e, form.where, incs).split("\n"):
+    for line in result_line(d, form.result, e, form.where, incs, form.effect == "client").split("\n"):
         w(f"{pad}{line.strip()}")
 
 

@@ -59,8 +59,12 @@ PathName inDirectory(const Location& dir, const String& fileName) {
 // and the system version's directory: an absolute directory stands alone, a
 // relative one is appended, a bare file name lies in the directory itself.
 // A file name that is no single name, or a relative directory that climbs
-// above the system version's, is refused (112290): false.
-bool placedByValue(const String& value, const Location& systemDirectory, PathName& path) {
+// above the system version's, is refused (112290), and a value the locale
+// cannot hold by the conversion's message: false.
+bool placedByValue(const String& stored, const Location& systemDirectory, PathName& path) {
+    String value;
+    if (localValue(stored, value) < 0)
+        return false;
     const PathName split(value.chars());
     const String fileName = split.fileName();
     if (checkSingleName(fileName) < 0)
@@ -82,9 +86,13 @@ bool placedByValue(const String& value, const Location& systemDirectory, PathNam
     return true;
 }
 
-// The file's place from its own name and type.
+// The file's place from its own name and type, in the locale's encoding.
 bool placedByName(File_proxy& file, const Location& systemDirectory, PathName& path) {
-    const PathName named(systemDirectory, sanitisedName(file.name), file.type);
+    String name;
+    String type;
+    if (localValue(sanitisedName(file.name), name) < 0 || localValue(file.type, type) < 0)
+        return false;
+    const PathName named(systemDirectory, name, type);
     if (checkSingleName(named.fileName()) < 0)
         return false;
     path = named;

@@ -138,9 +138,9 @@ int renameDecompositionPaths(const PhaseVersion& phaseVersion, const Item& oldIt
                                            noTypes, systems, files) == -1)
         return failed();
     oldItem.proxy()->guardAccess();
-    const String oldName = sanitisedName(oldItem.proxy()->name);
+    String oldName;
     // The old name is joined to directories: it must not lead out of them.
-    if (mark.errorsSince() || checkSingleName(oldName) == -1)
+    if (mark.errorsSince() || singleLocalName(sanitisedName(oldItem.proxy()->name), oldName) == -1)
         return failed();
 
     for (int i = 0; i < systems.count; ++i) {

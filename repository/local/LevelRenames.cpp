@@ -7,6 +7,7 @@
 #include "context/ClientContext.h"
 #include "foundation/ExceptionHandler.h"
 #include "foundation/FileOperations.h"
+#include "foundation/LocalNames.h"
 #include "repository/Config.h"
 #include "repository/ConfigVersion.h"
 #include "repository/Corporate.h"
@@ -48,6 +49,11 @@ int renamedRemotely(P& level, const String& newName, int contextLevel, String& o
         currentExceptionHandler().add(ERROR, 112279) << level.text;
         return -1;
     }
+    // The name becomes part of local directory names: one the locale cannot
+    // hold is refused before the server is asked.
+    String local;
+    if (!localNameOf(sanitisedName(newName), local))
+        return -1;
     oldName = level.name_;
     const MessageMark mark;
     if (level.nameStub(newName) == -1) {
@@ -74,8 +80,8 @@ bool parentDirectory(const H& parentLevel, const MessageMark& mark, Location& di
 // The directory that `name` gives below `parent`, once the name is checked
 // to be a single directory name; false after 112290.
 bool below(const Location& parent, const String& name, Location& directory) {
-    const String own = sanitisedName(name);
-    if (checkSingleName(own) < 0)
+    String own;
+    if (singleLocalName(sanitisedName(name), own) < 0)
         return false;
     directory = parent + Location(own);
     return true;
@@ -93,7 +99,7 @@ int moveDirectory(const Location& from, const Location& to) {
     if (fileExists(from) == 0)
         return 0;
     Message& announcement = infoMessage(112091);
-    announcement << from << to;
+    announcement << shownLocalName(from.chars()) << shownLocalName(to.chars());
     announcement.print();
     return renameDirectory(from, to) < 0 ? -1 : 1;
 }

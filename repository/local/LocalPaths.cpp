@@ -5,6 +5,7 @@
 #include "repository/local/LocalPaths.h"
 
 #include "foundation/ExceptionHandler.h"
+#include "foundation/LocalNames.h"
 #include "foundation/StringUtilities.h"
 #include "foundation/VersionNumber.h"
 #include "repository/File.h"
@@ -42,6 +43,16 @@ int checkSingleName(const String& name) {
         name.indexOf('\\') >= 0)
         return refuse(name);
     return 0;
+}
+
+int singleLocalName(const String& name, String& local) {
+    if (checkSingleName(name) < 0 || !localNameOf(name, local))
+        return -1;
+    return 0;
+}
+
+int localValue(const String& value, String& local) {
+    return localNameOf(value, local) ? 0 : -1;
 }
 
 int checkStaysBelowBase(const Location& value) {
@@ -82,7 +93,10 @@ int levelDirectory(const Location& parent, const String& fileSystemPath, const S
             directory = parent;
             return 0;
         }
-        const Location value(fileSystemPath);
+        String local;
+        if (localValue(fileSystemPath, local) < 0)
+            return -1;
+        const Location value(local);
         if (!value.isRelative()) {
             directory = value;
             return 0;
@@ -96,9 +110,10 @@ int levelDirectory(const Location& parent, const String& fileSystemPath, const S
         directory = parent;
         return 0;
     }
-    if (checkSingleName(*ownName) < 0)
+    String own;
+    if (singleLocalName(*ownName, own) < 0)
         return -1;
-    directory = parent + Location(*ownName);
+    directory = parent + Location(own);
     return 0;
 }
 

@@ -561,7 +561,7 @@ ENTRIES = [
 # the data port and the fixture's update time; a working one has Main 2 as
 # its current context, except Loose, which has none. Held is in the
 # corporate; the file of Dots is named "..". Plain is a file version of no
-# external class whose file is external.
+# external class whose file is external; Umlaut's file is named beyond ASCII.
 EXTERNAL_FILES = WORKING_SYSTEM_VERSION + "/externalFiles"
 EXTERNAL_VERSIONS = [
     ("Model", "Use Case Model", "txt", 3, 1, {}),
@@ -1418,4 +1418,15 @@ VARIANTS["main job"] += [
     for path, name, kind, _ in MAIN_JOB_OWN_FILES
     for change in ([path, "file", FILES + "/%s.%s" % (name, kind)],
                    [FILES + "/%s.%s" % (name, kind), "system", SYSTEM])
+]
+
+# A working external version of Billing's whose file is named beyond ASCII,
+# as a German team names its files (last, so that no other object's
+# identifier changes).
+ENTRIES += [
+    entry(FILES + "/Umlaut", "File", name="\u00dcse Case Model", type="txt", fileClass=3,
+          project=PROJECT, system=SYSTEM, item=None),
+    entry(EXTERNAL_FILES + "/Umlaut", "ExternalFileVersion", versionNumber="2", status=1,
+          project=PROJECT, system=SYSTEM, file=FILES + "/Umlaut", context=WORKING_CONFIG_VERSION,
+          contents="Umlaut as the repository keeps it\n"),
 ]

@@ -413,8 +413,8 @@ TEST_F(ScriptClassesTest, ATextWindows1252CannotHoldLeavesTheModelAsItWas) {
         SCOPED_TRACE(r.script);
         const std::string before = ok(r.state);
         EXPECT_EQ(fails(r.script),
-                  "210099: The text \"X\\u4E2D\" holds characters that Windows-1252 cannot hold; it is "
-                  "not passed on.");
+                  "210099: The text \"X\\u4E2D\" holds U+4E2D, character 2 of it, which Windows-1252 "
+                  "cannot hold; it is not passed on.");
         EXPECT_EQ(ok(r.state), before);
     }
 }

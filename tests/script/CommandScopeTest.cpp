@@ -169,3 +169,12 @@ TEST_F(CommandScopeTest, ACommandInsideAnotherAnswersOnlyItsOwnWork) {
 }
 
 } // namespace
+
+// The words a failure without a reason names are shown, never converted: an
+// object name Windows-1252 cannot hold adds no refusal of its own.
+TEST_F(CommandScopeTest, AFailureWithoutAReasonNamesItsWordsReadably) {
+    ok("Actor new a.X\u4E2D");
+    EXPECT_EQ(eval("a.X\u4E2D act silent"), TCL_ERROR);
+    EXPECT_EQ(errorNumbers(), std::vector<int>{210097}) << result();
+    EXPECT_NE(result().find("\"a.X\\u4E2D\""), std::string::npos) << result();
+}

@@ -1088,7 +1088,7 @@ class TclClassTest(unittest.TestCase):
             ("export_", ["String a0;", "if (stringArgument(words[0], a0) != 0)",
                          "return returnLong(self->export_(a0));"]),
             ("rename", ["return returnLong(self->rename(a0));"]),
-            ("path", ["return returnText((self->path()).fullName());"]),
+            ("path", ["return returnLocalName((self->path()).fullName());"]),
             ("setClass_", ["if (Level_tcl::fileClassFromName(Tcl_GetString(words[0]), a0) != 0)",
                            "self->setClass(static_cast<Level::FileClass>(a0))"]),
             # The getter reads the field by its C++ name, the setter calls.

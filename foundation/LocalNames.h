@@ -1,0 +1,25 @@
+// The system's Windows-1252 text as part of a file or directory name on
+// this machine. A local path is the person's: it is named in the locale's
+// encoding, the program uses those bytes on disk and a script is answered
+// the same path. The scripting host installs the conversion once its text
+// library is up (it is Tcl's, so that a script's own names and the ones
+// built here agree); until then the text is used as it is, which plain
+// ASCII reads the same in every encoding.
+#pragma once
+
+#include "foundation/String.h"
+
+// `toLocal` answers false, with its numbered message posted, when the
+// locale's encoding cannot hold the text or the text holds a NUL; out is
+// then as it was. `shown` turns a local name back into system text for a
+// message, never failing.
+using LocalNameConversion = bool (*)(const char* text, int length, String& out);
+using ShownConversion = String (*)(const char* local);
+void setLocalNameConversions(LocalNameConversion toLocal, ShownConversion shown);
+
+// `text` (Windows-1252) in the locale's encoding in `out`; false, out
+// untouched and a numbered message posted, when it cannot be a local name.
+bool localNameOf(const String& text, String& out);
+
+// A local name (a path the program uses on disk) as a message shows it.
+String shownLocalName(const char* local);
