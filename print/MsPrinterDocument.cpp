@@ -7,6 +7,7 @@
 #include "foundation/ExceptionHandler.h"
 #include "foundation/Message.h"
 #include "platform/Spooler.h"
+#include "platform/SystemError.h"
 #include "print/MsTPrintDC.h"
 #include "print/PrintOut.h"
 #include "print/WinPrintDevice.h"
@@ -20,6 +21,16 @@ namespace {
 // Tenths of a millimetre to inches.
 constexpr double inchesPerTenth = 0.003937007874015748;
 
+// Why no printer was found, where a table could not be read.
+void postUnreadableTable() {
+    std::string table;
+    if (const int cause = platform::unreadablePrinterTable(table)) {
+        platform::setLastSystemError(cause);
+        currentExceptionHandler().add(systemErrorMessage());
+        postMessage(ERROR, 260030) << String(table.c_str());
+    }
+}
+
 // Opens the document on `id`, its output going to `file` when one is given.
 int openDocument(MsPrinter& printer, const String& title, const PathName* file) {
     if (printer.device != nullptr) {
@@ -29,11 +40,13 @@ int openDocument(MsPrinter& printer, const String& title, const PathName* file) 
     if (printer.id.length() == 0)
         printer.findDefaultPrinter();
     if (printer.id.length() == 0) {
+        postUnreadableTable();
         postMessage(ERROR, 260005);
         return -1;
     }
     auto context = std::make_unique<MsTPrintDC>(printer.id);
     if (!context->isOpen()) {
+        postUnreadableTable();
         postMessage(ERROR, 260006) << printer.id << "K5_ps_printer";
         return -1;
     }
@@ -65,10 +78,6 @@ void MsPrinter::findDefaultPrinter() {
         return;
     }
     id = name.c_str();
-    if (platform::openPrinter(name) == nullptr) {
-        id = String();
-        return;
-    }
     // A paper list without the default paper keeps the page size.
     std::vector<int> numbers;
     std::vector<platform::PaperSize> sizes;

@@ -25,9 +25,23 @@ void postFileFailure(const platform::PrinterContext::Failure& failure) {
     handler.add(ERROR, 10202) << String(failure.path.c_str());
 }
 
+// The spool is needed for a document on the printer itself only.
+void postSpoolFailure(const platform::PrinterContext::Failure& failure) {
+    ExceptionHandler& handler = currentExceptionHandler();
+    if (failure.path.empty()) {
+        handler.add(ERROR, 260029);
+        return;
+    }
+    platform::setLastSystemError(failure.error);
+    handler.add(systemErrorMessage());
+    handler.add(ERROR, 260028) << String(failure.path.c_str());
+}
+
 int postFailure(const platform::PrinterContext::Failure& failure) {
     if (failure.kind == platform::PrinterContext::Failure::Kind::queue)
         currentExceptionHandler().add(ERROR, 260014) << String(failure.queue.c_str()) << failure.exitStatus;
+    else if (failure.kind == platform::PrinterContext::Failure::Kind::spool)
+        postSpoolFailure(failure);
     else
         postFileFailure(failure);
     return -1;
@@ -104,7 +118,7 @@ int WinPrintDevice::beginDocument(const String& title, std::FILE*, PreviewDevice
     }
     const std::string documentName = title.length() == 0 ? std::string("<untitled>") : std::string(title.chars());
     if (context->startDocument(documentName, std::string(outputFile.chars())) != 0) {
-        postFileFailure(context->failure());
+        postFailure(context->failure());
         releasePrinter();
         return -1;
     }
