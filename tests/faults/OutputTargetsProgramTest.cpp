@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -192,6 +193,13 @@ bool privateMounts() {
     return made;
 }
 
+// A thread of the test must be past its start before the program is forked:
+// a child forked while it starts could inherit a lock that nobody releases.
+void waitUntilStarted(const std::atomic<bool>& started) {
+    while (!started)
+        std::this_thread::yield();
+}
+
 // The read end of a pipe drained while the program writes into the other.
 class PipePeer {
 public:
@@ -204,9 +212,11 @@ public:
         thread_ = std::thread([this] {
             char block[4096];
             ssize_t n;
+            started_ = true;
             while ((n = read(in_, block, sizeof block)) > 0)
                 received_.append(block, static_cast<std::size_t>(n));
         });
+        waitUntilStarted(started_);
     }
     int writeEnd() const { return out_; }
     std::string finish() {
@@ -226,6 +236,7 @@ private:
     int in_ = -1;
     int out_ = -1;
     std::string received_;
+    std::atomic<bool> started_{false};
     std::thread thread_;
 };
 
@@ -242,6 +253,7 @@ class FifoPeer {
 public:
     explicit FifoPeer(const std::string& fifo) : fifo_(fifo) {
         thread_ = std::thread([this] {
+            started_ = true;
             const int in = open(fifo_.c_str(), O_RDONLY);
             if (in >= 0) {
                 char block[4096];
@@ -252,6 +264,7 @@ public:
             }
             done_ = true;
         });
+        waitUntilStarted(started_);
     }
     // Ends the thread where it still waits for the program to open its end.
     std::string finish() {
@@ -270,6 +283,7 @@ public:
 private:
     std::string fifo_;
     std::string received_;
+    std::atomic<bool> started_{false};
     std::atomic<bool> done_{false};
     std::thread thread_;
 };
@@ -500,13 +514,14 @@ TEST_P(OutputTargets, EveryWriterTreatsWhatStandsAtItsPathAsAnOpenForWritingWoul
         giveToUser(tree.path());
     for (const auto& [writer, site] : sites)
         arrange(kind, site);
-    PipePeer pipePeer;
-    const ProgramResult result =
-        run(kind, script, kind.stands == Stands::descriptorPipe ? pipePeer.writeEnd() : -1);
+    std::optional<PipePeer> pipePeer;
+    if (kind.stands == Stands::descriptorPipe)
+        pipePeer.emplace();
+    const ProgramResult result = run(kind, script, pipePeer ? pipePeer->writeEnd() : -1);
     std::vector<std::string> received;
     for (auto& fifo : fifos)
         received.push_back(fifo->finish());
-    const std::string piped = kind.stands == Stands::descriptorPipe ? pipePeer.finish()
+    const std::string piped = kind.stands == Stands::descriptorPipe ? pipePeer->finish()
                               : kind.stands == Stands::stdoutPipe  ? result.out
                                                                    : std::string();
     for (const auto& [writer, site] : sites)
