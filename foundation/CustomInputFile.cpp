@@ -37,7 +37,19 @@ void CustomInputFile::endRecord() {
     checkFile();
 }
 
+namespace {
+
+// The record files are the installation's and the customisation's; one this
+// large is none of them, and reading it would only exhaust the memory.
+constexpr std::size_t largestRecordFile = 64 * 1024 * 1024;
+
+} // namespace
+
 void CustomInputFile::open(const String& path, std::ios::openmode mode, int protection) {
+    if ((mode & (std::ios::out | std::ios::app)) == 0) {
+        attach(platform::openRegularFile(path.chars(), largestRecordFile));
+        return;
+    }
     if (file.open(path.chars(), mode | std::ios::in, protection) == nullptr) {
         setstate(std::ios::badbit);
         return;

@@ -9,10 +9,14 @@
 #include "foundation/CharacterClass.h"
 #include "foundation/K5UBEnvironment.h"
 #include "foundation/PathName.h"
+#include "platform/FileDescriptor.h"
+
+#include <cerrno>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 const char* accessKindText(int kind) {
     switch (kind) {
@@ -154,11 +158,17 @@ int K5Environment::setIntForTool(const String& name, const String& tool, int val
     return setForTool(name, tool, text, access);
 }
 
+// A configuration file is a few hundred settings; anything this large is
+// not one, and reading it whole would only waste memory.
+constexpr std::size_t maximumConfigurationFileSize = 16 * 1024 * 1024;
+
 int K5Environment::save() {
     // Start from the user file as it is, so that its RO, PW and PO entries
-    // keep their kinds and nothing else of it is lost.
+    // keep their kinds and nothing else of it is lost; one that cannot be
+    // read is not saved over.
     K5UserEnvPart merged;
-    merged.readFile(merged.path);
+    if (merged.readFile(merged.path) != 0 && errno != ENOENT)
+        return -1;
     K5EnvIter it(*this);
     for (K5Var* var = it.first(); var; var = it.next())
         if (var->changed == 1)
@@ -214,7 +224,14 @@ int K5Environment::parseLine(const char* line, String& name, String& value, Stri
 }
 
 int K5Environment::readFile(const PathName& path) {
-    std::FILE* file = std::fopen(path.fullName(), "r");
+    std::string bytes;
+    if (const int cause = platform::readWholeFile(path.fullName(), bytes, maximumConfigurationFileSize)) {
+        errno = cause;
+        return -1;
+    }
+    if (bytes.empty())
+        return 0;
+    std::FILE* file = fmemopen(bytes.data(), bytes.size(), "r");
     if (!file)
         return -1;
     // Whole lines, however long: a long value must never be split into a

@@ -2,8 +2,12 @@
 #include "foundation/K5UBEnvironment.h"
 
 #include "foundation/ConfigurationNames.h"
+#include "foundation/ExceptionHandler.h"
 #include "foundation/ProcessEnvironment.h"
 #include "foundation/UserInformation.h"
+#include "platform/SystemError.h"
+
+#include <cerrno>
 
 #include <cstring>
 
@@ -64,12 +68,38 @@ int K5UBEnvironment::set(const String& name, const String& value, int access) {
     return userPart.set(name, value, access);
 }
 
+namespace {
+
+// Message posted for a configuration file that is there but cannot be read.
+constexpr int unreadableConfiguration = 11046;
+
+void warnUnreadable(int cause, const PathName& path) {
+    if (cause == 0 || cause == ENOENT)
+        return;
+    // Said on the console at once: no command is there yet to answer it.
+    ExceptionHandler said;
+    ExceptionHandler* previous = setExceptionHandler(&said);
+    platform::setLastSystemError(cause);
+    said.add(systemErrorMessage());
+    said.add(WARNING, unreadableConfiguration) << path;
+    said.printMessages();
+    setExceptionHandler(previous);
+}
+
+} // namespace
+
 int K5UBEnvironment::load() {
     clear(1);
     int user = userPart.load();
+    const int userCause = user < 0 ? errno : 0;
     int base = basePart.load();
+    const int baseCause = base < 0 ? errno : 0;
     merge(basePart);
     merge(userPart);
+    // Said once both parts are in, so that the message files can be found.
+    warnUnreadable(userCause, userPart.path);
+    if (const K5Var* home = find(K5_home))
+        warnUnreadable(baseCause, PathName(Location(home->value) + Location("etc"), "k5env", "k5env"));
     return user < 0 && base < 0 ? -1 : 0;
 }
 

@@ -100,9 +100,10 @@ public:
     // Sends the local file to the object: 0, or -1 with the messages posted.
     int upLoad(const PathName& path, int transferMode, const char* openMode);
     // Fetches the object's contents into the local file: 0, or -1 with the
-    // messages posted. The contents arrive in a temporary file beside the
-    // target, which takes them only once all have arrived; a failed download
-    // leaves the target as it was.
+    // messages posted. A target that the mode starts afresh is written as
+    // every output is (platform/FileReplacement.h); one that keeps what is
+    // there takes the contents only once all have arrived. A failed
+    // download leaves a regular file as it was.
     int downLoad(const PathName& path, int transferMode, const char* openMode);
 
     // The state of the transfer that is running: the local path and the
@@ -133,8 +134,10 @@ private:
     int checkTarget();
     // Moves the contents over the data connection of a ready request.
     int transfer(int direction, int transferMode, std::FILE* file);
-    // Puts the received contents in place of the target: 0 or -1.
-    int installDownload(const PathName& temporary, std::FILE* received);
+    // The two ways of a download, as downLoad says: 0, or -1 with the
+    // messages posted.
+    int replaceByDownload(int transferMode);
+    int addByDownload(int transferMode);
 
     AbstractFtpState* ftpState_ = nullptr;
 };

@@ -4,15 +4,13 @@
 //
 // A transfer is one file-transfer request, which asks the object's server
 // for a data address, then a TCP connection to that address over which a
-// filter moves the bytes in acknowledged chunks. A download never writes
-// into its target before all the contents have arrived: they are received
-// into a temporary file beside the target, which replaces the target (for a
-// mode that starts it afresh) or is copied onto it (for a mode that keeps
-// what is there) once the transfer has succeeded.
+// filter moves the bytes in acknowledged chunks. A download that starts its
+// target afresh writes it as every output is written; one that keeps what
+// is there receives the contents into a temporary file first and copies
+// them onto the target once the transfer has succeeded.
 #include "orb/RemoteFile.h"
 
 #include "foundation/ExceptionHandler.h"
-#include "foundation/TemporaryFiles.h"
 #include "orb/FileRequest.h"
 #include "orb/Implementation.h"
 #include "orb/ORB_admin.h"
@@ -21,7 +19,11 @@
 #include "platform/FileDescriptor.h"
 #include "platform/FileInfo.h"
 #include "platform/FileOperations.h"
+#include "platform/FileReplacement.h"
 #include "platform/Sockets.h"
+#include "platform/TemporaryDirectory.h"
+
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -174,11 +176,6 @@ int RemoteFile_proxy::checkTarget() {
             return 0;
         }
     } else {
-        // A missing target that the mode would create is tested by the
-        // temporary file made beside it.
-        if (creates && platform::filePresence(target) == platform::Presence::Missing) {
-            return 0;
-        }
         const bool reads = mode[0] == 'r' || std::strchr(mode, '+') != nullptr;
         const bool writes = creates || std::strchr(mode, '+') != nullptr;
         const int flags = (reads ? platform::fileRead : 0) | (writes ? platform::fileWrite : 0);
@@ -193,37 +190,49 @@ int RemoteFile_proxy::checkTarget() {
     return -1;
 }
 
-int RemoteFile_proxy::installDownload(const PathName& temporary, std::FILE* received) {
-    const std::string target = ftpState_->path.fullName();
-    int ok = 1;
-    if (std::fflush(received) != 0) {
+int RemoteFile_proxy::replaceByDownload(int transferMode) {
+    const PathName& path = ftpState_->path;
+    platform::BesideFile output(path.fullName(), 0666);
+    const int descriptor = output.descriptor() < 0 ? -1 : dup(output.descriptor());
+    std::FILE* received = descriptor < 0 ? nullptr : fdopen(descriptor, "wb");
+    if (received == nullptr) {
         postSystemError();
+        currentExceptionHandler().add(ERROR, 10202) << path;
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
+        return -1;
+    }
+    int ok = transfer(FileRequest::download, transferMode, received) == 0;
+    ok = closeFile(received, ok);
+    if (ok && output.commit() != 0) {
+        postSystemError();
+        currentExceptionHandler().add(ERROR, 10202) << path;
         ok = 0;
     }
-    // A mode that starts the file afresh gets the new file in its place, so
-    // that no reader ever sees a part of it; a link or a device keeps its
-    // identity and is written through.
-    platform::FileInfo info;
-    const bool exists = platform::readFileInfo(target, info, false) == 0;
-    const bool replace = ftpState_->openMode.chars()[0] == 'w' &&
-                         (!exists || info.kind == platform::FileKind::Regular);
-    if (replace) {
-        ok = closeFile(received, ok);
-        if (ok) {
-            platform::changeMode(temporary.fullName(),
-                                 exists ? info.mode : platform::newFileMode());
-            if (platform::replaceWithFinishedFile(temporary.fullName(), target) != 0) {
-                postSystemError();
-                currentExceptionHandler().add(ERROR, 10202) << ftpState_->path;
-                ok = 0;
-            }
-        }
-        if (!ok) {
-            platform::removeFile(temporary.fullName());
-        }
-        return ok ? 0 : -1;
+    return ok ? 0 : -1;
+}
+
+int RemoteFile_proxy::addByDownload(int transferMode) {
+    if (checkTarget() != 0) {
+        return -1;
     }
-    if (ok && std::fseek(received, 0, SEEK_SET) != 0) {
+    // In the temporary directory, among the files removed however the
+    // program ends.
+    platform::PendingFile temporary;
+    const int descriptor =
+        platform::createBeside(platform::systemTemporaryDirectory() + "/download", 0600, temporary);
+    std::FILE* received = descriptor < 0 ? nullptr : fdopen(descriptor, "wb+");
+    if (received == nullptr) {
+        postSystemError();
+        currentExceptionHandler().add(ERROR, 10202) << ftpState_->path;
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
+        return -1;
+    }
+    int ok = transfer(FileRequest::download, transferMode, received) == 0;
+    if (ok && (std::fflush(received) != 0 || std::fseek(received, 0, SEEK_SET) != 0)) {
         postSystemError();
         ok = 0;
     }
@@ -239,27 +248,17 @@ int RemoteFile_proxy::installDownload(const PathName& temporary, std::FILE* rece
         }
     }
     std::fclose(received);
-    platform::removeFile(temporary.fullName());
     return ok ? 0 : -1;
 }
 
 int RemoteFile_proxy::downLoad(const PathName& path, int transferMode, const char* openMode) {
     FtpStateScope scope(*this, path, openMode);
-    if (checkTarget() != 0) {
-        return -1;
+    // A mode that starts the file afresh writes as every output does
+    // (platform/FileReplacement.h); one that keeps what is there gets the
+    // contents added once all have arrived.
+    const char mode = ftpState_->openMode.chars()[0];
+    if (mode == 'w' || (mode == 'a' && platform::filePresence(path.fullName()) == platform::Presence::Missing)) {
+        return replaceByDownload(transferMode);
     }
-    const PathName temporary = temporaryFileName(path.dir(), "ftp");
-    std::FILE* received = std::fopen(temporary.fullName(), "wb+");
-    if (received == nullptr) {
-        postSystemError();
-        currentExceptionHandler().add(ERROR, 10202) << path;
-        platform::removeFile(temporary.fullName());
-        return -1;
-    }
-    if (transfer(FileRequest::download, transferMode, received) != 0) {
-        std::fclose(received);
-        platform::removeFile(temporary.fullName());
-        return -1;
-    }
-    return installDownload(temporary, received);
+    return addByDownload(transferMode);
 }

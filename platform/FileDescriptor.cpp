@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -68,6 +69,65 @@ int closeFile(int descriptor) {
     // A close interrupted by a signal has still released the descriptor on
     // Linux; repeating it could close a descriptor opened meanwhile.
     return ::close(descriptor) == 0 || errno == EINTR ? 0 : -1;
+}
+
+int openRegularFile(const char* path, std::size_t limit) {
+    // Not blocking, so that a FIFO is refused below instead of waiting for
+    // a writer; a regular file reads the same once the flag is cleared.
+    const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0) {
+        return -1;
+    }
+    struct stat status;
+    int cause = 0;
+    if (fstat(descriptor, &status) != 0) {
+        cause = errno;
+    } else if (S_ISDIR(status.st_mode)) {
+        cause = EISDIR;
+    } else if (!S_ISREG(status.st_mode)) {
+        cause = EINVAL;
+    } else if (static_cast<unsigned long long>(status.st_size) > limit) {
+        cause = EFBIG;
+    } else if (fcntl(descriptor, F_SETFL, 0) != 0) {
+        cause = errno;
+    }
+    if (cause != 0) {
+        ::close(descriptor);
+        errno = cause;
+        return -1;
+    }
+    return descriptor;
+}
+
+int readWholeFile(const std::string& path, std::string& bytes, std::size_t limit) {
+    bytes.clear();
+    const int descriptor = openRegularFile(path.c_str(), limit);
+    if (descriptor < 0) {
+        return errno;
+    }
+    // A file that grows meanwhile is still read no further than the limit.
+    int cause = 0;
+    char block[65536];
+    for (;;) {
+        const long n = readFile(descriptor, block, sizeof block);
+        if (n < 0) {
+            cause = errno;
+            break;
+        }
+        if (n == 0) {
+            break;
+        }
+        bytes.append(block, static_cast<std::size_t>(n));
+        if (bytes.size() > limit) {
+            cause = EFBIG;
+            break;
+        }
+    }
+    ::close(descriptor);
+    if (cause != 0) {
+        bytes.clear();
+    }
+    return cause;
 }
 
 } // namespace platform

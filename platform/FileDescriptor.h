@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace platform {
 
@@ -39,5 +40,17 @@ long seekFile(int descriptor, long offset, SeekOrigin origin);
 
 // Closes a descriptor; 0 on success, -1 with the system error set.
 int closeFile(int descriptor);
+
+// Opens a configuration or installation file for reading, which must be a
+// regular file of at most `limit` bytes: a FIFO nobody writes or a device
+// that never ends must not hold the program. The descriptor, or -1 with the
+// cause in errno: the system's error, EISDIR for a directory, EINVAL for
+// anything else but a regular file, EFBIG for one larger than `limit`.
+int openRegularFile(const char* path, std::size_t limit);
+
+// Reads the whole of such a file, as openRegularFile takes it, into
+// `bytes`: 0, or the cause as openRegularFile gives it (EFBIG too for a
+// file that grew past `limit` while it was read).
+int readWholeFile(const std::string& path, std::string& bytes, std::size_t limit);
 
 } // namespace platform

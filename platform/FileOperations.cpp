@@ -46,10 +46,6 @@ int renameWithoutReplacingByHand(const std::string& from, const std::string& to)
     return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : -1;
 }
 
-int replaceWithFinishedFile(const std::string& from, const std::string& to) {
-    return ::rename(from.c_str(), to.c_str());
-}
-
 int changeMode(const std::string& path, unsigned mode) {
     return chmod(path.c_str(), static_cast<mode_t>(mode)) == 0 ? 0 : -1;
 }

@@ -18,11 +18,6 @@ int renameWithoutReplacing(const std::string& from, const std::string& to);
 // can be tested where the file system never needs it.
 int renameWithoutReplacingByHand(const std::string& from, const std::string& to);
 
-// Puts a finished file in place of `to` in one step: readers see the old
-// file or the new one, never a part. Only for outputs written beside their
-// target; every other rename goes through renameWithoutReplacing.
-int replaceWithFinishedFile(const std::string& from, const std::string& to);
-
 // Sets the permission bits of `path`.
 int changeMode(const std::string& path, unsigned mode);
 

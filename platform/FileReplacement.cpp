@@ -1,13 +1,22 @@
 // Links followed by hand, a write-permission check of the running user, a
-// temporary name beside the target with O_EXCL creation, fsync and rename.
+// short temporary name beside the target (reached through the directory's
+// descriptor, so that no name grows past the system's limits), O_EXCL
+// creation, fsync and rename; a copy into the file itself where the rename
+// would not keep it.
 #include "platform/FileReplacement.h"
 
+#include "platform/FileDescriptor.h"
+#include "platform/TemporaryDirectory.h"
+
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -30,19 +39,57 @@ struct RemovedAtExit {
     ~RemovedAtExit() { removePendingFiles(); }
 } removedAtExit;
 
-bool writeAll(int descriptor, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t written = write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
+constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The list of pending files changes with the ending signals held, so that
+// their handler never meets it half changed.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int signal : endingSignals)
+            sigaddset(&held, signal);
+        sigprocmask(SIG_BLOCK, &held, &previous_);
     }
-    return true;
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
+extern "C" void removeAndEnd(int signal) {
+    removePendingFiles();
+    ::signal(signal, SIG_DFL);
+    sigset_t ending;
+    sigemptyset(&ending);
+    sigaddset(&ending, signal);
+    sigprocmask(SIG_UNBLOCK, &ending, nullptr);
+    raise(signal);
+}
+
+// An interrupted run removes its pending files, then ends as the signal
+// says; a signal the program was started to ignore stays ignored. A file
+// size limit makes the write fail (EFBIG) instead of ending the program.
+void handleSignals() {
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    for (int signal : endingSignals) {
+        struct sigaction action {};
+        if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler != SIG_DFL)
+            continue;
+        action.sa_handler = removeAndEnd;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;
+        sigaction(signal, &action, nullptr);
+    }
+    struct sigaction action {};
+    if (sigaction(SIGXFSZ, nullptr, &action) == 0 && action.sa_handler == SIG_DFL)
+        ::signal(SIGXFSZ, SIG_IGN);
 }
 
 int readLink(const std::string& path, std::string& text) {
@@ -60,21 +107,38 @@ int readLink(const std::string& path, std::string& text) {
     }
 }
 
-// The file `path` leads to through its symbolic links, and its status;
-// `exists` is false when the last of them names nothing yet.
-int followLinks(const std::string& path, std::string& file, struct stat& status, bool& exists) {
+// The links under /proc stand for open files (a descriptor's pipe, socket
+// or deleted file) whose text is no path; only the kernel can follow them.
+bool isDescriptorLink(const struct stat& link) {
+    static const dev_t proc = [] {
+        struct stat status;
+        return lstat("/proc/self", &status) == 0 ? status.st_dev : static_cast<dev_t>(-1);
+    }();
+    return link.st_dev == proc;
+}
+
+enum class Found { nothing, file, descriptor };
+
+// What `path` leads to through its symbolic links: the last name and its
+// status; nothing when that names nothing yet; a descriptor's link, to be
+// opened as it is, with the status of what it stands for.
+int followLinks(const std::string& path, std::string& file, struct stat& status, Found& found) {
     file = path;
     for (int links = 0;; ++links) {
         if (lstat(file.c_str(), &status) != 0) {
             if (errno != ENOENT) {
                 return -1;
             }
-            exists = false;
+            found = Found::nothing;
             return 0;
         }
         if (!S_ISLNK(status.st_mode)) {
-            exists = true;
+            found = Found::file;
             return 0;
+        }
+        if (isDescriptorLink(status)) {
+            found = Found::descriptor;
+            return stat(file.c_str(), &status);
         }
         if (links == maximumLinks) {
             errno = ELOOP;
@@ -94,11 +158,70 @@ int followLinks(const std::string& path, std::string& file, struct stat& status,
     }
 }
 
+// A new file in `directory`, under a name of a fixed short length.
+int createIn(int directory, const std::string& shown, unsigned mode, PendingFile& temporary) {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < maximumNameTries; ++attempt) {
+        char name[48];
+        std::snprintf(name, sizeof name, ".zidirid-%ld-%u.tmp", static_cast<long>(getpid()), ++counter);
+        SignalsHeld held;
+        const int descriptor = openat(directory, name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (descriptor >= 0) {
+            if (directory == AT_FDCWD || !shown.empty()) {
+                temporary.take(shown.empty() ? std::string(name) : shown == "/" ? shown + name : shown + "/" + name);
+            } else {
+                temporary.take(name, directory);
+            }
+            return descriptor;
+        }
+        if (errno != EEXIST) {
+            return -1;
+        }
+    }
+    return -1;
+}
+
+void closeIfOpen(int& descriptor) {
+    if (descriptor >= 0) {
+        ::close(descriptor);
+    }
+    descriptor = -1;
+}
+
+// The extended attributes of `from` (an ACL among them) on the open file.
+int copyExtendedAttributes(const std::string& from, int to) {
+    ssize_t length = listxattr(from.c_str(), nullptr, 0);
+    if (length < 0) {
+        return errno == ENOTSUP ? 0 : -1;
+    }
+    std::vector<char> names(static_cast<std::size_t>(length) + 1);
+    length = listxattr(from.c_str(), names.data(), names.size());
+    if (length < 0) {
+        return -1;
+    }
+    std::vector<char> value;
+    for (ssize_t at = 0; at < length; at += static_cast<ssize_t>(std::strlen(names.data() + at)) + 1) {
+        const char* name = names.data() + at;
+        const ssize_t size = getxattr(from.c_str(), name, nullptr, 0);
+        if (size < 0) {
+            return -1;
+        }
+        value.resize(static_cast<std::size_t>(size) + 1);
+        const ssize_t got = getxattr(from.c_str(), name, value.data(), value.size());
+        if (got < 0 || fsetxattr(to, name, value.data(), static_cast<std::size_t>(got), 0) != 0) {
+            return -1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
-void PendingFile::take(const std::string& name) {
+void PendingFile::take(const std::string& name, int directory) {
     remove();
+    SignalsHeld held;
     name_ = name;
+    directory_ = directory;
     next_ = pendingFiles;
     if (next_ != nullptr) {
         next_->previous_ = this;
@@ -119,6 +242,7 @@ void PendingFile::unlinkFromList() {
 }
 
 void PendingFile::forget() {
+    SignalsHeld held;
     if (!name_.empty()) {
         unlinkFromList();
         name_.clear();
@@ -126,8 +250,9 @@ void PendingFile::forget() {
 }
 
 void PendingFile::remove() {
+    SignalsHeld held;
     if (!name_.empty()) {
-        unlink(name_.c_str());
+        unlinkat(directory_, name_.c_str(), 0);
         forget();
     }
 }
@@ -139,112 +264,210 @@ void removePendingFiles() {
 }
 
 int createBeside(const std::string& path, unsigned mode, PendingFile& temporary) {
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < maximumNameTries; ++attempt) {
-        char suffix[48];
-        std::snprintf(suffix, sizeof suffix, ".%ld_%u.tmp", static_cast<long>(getpid()), ++counter);
-        const std::string name = path + suffix;
-        int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (descriptor >= 0) {
-            temporary.take(name);
-            return descriptor;
-        }
-        if (errno != EEXIST) {
+    handleSignals();
+    const std::string::size_type slash = path.find_last_of('/');
+    const std::string directory = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    int at = AT_FDCWD;
+    if (slash != std::string::npos) {
+        at = ::open(slash == 0 ? "/" : directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (at < 0) {
             return -1;
         }
     }
-    return -1;
+    const int descriptor = createIn(at, slash == 0 ? std::string("/") : directory, mode, temporary);
+    if (at != AT_FDCWD) {
+        const int cause = errno;
+        ::close(at);
+        errno = cause;
+    }
+    return descriptor;
 }
 
 int BesideFile::open(const std::string& path, unsigned mode) {
     discard();
+    handleSignals();
     struct stat status;
-    bool exists = false;
-    if (followLinks(path, target_, status, exists) != 0) {
+    Found found = Found::nothing;
+    std::string file;
+    if (followLinks(path, file, status, found) != 0) {
         return -1;
     }
-    replacing_ = exists;
-    if (exists) {
-        if (S_ISDIR(status.st_mode)) {
-            errno = EISDIR;
+    target_ = file;
+    if (found != Found::nothing && S_ISDIR(status.st_mode)) {
+        errno = EISDIR;
+        return -1;
+    }
+    if (found == Found::descriptor || (found == Found::file && !S_ISREG(status.st_mode))) {
+        // Nothing could stand in a device's, a pipe's or a descriptor's
+        // place; a stream's reader gets the bytes as they are written.
+        const int descriptor = ::open(file.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (descriptor < 0) {
             return -1;
         }
         if (!S_ISREG(status.st_mode)) {
-            // Nothing could stand in a device's or a FIFO's place; its
-            // reader gets the bytes as they are written.
-            descriptor_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-            return descriptor_ < 0 ? -1 : 0;
+            descriptor_ = descriptor;
+            return 0;
         }
+        place_ = descriptor;
+        return bufferElsewhere();
+    }
+    replacing_ = found == Found::file;
+    if (replacing_) {
         // The check of an open for writing, made before anything is: as
         // the user the program runs as, so that root may write a file
         // without write permission bits, and a read-only mount refuses.
-        if (faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+        if (faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
             return -1;
         }
         oldMode_ = status.st_mode & 07777;
         oldOwner_ = status.st_uid;
         oldGroup_ = status.st_gid;
     }
+    const std::string::size_type slash = file.find_last_of('/');
+    base_ = slash == std::string::npos ? file : file.substr(slash + 1);
+    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+    directory_ = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (directory_ < 0) {
+        return -1;
+    }
     // A file that replaces another is private until it has the old one's
     // attributes.
-    descriptor_ = createBeside(target_, exists ? 0600 : mode, temporary_);
-    return descriptor_ < 0 ? -1 : 0;
-}
-
-int BesideFile::keepAttributes(int descriptor) const {
-    if (fchown(descriptor, oldOwner_, oldGroup_) != 0) {
-        (void)!fchown(descriptor, static_cast<uid_t>(-1), oldGroup_);
-    }
-    // A set-user or set-group bit only with the owner or group it was for,
-    // as a write into the old file would have cleared it.
-    mode_t mode = oldMode_;
-    struct stat now;
-    if (fstat(descriptor, &now) != 0) {
-        return -1;
-    }
-    if (now.st_uid != oldOwner_) {
-        mode &= ~S_ISUID;
-    }
-    if (now.st_gid != oldGroup_) {
-        mode &= ~S_ISGID;
-    }
-    return fchmod(descriptor, mode);
-}
-
-int BesideFile::commit() {
-    const int descriptor = descriptor_;
-    descriptor_ = -1;
-    if (descriptor < 0) {
-        errno = EBADF;
-        return -1;
-    }
-    if (temporary_.empty()) {
-        return ::close(descriptor) == 0 ? 0 : -1;
-    }
-    int cause = 0;
-    if (replacing_ && keepAttributes(descriptor) != 0) {
-        cause = errno;
-    }
-    if (cause == 0 && fsync(descriptor) != 0) {
-        cause = errno;
-    }
-    if (::close(descriptor) != 0 && cause == 0) {
-        cause = errno;
-    }
-    if (cause == 0 && rename(temporary_.name().c_str(), target_.c_str()) == 0) {
-        temporary_.forget();
+    descriptor_ = createIn(directory_, std::string(), replacing_ ? 0600 : mode, temporary_);
+    if (descriptor_ >= 0) {
         return 0;
     }
-    if (cause == 0) {
-        cause = errno;
+    // A file that may be written where no file may be made beside it.
+    if (replacing_ && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        place_ = openat(directory_, base_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (place_ < 0) {
+            return -1;
+        }
+        return bufferElsewhere();
     }
-    temporary_.remove();
+    const int cause = errno;
+    discard();
     errno = cause;
     return -1;
 }
 
+int BesideFile::bufferElsewhere() {
+    const std::string directory = systemTemporaryDirectory();
+    bufferDirectory_ = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (bufferDirectory_ >= 0) {
+        descriptor_ = createIn(bufferDirectory_, std::string(), 0600, temporary_);
+    }
+    if (descriptor_ < 0) {
+        const int cause = errno;
+        discard();
+        errno = cause;
+        return -1;
+    }
+    return 0;
+}
+
+int BesideFile::keepAttributes(int descriptor) const {
+    struct stat now;
+    if (fstat(descriptor, &now) != 0) {
+        return -1;
+    }
+    if ((now.st_uid != oldOwner_ || now.st_gid != oldGroup_) && fchown(descriptor, oldOwner_, oldGroup_) != 0) {
+        return -1;
+    }
+    if (fchmod(descriptor, oldMode_) != 0) {
+        return -1;
+    }
+    // Last, as an access ACL sets the group bits of the mode.
+    return copyExtendedAttributes(target_, descriptor);
+}
+
+int BesideFile::copyIntoPlace() {
+    const off_t size = lseek(descriptor_, 0, SEEK_END);
+    struct stat old;
+    if (size < 0 || fstat(place_, &old) != 0) {
+        return -1;
+    }
+    // The room is taken before a byte of the old file changes, so that a
+    // full disk or a file size limit refuses the write with the old file
+    // whole.
+    if (S_ISREG(old.st_mode) && size > old.st_size && fallocate(place_, 0, 0, size) != 0 &&
+        errno != EOPNOTSUPP) {
+        return -1;
+    }
+    if (lseek(descriptor_, 0, SEEK_SET) != 0 || lseek(place_, 0, SEEK_SET) != 0) {
+        return -1;
+    }
+    char block[65536];
+    for (;;) {
+        const long n = readFile(descriptor_, block, sizeof block);
+        if (n < 0) {
+            return -1;
+        }
+        if (n == 0) {
+            break;
+        }
+        if (writeFile(place_, block, static_cast<std::size_t>(n)) < 0) {
+            return -1;
+        }
+    }
+    return ftruncate(place_, size);
+}
+
+int BesideFile::commit() {
+    if (descriptor_ < 0) {
+        errno = EBADF;
+        return -1;
+    }
+    if (temporary_.empty()) {
+        const int descriptor = descriptor_;
+        descriptor_ = -1;
+        return ::close(descriptor) == 0 ? 0 : -1;
+    }
+    int cause = 0;
+    if (place_ < 0) {
+        // The rename is taken where it keeps all that the old file was:
+        // its owner, group, mode, ACL and attributes, and where it may
+        // stand in its place (not a mount point, nor another user's file in
+        // a sticky directory); else the file itself is written.
+        const bool kept = !replacing_ || keepAttributes(descriptor_) == 0;
+        if (kept && fsync(descriptor_) != 0) {
+            cause = errno;
+        }
+        if (kept && cause == 0) {
+            if (renameat(directory_, temporary_.name().c_str(), directory_, base_.c_str()) == 0) {
+                temporary_.forget();
+                const int closed = ::close(descriptor_);
+                descriptor_ = -1;
+                discard();
+                return closed == 0 ? 0 : -1;
+            }
+            if (!replacing_ || (errno != EBUSY && errno != EPERM && errno != EACCES && errno != EXDEV)) {
+                cause = errno;
+            }
+        }
+        if (cause == 0) {
+            place_ = openat(directory_, base_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+            if (place_ < 0) {
+                cause = errno;
+            }
+        }
+    }
+    if (cause == 0 && copyIntoPlace() != 0) {
+        cause = errno;
+    }
+    if (cause == 0 && ::close(place_) != 0) {
+        cause = errno;
+    }
+    place_ = -1;
+    discard();
+    if (cause != 0) {
+        errno = cause;
+        return -1;
+    }
+    return 0;
+}
+
 int BesideFile::commit(const std::string& bytes) {
-    if (descriptor_ >= 0 && !writeAll(descriptor_, bytes)) {
+    if (descriptor_ >= 0 && writeFile(descriptor_, bytes.data(), bytes.size()) < 0) {
         const int cause = errno;
         discard();
         errno = cause;
@@ -254,11 +477,12 @@ int BesideFile::commit(const std::string& bytes) {
 }
 
 void BesideFile::discard() {
-    if (descriptor_ >= 0) {
-        ::close(descriptor_);
-    }
-    descriptor_ = -1;
+    closeIfOpen(descriptor_);
     temporary_.remove();
+    closeIfOpen(place_);
+    closeIfOpen(directory_);
+    closeIfOpen(bufferDirectory_);
+    replacing_ = false;
 }
 
 int replaceFileContents(const std::string& path, const std::string& bytes, unsigned mode) {

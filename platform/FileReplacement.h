@@ -2,27 +2,39 @@
 // would treat it, but so that readers see the old file or the new one, never
 // a part, and a failure leaves the old file as it was:
 // - the path is followed through its symbolic links (a chain of them, or one
-//   that names a file not yet there); the links stay links;
+//   that names a file not yet there); the links stay links. A descriptor's
+//   link under /proc (/dev/stdout, /dev/fd/N) is opened as it is, whether
+//   it stands for a pipe, a socket or a deleted file;
 // - a regular file the running user may not write is refused (EACCES, or
-//   EROFS) before anything is written; one that may be written is replaced
-//   by a new file written beside it and renamed over it, with its permission
-//   bits and, where this user may give them, its owner and group. A file
-//   with several hard links is so replaced under the one name written to:
-//   its other names keep the old contents;
+//   EROFS) before anything is written. One that may be written gets the
+//   whole output in a new file beside it, which is renamed over it when
+//   that keeps all the old file was: its owner, group, permission bits,
+//   ACL and extended attributes. A file with several hard links is so
+//   replaced under the one name written to: its other names keep the old
+//   contents;
+// - where the rename cannot keep the file (no file may be made in its
+//   directory, it belongs to another user, it is a mount point, it is
+//   reached through a descriptor's link), the complete output, kept in a
+//   temporary file, is copied into the file itself: room for it is taken
+//   first, so that a full disk or a file size limit still refuses with the
+//   old file whole, but a failure of the copy itself leaves a part;
 // - a new file is made the same way, with the permission bits asked for
 //   narrowed by the process's file-creation mask;
-// - a device, FIFO or socket is opened for writing and written in place,
-//   with no file beside it;
+// - a device, FIFO, pipe or socket is opened for writing and written in
+//   place, with no file beside it;
 // - a directory is refused (EISDIR), a link loop with ELOOP.
 // Every writer of the program's outputs (prints, generated scripts, the
 // registry store, shell links, the user's configuration file, copies put in
-// another file's place) goes through here.
+// another file's place, downloads) goes through here.
 //
-// The temporary files beside their targets are PendingFiles: removed by
-// their owner, and otherwise at the fatal stop and at exit. The program is
-// single-threaded; so are these.
+// The temporary files are PendingFiles: removed by their owner, and
+// otherwise at the fatal stop, at exit and on SIGINT, SIGTERM or SIGHUP,
+// after which the program ends as the signal says. Once an output has been
+// opened, a file size limit fails a write with EFBIG instead of ending the
+// program. The program is single-threaded; so are these.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/types.h>
 
 #include <string>
@@ -39,9 +51,9 @@ public:
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
 
-    // The file made under `name` is this object's now (an earlier one is
-    // removed first).
-    void take(const std::string& name);
+    // The file made under `name` (in the directory open as `directory`) is
+    // this object's now (an earlier one is removed first).
+    void take(const std::string& name, int directory = AT_FDCWD);
     // The file is no longer this object's (it was renamed, or given away).
     void forget();
     // Removes the file and forgets it.
@@ -54,6 +66,7 @@ private:
     void unlinkFromList();
 
     std::string name_;
+    int directory_ = AT_FDCWD;
     PendingFile* previous_ = nullptr;
     PendingFile* next_ = nullptr;
     friend void removePendingFiles();
@@ -92,11 +105,19 @@ public:
     void discard();
 
 private:
-    // The old file's owner, group and permission bits on the new one.
+    // The old file's owner, group, permission bits and extended attributes
+    // on the new one.
     int keepAttributes(int descriptor) const;
+    // The output kept in the temporary directory, for a copy into place_.
+    int bufferElsewhere();
+    int copyIntoPlace();
 
     int descriptor_ = -1;
-    std::string target_;
+    std::string target_;    // the file the links lead to
+    std::string base_;      // its name in directory_
+    int directory_ = -1;    // where the file beside is made
+    int bufferDirectory_ = -1;
+    int place_ = -1;        // the target itself, when written in place
     PendingFile temporary_;
     bool replacing_ = false;
     mode_t oldMode_ = 0;
@@ -108,10 +129,11 @@ private:
 // with the cause in errno.
 int replaceFileContents(const std::string& path, const std::string& bytes, unsigned mode);
 
-// A new file beside `path`, created exclusively with permission bits `mode`
+// A new file in the directory of `path` (under a short name of its own),
+// created exclusively for reading and writing with permission bits `mode`
 // (narrowed by the file-creation mask), whose name goes into `temporary`;
 // a descriptor, or -1 with the cause in errno. For a writer that moves the
-// file elsewhere itself.
+// file elsewhere itself, or keeps it for a while.
 int createBeside(const std::string& path, unsigned mode, PendingFile& temporary);
 
 } // namespace platform

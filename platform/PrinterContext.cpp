@@ -241,9 +241,8 @@ int PrinterContext::startDocument(const std::string& title, const std::string& o
     pages_ = 0;
     output_ = output;
     const std::string spool = printer_.spoolDirectory();
-    // Opening the printer makes its spool directory where it is missing.
-    if (output.empty() && openPrinter(printer_.name) == nullptr)
-        return fail(Failure::Kind::file, errno, spool);
+    if (output.empty() && makeSpoolDirectory(printer_) != 0)
+        return fail(Failure::Kind::spool, errno, spool);
     // An output file is written as every output is (FileReplacement.h);
     // the spool's file is moved into place by delivery itself.
     int descriptor = -1;

@@ -64,9 +64,10 @@ public:
 
     // Why starting or ending a document failed.
     struct Failure {
-        enum class Kind { none, file, queue, library, text } kind = Kind::none;
+        enum class Kind { none, file, spool, queue, library, text } kind = Kind::none;
         // For a file: the errno value and the path that could not be
-        // written, renamed or moved.
+        // written, renamed or moved; for the spool: the errno value and the
+        // directory that could not be made (empty when none is named).
         int error = 0;
         std::string path;
         // For a queue: its name and `lp`'s exit status (127 when `lp`

@@ -17,6 +17,7 @@
 #include "platform/Registry.h"
 
 #include "platform/EnvironmentVariables.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FileReplacement.h"
 
 #include <fcntl.h>
@@ -41,7 +42,7 @@ const char* const rootNames[] = {
 
 // A store file is a handful of settings; anything this large is not one of
 // ours, and reading it whole would only waste memory.
-constexpr off_t maximumFileSize = 16 * 1024 * 1024;
+constexpr std::size_t maximumFileSize = 16 * 1024 * 1024;
 
 std::string overriddenDirectory;
 
@@ -290,39 +291,8 @@ int parse(const std::string& bytes, Hive& hive) {
 }
 
 int readWhole(const std::string& file, std::string& bytes) {
-    // Not blocking, so that a FIFO that nobody writes is refused below
-    // instead of holding the program; a regular file reads the same.
-    int descriptor = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
-        return errno;
-    }
-    struct stat status;
-    int cause = 0;
-    if (fstat(descriptor, &status) != 0) {
-        cause = errno;
-    } else if (!S_ISREG(status.st_mode) || status.st_size > maximumFileSize) {
-        cause = EUCLEAN;
-    } else {
-        bytes.resize(static_cast<std::size_t>(status.st_size));
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = read(descriptor, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n < 0) {
-                cause = errno;
-                break;
-            }
-            if (n == 0) {
-                bytes.resize(done);
-                break;
-            }
-            done += static_cast<std::size_t>(n);
-        }
-    }
-    close(descriptor);
-    return cause;
+    const int cause = readWholeFile(file, bytes, maximumFileSize);
+    return cause == EISDIR || cause == EINVAL || cause == EFBIG ? EUCLEAN : cause;
 }
 
 // A root without a file has only its empty root key.

@@ -2,12 +2,12 @@
 #include "platform/Spooler.h"
 
 #include "platform/EnvironmentVariables.h"
+#include "platform/FileDescriptor.h"
 #include "platform/Registry.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <sys/stat.h>
@@ -111,14 +111,19 @@ bool readEntry(const std::string& line, PrinterEntry& entry) {
            readInteger(fields[4], entry.resolution, 1, 10000) && readDestination(fields[5], entry);
 }
 
+// A printers table is a line per printer; one this large is not one.
+constexpr std::size_t largestPrinterTable = 1024 * 1024;
+
+std::string unreadableTable;
+int unreadableCause = 0;
+
 bool readFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream out;
-    out << in.rdbuf();
-    text = out.str();
-    return true;
+    const int cause = readWholeFile(path, text, largestPrinterTable);
+    if (cause != 0 && cause != ENOENT && unreadableCause == 0) {
+        unreadableTable = path;
+        unreadableCause = cause;
+    }
+    return cause == 0;
 }
 
 std::string absoluteOrHome(const char* variable, const char* underHome) {
@@ -192,7 +197,14 @@ std::vector<PrinterEntry> readPrinterTable(const std::string& text) {
     return table;
 }
 
+int unreadablePrinterTable(std::string& path) {
+    path = unreadableTable;
+    return unreadableCause;
+}
+
 std::vector<PrinterEntry> printerTable() {
+    unreadableCause = 0;
+    unreadableTable.clear();
     std::string text;
     const std::string user = userConfigurationDirectory();
     if ((!user.empty() && readFile(user + "/printers", text)) ||
@@ -258,14 +270,16 @@ std::unique_ptr<OpenPrinter> openPrinter(const std::string& name) {
         errno = ENOENT;
         return nullptr;
     }
-    const std::string spool = entry.spoolDirectory();
+    return std::make_unique<OpenPrinter>(std::move(entry));
+}
+
+int makeSpoolDirectory(const PrinterEntry& printer) {
+    const std::string spool = printer.spoolDirectory();
     if (spool.empty()) {
         errno = ENOENT;
-        return nullptr;
+        return -1;
     }
-    if (makeDirectories(spool) != 0)
-        return nullptr;
-    return std::make_unique<OpenPrinter>(std::move(entry));
+    return makeDirectories(spool);
 }
 
 int settingsSize(const OpenPrinter&) {

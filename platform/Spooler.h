@@ -82,8 +82,13 @@ struct PrinterEntry {
 // program points it at its installation's file before it prints.
 void setInstalledPrinterTable(const std::string& path);
 
-// The printers of the table in effect, in its order.
+// The printers of the table in effect, in its order: the user's table, else
+// the installation's. A table that is there but cannot be read (not a
+// regular file, or far too large for one) counts as none.
 std::vector<PrinterEntry> printerTable();
+// The table the last printerTable could not read and why: the errno value,
+// or 0 when every table there was read.
+int unreadablePrinterTable(std::string& path);
 // Reads a table text; for tests and the loader above.
 std::vector<PrinterEntry> readPrinterTable(const std::string& text);
 // The entry of that name (names compare exactly); false for none.
@@ -114,11 +119,16 @@ private:
     PrinterEntry entry_;
 };
 
-// Opens the printer and makes its spool directory (mode 0700, parents
-// included) when it is missing; null, with the cause in errno, for an
-// unknown printer (ENOENT) or a spool directory that cannot be made.
+// Opens the printer; null, with ENOENT in errno, for an unknown printer.
 // Closing is destroying.
 std::unique_ptr<OpenPrinter> openPrinter(const std::string& name);
+
+// Makes the printer's spool directory (mode 0700, parents included) where
+// it is missing, as a document for the printer itself needs it and one
+// written into a file does not: 0, or -1 with the cause in errno (ENOENT
+// when no directory can be named, neither XDG_STATE_HOME nor HOME being
+// set).
+int makeSpoolDirectory(const PrinterEntry& printer);
 
 // The size of a settings block in bytes, as a driver answers it.
 int settingsSize(const OpenPrinter& printer);

@@ -17,8 +17,10 @@
 #include "graphics/Pen.h"
 #include "graphics/PreviewDevice.h"
 #include "print/PostScriptNumbers.h"
+#include "platform/FileDescriptor.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -118,6 +120,9 @@ struct ArcDegrees {
 };
 
 // The prolog is there but cannot be read.
+// A prolog is some hundred procedures; a file this large is not one.
+constexpr std::size_t largestProlog = 16 * 1024 * 1024;
+
 int postUnreadable(const PathName& path) {
     ExceptionHandler& handler = currentExceptionHandler();
     handler.add(systemErrorMessage());
@@ -342,18 +347,17 @@ int GrPSDevice::copyProlog() {
         currentExceptionHandler().add(FATAL, 10200) << path;
         return -1;
     }
-    std::FILE* file = std::fopen(path.fullName(), "r");
-    if (file == nullptr)
+    // Read whole before a byte of it is written, so that a FIFO, a device
+    // or a file of no prolog's size in its place is refused, and a read that
+    // fails (a directory in the file's place) does not pass for an empty
+    // prolog: the document would stop at its first procedure.
+    std::string prolog;
+    if (const int cause = platform::readWholeFile(path.fullName(), prolog, largestProlog)) {
+        errno = cause;
         return postUnreadable(path);
-    char block[4096];
-    std::size_t n;
-    while ((n = std::fread(block, 1, sizeof block, file)) > 0)
-        std::fwrite(block, 1, n, output);
-    // A read that fails (a directory in the file's place) must not pass for
-    // an empty prolog: the document would stop at its first procedure.
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return failed ? postUnreadable(path) : 0;
+    }
+    std::fwrite(prolog.data(), 1, prolog.size(), output);
+    return 0;
 }
 
 void GrPSDevice::endDocument(PreviewDevice* preview) {

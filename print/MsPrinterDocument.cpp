@@ -7,6 +7,7 @@
 #include "foundation/ExceptionHandler.h"
 #include "foundation/Message.h"
 #include "platform/Spooler.h"
+#include "platform/SystemError.h"
 #include "print/MsTPrintDC.h"
 #include "print/PrintOut.h"
 #include "print/WinPrintDevice.h"
@@ -32,10 +33,6 @@ void lookUpDefaultPrinter(String& id, float& width, float& height) {
         return;
     }
     id = name.c_str();
-    if (platform::openPrinter(name) == nullptr) {
-        id = String();
-        return;
-    }
     std::vector<int> numbers;
     std::vector<platform::PaperSize> sizes;
     const int n = platform::paperNumbers(name, numbers);
@@ -47,6 +44,16 @@ void lookUpDefaultPrinter(String& id, float& width, float& height) {
             height = static_cast<float>(sizes[i].height * inchesPerTenth);
             return;
         }
+    }
+}
+
+// Why no printer was found, where a table could not be read.
+void postUnreadableTable() {
+    std::string table;
+    if (const int cause = platform::unreadablePrinterTable(table)) {
+        platform::setLastSystemError(cause);
+        currentExceptionHandler().add(systemErrorMessage());
+        postMessage(ERROR, 260030) << String(table.c_str());
     }
 }
 
@@ -64,11 +71,13 @@ int openDocument(MsPrinter& printer, const String& title, const PathName* file) 
     if (id.length() == 0)
         lookUpDefaultPrinter(id, width, height);
     if (id.length() == 0) {
+        postUnreadableTable();
         postMessage(ERROR, 260005);
         return -1;
     }
     auto context = std::make_unique<MsTPrintDC>(id);
     if (!context->isOpen()) {
+        postUnreadableTable();
         postMessage(ERROR, 260006) << id << "K5_ps_printer";
         return -1;
     }

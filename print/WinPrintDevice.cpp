@@ -25,11 +25,25 @@ void postFileFailure(const platform::PrinterContext::Failure& failure) {
     handler.add(ERROR, 10202) << String(failure.path.c_str());
 }
 
+// The spool is needed for a document on the printer itself only.
+void postSpoolFailure(const platform::PrinterContext::Failure& failure) {
+    ExceptionHandler& handler = currentExceptionHandler();
+    if (failure.path.empty()) {
+        handler.add(ERROR, 260029);
+        return;
+    }
+    platform::setLastSystemError(failure.error);
+    handler.add(systemErrorMessage());
+    handler.add(ERROR, 260028) << String(failure.path.c_str());
+}
+
 int postFailure(const platform::PrinterContext::Failure& failure) {
     using Kind = platform::PrinterContext::Failure::Kind;
     ExceptionHandler& handler = currentExceptionHandler();
     if (failure.kind == Kind::queue)
         handler.add(ERROR, 260014) << String(failure.queue.c_str()) << failure.exitStatus;
+    else if (failure.kind == Kind::spool)
+        postSpoolFailure(failure);
     else if (failure.kind == Kind::library)
         handler.add(ERROR, 260088) << String(failure.library.c_str()) << String(failure.reason.c_str());
     else if (failure.kind == Kind::text)

@@ -144,9 +144,13 @@ TEST_F(OutputFaults, AFileSizeLimitTooSmallForThePrintKeepsTheOldFiles) {
     EXPECT_GE(loads(), 1u);
 }
 
+// No new file can be made where the directory cannot be written (the old
+// files are written in place: tests/faults/OutputTargetsProgramTest.cpp).
 // Permission bits do not stop a process with the capability to override
 // them, as a test run by root has: the program is started without it.
 TEST_F(OutputFaults, ADirectoryThatCannotBeWrittenFailsBeforeAnythingIsDrawn) {
+    for (const Output& o : outputs)
+        std::filesystem::remove(directory + "/" + o.file);
     ASSERT_EQ(chmod(directory.c_str(), 0555), 0);
     if (geteuid() == 0 && prctl(PR_CAPBSET_READ, CAP_DAC_OVERRIDE) == 1) {
         // Dropping the capability needs another one; try in a child first.
@@ -163,7 +167,7 @@ TEST_F(OutputFaults, ADirectoryThatCannotBeWrittenFailsBeforeAnythingIsDrawn) {
             prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE);
     });
     expectFailedWrites(result, EACCES);
-    expectOldFilesAlone();
+    EXPECT_TRUE(std::filesystem::is_empty(directory)) << "nothing made";
     EXPECT_EQ(loads(), 0u) << "nothing prepared";
 }
 

@@ -1,17 +1,23 @@
 // Every writer of the program against every kind of thing that can stand at
-// its path. The program runs one script per kind, in which each writer (the
-// four one-call prints, the printer document through openFile, print and
-// close, the shell link, the reverse-engineering save, the save of the
-// user's configuration and the registry) writes its own target. For each:
-// the answer, the bytes at the path and at the end of its links, the mode,
-// the owner, what the path still is, and that nothing was left beside it.
+// its path, in every kind of directory, and through a descriptor. The
+// program runs one script per kind, in which each writer (the four one-call
+// prints, the printer document through openFile, print and close, the shell
+// link, the reverse-engineering save, the save of the user's configuration
+// and the registry) writes its own target. For each: the answer, the bytes
+// at the path and at the end of its links, the mode, the owner, the ACL and
+// attributes, what the path still is, and that nothing was left beside it
+// or in the temporary directory.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -69,12 +76,9 @@ struct Writer {
     unsigned newMode;
     // The registry's file is where its store is, not where a script says.
     bool choosesPath = true;
-    // It reads its target before it writes it, and waits for a FIFO's
-    // writer to give it the old contents.
-    bool readsFirst = false;
-    // It refuses a target that is not a regular file as no store of its
-    // own (EUCLEAN).
-    bool regularOnly = false;
+    // The system's error with which it refuses a target that is not a
+    // regular file, for a writer that reads its target first; 0: none.
+    int nonRegular = 0;
     // What the command answers when it wrote its target.
     const char* answer = "";
 };
@@ -96,17 +100,29 @@ const Writer writers[] = {
     {"shelllink", "set l [ShellLink new]; $l path /bin/true; $l createIt $path", Refusal::texted,
      210094, std::string("\x4c\x00\x00\x00", 4), true, plainOld, "", 0644},
     {"reveng", "set d [REDiagram new]; $d addClass Shape; $d save $path", Refusal::answered, 10202,
-     "# Import Tool script generated", true, plainOld, "", 0644, true, false, false, "0"},
+     "# Import Tool script generated", true, plainOld, "", 0644, true, 0, "0"},
     {"k5save", "set ::env(KadmoUserEnv) $path; k5_var set K5_saved 42; k5_var save",
-     Refusal::numbered, 210057, "K5_saved=42;RW", false, "K5_old=kept;RW\n", "K5_old=kept;RW", 0644, true, true},
+     Refusal::numbered, 210057, "K5_saved=42;RW", false, "K5_old=kept;RW\n", "K5_old=kept;RW", 0644, true, EINVAL},
     {"registry", "registry create HKEY_CURRENT_USER New", Refusal::texted, 210074, "key \"New\"", false,
-     registryOld, "key \"Old\"", 0600, false, false, true},
+     registryOld, "key \"Old\"", 0600, false, EUCLEAN},
 };
 
-enum class Stands { nothing, file, link, chain, dangling, loop, fifo, device, directory };
+enum class Stands { nothing, file, link, chain, dangling, loop, fifo, device, directory, stdoutPipe, descriptorPipe };
 
 // Who runs the program: whoever runs the test, the files' owner, or root.
 enum class As { tester, owner, root };
+
+// What the directory of the target is, or what holds the file.
+enum class Place {
+    plain,
+    readOnly,  // 0555: no file can be made beside the target
+    sticky,    // 1777 of root's, the target another user's 0666 file
+    mounted,   // the target a file bind-mounted over another
+    longName,   // the target's name 250 bytes long
+    attributed, // the target has an ACL and a user attribute
+    unreadable  // the target may be written, not read: a writer that reads
+                // it first refuses before it writes
+};
 
 struct Kind {
     const char* name;
@@ -114,7 +130,12 @@ struct Kind {
     unsigned mode; // of the file that stands there, or at the end of the links
     As as;
     int error; // 0: written
+    Place place = Place::plain;
 };
+
+// The owner of the file in a sticky directory, neither the runner nor root.
+constexpr uid_t otherUser = 4242;
+constexpr gid_t otherGroup = 4242;
 
 const Kind kinds[] = {
     {"none yet", Stands::nothing, 0, As::tester, 0},
@@ -129,6 +150,95 @@ const Kind kinds[] = {
     {"a FIFO with a reader", Stands::fifo, 0, As::tester, 0},
     {"/dev/null", Stands::device, 0, As::tester, 0},
     {"a directory", Stands::directory, 0, As::tester, EISDIR},
+    {"a file in a non-writable directory", Stands::file, 0644, As::owner, 0, Place::readOnly},
+    {"another user's file in a sticky directory", Stands::file, 0666, As::owner, 0, Place::sticky},
+    {"a bind-mounted file", Stands::file, 0644, As::root, 0, Place::mounted},
+    {"a file of a 250-byte name", Stands::file, 0644, As::tester, 0, Place::longName},
+    {"a file with an ACL and an attribute", Stands::file, 0660, As::tester, 0, Place::attributed},
+    {"a write-only file, as its owner", Stands::file, 0200, As::owner, 0, Place::unreadable},
+    {"/dev/stdout as a pipe", Stands::stdoutPipe, 0, As::tester, 0},
+    {"/dev/fd/N of a pipe", Stands::descriptorPipe, 0, As::tester, 0},
+};
+
+// The descriptor a /dev/fd/N case writes to.
+constexpr int pipeDescriptor = 7;
+
+// An access ACL of user:rw-, user 4243:rw-, group:r--, mask:rw-, other:---
+// in the kernel's form (system.posix_acl_access).
+std::string sharedAcl() {
+    const struct {
+        std::uint16_t tag, permissions;
+        std::uint32_t id;
+    } entries[] = {{0x01, 6, 0xffffffff}, {0x02, 6, 4243}, {0x04, 4, 0xffffffff}, {0x10, 6, 0xffffffff},
+                   {0x20, 0, 0xffffffff}};
+    std::string bytes("\x02\x00\x00\x00", 4);
+    for (const auto& entry : entries) {
+        bytes.append(reinterpret_cast<const char*>(&entry.tag), 2);
+        bytes.append(reinterpret_cast<const char*>(&entry.permissions), 2);
+        bytes.append(reinterpret_cast<const char*>(&entry.id), 4);
+    }
+    return bytes;
+}
+
+std::string attributeOf(const std::string& path, const char* name) {
+    char value[256];
+    const ssize_t n = getxattr(path.c_str(), name, value, sizeof value);
+    return n < 0 ? std::string("(none)") : std::string(value, static_cast<std::size_t>(n));
+}
+
+// The test process's own mounts, so that a bind mount made for a case is
+// seen by the program it starts and by nobody else.
+bool privateMounts() {
+    static const bool made = geteuid() == 0 && unshare(CLONE_NEWNS) == 0 &&
+                             mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return made;
+}
+
+// A thread of the test must be past its start before the program is forked:
+// a child forked while it starts could inherit a lock that nobody releases.
+void waitUntilStarted(const std::atomic<bool>& started) {
+    while (!started)
+        std::this_thread::yield();
+}
+
+// The read end of a pipe drained while the program writes into the other.
+class PipePeer {
+public:
+    PipePeer() {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0)
+            return;
+        in_ = ends[0];
+        out_ = ends[1];
+        thread_ = std::thread([this] {
+            char block[4096];
+            ssize_t n;
+            started_ = true;
+            while ((n = read(in_, block, sizeof block)) > 0)
+                received_.append(block, static_cast<std::size_t>(n));
+        });
+        waitUntilStarted(started_);
+    }
+    int writeEnd() const { return out_; }
+    std::string finish() {
+        if (out_ >= 0)
+            close(out_);
+        out_ = -1;
+        if (thread_.joinable())
+            thread_.join();
+        if (in_ >= 0)
+            close(in_);
+        in_ = -1;
+        return received_;
+    }
+    ~PipePeer() { finish(); }
+
+private:
+    int in_ = -1;
+    int out_ = -1;
+    std::string received_;
+    std::atomic<bool> started_{false};
+    std::thread thread_;
 };
 
 // Where one writer writes in one case: its directory, and the path its
@@ -139,19 +249,12 @@ struct Site {
     std::string path;   // what the script writes
 };
 
-// A FIFO's other end in the test: it reads what the program writes, after
-// feeding the old contents to a writer that reads its target first.
+// A FIFO's other end in the test: it reads what the program writes.
 class FifoPeer {
 public:
-    FifoPeer(const std::string& fifo, const std::string* feed) : fifo_(fifo) {
-        thread_ = std::thread([this, feed] {
-            if (feed != nullptr) {
-                const int out = open(fifo_.c_str(), O_WRONLY);
-                if (out >= 0) {
-                    (void)!write(out, feed->data(), feed->size());
-                    close(out);
-                }
-            }
+    explicit FifoPeer(const std::string& fifo) : fifo_(fifo) {
+        thread_ = std::thread([this] {
+            started_ = true;
             const int in = open(fifo_.c_str(), O_RDONLY);
             if (in >= 0) {
                 char block[4096];
@@ -162,6 +265,7 @@ public:
             }
             done_ = true;
         });
+        waitUntilStarted(started_);
     }
     // Ends the thread where it still waits for the program to open its end.
     std::string finish() {
@@ -180,6 +284,7 @@ public:
 private:
     std::string fifo_;
     std::string received_;
+    std::atomic<bool> started_{false};
     std::atomic<bool> done_{false};
     std::thread thread_;
 };
@@ -190,8 +295,8 @@ std::string printScript(const std::vector<std::pair<const Writer*, Site>>& sites
 proc report {name path body} {
     set code [catch {uplevel #0 [list set path $path]; uplevel #0 $body} message]
     set numbers [expr {$code ? [errorNumbers] : {}}]
-    puts "=$name $code {$numbers} {[expr {$code ? {} : $message}]}"
-    puts "text: [join [split $message \n] |]"
+    puts stderr "=$name $code {$numbers} {[expr {$code ? {} : $message}]}"
+    puts stderr "text: [join [split $message \n] |]"
 }
 )";
     for (const auto& [writer, site] : sites)
@@ -224,19 +329,15 @@ std::set<std::string> namesUnder(const std::string& directory) {
 
 class OutputTargets : public ::testing::TestWithParam<Kind> {
 protected:
-    void SetUp() override {
-        peer = std::make_unique<OrbPeer>(fixtureRepository::scenario());
-        // A FIFO peer's feed may meet a writer that has closed its end.
-        signal(SIGPIPE, SIG_IGN);
-    }
-    void TearDown() override { signal(SIGPIPE, SIG_DFL); }
+    void SetUp() override { peer = std::make_unique<OrbPeer>(fixtureRepository::scenario()); }
 
-    Site siteOf(const Writer& writer) const {
+    Site siteOf(const Kind& kind, const Writer& writer) const {
         Site site;
         site.directory = writer.choosesPath ? tree.makeDirectory(writer.name)
                                             : tree / "xdg/zidirid/registry";
         std::filesystem::create_directories(site.directory);
-        site.target = site.directory + (writer.choosesPath ? "/out" : "/HKEY_CURRENT_USER");
+        const std::string base = kind.place == Place::longName ? std::string(250, 'n') : std::string("out");
+        site.target = site.directory + (writer.choosesPath ? "/" + base : std::string("/HKEY_CURRENT_USER"));
         site.path = site.target;
         return site;
     }
@@ -250,6 +351,17 @@ protected:
             break;
         case Stands::file:
             writeFile(target, writer.old, kind.mode);
+            if (kind.place == Place::mounted) {
+                writeFile(site.directory + "/source", writer.old, kind.mode);
+                ASSERT_EQ(mount((site.directory + "/source").c_str(), target.c_str(), nullptr, MS_BIND, nullptr), 0)
+                    << std::strerror(errno);
+            }
+            if (kind.place == Place::attributed) {
+                const std::string acl = sharedAcl();
+                ASSERT_EQ(setxattr(target.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0), 0)
+                    << std::strerror(errno);
+                ASSERT_EQ(setxattr(target.c_str(), "user.note", "kept", 4, 0), 0) << std::strerror(errno);
+            }
             break;
         case Stands::link:
         case Stands::chain:
@@ -282,8 +394,44 @@ protected:
         case Stands::directory:
             ASSERT_EQ(mkdir(target.c_str(), 0755), 0);
             break;
+        case Stands::stdoutPipe:
+        case Stands::descriptorPipe: {
+            const std::string descriptor =
+                kind.stands == Stands::stdoutPipe ? "/dev/stdout" : "/dev/fd/" + std::to_string(pipeDescriptor);
+            if (writer.choosesPath)
+                site.path = descriptor;
+            else
+                ASSERT_EQ(symlink(descriptor.c_str(), target.c_str()), 0);
+            break;
+        }
         }
     }
+
+    // What the directory becomes once the tree is the runner's.
+    static void arrange(const Kind& kind, const Site& site) {
+        if (kind.place == Place::readOnly) {
+            ASSERT_EQ(chmod(site.directory.c_str(), 0555), 0);
+        }
+        if (kind.place == Place::sticky) {
+            ASSERT_EQ(chown(site.directory.c_str(), 0, 0), 0);
+            ASSERT_EQ(chmod(site.directory.c_str(), 01777), 0);
+            ASSERT_EQ(chown(site.target.c_str(), otherUser, otherGroup), 0);
+        }
+    }
+
+    static void restore(const Kind& kind, const Site& site) {
+        if (kind.place == Place::readOnly || kind.place == Place::sticky)
+            chmod(site.directory.c_str(), 0755);
+    }
+
+    // A bind mount made for the case goes with it.
+    struct Unmounted {
+        std::vector<std::string> targets;
+        ~Unmounted() {
+            for (const auto& target : targets)
+                umount2(target.c_str(), MNT_DETACH);
+        }
+    };
 
     static void writeFile(const std::string& path, const std::string& bytes, unsigned mode) {
         {
@@ -302,23 +450,24 @@ protected:
             ASSERT_EQ(lchown((top + "/" + name).c_str(), user, group), 0) << name;
     }
 
-    ProgramResult run(const Kind& kind, const std::string& script) {
-        tree.write("user.txt", "K5_levelpath=;\n");
-        const std::string file = tree.write("script.tcl", script);
-        // The test runs as root, who may write any file; the case is made
-        // for an ordinary user, and the program runs as one. A test run by
-        // an ordinary user runs it as itself.
-        const bool switchUser = kind.as == As::owner && geteuid() == 0;
-        if (switchUser)
-            giveToUser(tree.path());
+    // The test runs as root, who may write any file; the case is made for
+    // an ordinary user, and the program runs as one. A test run by an
+    // ordinary user runs it as itself.
+    static bool switchesUser(const Kind& kind) { return kind.as == As::owner && geteuid() == 0; }
+
+    ProgramResult run(const Kind& kind, const std::string& file, int pipeEnd) {
+        const bool switchUser = switchesUser(kind);
         return ProgramRun({file})
             .environment("K5_brokerport", std::to_string(peer->udpPort()))
             .environment("KadmoUserEnv", tree / "user.txt")
             .environment("K5_HOME", ZIDIRID_SOURCE_DIR)
             .environment("XDG_CONFIG_HOME", tree / "xdg")
             .environment("HOME", tree.path())
-            .beforeStart([switchUser] {
+            .environment("TMPDIR", tree / "tmp")
+            .beforeStart([switchUser, pipeEnd] {
                 umask(022);
+                if (pipeEnd >= 0 && dup2(pipeEnd, pipeDescriptor) != pipeDescriptor)
+                    _exit(125);
                 if (switchUser && (setgroups(0, nullptr) != 0 || setresgid(group, group, group) != 0 ||
                                    setresuid(user, user, user) != 0))
                     _exit(126);
@@ -334,13 +483,22 @@ TEST_P(OutputTargets, EveryWriterTreatsWhatStandsAtItsPathAsAnOpenForWritingWoul
     const Kind& kind = GetParam();
     if (kind.as == As::root && geteuid() != 0)
         GTEST_SKIP() << "what root may write";
+    if (kind.place == Place::sticky && geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    if (kind.place == Place::mounted && !privateMounts())
+        GTEST_SKIP() << "no mounts can be made here";
+    if (kind.place == Place::unreadable && geteuid() != 0)
+        GTEST_SKIP() << "the test could not read the file back";
     std::vector<std::pair<const Writer*, Site>> sites;
     std::vector<std::unique_ptr<FifoPeer>> fifos;
+    Unmounted mounts;
     for (const Writer& writer : writers) {
-        Site site = siteOf(writer);
+        Site site = siteOf(kind, writer);
         make(kind, writer, site);
+        if (kind.place == Place::mounted)
+            mounts.targets.push_back(site.target);
         if (kind.stands == Stands::fifo)
-            fifos.push_back(std::make_unique<FifoPeer>(site.target, writer.readsFirst ? &writer.old : nullptr));
+            fifos.push_back(std::make_unique<FifoPeer>(site.target));
         sites.emplace_back(&writer, site);
     }
     const std::set<std::string> before = [&] {
@@ -350,20 +508,46 @@ TEST_P(OutputTargets, EveryWriterTreatsWhatStandsAtItsPathAsAnOpenForWritingWoul
                 all.insert(site.directory + "/" + name);
         return all;
     }();
-    const ProgramResult result = run(kind, printScript(sites));
+    tree.write("user.txt", "K5_levelpath=;\n");
+    std::filesystem::create_directory(tree / "tmp");
+    const std::string script = tree.write("script.tcl", printScript(sites));
+    if (switchesUser(kind))
+        giveToUser(tree.path());
+    for (const auto& [writer, site] : sites)
+        arrange(kind, site);
+    std::optional<PipePeer> pipePeer;
+    if (kind.stands == Stands::descriptorPipe)
+        pipePeer.emplace();
+    const ProgramResult result = run(kind, script, pipePeer ? pipePeer->writeEnd() : -1);
     std::vector<std::string> received;
     for (auto& fifo : fifos)
         received.push_back(fifo->finish());
+    const std::string piped = kind.stands == Stands::descriptorPipe ? pipePeer->finish()
+                              : kind.stands == Stands::stdoutPipe  ? result.out
+                                                                   : std::string();
+    for (const auto& [writer, site] : sites)
+        restore(kind, site);
     ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_EQ(namesUnder(tree / "tmp"), std::set<std::string>{}) << "nothing left in the temporary directory";
 
-    const std::vector<std::string> lines = result.outLines();
+    std::vector<std::string> lines;
+    {
+        std::istringstream err(result.err);
+        for (std::string line; std::getline(err, line);)
+            lines.push_back(line);
+    }
+    const bool throughDescriptor = kind.stands == Stands::stdoutPipe || kind.stands == Stands::descriptorPipe;
     for (std::size_t i = 0; i < sites.size(); ++i) {
         const Writer& writer = *sites[i].first;
         const Site& site = sites[i].second;
         SCOPED_TRACE(writer.name);
-        const bool nonRegular =
-            kind.stands == Stands::fifo || kind.stands == Stands::device || kind.stands == Stands::directory;
-        const int error = writer.regularOnly && nonRegular ? EUCLEAN : kind.error;
+        const bool nonRegular = kind.stands == Stands::fifo || kind.stands == Stands::device ||
+                                kind.stands == Stands::directory || throughDescriptor;
+        int error = kind.error;
+        if (kind.place == Place::unreadable && writer.nonRegular != 0)
+            error = EACCES;
+        if (nonRegular && writer.nonRegular != 0)
+            error = kind.stands == Stands::directory && writer.nonRegular != EUCLEAN ? EISDIR : writer.nonRegular;
 
         // The answer.
         const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
@@ -390,10 +574,21 @@ TEST_P(OutputTargets, EveryWriterTreatsWhatStandsAtItsPathAsAnOpenForWritingWoul
             EXPECT_NE(told.find(site.path), std::string::npos) << told;
         }
 
+        if (throughDescriptor) {
+            if (error == 0) {
+                EXPECT_NE(piped.find(writer.mark), std::string::npos) << "the bytes through the descriptor";
+            }
+            EXPECT_EQ(namesUnder(site.directory).size(), writer.choosesPath ? 0u : 1u) << "nothing beside";
+            continue;
+        }
+
         // What the path still is.
         struct stat at;
         ASSERT_EQ(lstat(site.path.c_str(), &at), 0);
         switch (kind.stands) {
+        case Stands::stdoutPipe:
+        case Stands::descriptorPipe:
+            break;
         case Stands::nothing:
         case Stands::file:
             EXPECT_TRUE(S_ISREG(at.st_mode));
@@ -446,8 +641,13 @@ TEST_P(OutputTargets, EveryWriterTreatsWhatStandsAtItsPathAsAnOpenForWritingWoul
             const bool isNew = kind.stands == Stands::nothing || kind.stands == Stands::dangling;
             EXPECT_EQ(held.st_mode & 07777, isNew ? writer.newMode : kind.mode);
             if (!isNew) {
-                EXPECT_EQ(held.st_uid, caseOwner()) << "the owner kept";
-                EXPECT_EQ(held.st_gid, caseGroup()) << "the group kept";
+                const bool other = kind.place == Place::sticky;
+                EXPECT_EQ(held.st_uid, other ? otherUser : caseOwner()) << "the owner kept";
+                EXPECT_EQ(held.st_gid, other ? otherGroup : caseGroup()) << "the group kept";
+            }
+            if (kind.place == Place::attributed) {
+                EXPECT_EQ(attributeOf(holder, "system.posix_acl_access"), sharedAcl()) << "the ACL kept";
+                EXPECT_EQ(attributeOf(holder, "user.note"), "kept");
             }
         }
 
@@ -458,6 +658,9 @@ TEST_P(OutputTargets, EveryWriterTreatsWhatStandsAtItsPathAsAnOpenForWritingWoul
                 expectedNames.insert(name.substr(site.directory.size() + 1));
         if (written && (kind.stands == Stands::nothing || kind.stands == Stands::dangling))
             expectedNames.insert(std::filesystem::relative(holder, site.directory).string());
+        if (kind.place == Place::mounted) {
+            EXPECT_EQ(readWholeFile(site.directory + "/source"), bytes) << "written into the mounted file";
+        }
         EXPECT_EQ(namesUnder(site.directory), expectedNames) << "no temporary file";
     }
 }
@@ -472,8 +675,8 @@ TEST(OutputLeftOpen, TheProgramsExitLeavesTheOldFileAndNothingBesideIt) {
     tree.write("user.txt", "K5_levelpath=;\n");
     const std::string script = tree.write(
         "script.tcl", std::string(ordersPrintOutScript) + "$printer openFile Orders {" + target +
-                          "}\n$printer print $po\nputs [llength [glob -directory {" + directory +
-                          "} *]]\nexit 3\n");
+                          "}\n$printer print $po\nputs [llength [glob -types f -directory {" + directory +
+                          "} * .*]]\nexit 3\n");
     const ProgramResult result = ProgramRun({script})
                                      .environment("K5_brokerport", std::to_string(peer.udpPort()))
                                      .environment("KadmoUserEnv", tree / "user.txt")
@@ -486,11 +689,124 @@ TEST(OutputLeftOpen, TheProgramsExitLeavesTheOldFileAndNothingBesideIt) {
     EXPECT_EQ(readWholeFile(target), plainOld);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, OutputTargets, ::testing::ValuesIn(kinds), [](const auto& info) {
+std::string testName(const char* text) {
     std::string name;
-    for (const char* c = info.param.name; *c; ++c)
+    for (const char* c = text; *c; ++c)
         name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
     return name;
-});
+}
+
+// A print that ends before its output is complete: a signal that stops the
+// program, or a write past the file size limit. The old file stays as it
+// was and nothing is left beside it or in the temporary directory; the
+// signal ends the program as it would have without the program's clean-up,
+// and the limit fails the print with its error.
+struct Interruption {
+    const char* name;
+    int signal; // sent by the script while its document is open; 0: none
+    rlim_t sizeLimit;
+};
+
+const Interruption interruptions[] = {
+    {"SIGINT", SIGINT, RLIM_INFINITY},
+    {"SIGTERM", SIGTERM, RLIM_INFINITY},
+    {"SIGHUP", SIGHUP, RLIM_INFINITY},
+    {"a file size limit", 0, 16384},
+};
+
+class InterruptedPrint : public ::testing::TestWithParam<Interruption> {};
+
+TEST_P(InterruptedPrint, LeavesTheOldFileAndNothingBesideIt) {
+    const Interruption& interruption = GetParam();
+    OrbPeer peer(fixtureRepository::scenario());
+    TestTree tree;
+    const std::string directory = tree.makeDirectory("prints");
+    const std::string temporary = tree.makeDirectory("tmp");
+    const std::string target = tree.write("prints/orders.ps", plainOld);
+    tree.write("user.txt", "K5_levelpath=;\n");
+    std::string body;
+    if (interruption.signal != 0)
+        body = "$printer openFile Orders {" + target + "}\n$printer print $po\nexec kill -s " +
+               std::string(interruption.name).substr(3) + " [pid]\nputs stderr {=not ended}\n";
+    else
+        body = "set code [catch {$printer printEncapsulated $po Orders {" + target +
+               "} NONE}]\nputs stderr \"=$code [errorNumbers]\"\n";
+    const std::string script =
+        tree.write("script.tcl", std::string(ordersPrintOutScript) + errorNumbersScript + body);
+    const rlim_t limit = interruption.sizeLimit;
+    const ProgramResult result = ProgramRun({script})
+                                     .environment("K5_brokerport", std::to_string(peer.udpPort()))
+                                     .environment("KadmoUserEnv", tree / "user.txt")
+                                     .environment("K5_HOME", ZIDIRID_SOURCE_DIR)
+                                     .environment("HOME", tree.path())
+                                     .environment("TMPDIR", temporary)
+                                     .beforeStart([limit] {
+                                         // As from a terminal, whatever started the test.
+                                         for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ})
+                                             ::signal(signal, SIG_DFL);
+                                         const struct rlimit size = {limit, limit};
+                                         setrlimit(RLIMIT_FSIZE, &size);
+                                     })
+                                     .run();
+    if (interruption.signal != 0) {
+        EXPECT_EQ(result.signal, interruption.signal) << result.status << result.out << result.err;
+    } else {
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        EXPECT_NE(result.err.find("=1 " + std::to_string(EFBIG) + " 10202"), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(namesUnder(directory), std::set<std::string>{"orders.ps"});
+    EXPECT_EQ(namesUnder(temporary), std::set<std::string>{});
+    EXPECT_EQ(readWholeFile(target), plainOld);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, InterruptedPrint, ::testing::ValuesIn(interruptions),
+                         [](const auto& info) { return testName(info.param.name); });
+
+// Services, cron jobs and containers run with a home that does not exist;
+// a printer document into a file needs none.
+TEST(OutputWithoutHome, APrinterDocumentIntoAFileNeedsNoSpoolDirectory) {
+    OrbPeer peer(fixtureRepository::scenario());
+    TestTree tree;
+    const std::string directory = tree.makeDirectory("prints");
+    tree.write("user.txt", "K5_levelpath=;\n");
+    const std::string script = tree.write(
+        "script.tcl", std::string(ordersPrintOutScript) + errorNumbersScript +
+                          "proc report {body} {set code [catch {uplevel #0 $body}]\n"
+                          "    puts stderr \"=$code [expr {$code ? [errorNumbers] : {}}]\"}\n"
+                          "report {$printer printEncapsulated $po Orders {" + directory + "/one.ps} NONE}\n"
+                          "report {$printer openFile Orders {" + directory +
+                          "/two.ps}; $printer print $po; $printer close}\n");
+    const bool switchUser = geteuid() == 0;
+    if (switchUser) {
+        ASSERT_EQ(lchown(tree.path().c_str(), user, group), 0);
+        for (const auto& name : namesUnder(tree.path()))
+            ASSERT_EQ(lchown((tree / name).c_str(), user, group), 0) << name;
+    }
+    const ProgramResult result = ProgramRun({script})
+                                     .environment("K5_brokerport", std::to_string(peer.udpPort()))
+                                     .environment("KadmoUserEnv", tree / "user.txt")
+                                     .environment("K5_HOME", ZIDIRID_SOURCE_DIR)
+                                     .environment("HOME", "/nonexistent")
+                                     .beforeStart([switchUser] {
+                                         unsetenv("XDG_STATE_HOME");
+                                         unsetenv("XDG_CONFIG_HOME");
+                                         if (switchUser && (setgroups(0, nullptr) != 0 ||
+                                                            setresgid(group, group, group) != 0 ||
+                                                            setresuid(user, user, user) != 0))
+                                             _exit(126);
+                                     })
+                                     .run();
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    std::istringstream err(result.err);
+    int written = 0;
+    for (std::string line; std::getline(err, line);)
+        written += line.rfind("=0", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(written, 2) << result.err;
+    for (const char* name : {"one.ps", "two.ps"})
+        EXPECT_EQ(readWholeFile(directory + "/" + name).rfind("%!PS-Adobe-3.0", 0), 0u) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OutputTargets, ::testing::ValuesIn(kinds),
+                         [](const auto& info) { return testName(info.param.name); });
 
 } // namespace

@@ -3,7 +3,14 @@
 // download does to its local target when it succeeds and when it fails.
 #include "tests/orb/TransportTestSupport.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 #include "orb/RemoteFile.h"
 #include "orb/RemoteFile_tcl.h"
@@ -105,6 +112,86 @@ TEST_F(RemoteFileTest, ADownloadReplacesItsTargetOnceEverythingHasArrived) {
     const auto data = peer->awaitEvent("file_data");
     EXPECT_EQ(data.text("chunks"), "512/0,512/0,176/1");
     EXPECT_EQ(data.text("acks"), "0,0,1");
+}
+
+// The other end of a FIFO: every session a writer opens, as received.
+class FifoReader {
+public:
+    explicit FifoReader(std::string fifo) : fifo_(std::move(fifo)) {
+        thread_ = std::thread([this] {
+            while (!done_) {
+                const int in = ::open(fifo_.c_str(), O_RDONLY);
+                if (in < 0)
+                    break;
+                std::string session;
+                char block[4096];
+                ssize_t n;
+                while ((n = ::read(in, block, sizeof block)) > 0)
+                    session.append(block, static_cast<std::size_t>(n));
+                ::close(in);
+                if (!done_ || !session.empty())
+                    sessions_.push_back(session);
+            }
+            exited_ = true;
+        });
+    }
+    // Ends the reader where it waits for another writer.
+    std::vector<std::string> finish() {
+        done_ = true;
+        while (!exited_) {
+            const int out = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK);
+            if (out >= 0)
+                ::close(out);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        thread_.join();
+        return sessions_;
+    }
+
+private:
+    std::string fifo_;
+    std::vector<std::string> sessions_;
+    std::atomic<bool> done_{false};
+    std::atomic<bool> exited_{false};
+    std::thread thread_;
+};
+
+// What stands at the target stays what it is: another user's file keeps its
+// owner and group; a FIFO's reader gets the contents in one session, with
+// no open made only to try the target; a device is written as it is.
+TEST_F(RemoteFileTest, ADownloadKeepsWhatStandsAtItsTarget) {
+    const std::string content = bytesOf(1200);
+    if (geteuid() == 0) {
+        serving(content);
+        const std::string target = tree.write("theirs", "old contents");
+        ASSERT_EQ(::chown(target.c_str(), 65534, 1000), 0);
+        RemoteFile file(fileId());
+        EXPECT_EQ(file->downLoad(PathName(target.c_str()), RemoteFile::binary, "w"), 0) << textOf(0);
+        struct stat st;
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 1000u);
+        EXPECT_EQ(readWholeFile(target), content);
+        ::unlink(target.c_str());
+    }
+    {
+        fresh();
+        serving(content);
+        const std::string fifo = tree / "fifo";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        FifoReader reader(fifo);
+        RemoteFile file(fileId());
+        EXPECT_EQ(file->downLoad(PathName(fifo.c_str()), RemoteFile::binary, "w"), 0) << textOf(0);
+        EXPECT_EQ(reader.finish(), std::vector<std::string>{content});
+        ::unlink(fifo.c_str());
+    }
+    {
+        fresh();
+        serving(content);
+        RemoteFile file(fileId());
+        EXPECT_EQ(file->downLoad(PathName("/dev/null"), RemoteFile::binary, "w"), 0) << textOf(0);
+    }
+    EXPECT_EQ(tree.names(), std::vector<std::string>{}) << "no temporary file is left";
 }
 
 TEST_F(RemoteFileTest, OpenModesThatKeepTheTargetGetTheContentsCopiedOnto) {

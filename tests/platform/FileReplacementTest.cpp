@@ -1,11 +1,13 @@
 // What the table over every writer (tests/faults) does not reach: a file
-// with several names, the special permission bits of a replaced file, and
-// the files of outputs that are still open when the program exits.
+// with several names, the special permission bits of a replaced file, a
+// deleted file behind a descriptor, and the files of outputs that are still
+// open when the program exits.
 #include "platform/FileReplacement.h"
 #include "tests/support/TestTree.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +46,22 @@ TEST(FileReplacement, TheSpecialPermissionBitsStayWithTheOwnerAndGroup) {
     EXPECT_EQ(status.st_mode & 07777, 06755u);
     EXPECT_EQ(status.st_uid, 65534u);
     EXPECT_EQ(status.st_gid, 65534u);
+}
+
+// A descriptor's link names no file to be replaced: its file, deleted since
+// it was opened, gets the bytes, and no file is made after the link's text.
+TEST(FileReplacement, ADeletedFileBehindADescriptorIsWrittenAsItIs) {
+    TestTree tree;
+    const std::string file = tree.write("log.txt", "old contents");
+    const int descriptor = ::open(file.c_str(), O_RDWR);
+    ASSERT_GE(descriptor, 0);
+    ASSERT_EQ(unlink(file.c_str()), 0);
+    EXPECT_EQ(replaceFileContents("/dev/fd/" + std::to_string(descriptor), "new", 0666), 0);
+    char back[16] = {};
+    EXPECT_EQ(pread(descriptor, back, sizeof back, 0), 3);
+    EXPECT_STREQ(back, "new");
+    close(descriptor);
+    EXPECT_EQ(tree.names(), std::vector<std::string>{});
 }
 
 TEST(FileReplacementDeathTest, ExitRemovesTheFilesOfOutputsNeverEnded) {

@@ -1,6 +1,6 @@
 // The spooler's printer table: what a line holds and which lines are left
 // out, the user's table before the installation's, the default printer, the
-// paper lists, opening a printer (its spool directory made) and the merge
+// paper lists, opening a printer, making its spool directory and the merge
 // of document settings.
 #include "platform/Spooler.h"
 
@@ -121,7 +121,9 @@ TEST_F(SpoolerTest, PaperListsComeInTheTablesOrder) {
     }
 }
 
-TEST_F(SpoolerTest, OpeningAPrinterMakesItsSpoolDirectoryPrivate) {
+// Only a document for the printer itself needs the spool; opening the
+// printer makes nothing.
+TEST_F(SpoolerTest, TheSpoolDirectoryIsMadePrivateWhenAsked) {
     const std::string own = fixture.tree / "jobs/own";
     fixture.writeTable("Office | 9 2100 2970 | 9 | 5 | 600 | spool\n"
                        "Own | 9 2100 2970 | 9 | 5 | 600 | spool " + own + "\n"
@@ -134,14 +136,26 @@ TEST_F(SpoolerTest, OpeningAPrinterMakesItsSpoolDirectoryPrivate) {
         ASSERT_NE(printer, nullptr);
         EXPECT_EQ(printer->entry().spoolDirectory(), directory);
         struct stat status {};
+        if (std::string(name) != "Queue") {
+            EXPECT_NE(::stat(directory.c_str(), &status), 0) << "made by the opening";
+        }
+        ASSERT_EQ(makeSpoolDirectory(printer->entry()), 0);
         ASSERT_EQ(::stat(directory.c_str(), &status), 0);
         EXPECT_TRUE(S_ISDIR(status.st_mode));
         EXPECT_EQ(status.st_mode & 0777, 0700u);
     }
     fixture.tree.write("file", "not a directory");
     errno = 0;
-    EXPECT_EQ(openPrinter("Blocked"), nullptr);
+    const std::unique_ptr<OpenPrinter> blocked = openPrinter("Blocked");
+    ASSERT_NE(blocked, nullptr);
+    EXPECT_EQ(makeSpoolDirectory(blocked->entry()), -1);
     EXPECT_EQ(errno, ENOTDIR);
+    unsetEnvironmentVariable("XDG_STATE_HOME");
+    unsetEnvironmentVariable("HOME");
+    const std::unique_ptr<OpenPrinter> office = openPrinter("Office");
+    ASSERT_NE(office, nullptr);
+    EXPECT_EQ(makeSpoolDirectory(office->entry()), -1);
+    EXPECT_EQ(errno, ENOENT) << "no directory named";
     EXPECT_EQ(openPrinter("Nobody"), nullptr);
     EXPECT_EQ(errno, ENOENT);
 }

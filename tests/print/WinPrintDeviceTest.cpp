@@ -22,6 +22,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <tuple>
 
 namespace {
 
@@ -92,13 +93,19 @@ TEST_F(WinPrintDeviceTest, APrinterThatCannotServeRefusesTheDocument) {
     const std::string blocked = fixture.tree / "file/spool";
     fixture.tree.write("file", "not a directory");
     fixture.writeTable("Broken | 9 2100 | 9 | 5 | 600 | spool\n"
-                       "Blocked | 9 2100 2970 | 9 | 5 | 600 | spool " + blocked + "\n");
-    for (const auto& [printer, number] : {std::pair{"Broken", 260007}, {"Blocked", 260009}, {"Nobody", 260007}}) {
+                       "Blocked | 9 2100 2970 | 9 | 5 | 600 | spool " + blocked + "\n"
+                       "Homeless | 9 2100 2970 | 9 | 5 | 600 | spool\n");
+    platform::unsetEnvironmentVariable("XDG_STATE_HOME");
+    platform::unsetEnvironmentVariable("HOME");
+    // A spool that cannot be made says so, after the system's error; one
+    // that cannot even be named says that.
+    for (const auto& [printer, number, messages] : {std::tuple{"Broken", 260007, 1}, {"Blocked", 260028, 2},
+                                                    {"Homeless", 260029, 1}, {"Nobody", 260007, 1}}) {
         SCOPED_TRACE(printer);
         currentExceptionHandler().clear();
         auto made = device(printer);
         EXPECT_EQ(made->beginDocument("t", nullptr, nullptr), -1);
-        ASSERT_EQ(currentExceptionHandler().count(), 1);
+        ASSERT_EQ(currentExceptionHandler().count(), messages);
         EXPECT_EQ(currentExceptionHandler().last()->number(), number);
         EXPECT_EQ(made->printerHandle, nullptr);
     }

@@ -152,6 +152,7 @@ ProgramResult ProgramRun::run() const {
         close(inFd);
     }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return result;
 }
 

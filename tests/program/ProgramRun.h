@@ -12,6 +12,7 @@
 
 struct ProgramResult {
     int status = -1; // the exit status, or -1 when the program did not exit
+    int signal = 0;  // the signal that ended it, if one did
     std::string out;
     std::string err;
 
