@@ -1,6 +1,7 @@
-// Every Tcl class the program registers and every method of each, called at
-// the peer's fixture repository with the argument shapes a script gets
-// wrong, each with a message pending from before: whatever the call
+// Every Tcl class the program registers, every method of each (its own and
+// those of all its superclasses) and every host command, called at the
+// peer's fixture repository with the argument shapes a script gets wrong,
+// each with a message pending from before: whatever the call
 // answers, that message neither fails it nor stands in its error and is
 // still pending afterwards, nothing else is; a failure answers a non-empty
 // result of numbered messages, none with a placeholder left unfilled.
@@ -8,6 +9,7 @@
 #include "foundation/ExceptionHandler.h"
 #include "foundation/K5Environment.h"
 #include "foundation/Message.h"
+#include "foundation/MessageTemplate.h"
 #include "program/SubsystemClasses.h"
 #include "script/TclClass.h"
 #include "script/TclObject.h"
@@ -24,6 +26,39 @@
 #include <vector>
 
 namespace {
+
+// The message pending from before: a number of no module, which nothing
+// posts, and a text of its own, so that neither a message the call posts
+// nor one rebuilt from the number alone passes for it.
+constexpr int pendingNumber = 999001;
+const char* const pendingText = "pending from before, word for word";
+
+// Every command of the interpreter in every namespace but the procedures,
+// qualified names without the leading "::".
+std::set<std::string> commandNames(Tcl_Interp* interp) {
+    const char* const walk = R"(apply {{} {
+        set all {}
+        set spaces ::
+        while {[llength $spaces]} {
+            set spaces [lassign $spaces space]
+            set procs [info procs ${space}::*]
+            foreach c [info commands ${space}::*] {
+                if {$c ni $procs} { lappend all [string trimleft $c :] }
+            }
+            lappend spaces {*}[namespace children $space]
+        }
+        return $all
+    }})";
+    std::set<std::string> names;
+    if (Tcl_EvalEx(interp, walk, -1, TCL_EVAL_GLOBAL) != TCL_OK)
+        return names;
+    Tcl_Obj** words = nullptr;
+    int count = 0;
+    Tcl_ListObjGetElements(nullptr, Tcl_GetObjResult(interp), &count, &words);
+    for (int i = 0; i < count; ++i)
+        names.insert(Tcl_GetString(words[i]));
+    return names;
+}
 
 class BindingWalk : public OrbTclFixture<FixtureRepositoryPeer> {
 protected:
@@ -90,22 +125,26 @@ protected:
     std::filesystem::path previous_;
     K5Environment* store_ = nullptr;
 
-    // One call under the rule.
-    void check(const std::string& script) {
+    // One call under the rule. A host command may fail with Tcl's own text,
+    // as the interpreter's commands do.
+    void check(const std::string& script, bool numbered = true) {
         ++calls;
         ExceptionHandler& handler = currentExceptionHandler();
         handler.clear();
-        handler.add(WARNING, 210048) << "pending-from-before";
+        handler.add(Message(WARNING, pendingNumber, MessageTemplate(pendingText)));
         const int code = eval(script);
         const std::string answer = result();
         std::string fault;
-        if (answer.find("pending-from-before") != std::string::npos)
+        if (answer.find(pendingText) != std::string::npos ||
+            answer.find(std::to_string(pendingNumber)) != std::string::npos)
             fault = "its answer holds the message from before";
-        else if (handler.count() != 1 || handler[0]->number() != 210048)
-            fault = "leaves " + std::to_string(handler.count()) + " messages";
+        else if (handler.count() != 1 || handler[0]->number() != pendingNumber ||
+                 handler[0]->text().chars() != std::string(pendingText))
+            fault = "leaves " + std::to_string(handler.count()) + " messages" +
+                    (handler.count() > 0 ? ", the first \"" + std::string(handler[0]->text().chars()) + "\"" : "");
         else if (code == TCL_ERROR) {
             const auto triples = errorTriples();
-            if (answer.empty() || triples.empty())
+            if (answer.empty() || (numbered && triples.empty()))
                 fault = "fails without a numbered message";
             for (const auto& t : triples)
                 if (t.size() == 3 && (t[2].find('%') != std::string::npos || t[2] == "(Message not available)"))
@@ -121,23 +160,34 @@ TEST_F(BindingWalk, EveryMethodOfEveryClassAnswersForItsOwnWork) {
     begin();
     // An object of another class, for arguments that must be of a class.
     const std::string other = ok("List new");
-    const std::vector<std::string> shapes = {"", "{}", "notANumber", other, "a b c d e f g h i"};
+    const std::vector<std::string> shapes = {"",    "{}", "notANumber", other, "a b c d e f g h i",
+                                             "Größe"};
     // Words that end the object or the process, or wait for a person.
     const std::set<std::string> skipped = {"delete", "destructor", "debug"};
     int n = 0;
     int classCount = 0;
-    for (const auto& [name, cls] : classes()) {
+    const auto registered = classes();
+    for (const auto& [name, cls] : registered) {
         ++classCount;
         for (const std::string& shape : shapes)
             check(name + " new " + shape);
         const std::string object = objectOf(name, ++n);
         if (object.empty())
             continue;
-        std::vector<std::string> methods;
-        for (TclClass* c = cls; c != nullptr; c = c->supers().count() ? c->supers()[0] : nullptr) {
+        // The methods of the class and of every class above it, each once.
+        std::set<std::string> methods;
+        std::vector<TclClass*> above = {cls};
+        std::set<TclClass*> seen;
+        while (!above.empty()) {
+            TclClass* c = above.back();
+            above.pop_back();
+            if (!seen.insert(c).second)
+                continue;
             DictIter<CharPtr, TclClassCB> entries(c->ownCallbacks());
             for (auto* e = entries.first(); e != nullptr; e = entries.next())
-                methods.push_back(e->key.text());
+                methods.insert(e->key.text());
+            for (int i = 0; i < c->supers().count(); ++i)
+                above.push_back(c->supers()[i]);
         }
         for (const std::string& method : methods) {
             if (skipped.count(method))
@@ -151,11 +201,37 @@ TEST_F(BindingWalk, EveryMethodOfEveryClassAnswersForItsOwnWork) {
         eval("catch {" + object + " delete}");
     }
     EXPECT_GT(classCount, 100);
+    // The host commands: those of the program's interpreter that neither a
+    // bare one has nor a class or an object made.
+    std::set<std::string> hosts = commandNames(interp);
+    {
+        Tcl_Interp* bare = Tcl_CreateInterp();
+        for (const std::string& name : commandNames(bare))
+            hosts.erase(name);
+        Tcl_DeleteInterp(bare);
+    }
+    CVList<TclObject> objects;
+    TclObject::listObjects(objects);
+    for (int i = 0; i < objects.count(); ++i)
+        hosts.erase(std::string(objects[i]->name()));
+    for (const auto& entry : registered)
+        hosts.erase(entry.first);
+    hosts.erase(TclClass::classClass()->name());
+    int hostCount = 0;
+    for (const std::string& command : hosts) {
+        // The object system's own commands of the objects it made.
+        if (skipped.count(command) || command.starts_with("oo::"))
+            continue;
+        ++hostCount;
+        for (const std::string& shape : shapes)
+            check(command + " " + shape, false);
+    }
+    EXPECT_GT(hostCount, 10);
     std::string all;
     for (const auto& b : broken)
         all += b + "\n";
     EXPECT_TRUE(broken.empty()) << broken.size() << " of " << calls << " calls break the rule:\n" << all;
-    std::printf("%d calls over %d classes\n", calls, classCount);
+    std::printf("%d calls over %d classes and %d host commands\n", calls, classCount, hostCount);
 }
 
 } // namespace
@@ -223,15 +299,14 @@ TEST_F(BindingWalk, AReplyWhoseResultsCannotBeReadNamesTheCall) {
     begin(fixtureRepository::faults({fixtureRepository::fault(orders, "cut_results")}));
     const std::string context = ok("PIPropInfo new");
     const std::string graph = ok(std::string("Graph new {") + fixtureRepository::id(orders).text().chars() + "}");
-    // Whether the load then fails is the property context's to decide; what
-    // it reports, as its error or on the console, names the call.
+    // The load fails with the cause, the call that met it and what the
+    // call could not do, and shows nothing on the console besides.
     testing::internal::CaptureStderr();
-    const int code = eval(context + " load " + graph);
-    const std::string console = testing::internal::GetCapturedStderr();
-    const std::string reported = code == TCL_ERROR ? result() : console;
-    EXPECT_NE(reported.find("[120048]: The call of PropertyObject operation \"loadProperties("),
-              std::string::npos)
-        << reported;
+    const std::vector<int> numbers = fails(context + " load " + graph);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(numbers, (std::vector<int>{120036, 120048, 120018})) << result();
+    EXPECT_NE(result().find("[120048]: The call of PropertyObject operation \"loadProperties("), std::string::npos)
+        << result();
     EXPECT_EQ(currentExceptionHandler().count(), 0);
 }
 
