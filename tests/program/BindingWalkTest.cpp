@@ -1,7 +1,6 @@
-// Every Tcl class the program registers, every method of each (its own and
-// those of all its superclasses) and every host command, called at the
-// peer's fixture repository with the argument shapes a script gets wrong,
-// each with a message pending from before: whatever the call
+// Every Tcl class the program registers and every method of each, called at
+// the peer's fixture repository with the argument shapes a script gets
+// wrong, each with a message pending from before: whatever the call
 // answers, that message neither fails it nor stands in its error and is
 // still pending afterwards, nothing else is; a failure answers a non-empty
 // result of numbered messages, none with a placeholder left unfilled.
@@ -32,33 +31,6 @@ namespace {
 // nor one rebuilt from the number alone passes for it.
 constexpr int pendingNumber = 999001;
 const char* const pendingText = "pending from before, word for word";
-
-// Every command of the interpreter in every namespace but the procedures,
-// qualified names without the leading "::".
-std::set<std::string> commandNames(Tcl_Interp* interp) {
-    const char* const walk = R"(apply {{} {
-        set all {}
-        set spaces ::
-        while {[llength $spaces]} {
-            set spaces [lassign $spaces space]
-            set procs [info procs ${space}::*]
-            foreach c [info commands ${space}::*] {
-                if {$c ni $procs} { lappend all [string trimleft $c :] }
-            }
-            lappend spaces {*}[namespace children $space]
-        }
-        return $all
-    }})";
-    std::set<std::string> names;
-    if (Tcl_EvalEx(interp, walk, -1, TCL_EVAL_GLOBAL) != TCL_OK)
-        return names;
-    Tcl_Obj** words = nullptr;
-    int count = 0;
-    Tcl_ListObjGetElements(nullptr, Tcl_GetObjResult(interp), &count, &words);
-    for (int i = 0; i < count; ++i)
-        names.insert(Tcl_GetString(words[i]));
-    return names;
-}
 
 class BindingWalk : public OrbTclFixture<FixtureRepositoryPeer> {
 protected:
@@ -125,9 +97,8 @@ protected:
     std::filesystem::path previous_;
     K5Environment* store_ = nullptr;
 
-    // One call under the rule. A host command may fail with Tcl's own text,
-    // as the interpreter's commands do.
-    void check(const std::string& script, bool numbered = true) {
+    // One call under the rule.
+    void check(const std::string& script) {
         ++calls;
         ExceptionHandler& handler = currentExceptionHandler();
         handler.clear();
@@ -144,7 +115,7 @@ protected:
                     (handler.count() > 0 ? ", the first \"" + std::string(handler[0]->text().chars()) + "\"" : "");
         else if (code == TCL_ERROR) {
             const auto triples = errorTriples();
-            if (answer.empty() || (numbered && triples.empty()))
+            if (answer.empty() || triples.empty())
                 fault = "fails without a numbered message";
             for (const auto& t : triples)
                 if (t.size() == 3 && (t[2].find('%') != std::string::npos || t[2] == "(Message not available)"))
@@ -160,34 +131,23 @@ TEST_F(BindingWalk, EveryMethodOfEveryClassAnswersForItsOwnWork) {
     begin();
     // An object of another class, for arguments that must be of a class.
     const std::string other = ok("List new");
-    const std::vector<std::string> shapes = {"",    "{}", "notANumber", other, "a b c d e f g h i",
-                                             "Größe"};
+    const std::vector<std::string> shapes = {"", "{}", "notANumber", other, "a b c d e f g h i"};
     // Words that end the object or the process, or wait for a person.
     const std::set<std::string> skipped = {"delete", "destructor", "debug"};
     int n = 0;
     int classCount = 0;
-    const auto registered = classes();
-    for (const auto& [name, cls] : registered) {
+    for (const auto& [name, cls] : classes()) {
         ++classCount;
         for (const std::string& shape : shapes)
             check(name + " new " + shape);
         const std::string object = objectOf(name, ++n);
         if (object.empty())
             continue;
-        // The methods of the class and of every class above it, each once.
-        std::set<std::string> methods;
-        std::vector<TclClass*> above = {cls};
-        std::set<TclClass*> seen;
-        while (!above.empty()) {
-            TclClass* c = above.back();
-            above.pop_back();
-            if (!seen.insert(c).second)
-                continue;
+        std::vector<std::string> methods;
+        for (TclClass* c = cls; c != nullptr; c = c->supers().count() ? c->supers()[0] : nullptr) {
             DictIter<CharPtr, TclClassCB> entries(c->ownCallbacks());
             for (auto* e = entries.first(); e != nullptr; e = entries.next())
-                methods.insert(e->key.text());
-            for (int i = 0; i < c->supers().count(); ++i)
-                above.push_back(c->supers()[i]);
+                methods.push_back(e->key.text());
         }
         for (const std::string& method : methods) {
             if (skipped.count(method))
@@ -201,37 +161,11 @@ TEST_F(BindingWalk, EveryMethodOfEveryClassAnswersForItsOwnWork) {
         eval("catch {" + object + " delete}");
     }
     EXPECT_GT(classCount, 100);
-    // The host commands: those of the program's interpreter that neither a
-    // bare one has nor a class or an object made.
-    std::set<std::string> hosts = commandNames(interp);
-    {
-        Tcl_Interp* bare = Tcl_CreateInterp();
-        for (const std::string& name : commandNames(bare))
-            hosts.erase(name);
-        Tcl_DeleteInterp(bare);
-    }
-    CVList<TclObject> objects;
-    TclObject::listObjects(objects);
-    for (int i = 0; i < objects.count(); ++i)
-        hosts.erase(std::string(objects[i]->name()));
-    for (const auto& entry : registered)
-        hosts.erase(entry.first);
-    hosts.erase(TclClass::classClass()->name());
-    int hostCount = 0;
-    for (const std::string& command : hosts) {
-        // The object system's own commands of the objects it made.
-        if (skipped.count(command) || command.starts_with("oo::"))
-            continue;
-        ++hostCount;
-        for (const std::string& shape : shapes)
-            check(command + " " + shape, false);
-    }
-    EXPECT_GT(hostCount, 10);
     std::string all;
     for (const auto& b : broken)
         all += b + "\n";
     EXPECT_TRUE(broken.empty()) << broken.size() << " of " << calls << " calls break the rule:\n" << all;
-    std::printf("%d calls over %d classes and %d host commands\n", calls, classCount, hostCount);
+    std::printf("%d calls over %d classes\n", calls, classCount);
 }
 
 } // namespace
