@@ -1,9 +1,13 @@
-# zidirid_library(NAME [DEPS lib...] [INCLUDES dir...]): one static library
-# from the sources of the calling folder. Sources are globbed so that adding a
-# file needs no edit here; CONFIGURE_DEPENDS makes the build notice new files.
+# zidirid_library(NAME [DEPS lib...] [INCLUDES dir...] [EXCLUDE file...]): one
+# static library from the sources of the calling folder but those excluded.
+# Sources are globbed so that adding a file needs no edit here;
+# CONFIGURE_DEPENDS makes the build notice new files.
 function(zidirid_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;INCLUDES;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  foreach(file ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  endforeach()
   if(sources)
     set(scope PUBLIC)
     add_library(${name} STATIC ${sources})
@@ -22,6 +26,9 @@ function(zidirid_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   string(REGEX REPLACE "_tests$" "" folder ${name})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  if(sources AND zidirid_test_support_sources)
+    list(REMOVE_ITEM sources ${zidirid_test_support_sources})
+  endif()
   if(NOT sources)
     return()
   endif()

@@ -1,7 +1,6 @@
 // The "ORB::" commands: see OrbCommands.h.
 #include "orb/OrbCommands.h"
 
-#include "script/CommandScope.h"
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -22,8 +21,8 @@
 #include "orb/TclORB_Object.h"
 #include "orb/TclResultHelpers.h"
 #include "platform/ProcessInfo.h"
+#include "script/CommandScope.h"
 #include "script/TclConversions.h"
-#include "script/TclErrorStack.h"
 #include "script/TclErrorStack.h"
 #include "script/TclText.h"
 

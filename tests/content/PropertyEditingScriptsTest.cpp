@@ -216,7 +216,7 @@ TEST_F(PropertyScripts, LoadsMakeScriptObjectsThatOnlyDeleteAndQuitEnd) {
     EXPECT_EQ(ok(customerReference + " property"), note);
 
     // Outside edit mode the item is not looked for: the nil object's name.
-    EXPECT_EQ(ok(customerReference + " item"), "@" + std::string(OBID().text().chars()) + "&");
+    EXPECT_EQ(ok(customerReference + " item"), std::string("@").append(OBID().text().chars()).append("&"));
     EXPECT_EQ(server.calls.size(), 3u);
 
     // The current value changes nothing.

@@ -44,7 +44,7 @@ inline std::string idText(const std::string& path) {
 inline std::string idPath(const std::vector<std::string>& paths) {
     std::string text;
     for (const std::string& path : paths)
-        text += "/" + idText(path);
+        text.append("/").append(idText(path));
     return text;
 }
 

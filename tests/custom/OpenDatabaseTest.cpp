@@ -468,7 +468,7 @@ TEST_F(OpenDatabase, AFetchThatBreaksOffFailsTheLayer) {
         install("etc/openlocs.openlocs", "inst\n");
         std::string many;
         for (int i = 0; i < 100; ++i)
-            many += "q" + std::to_string(i) + "|search|x\n";
+            many.append("q").append(std::to_string(i)).append("|search|x\n");
         startAt(idPath({corporate}), {{opendefs(project), "p|search|p\n" + many}}, {},
                 {{opendefs(project), 300}});
         ModuleHandler modules;

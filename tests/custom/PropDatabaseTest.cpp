@@ -19,14 +19,13 @@ protected:
         const CVList<PropDefinition> found = db.definitions(query);
         std::string names;
         for (int i = 0; i < found.count(); ++i)
-            names += (names.empty() ? "" : " ") + std::string(found[i]->name.chars());
+            names.append(names.empty() ? "" : " ").append(found[i]->name.chars());
         return names;
     }
     static std::string membersOf(const PropDefinition* definition) {
         std::string names;
         for (int i = 0; definition && i < definition->memberSet.count(); ++i)
-            names += (names.empty() ? "" : " ") +
-                     std::string(definition->memberSet[i]->name.chars());
+            names.append(names.empty() ? "" : " ").append(definition->memberSet[i]->name.chars());
         return names;
     }
 };

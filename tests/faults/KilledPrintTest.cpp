@@ -1,16 +1,20 @@
 // A print killed halfway: a child process prints a drawing of 10,000
-// components over an existing file and is killed with SIGKILL once the new
-// output beside the target has begun to grow. The target is the old file,
-// whole; what was written so far is only the file beside it.
+// components over an existing file and is killed with SIGKILL as soon as its
+// first write into the test's directory has been made. The child runs
+// traced, so that it stops at that write whatever the machine's load. The
+// target is the old file, whole; what was written so far is only the file
+// beside it.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <climits>
 #include <filesystem>
-#include <thread>
+#include <string>
 
 #include "context/IdleTaskManager.h"
 #include "foundation/ConfigurationNames.h"
@@ -68,8 +72,11 @@ public:
 
 const std::string oldContents = "the old print, kept\n";
 
-// In the child: the whole print.
+// In the child: the whole print, traced by the test from its start.
 [[noreturn]] void printInChild(const std::string& target, MsPrinter::EncapsulatedFormat format) {
+    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+        _exit(2);
+    raise(SIGSTOP);
     globalEnvironment().set(K5_home, ZIDIRID_SOURCE_DIR, K5_RW);
     LargePrintOut printOut(5000);
     MsPrinter printer;
@@ -86,6 +93,48 @@ long besideSize(const std::string& directory, const std::string& target) {
     return -1;
 }
 
+bool writesFileContents(unsigned long long call) {
+    return call == SYS_write || call == SYS_writev || call == SYS_pwrite64 || call == SYS_pwritev ||
+           call == SYS_pwritev2;
+}
+
+// Where the traced child's descriptor leads.
+std::string descriptorPath(pid_t child, unsigned long long descriptor) {
+    const std::string link = "/proc/" + std::to_string(child) + "/fd/" + std::to_string(descriptor);
+    char path[PATH_MAX];
+    const ssize_t n = readlink(link.c_str(), path, sizeof path);
+    return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+}
+
+// Lets the traced child run from one system call to the next until a write
+// into `directory` has returned, and leaves it stopped there: true. False
+// when it ended first (its status in `status`).
+bool stopAfterFirstWriteInto(pid_t child, const std::string& directory, int& status) {
+    if (waitpid(child, &status, 0) != child || !WIFSTOPPED(status))
+        return false;
+    ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    const std::string prefix = std::filesystem::canonical(directory).string() + "/";
+    bool inWrite = false;
+    int signal = 0;
+    for (;;) {
+        if (ptrace(PTRACE_SYSCALL, child, nullptr, signal) != 0 || waitpid(child, &status, 0) != child ||
+            !WIFSTOPPED(status))
+            return false;
+        signal = 0;
+        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+            signal = WSTOPSIG(status); // the child's own, passed on
+            continue;
+        }
+        __ptrace_syscall_info call{};
+        if (ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof call, &call) <= 0)
+            return false;
+        if (call.op == PTRACE_SYSCALL_INFO_EXIT && inWrite)
+            return true;
+        if (call.op == PTRACE_SYSCALL_INFO_ENTRY && writesFileContents(call.entry.nr))
+            inWrite = descriptorPath(child, call.entry.args[0]).starts_with(prefix);
+    }
+}
+
 TEST(KilledPrint, TheOldTargetStaysWholeAndTheNewOutputIsOnlyBesideIt) {
     const struct {
         const char* name;
@@ -99,25 +148,15 @@ TEST(KilledPrint, TheOldTargetStaysWholeAndTheNewOutputIsOnlyBesideIt) {
         ASSERT_GE(child, 0);
         if (child == 0)
             printInChild(target, c.format);
-        // Killed as soon as the new output holds bytes; a print that ends
-        // first fails the case.
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(50);
+        // Killed after its first write into the directory; a print that
+        // ends first fails the case.
         int status = 0;
-        bool ended = false;
-        while (std::chrono::steady_clock::now() < limit) {
-            if (waitpid(child, &status, WNOHANG) == child) {
-                ended = true;
-                break;
-            }
-            if (besideSize(tree.path(), target) > 0)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        if (!ended) {
+        const bool stopped = stopAfterFirstWriteInto(child, tree.path(), status);
+        if (stopped || !(WIFEXITED(status) || WIFSIGNALED(status))) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
         }
-        EXPECT_FALSE(ended) << "the print ended before it could be killed, status " << status;
+        EXPECT_TRUE(stopped) << "the print ended before it could be killed, status " << status;
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         EXPECT_EQ(readWholeFile(target), oldContents);
         EXPECT_GT(besideSize(tree.path(), target), 0) << "the output begun beside the target";

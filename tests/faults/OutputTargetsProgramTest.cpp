@@ -249,6 +249,34 @@ struct Site {
     std::string path;   // what the script writes
 };
 
+// The program and the installation data it reads, in a temporary directory
+// that every user may enter, for the runs as the ordinary user: the build
+// tree of a clone in a private directory is out of that user's reach.
+class ReachableInstallation {
+public:
+    ReachableInstallation() {
+        namespace fs = std::filesystem;
+        fs::copy(fs::path(ZIDIRID_SOURCE_DIR) / "etc", top_ / "etc", fs::copy_options::recursive);
+        for (const auto& entry : fs::recursive_directory_iterator(top_ / "etc"))
+            fs::permissions(entry.path(), entry.is_directory() ? fs::perms(0755) : fs::perms(0644));
+        fs::permissions(top_.path(), fs::perms(0755));
+        // A link where the build's program may be run by anyone, else a copy.
+        std::error_code linked;
+        fs::create_hard_link(ZIDIRID_PROGRAM, program(), linked);
+        if (linked || (fs::status(program()).permissions() & fs::perms(0005)) != fs::perms(0005)) {
+            fs::remove(program());
+            fs::copy_file(ZIDIRID_PROGRAM, program());
+            fs::permissions(program(), fs::perms(0755));
+        }
+    }
+
+    const std::string& home() const { return top_.path(); }
+    std::string program() const { return top_ / "zidirid"; }
+
+private:
+    TestTree top_;
+};
+
 // A FIFO's other end in the test: it reads what the program writes.
 class FifoPeer {
 public:
@@ -457,10 +485,14 @@ protected:
 
     ProgramResult run(const Kind& kind, const std::string& file, int pipeEnd) {
         const bool switchUser = switchesUser(kind);
+        std::optional<ReachableInstallation> installation;
+        if (switchUser)
+            installation.emplace();
         return ProgramRun({file})
+            .program(installation ? installation->program() : ZIDIRID_PROGRAM)
             .environment("K5_brokerport", std::to_string(peer->udpPort()))
             .environment("KadmoUserEnv", tree / "user.txt")
-            .environment("K5_HOME", ZIDIRID_SOURCE_DIR)
+            .environment("K5_HOME", installation ? installation->home() : ZIDIRID_SOURCE_DIR)
             .environment("XDG_CONFIG_HOME", tree / "xdg")
             .environment("HOME", tree.path())
             .environment("TMPDIR", tree / "tmp")

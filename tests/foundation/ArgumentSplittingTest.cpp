@@ -69,7 +69,7 @@ TEST(ParseArgs, BackslashesStayWhileQuotesStillGroup) {
 TEST(ParseArgs, AtMostAThousandArgumentsOfAtMost4096Characters) {
     std::string many;
     for (int i = 0; i < 1001; ++i)
-        many += "w" + std::to_string(i) + " ";
+        many.append("w").append(std::to_string(i)).append(" ");
     Words words = text(many.c_str());
     ASSERT_EQ(words.size(), 1000u);
     EXPECT_EQ(words.back(), "w999");

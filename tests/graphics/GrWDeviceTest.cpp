@@ -42,7 +42,7 @@ const Color white(255, 255, 255);
 std::string call(const char* operation, std::initializer_list<long long> arguments = {}, const char* text = nullptr) {
     std::string result = operation;
     for (long long argument : arguments)
-        result += " " + std::to_string(argument);
+        result.append(" ").append(std::to_string(argument));
     if (text != nullptr)
         result += std::string(" \"") + text + "\"";
     return result;
@@ -192,7 +192,7 @@ TEST_F(GrWDeviceTest, EachOperationAsTheContextSeesIt) {
     }
     std::string polyBezier = "polyBezier";
     for (long long v : controls)
-        polyBezier += " " + std::to_string(v);
+        polyBezier.append(" ").append(std::to_string(v));
 
     const struct {
         const char* name;

@@ -44,6 +44,17 @@ std::string json(const OBID& id) {
            ", \"user2\": " + std::to_string(id.user2) + "}";
 }
 
+// The JSON list of identifiers.
+std::string json(std::initializer_list<OBID> ids) {
+    std::string list = "[";
+    for (const OBID& id : ids) {
+        if (list.size() > 1)
+            list += ", ";
+        list += json(id);
+    }
+    return list + "]";
+}
+
 // One scripted answer of the peer: interface, operation, the target's counter
 // (0: any target), result items as JSON pairs, and extra fields.
 std::string answer(const std::string& interface, int op, uint32_t counter,
@@ -205,7 +216,7 @@ TEST_F(BrokerServices, FindServerAsksEachServerInTurn) {
     const OBID s1 = id("BrokerImplemServer", 11), s2 = id("BrokerImplemServer", 12),
                s3 = id("DbServer", 13), me = id("ORBClient", 20), other = id("ORBClient", 21);
     start({answer("BrokerImplem", 2, 0,
-                  item("obids", "[" + json(s1) + ", " + json(s2) + ", " + json(s3) + "]")),
+                  item("obids", json({s1, s2, s3}))),
            answer("BrokerImplemServer", 9, 13, item("ref", json(me))),
            answer("BrokerImplemServer", 9, 0, item("ref", "null")),
            answer("BrokerImplemServer", 10, 12, item("ref", json(me))),
@@ -275,7 +286,7 @@ TEST_F(BrokerServices, TheBrokerAndTheImplementationOfAServer) {
 
 TEST_F(BrokerServices, RemovingADefinitionAsksTheBrokersFirstBelowNumber1000) {
     const OBID b1 = id("BrokerProxy", 41), b2 = id("BrokerProxy", 42);
-    start({answer("NameServer", 2, 0, item("obids", "[" + json(b1) + ", " + json(b2) + "]")),
+    start({answer("NameServer", 2, 0, item("obids", json({b1, b2}))),
            answer("BrokerProxy", 3, 41, item("int", "0")),
            answer("BrokerProxy", 3, 42, item("int", "-1"), R"(, "messages": [[2, 999, "busy"]])"),
            answer("ORBProcess", 1, 42, item("string", "\"far.away\"")),
@@ -301,7 +312,7 @@ TEST_F(BrokerServices, ChangingADefinitionTellsEveryBroker) {
     const OBID b1 = id("BrokerProxy", 51), b2 = id("BrokerProxy", 52);
     start({answer("NameServer", 11, 0, item("int", "0"), R"(, "once": true)"),
            answer("NameServer", 11, 0, item("int", "-1")),
-           answer("NameServer", 2, 0, item("obids", "[" + json(b1) + ", " + json(b2) + "]"),
+           answer("NameServer", 2, 0, item("obids", json({b1, b2})),
                   R"(, "once": true)"),
            answer("NameServer", 2, 0, item("obids", "[]")),
            answer("BrokerProxy", 4, 51, item("int", "-1"), R"(, "messages": [[2, 998, "no"]])"),
@@ -341,7 +352,7 @@ TEST_F(BrokerServices, TheFirstExchangeTellsTheServerThisCommandLine) {
                s1 = id("BrokerImplemServer", 62), s2 = id("BrokerImplemServer", 63),
                me = id("ORBClient", 64);
     start({answer("BrokerProxy", 2, 60, item("ref", json(implementation))),
-           answer("BrokerImplem", 2, 61, item("obids", "[" + json(s1) + ", " + json(s2) + "]")),
+           answer("BrokerImplem", 2, 61, item("obids", json({s1, s2}))),
            answer("BrokerImplemServer", 9, 63, item("ref", json(me))),
            answer("BrokerImplemServer", 9, 0, item("ref", "null")),
            answer("ORBClient", 3, 64, item("int", "0")),
@@ -370,7 +381,7 @@ TEST_F(BrokerServices, AStaleClientIsDisconnectedAtTheFirstServerThatKnowsIt) {
     const OBID administration = id("BrokerProxy", 70), implementation = id("BrokerImplem", 71),
                s1 = id("BrokerImplemServer", 72), me = id("ORBClient", 73);
     start({answer("BrokerProxy", 2, 70, item("ref", json(implementation))),
-           answer("BrokerImplem", 2, 71, item("obids", "[" + json(s1) + "]")),
+           answer("BrokerImplem", 2, 71, item("obids", json({s1}))),
            answer("BrokerImplemServer", 9, 72, item("ref", json(me))),
            answer("BrokerImplemServer", 11, 72, item("int", "5")),
            answer("ORBClient", 3, 73, item("int", "0"))},

@@ -93,11 +93,16 @@ inline OBID makeId(const char* className, uint32_t counter, uint32_t implementat
 
 // --- The XDR forms, by hand ------------------------------------------------
 
-inline Bytes xdrString(const std::string& text) {
-    Bytes b = words({static_cast<uint32_t>(text.size())});
-    b.insert(b.end(), text.begin(), text.end());
-    while (b.size() % 4)
-        b.push_back(0);
+// Made at its full size and filled byte by byte, and never inlined: an
+// optimised build reads the vector's growth, or the fill of one whose size
+// a literal fixes, as writes beyond its end.
+[[gnu::noinline]] inline Bytes xdrString(const std::string& text) {
+    Bytes b(4 + (text.size() + 3) / 4 * 4, 0);
+    const uint32_t size = static_cast<uint32_t>(text.size());
+    for (std::size_t i = 0; i < 4; ++i)
+        b[i] = static_cast<uint8_t>(size >> (24 - 8 * i));
+    for (std::size_t i = 0; i < text.size(); ++i)
+        b[4 + i] = static_cast<uint8_t>(text[i]);
     return b;
 }
 

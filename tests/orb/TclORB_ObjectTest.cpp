@@ -20,7 +20,7 @@ protected:
     static OBID thing(uint32_t counter = 1) { return makeId("Thing", counter); }
     static OBID file(uint32_t counter = 1) { return makeId("RemoteFile", counter); }
     static std::string text(const OBID& id) { return id.text().chars(); }
-    static std::string nameOf(const OBID& id) { return "@" + text(id) + "&"; }
+    static std::string nameOf(const OBID& id) { return std::string("@").append(text(id)).append("&"); }
 
     std::string wrapperOf(const OBID& id, TclClass* defaultClass = TclORB_Object::tclClass()) {
         return getObjectWrapperName(ORB_object(id), defaultClass).chars();
@@ -30,7 +30,7 @@ protected:
         return object && object->objectClass() ? object->objectClass()->name() : "<none>";
     }
 
-    const std::string nilName = "@" + std::string(nilOBID().text().chars()) + "&";
+    const std::string nilName = nameOf(nilOBID());
 };
 
 TEST_F(TclORB_ObjectTest, OneObjectHasOneWrapperOfItsName) {

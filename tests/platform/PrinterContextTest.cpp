@@ -6,6 +6,7 @@
 
 #include "platform/Fonts.h"
 #include "tests/support/ChosenFontEngine.h"
+#include "tests/support/Ghostscript.h"
 #include "tests/support/PrinterTable.h"
 
 #include <gtest/gtest.h>
@@ -29,22 +30,8 @@ struct BoxRun {
 };
 
 BoxRun ghostscriptBoxes(const std::string& path) {
-    BoxRun run;
-    const std::string command = "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=bbox '" + path + "' 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    std::string output;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        output.append(buffer, n);
-    run.ok = pclose(pipe) == 0 && output.find("Error") == std::string::npos;
-    run.pages = pageBoxes(output);
-    return run;
-}
-
-bool ghostscriptAvailable() {
-    return std::system("gs --version > /dev/null 2>&1") == 0;
+    const GhostscriptRun gs = runGhostscript(path, "bbox");
+    return BoxRun{gs.ok, pageBoxes(gs.output)};
 }
 
 class PrinterContextTest : public ::testing::Test {
@@ -217,6 +204,7 @@ TEST_F(PrinterContextTest, TheCommentsGiveEachPagesOrientationAndTheWholeDocumen
         const char* comment;
         int turn; // Ghostscript's turn of each page for viewing
     };
+    const bool gs = ghostscriptAvailable();
     for (const Case& c : {Case{PrinterSettings::portrait, "Portrait", 0}, Case{PrinterSettings::landscape, "Landscape", 90}}) {
         SCOPED_TRACE(c.comment);
         const std::string out = fixture.tree / (std::string(c.comment) + ".ps");
@@ -262,10 +250,12 @@ TEST_F(PrinterContextTest, TheCommentsGiveEachPagesOrientationAndTheWholeDocumen
                                               std::max(pages[0][2], pages[1][2]),
                                               std::max(pages[0][3], pages[1][3])}));
 
-        if (!ghostscriptAvailable())
-            continue;
-        EXPECT_EQ(pdfPageTurns(out), (std::vector<int>{c.turn, c.turn}));
+        if (gs) {
+            EXPECT_EQ(pdfPageTurns(out), (std::vector<int>{c.turn, c.turn}));
+        }
     }
+    if (!gs)
+        GTEST_SKIP() << "Ghostscript is not installed: the pages' turn for viewing is not checked";
 }
 
 TEST_F(PrinterContextTest, WithoutAFileTheJobLandsInTheSpoolDirectory) {

@@ -64,20 +64,23 @@ TEST_F(LocaleTextProgram, LiteralTextPrintsAsItsCharactersAndNamesGoOutInWindows
         EXPECT_TRUE(std::filesystem::exists(tree / (utf8Name + extension))) << extension;
     EXPECT_FALSE(std::filesystem::exists(tree / "Gr\xFC\xDF" "e.ps"));
 
-    for (const char* extension : {".ps", ".eps"}) {
-        SCOPED_TRACE(extension);
-        const std::string path = tree / (utf8Name + extension);
-        EXPECT_EQ(documentComment(readWholeFile(path), "%%Title:"), windowsText);
-        if (ghostscriptAvailable()) {
-            const GhostscriptRun text = runGhostscript(path, "txtwrite", "-o -");
-            EXPECT_NE(text.output.find(utf8Text), std::string::npos) << text.output;
-        }
-    }
-    // "Grüße €" went out in Windows-1252: "€" is the byte 0x80.
+    for (const char* extension : {".ps", ".eps"})
+        EXPECT_EQ(documentComment(readWholeFile(tree / (utf8Name + extension)), "%%Title:"), windowsText)
+            << extension;
+    // "Grüße €" was not refused and went out in Windows-1252 ("€" is the
+    // byte 0x80).
+    EXPECT_EQ(result.outLines()[2], "0");
     bool sent = false;
     for (const auto& call : repositoryCalls())
         sent = sent || call.text("args_hex").find("4772fcdf652080") != std::string::npos;
     EXPECT_TRUE(sent);
+
+    if (!ghostscriptAvailable())
+        GTEST_SKIP() << "Ghostscript is not installed: the printed text is not read back";
+    for (const char* extension : {".ps", ".eps"}) {
+        const GhostscriptRun text = runGhostscript(tree / (utf8Name + extension), "txtwrite", "-o -");
+        EXPECT_NE(text.output.find(utf8Text), std::string::npos) << extension << text.output;
+    }
 }
 
 TEST_F(LocaleTextProgram, TextWindows1252CannotHoldIsRefusedBeforeItIsSent) {

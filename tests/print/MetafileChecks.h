@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -68,10 +69,19 @@ inline void writeFile(const std::string& path, const std::vector<uint8_t>& bytes
 
 // The file of that name in tests/fixtures/metafiles: what the metafile
 // device made of the same drawing when the test was written. A byte that
-// changes is a change of the output, made on purpose by replacing the
-// reference.
+// changes is a change of the output. One made on purpose is recorded by
+// running the metafile tests once with ZIDIRID_REMAKE_METAFILES=1, which
+// writes what they made as the references instead of comparing it:
+//   ZIDIRID_REMAKE_METAFILES=1 build/test/tests/print_tests --gtest_filter='Metafile*'
+// and the new files are committed after a look at them in a viewer.
 inline void expectReference(const std::vector<uint8_t>& bytes, const std::string& name) {
-    const std::vector<uint8_t> expected = readFile(std::string(ZIDIRID_SOURCE_DIR) + "/tests/fixtures/metafiles/" + name);
+    const std::string path = std::string(ZIDIRID_SOURCE_DIR) + "/tests/fixtures/metafiles/" + name;
+    if (std::getenv("ZIDIRID_REMAKE_METAFILES") != nullptr) {
+        writeFile(path, bytes);
+        std::printf("remade %s\n", path.c_str());
+        return;
+    }
+    const std::vector<uint8_t> expected = readFile(path);
     ASSERT_FALSE(expected.empty()) << name << " has no reference";
     const auto [ours, theirs] = std::mismatch(bytes.begin(), bytes.end(), expected.begin(), expected.end());
     EXPECT_TRUE(ours == bytes.end() && theirs == expected.end())

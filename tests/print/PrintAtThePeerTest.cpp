@@ -246,7 +246,7 @@ TEST_F(PrintAtThePeer, APrinterDocumentInAFileHoldsTheClassBoxTexts) {
             auto* text = dynamic_cast<GrText*>(po->picture->objects[i]);
             if (text == nullptr)
                 continue;
-            const std::string lines = "\n" + std::string(text->text.chars()) + "\n";
+            const std::string lines = std::string("\n").append(text->text.chars()).append("\n");
             const std::size_t at = lines.find("\n" + line + "\n");
             if (at != std::string::npos) {
                 shown = text;

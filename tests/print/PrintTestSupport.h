@@ -9,6 +9,7 @@
 #include "foundation/K5UBEnvironment.h"
 #include "foundation/K5_PathName.h"
 #include "foundation/Location.h"
+#include "tests/support/Ghostscript.h"
 #include "tests/support/TestTree.h"
 
 #include <gtest/gtest.h>
@@ -118,43 +119,6 @@ public:
     }
     std::FILE* file;
 };
-
-// What Ghostscript made of a file.
-struct GhostscriptRun {
-    bool ok = false;
-    std::string output;
-    // From the bbox device: llx lly urx ury.
-    double box[4] = {0, 0, 0, 0};
-    bool hasBox = false;
-};
-
-inline bool ghostscriptAvailable() {
-    return std::system("gs --version > /dev/null 2>&1") == 0;
-}
-
-// device: "bbox", "nullpage", ...; a run fails on a non-zero exit or
-// "Error:" in what gs printed.
-inline GhostscriptRun runGhostscript(const std::string& path, const std::string& device = "bbox",
-                                     const std::string& extra = "") {
-    GhostscriptRun run;
-    const std::string command =
-        "gs -q -dSAFER -dNOPAUSE -dBATCH " + extra + " -sDEVICE=" + device + " '" + path + "' 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.ok = status == 0 && run.output.find("Error:") == std::string::npos;
-    const auto at = run.output.find("%%HiResBoundingBox:");
-    if (at != std::string::npos) {
-        std::istringstream in(run.output.substr(at + 19));
-        run.hasBox = static_cast<bool>(in >> run.box[0] >> run.box[1] >> run.box[2] >> run.box[3]);
-    }
-    return run;
-}
 
 // A character as Ghostscript's text extraction places it: from its origin
 // to the end of its advance, on its baseline, in points.

@@ -8,6 +8,7 @@
 #include "foundation/ExceptionHandler.h"
 #include "foundation/K5Environment.h"
 #include "foundation/Message.h"
+#include "foundation/MessageTemplate.h"
 #include "program/SubsystemClasses.h"
 #include "script/TclClass.h"
 #include "script/TclObject.h"
@@ -24,6 +25,12 @@
 #include <vector>
 
 namespace {
+
+// The message pending from before: a number of no module, which nothing
+// posts, and a text of its own, so that neither a message the call posts
+// nor one rebuilt from the number alone passes for it.
+constexpr int pendingNumber = 999001;
+const char* const pendingText = "pending from before, word for word";
 
 class BindingWalk : public OrbTclFixture<FixtureRepositoryPeer> {
 protected:
@@ -95,14 +102,17 @@ protected:
         ++calls;
         ExceptionHandler& handler = currentExceptionHandler();
         handler.clear();
-        handler.add(WARNING, 210048) << "pending-from-before";
+        handler.add(Message(WARNING, pendingNumber, MessageTemplate(pendingText)));
         const int code = eval(script);
         const std::string answer = result();
         std::string fault;
-        if (answer.find("pending-from-before") != std::string::npos)
+        if (answer.find(pendingText) != std::string::npos ||
+            answer.find(std::to_string(pendingNumber)) != std::string::npos)
             fault = "its answer holds the message from before";
-        else if (handler.count() != 1 || handler[0]->number() != 210048)
-            fault = "leaves " + std::to_string(handler.count()) + " messages";
+        else if (handler.count() != 1 || handler[0]->number() != pendingNumber ||
+                 handler[0]->text().chars() != std::string(pendingText))
+            fault = "leaves " + std::to_string(handler.count()) + " messages" +
+                    (handler.count() > 0 ? ", the first \"" + std::string(handler[0]->text().chars()) + "\"" : "");
         else if (code == TCL_ERROR) {
             const auto triples = errorTriples();
             if (answer.empty() || triples.empty())
@@ -223,15 +233,14 @@ TEST_F(BindingWalk, AReplyWhoseResultsCannotBeReadNamesTheCall) {
     begin(fixtureRepository::faults({fixtureRepository::fault(orders, "cut_results")}));
     const std::string context = ok("PIPropInfo new");
     const std::string graph = ok(std::string("Graph new {") + fixtureRepository::id(orders).text().chars() + "}");
-    // Whether the load then fails is the property context's to decide; what
-    // it reports, as its error or on the console, names the call.
+    // The load fails with the cause, the call that met it and what the
+    // call could not do, and shows nothing on the console besides.
     testing::internal::CaptureStderr();
-    const int code = eval(context + " load " + graph);
-    const std::string console = testing::internal::GetCapturedStderr();
-    const std::string reported = code == TCL_ERROR ? result() : console;
-    EXPECT_NE(reported.find("[120048]: The call of PropertyObject operation \"loadProperties("),
-              std::string::npos)
-        << reported;
+    const std::vector<int> numbers = fails(context + " load " + graph);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(numbers, (std::vector<int>{120036, 120048, 120018})) << result();
+    EXPECT_NE(result().find("[120048]: The call of PropertyObject operation \"loadProperties("), std::string::npos)
+        << result();
     EXPECT_EQ(currentExceptionHandler().count(), 0);
 }
 

@@ -28,7 +28,7 @@ protected:
         serve(server);
     }
     static std::string text(const OBID& id) { return id.text().chars(); }
-    static std::string nameOf(const OBID& id) { return "@" + text(id) + "&"; }
+    static std::string nameOf(const OBID& id) { return std::string("@").append(text(id)).append("&"); }
     bool sent(size_t k, uint32_t op, const char* interface, const Bytes& arguments) const {
         return k < server.calls.size() &&
                endsWith(recordBody(server.calls[k]), callTail(op, interface, arguments));

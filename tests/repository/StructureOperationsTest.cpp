@@ -238,7 +238,7 @@ template <class T>
 std::string shown(const ORB_Sequence<T>& s) {
     std::string all = "[";
     for (int i = 0; i < s.count; ++i)
-        all += (i ? " " : "") + shown(s.at(i));
+        all.append(i ? " " : "").append(shown(s.at(i)));
     return all + "]";
 }
 
@@ -280,7 +280,7 @@ std::string answered(const Result& r) {
     case Returns::identifier:
         return named(answerId(r));
     case Returns::sequence:
-        return "[" + named(answerId(r)) + "]";
+        return std::string("[").append(named(answerId(r))).append("]");
     case Returns::location:
         return "/repo/data";
     case Returns::scope:

@@ -259,7 +259,7 @@ TEST_F(Shapes, ObjectListsMakeLiveWrappersAndRepeatNames) {
                                      handleBytes(shaper(15)))));
     ok("set kept [" + self + " others]");
     for (uint32_t k = 13; k <= 15; ++k)
-        EXPECT_TRUE(commandExists("@" + text(shaper(k)) + "&")) << k;
+        EXPECT_TRUE(commandExists(std::string("@").append(text(shaper(k))).append("&"))) << k;
 }
 
 TEST_F(Shapes, CachedReadsLoadTheImageOnceAndFloatsReadBackAsTheyWereStored) {

@@ -373,7 +373,7 @@ TEST_F(PlacementTest, ATreeClassIsShownAgainInAGrid) {
 TEST_F(PlacementTest, TwentyAssociatedClassesTakeDistinctCells) {
     REClass* a = sized("A");
     for (int i = 0; i < 20; ++i)
-        run.addConn("assoc", a, sized(("E" + std::to_string(i)).c_str()));
+        run.addConn("assoc", a, sized(std::string("E").append(std::to_string(i)).c_str()));
     place("Grid");
     REGrDiagram* d = diagram("A");
     ASSERT_NE(d, nullptr);

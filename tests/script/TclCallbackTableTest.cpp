@@ -18,7 +18,7 @@ TclClassCB* cb(int n) {
 std::vector<std::string> names(int count, const char* prefix) {
     std::vector<std::string> made;
     for (int i = 0; i < count; ++i) {
-        made.push_back(prefix + std::to_string(i));
+        made.push_back(std::string(prefix).append(std::to_string(i)));
     }
     return made;
 }

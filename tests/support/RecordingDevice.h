@@ -54,12 +54,15 @@ public:
         return "pen " + std::to_string(pen.style) + "/" + std::to_string(pen.width) + "/" + pen.color.text().chars();
     }
     static std::string text(const Brush& brush) {
-        return "brush " + std::to_string(brush.style) + "/" + brush.color.text().chars();
+        return std::string("brush ").append(std::to_string(brush.style)).append("/").append(brush.color.text().chars());
     }
     template <class T> static std::string text(const CVList<T>& list) {
         std::string result = "[";
-        for (int i = 0; i < list.count(); ++i)
-            result += (i ? " " : "") + text(*list[i]);
+        for (int i = 0; i < list.count(); ++i) {
+            if (i)
+                result += ' ';
+            result += text(*list[i]);
+        }
         return result + "]";
     }
 
@@ -85,7 +88,7 @@ public:
         draw("drawRectangle " + text(rectangle) + " " + text(pen));
     }
     void drawSegments(const CVList<FLineSegment>& segments, const Pen& pen) override {
-        draw("drawSegments " + text(segments) + " " + text(pen));
+        draw(std::string("drawSegments ").append(text(segments)).append(" ").append(text(pen)));
     }
     void drawString(const FPoint& at, const SubString& string, const FontSpec& font, const Color& foreground,
                     const Color& background) override {

@@ -137,8 +137,8 @@ TEST_F(PropertyDiffs, EachRecordBecomesAThreeElementList) {
 
     const std::string nil = ok("ORB::nil");
     EXPECT_EQ(ok("$a propertyDiffs $b $a"),
-              "{" + nameOf(author) + " " + nameOf(status) + " author} {" + nil + " " +
-                  nameOf(colour) + " colour}");
+              std::string("{").append(nameOf(author)).append(" ").append(nameOf(status)).append(" author} {") +
+                  nil + " " + nameOf(colour) + " colour}");
 
     m = mark();
     EXPECT_EQ(ok("GCControl collectInterval 0"), "");

@@ -24,7 +24,7 @@ protected:
     static std::string names(const std::vector<std::string>& paths) {
         std::string list;
         for (const auto& p : paths)
-            list += (list.empty() ? "" : " ") + nameOf(p);
+            list.append(list.empty() ? "" : " ").append(nameOf(p));
         return list;
     }
 };

@@ -121,7 +121,7 @@ protected:
     }
 
     // The name of the wrapper of the fixture object at path.
-    static std::string nameOf(const std::string& path) { return "@" + idText(path) + "&"; }
+    static std::string nameOf(const std::string& path) { return std::string("@").append(idText(path)).append("&"); }
 
     // The texts of the last error's messages, one a line.
     std::string messageTexts() const {

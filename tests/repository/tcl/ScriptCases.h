@@ -37,7 +37,7 @@ protected:
         ok("set " + variable + " [" + tclClass + " new " + idText(path) + "]");
     }
     // The name of the wrapper of the fixture object at path.
-    static std::string nameOf(const std::string& path) { return "@" + idText(path) + "&"; }
+    static std::string nameOf(const std::string& path) { return std::string("@").append(idText(path)).append("&"); }
 
     void run(const std::vector<ScriptCase>& cases) {
         for (const ScriptCase& c : cases) {

@@ -1,5 +1,6 @@
-// The broker and repository tests read the message texts from the source
-// tree, so that the messages they post carry their real texts and parameters.
+// The tests read the message texts from the source tree, so that the
+// messages they post (the fatal ones of strings included) carry their real
+// texts and parameters.
 #include <gtest/gtest.h>
 
 #include "foundation/MessageModule.h"
