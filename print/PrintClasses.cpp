@@ -138,6 +138,9 @@ void runInfoBox(TclObject* printOut, TclClass* cls, GrDevice& device) {
         GarbageCollector::instance.release();
         if (code == TCL_OK) {
             Tcl_Obj* argument = lent->nameObj();
+            // Outside every command Tcl would turn a break or another code
+            // into its own error; the box's code is told as it is.
+            Tcl_AllowExceptions(TgTclGlobs::interp);
             code = cls->callMethod(printOut, infoBoxMethod, 1, &argument, true);
         }
         Tcl_Obj* const call[] = {printOut->nameObj(), Tcl_NewStringObj(infoBoxMethod, -1)};
