@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "content/BulkLoad.h"
 #include "content/Chain.h"
 #include "content/ChangeLists.h"
 #include "content/ContentProtocol.h"

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "content/BulkLoad.h"
 #include "content/Chain.h"
 #include "content/ChangeLists.h"
 #include "content/ContentProtocol.h"

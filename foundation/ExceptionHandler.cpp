@@ -2,9 +2,9 @@
 // strings' fatal errors to it.
 #include "foundation/ExceptionHandler.h"
 
+#include "foundation/ConsoleText.h"
 #include "foundation/DumpOnException.h"
 #include "foundation/FatalSeam.h"
-#include "foundation/StandardOutput.h"
 
 #include <iomanip>
 #include <iostream>

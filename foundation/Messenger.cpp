@@ -1,8 +1,8 @@
 // The plain messenger on the standard streams.
 #include "foundation/Messenger.h"
 
+#include "foundation/ConsoleText.h"
 #include "foundation/Message.h"
-#include "foundation/StandardOutput.h"
 
 #include <iostream>
 

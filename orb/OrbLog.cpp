@@ -8,9 +8,9 @@
 #include <cstring>
 #include <iostream>
 
+#include "foundation/ConsoleText.h"
 #include "foundation/ExceptionHandler.h"
 #include "foundation/Message.h"
-#include "foundation/StandardOutput.h"
 #include "platform/Clock.h"
 #include "platform/ProcessInfo.h"
 #include "platform/SystemError.h"

@@ -7,7 +7,7 @@
 #include "script/TgTclInterp.h"
 
 #include "foundation/Allocation.h"
-#include "foundation/StandardOutput.h"
+#include "foundation/ConsoleText.h"
 #include "script/BasicFSCommands.h"
 #include "script/ConfigurationCommands.h"
 #include "script/FileCommands.h"
