@@ -156,11 +156,11 @@ public:
     std::vector<uint8_t> data;
 
 private:
+    // Byte by byte: a resize then indexed stores, inlined at -O2, reads to
+    // GCC 12 as a write past the buffer.
     void put(uint32_t v, std::size_t width) {
-        const std::size_t at = data.size();
-        data.resize(at + width);
         for (std::size_t i = 0; i < width; ++i)
-            data[at + i] = static_cast<uint8_t>(v >> (8 * i));
+            data.push_back(static_cast<uint8_t>(v >> (8 * i)));
     }
 };
 

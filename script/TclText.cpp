@@ -224,7 +224,8 @@ bool allHeld(Side side, int count, Tcl_Obj* const words[]) {
 // written out in the locale's encoding, refused as a script's file name
 // would be. Installed for the layers below the scripting host.
 bool localNameOfWindows(const char* text, int length, String& out) {
-    if (isAscii(text, length) && std::memchr(text, '\0', static_cast<size_t>(length)) == nullptr) {
+    if (length >= 0 && isAscii(text, length) &&
+        std::memchr(text, '\0', static_cast<size_t>(length)) == nullptr) {
         out = String(text, length);
         return true;
     }
