@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <map>
@@ -317,6 +318,20 @@ bool descriptorsToSpare(int n) {
     return enough;
 }
 
+// Fontconfig does not check its own allocations: short of memory it would
+// crash in the middle of a match. It is asked only while this much is left.
+constexpr std::size_t matchHeadroom = 1 << 20;
+
+// Whether n more bytes can be had now.
+bool memoryToSpare(std::size_t n) {
+    static void* volatile probe;
+    probe = std::malloc(n);
+    const bool enough = probe != nullptr;
+    std::free(probe);
+    probe = nullptr;
+    return enough;
+}
+
 // Fontconfig holds parts of its configuration through offsets that leak
 // checkers cannot follow, so the configuration goes back at exit instead
 // of staying to the end like the faces.
@@ -373,6 +388,10 @@ private:
     // The file fontconfig chooses for the family, opened; null, with the
     // reason, when there is none or it does not open.
     std::shared_ptr<const FontFace> match(const std::string& family, int weight, bool italic, std::string& reason) {
+        if (!memoryToSpare(matchHeadroom)) {
+            reason = "fontconfig: " + std::string(std::strerror(ENOMEM));
+            return nullptr;
+        }
         FcConfig* fc = config(reason);
         if (fc == nullptr)
             return nullptr;
