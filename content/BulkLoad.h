@@ -11,7 +11,9 @@
 #include <utility>
 
 #include "content/ContentMessages.h"
+#include "content/FIComponent.h"
 #include "content/FIFileInfo.h"
+#include "content/FIObject.h"
 #include "foundation/ExceptionHandler.h"
 #include "foundation/MessageMark.h"
 #include "orb/ORB_proxy.h"
