@@ -321,6 +321,11 @@ bool descriptorsToSpare(int n) {
 // Fontconfig does not check its own allocations: short of memory it would
 // crash in the middle of a match. It is asked only while this much is left.
 constexpr std::size_t matchHeadroom = 1 << 20;
+// A cache it cannot map it takes for missing: it scans the directory again
+// and writes what it found, also what a scan cut short by memory found,
+// over the cache every later program reads. Its configuration is loaded
+// only with room for every cache.
+constexpr std::size_t configurationHeadroom = 8 << 20;
 
 // Whether n more bytes can be had now.
 bool memoryToSpare(std::size_t n) {
@@ -375,6 +380,10 @@ private:
             // the whole process.
             if (!descriptorsToSpare(configurationDescriptors)) {
                 reason = std::string("fontconfig cannot read its configuration: ") + std::strerror(EMFILE);
+                return nullptr;
+            }
+            if (!memoryToSpare(configurationHeadroom)) {
+                reason = std::string("fontconfig cannot read its configuration: ") + std::strerror(ENOMEM);
                 return nullptr;
             }
             fontconfig.tried = true;

@@ -179,7 +179,7 @@ TEST_F(MainJobAtTheLimits, ShortOfMemory) {
         kilobytes.push_back(k);
     for (rlim_t k = 17 * 1024; k <= 26 * 1024; k += 250)
         kilobytes.push_back(k);
-    kilobytes.insert(kilobytes.end(), {28 * 1024, 32 * 1024});
+    kilobytes.insert(kilobytes.end(), {28 * 1024, 32 * 1024, 36 * 1024, 40 * 1024});
     int printedAll = 0;
     for (rlim_t k : kilobytes) {
         Limits limits;
