@@ -809,15 +809,19 @@ TEST(OutputWithoutHome, APrinterDocumentIntoAFileNeedsNoSpoolDirectory) {
                           "report {$printer openFile Orders {" + directory +
                           "/two.ps}; $printer print $po; $printer close}\n");
     const bool switchUser = geteuid() == 0;
+    std::optional<ReachableInstallation> installation;
     if (switchUser) {
         ASSERT_EQ(lchown(tree.path().c_str(), user, group), 0);
         for (const auto& name : namesUnder(tree.path()))
             ASSERT_EQ(lchown((tree / name).c_str(), user, group), 0) << name;
+        installation.emplace();
     }
     const ProgramResult result = ProgramRun({script})
+                                     .program(installation ? installation->program() : ZIDIRID_PROGRAM)
                                      .environment("K5_brokerport", std::to_string(peer.udpPort()))
                                      .environment("KadmoUserEnv", tree / "user.txt")
-                                     .environment("K5_HOME", ZIDIRID_SOURCE_DIR)
+                                     .environment("K5_HOME", installation ? installation->home()
+                                                                          : ZIDIRID_SOURCE_DIR)
                                      .environment("HOME", "/nonexistent")
                                      .beforeStart([switchUser] {
                                          unsetenv("XDG_STATE_HOME");
