@@ -92,9 +92,8 @@ int RFFilter::readHeader(uint32_t& length) {
 int RFFilter::writeHeader(uint32_t length) {
     const uint32_t status = static_cast<uint32_t>(state_ == failed ? int(peerFailed) : state_);
     const uint32_t value = length + (status << 16);
-    const unsigned char bytes[4] = {
-        static_cast<unsigned char>(value >> 24), static_cast<unsigned char>(value >> 16),
-        static_cast<unsigned char>(value >> 8), static_cast<unsigned char>(value)};
+    unsigned char bytes[4];
+    writeXdrWord(bytes, value);
     if (sendAll(socket_.handle(), bytes, 4, 0) != 4) {
         return socketFailed();
     }
