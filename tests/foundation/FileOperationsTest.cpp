@@ -47,6 +47,21 @@ protected:
         return {names.begin(), names.end()};
     }
 
+    // A file that failed writes must leave as it is, with nothing beside it.
+    struct OldTarget {
+        std::string path;
+        std::string bytes;
+        std::set<std::string> namesBefore;
+    };
+    OldTarget oldTarget(const std::string& bytes) {
+        const std::string path = tree.write("old", bytes);
+        return {path, bytes, namesInTree()};
+    }
+    void expectKept(const OldTarget& old, const std::string& trace) const {
+        EXPECT_EQ(readWholeFile(old.path), old.bytes) << trace;
+        EXPECT_EQ(namesInTree(), old.namesBefore) << trace << ": nothing beside the target";
+    }
+
     // The answer of `call` made under a file size limit of `bytes`, past
     // which a write fails with EFBIG.
     template <class Call>
@@ -219,9 +234,7 @@ TEST_F(FileOperations, CopiesAndTheirFailures) {
     EXPECT_TRUE(posted().empty());
 
     // A failed copy over a file leaves it as it was, and nothing beside it.
-    const std::string oldBytes = "the old target\n";
-    const std::string old = tree.write("old", oldBytes);
-    const std::set<std::string> namesBefore = namesInTree();
+    const OldTarget old = oldTarget("the old target\n");
     struct Case {
         std::string from;
         std::string to;
@@ -232,9 +245,9 @@ TEST_F(FileOperations, CopiesAndTheirFailures) {
         {from, tree / "no/x", {{SYSERR, 2}, {ERROR, 11018}, {ERROR, 11029}}},
         // Reading a directory fails at the first read.
         {dir, tree / "y", {{SYSERR, 21}, {ERROR, 11019}, {ERROR, 11029}}},
-        {dir, old, {{SYSERR, 21}, {ERROR, 11019}, {ERROR, 11029}}},
+        {dir, old.path, {{SYSERR, 21}, {ERROR, 11019}, {ERROR, 11029}}},
         // The disk refuses the copy after its first block.
-        {from, old, {{SYSERR, EFBIG}, {ERROR, 11020}, {ERROR, 11029}}, 4096},
+        {from, old.path, {{SYSERR, EFBIG}, {ERROR, 11020}, {ERROR, 11029}}, 4096},
         // A full device refuses the bytes when they are written out.
         {from, "/dev/full", {{SYSERR, 28}, {ERROR, 11020}, {ERROR, 11029}}},
         // A file named as both has been mistaken for the other.
@@ -248,8 +261,7 @@ TEST_F(FileOperations, CopiesAndTheirFailures) {
             << c.to;
         EXPECT_EQ(numbers(), c.expected) << c.from << " -> " << c.to;
         EXPECT_TRUE(names(numbers().size() - 1, {c.from, c.to}));
-        EXPECT_EQ(readWholeFile(old), oldBytes) << c.from << " -> " << c.to;
-        EXPECT_EQ(namesInTree(), namesBefore) << "nothing beside the target";
+        expectKept(old, c.from + " -> " + c.to);
     }
     EXPECT_EQ(readWholeFile(from), std::string(10000, 'a') + "end");
 }
@@ -431,9 +443,7 @@ TEST_F(FileOperations, WholeTextsReadBackAsWritten) {
 }
 
 TEST_F(FileOperations, WritingFailures) {
-    const std::string oldBytes = "old contents";
-    const std::string old = tree.write("old", oldBytes);
-    const std::set<std::string> namesBefore = namesInTree();
+    const OldTarget old = oldTarget("old contents");
     const std::string large(100000, 'x');
     struct Case {
         std::string path;
@@ -446,7 +456,7 @@ TEST_F(FileOperations, WritingFailures) {
         {"/dev/full", "x", {{SYSERR, 28}, {ERROR, 11020}}},
         {"/dev/full", large, {{SYSERR, 28}, {ERROR, 11020}}},
         // The disk refuses the text part way: the old file stays whole.
-        {old, large, {{SYSERR, EFBIG}, {ERROR, 11020}}, 4096},
+        {old.path, large, {{SYSERR, EFBIG}, {ERROR, 11020}}, 4096},
     };
     for (const Case& c : cases) {
         clearMessages();
@@ -456,8 +466,7 @@ TEST_F(FileOperations, WritingFailures) {
             << c.path;
         EXPECT_EQ(numbers(), c.expected) << c.path;
         EXPECT_TRUE(names(numbers().size() - 1, {c.path}));
-        EXPECT_EQ(readWholeFile(old), oldBytes) << c.path;
-        EXPECT_EQ(namesInTree(), namesBefore) << "nothing beside the target";
+        expectKept(old, c.path);
     }
 
     clearMessages();
