@@ -878,12 +878,13 @@ class TclClassTest(unittest.TestCase):
         start = self.source.index(f"int Level_tcl::{name}(TclObject* object")
         return self.source[start:self.source.index("\n}\n", start)]
 
-    def test_each_effect(self):
+    def test_each_effect_and_forms(self):
         cases = [
             ("width", "return returnFloat(proxy->width);"),
             ("export_", "return returnLong(self->export_(a0));"),
             ("rename", "return returnLong(self->rename(a0));"),
             ("path", "return returnLocalName((self->path()).fullName());"),
+            ("count", 'static const TclMethodVariant forms[] = {{"", 0, 0}, {"", 2, 2}};'),
         ]
         for name, line in cases:
             with self.subTest(name=name):
