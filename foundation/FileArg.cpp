@@ -1,5 +1,8 @@
 // The file of a FileArg is a C library stream: it is written line by line as
-// texts arrive, and read back with the string line reader.
+// texts arrive, and read back with the string line reader. It is no output
+// completed beside its target before it takes the target's place: each text
+// is to be in the file once appended, and the file is mostly a new
+// temporary one that replaces nothing.
 #include "foundation/FileArg.h"
 
 #include "foundation/FileErrorPosting.h"

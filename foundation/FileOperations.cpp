@@ -276,11 +276,9 @@ int makeWritable(const PathName& path) {
 
 namespace {
 
-// Copies blocks of 4096 bytes until a read returns nothing or a write writes
-// nothing. `write` answers the bytes written and whether the target's error
-// flag is set. False when a failure was posted.
-template <class Write>
-bool copyBlocks(std::FILE* source, const char* fromText, const char* toText, Write write) {
+// Copies blocks of 4096 bytes until a read returns nothing or a write fails.
+// False when a failure was posted.
+bool copyBlocks(std::FILE* source, int target, const char* fromText, const char* toText) {
     char block[4096];
     for (;;) {
         size_t n = std::fread(block, 1, sizeof block, source);
@@ -291,60 +289,41 @@ bool copyBlocks(std::FILE* source, const char* fromText, const char* toText, Wri
             }
             return true;
         }
-        bool error = false;
-        if (write(block, n, error) != n) {
-            if (error) {
-                failWith(11020, toText);
-                return false;
-            }
-            return true;
+        if (platform::writeFile(target, block, n) < 0) {
+            failWith(11020, toText);
+            return false;
         }
     }
 }
 
-// The source of a copy, opened for binary reading, or null after its
-// failure was posted.
-std::FILE* openSource(const String& fromText, const String& toText) {
+// The copy behind copyFile and copyFileInPlace. The target is written as
+// every output is (platform/FileReplacement.h), so the source is read whole
+// before the copy takes the target's place, and a copy onto the source
+// itself would leave it as it was.
+int copyOver(const PathName& from, const PathName& to, bool refuseItself) {
+    const String fromText(from.fullName());
+    const String toText(to.fullName());
     std::FILE* source = std::fopen(fromText.chars(), "rb");
     if (source == nullptr) {
         failWith(11017, fromText.chars());
         postError(11029, fromText.chars(), toText.chars());
-    }
-    return source;
-}
-
-} // namespace
-
-int copyFile(const PathName& from, const PathName& to) {
-    const String fromText(from.fullName());
-    const String toText(to.fullName());
-    std::FILE* source = openSource(fromText, toText);
-    if (source == nullptr)
         return -1;
-    // Opening the target for writing would empty the source when both are
-    // one file.
-    if (sameFile(fromText.chars(), toText.chars())) {
-        std::fclose(source);
+    }
+    platform::BesideFile target;
+    bool failed = false;
+    if (refuseItself && sameFile(fromText.chars(), toText.chars())) {
         postSystemError(EINVAL);
         postError(11018, toText.chars());
-        postError(11029, fromText.chars(), toText.chars());
-        return -1;
-    }
-    std::FILE* target = std::fopen(toText.chars(), "wb");
-    if (target == nullptr) {
+        failed = true;
+    } else if (target.open(toText.chars(), 0666) != 0) {
         failWith(11018, toText.chars());
-        std::fclose(source);
-        postError(11029, fromText.chars(), toText.chars());
-        return -1;
+        failed = true;
+    } else {
+        failed = !copyBlocks(source, target.descriptor(), fromText.chars(), toText.chars());
     }
-    bool failed = !copyBlocks(source, fromText.chars(), toText.chars(),
-                              [target](const char* block, size_t n, bool& error) {
-                                  const size_t written = std::fwrite(block, 1, n, target);
-                                  error = std::ferror(target) != 0;
-                                  return written;
-                              });
     std::fclose(source);
-    if (std::fclose(target) != 0 && !failed) {
+    // Putting the copy in place is the target's close.
+    if (!failed && target.commit() != 0) {
         failWith(11021, toText.chars());
         failed = true;
     }
@@ -355,37 +334,15 @@ int copyFile(const PathName& from, const PathName& to) {
     return 0;
 }
 
+} // namespace
+
+int copyFile(const PathName& from, const PathName& to) {
+    // A script that names one file as both has mistaken one of them.
+    return copyOver(from, to, true);
+}
+
 int copyFileInPlace(const PathName& from, const PathName& to) {
-    const String fromText(from.fullName());
-    const String toText(to.fullName());
-    std::FILE* source = openSource(fromText, toText);
-    if (source == nullptr)
-        return -1;
-    // The source is read whole before the copy takes the target's place, so
-    // both may be one file.
-    platform::BesideFile target(toText.chars(), 0666);
-    if (target.descriptor() < 0) {
-        failWith(11018, toText.chars());
-        std::fclose(source);
-        postError(11029, fromText.chars(), toText.chars());
-        return -1;
-    }
-    bool failed = !copyBlocks(source, fromText.chars(), toText.chars(),
-                              [&target](const char* block, size_t n, bool& error) {
-                                  const long written = platform::writeFile(target.descriptor(), block, n);
-                                  error = written < 0;
-                                  return written < 0 ? size_t{0} : static_cast<size_t>(written);
-                              });
-    std::fclose(source);
-    if (failed) {
-        postError(11029, fromText.chars(), toText.chars());
-        return -1;
-    }
-    if (target.commit() != 0) {
-        failWith(11029, fromText.chars(), toText.chars());
-        return -1;
-    }
-    return 0;
+    return copyOver(from, to, false);
 }
 
 int copyFileToLocation(const PathName& from, const Location& dir) {
@@ -444,24 +401,26 @@ int readFileText(const PathName& path, String& text) {
 }
 
 int writeFileText(const PathName& path, const String& text) {
-    std::FILE* file = std::fopen(path.fullName(), "w");
-    if (file == nullptr) {
+    platform::BesideFile file;
+    if (file.open(path.fullName(), 0666) != 0) {
         failWith(11018, path.fullName());
         return -1;
     }
-    int result = 0;
-    if (text.length() != 0 && std::fwrite(text.chars(), 1, text.length(), file) != text.length()) {
+    if (platform::writeFile(file.descriptor(), text.chars(), text.length()) < 0) {
         failWith(11020, path.fullName());
-        result = -1;
+        return -1;
     }
-    if (std::fclose(file) != 0 && result == 0) {
+    // Putting the text in place is the file's close.
+    if (file.commit() != 0) {
         failWith(11021, path.fullName());
         postError(11020, path.fullName());
-        result = -1;
+        return -1;
     }
-    return result;
+    return 0;
 }
 
+// Emptying a file writes no byte that a failure could cut short, and it
+// empties the file under each of its names, as an open for writing does.
 int checkCreate(const PathName& path) {
     std::FILE* file = std::fopen(path.fullName(), "w");
     if (file == nullptr) {

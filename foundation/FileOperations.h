@@ -45,19 +45,18 @@ int makeReadOnly(const PathName& path);
 int makeWritable(const Location& location);
 int makeWritable(const PathName& path);
 
-// Copies the bytes of `from` into `to` (created or emptied). Opening fails
-// with ERROR 11017 (from) or 11018 (to); reading, writing and closing with
-// 11019 (from), 11020 (to) and 11021 (to); every failure then adds ERROR
-// 11029 (from, to). A failed copy can leave a partial target. Copying a file
-// onto itself is refused (11018) rather than emptying it.
+// Copies the bytes of `from` over `to`, written as every output is
+// (platform/FileReplacement.h): into a new file beside the file `to` leads
+// to, which takes its place, with its permission bits, only once the copy is
+// complete, so that a failure leaves an existing `to` as it was; a device or
+// FIFO is written in place. Opening fails with ERROR 11017 (from) or 11018
+// (to); reading, writing and putting the copy in place with 11019 (from),
+// 11020 (to) and 11021 (to); every failure then adds ERROR 11029 (from, to).
+// Copying a file onto itself is refused (11018).
 int copyFile(const PathName& from, const PathName& to);
 
-// `copyFile` written over `to` as every output is (platform/FileReplacement.h):
-// into a new file beside the file `to` leads to, which takes its place, with
-// its permission bits, only once the copy is complete, so that a failure
-// leaves an existing `to` as it was; a device or FIFO is written in place.
-// The messages of `copyFile`; a failure to put the copy in place adds the
-// system error and ERROR 11029 (from, to).
+// `copyFile` that takes a file copied onto itself as done: the file stays
+// as it was.
 int copyFileInPlace(const PathName& from, const PathName& to);
 
 // `copyFile` into directory `dir` under the same file name.
@@ -93,12 +92,13 @@ int removeDirectoryTree(const Location& location, int missingIsOk = 0, int force
 // be opened, 11019 on a read error (`text` then holds what was read).
 int readFileText(const PathName& path, String& text);
 
-// Replaces the file's contents by exactly `text`. ERROR 11018 when it cannot
-// be opened, 11020 on a write error, 11021 and then 11020 on a close error.
+// Replaces the file's contents by exactly `text`, written as every output
+// is (see `copyFile`). ERROR 11018 when it cannot be opened, 11020 on a write
+// error, 11021 and then 11020 when the text cannot be put in place.
 int writeFileText(const PathName& path, const String& text);
 
-// Opens the file for writing (creating it empty, or emptying it) and closes
-// it again. ERROR 11018 (open), 11021 (close).
+// Opens the file for writing (creating it empty, or emptying it in place)
+// and closes it again. ERROR 11018 (open), 11021 (close).
 int checkCreate(const PathName& path);
 
 // A new empty temporary file in the temporary directory, default prefix;

@@ -24,8 +24,8 @@
 //   place, with no file beside it;
 // - a directory is refused (EISDIR), a link loop with ELOOP.
 // Every writer of the program's outputs (prints, generated scripts, the
-// registry store, shell links, the user's configuration file, copies put in
-// another file's place, downloads) goes through here.
+// registry store, shell links, the user's configuration file, copies, texts
+// written whole, downloads) goes through here.
 //
 // The temporary files are PendingFiles: removed by their owner, and
 // otherwise at the fatal stop, at exit and on SIGINT, SIGTERM or SIGHUP,

@@ -2,11 +2,11 @@
 // its path, in every kind of directory, and through a descriptor. The
 // program runs one script per kind, in which each writer (the four one-call
 // prints, the printer document through openFile, print and close, the shell
-// link, the reverse-engineering save, the save of the user's configuration
-// and the registry) writes its own target. For each: the answer, the bytes
-// at the path and at the end of its links, the mode, the owner, the ACL and
-// attributes, what the path still is, and that nothing was left beside it
-// or in the temporary directory.
+// link, the reverse-engineering save, the save of the user's configuration,
+// the registry, and a script's file copy and whole text) writes its own
+// target. For each: the answer, the bytes at the path and at the end of its
+// links, the mode, the owner, the ACL and attributes, what the path still
+// is, and that nothing was left beside it or in the temporary directory.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -81,6 +81,8 @@ struct Writer {
     int nonRegular = 0;
     // What the command answers when it wrote its target.
     const char* answer = "";
+    // The message a refusal adds after `message`; 0: none.
+    int lastMessage = 0;
 };
 
 const std::string plainOld = "the old contents\n";
@@ -105,6 +107,13 @@ const Writer writers[] = {
      Refusal::numbered, 210057, "K5_saved=42;RW", false, "K5_old=kept;RW\n", "K5_old=kept;RW", 0644, true, EINVAL},
     {"registry", "registry create HKEY_CURRENT_USER New", Refusal::texted, 210074, "key \"New\"", false,
      registryOld, "key \"Old\"", 0600, false, EUCLEAN},
+    // The copy's source is the script itself.
+    {"copy", "BasicFS::copyFile [info script] $path", Refusal::numbered, 11018, "proc report", false, plainOld,
+     "", 0644, true, 0, "0", 11029},
+    // The text is made as the script runs, so that a copy of the script
+    // does not hold it.
+    {"text", "BasicFS::writeFile $path \"[string repeat ab 3] written whole\"", Refusal::numbered, 11018,
+     "ababab written whole", true, plainOld, "", 0644, true, 0, "0"},
 };
 
 enum class Stands { nothing, file, link, chain, dangling, loop, fifo, device, directory, stdoutPipe, descriptorPipe };
@@ -595,7 +604,8 @@ TEST_P(OutputTargets, EveryWriterTreatsWhatStandsAtItsPathAsAnOpenForWritingWoul
         else if (writer.refusal == Refusal::answered)
             expected += "0 {} {1}";
         else if (writer.refusal == Refusal::numbered)
-            expected += "1 {" + std::to_string(error) + " " + std::to_string(writer.message) + "} {}";
+            expected += "1 {" + std::to_string(error) + " " + std::to_string(writer.message) +
+                        (writer.lastMessage != 0 ? " " + std::to_string(writer.lastMessage) : "") + "} {}";
         else
             expected += "1 {" + std::to_string(writer.message) + "} {}";
         EXPECT_EQ(*line, expected) << text;

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -38,6 +42,42 @@ protected:
         return true;
     }
     void clearMessages() { handler.clear(); }
+    std::set<std::string> namesInTree() const {
+        const std::vector<std::string> names = tree.names();
+        return {names.begin(), names.end()};
+    }
+
+    // A file that failed writes must leave as it is, with nothing beside it.
+    struct OldTarget {
+        std::string path;
+        std::string bytes;
+        std::set<std::string> namesBefore;
+    };
+    OldTarget oldTarget(const std::string& bytes) {
+        const std::string path = tree.write("old", bytes);
+        return {path, bytes, namesInTree()};
+    }
+    void expectKept(const OldTarget& old, const std::string& trace) const {
+        EXPECT_EQ(readWholeFile(old.path), old.bytes) << trace;
+        EXPECT_EQ(namesInTree(), old.namesBefore) << trace << ": nothing beside the target";
+    }
+
+    // The answer of `call` made under a file size limit of `bytes`, past
+    // which a write fails with EFBIG.
+    template <class Call>
+    static int withFileSizeLimit(rlim_t bytes, Call call) {
+        if (bytes == RLIM_INFINITY)
+            return call();
+        rlimit before{};
+        getrlimit(RLIMIT_FSIZE, &before);
+        const rlimit limit{bytes, before.rlim_max};
+        const sighandler_t signalBefore = signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const int answer = call();
+        setrlimit(RLIMIT_FSIZE, &before);
+        signal(SIGXFSZ, signalBefore);
+        return answer;
+    }
 
     static mode_t modeOf(const std::string& path) {
         struct stat st;
@@ -193,25 +233,35 @@ TEST_F(FileOperations, CopiesAndTheirFailures) {
     EXPECT_EQ(readWholeFile(dir + "/from"), readWholeFile(from));
     EXPECT_TRUE(posted().empty());
 
+    // A failed copy over a file leaves it as it was, and nothing beside it.
+    const OldTarget old = oldTarget("the old target\n");
     struct Case {
         std::string from;
         std::string to;
         Numbers expected;
+        rlim_t sizeLimit = RLIM_INFINITY;
     } cases[] = {
         {tree / "missing", tree / "x", {{SYSERR, 2}, {ERROR, 11017}, {ERROR, 11029}}},
         {from, tree / "no/x", {{SYSERR, 2}, {ERROR, 11018}, {ERROR, 11029}}},
         // Reading a directory fails at the first read.
         {dir, tree / "y", {{SYSERR, 21}, {ERROR, 11019}, {ERROR, 11029}}},
+        {dir, old.path, {{SYSERR, 21}, {ERROR, 11019}, {ERROR, 11029}}},
+        // The disk refuses the copy after its first block.
+        {from, old.path, {{SYSERR, EFBIG}, {ERROR, 11020}, {ERROR, 11029}}, 4096},
         // A full device refuses the bytes when they are written out.
         {from, "/dev/full", {{SYSERR, 28}, {ERROR, 11020}, {ERROR, 11029}}},
-        // A file copied onto itself would be emptied.
+        // A file named as both has been mistaken for the other.
         {from, from, {{SYSERR, 22}, {ERROR, 11018}, {ERROR, 11029}}},
     };
     for (const Case& c : cases) {
         clearMessages();
-        EXPECT_EQ(copyFile(PathName(c.from.c_str()), PathName(c.to.c_str())), -1) << c.to;
+        EXPECT_EQ(withFileSizeLimit(c.sizeLimit,
+                                    [&] { return copyFile(PathName(c.from.c_str()), PathName(c.to.c_str())); }),
+                  -1)
+            << c.to;
         EXPECT_EQ(numbers(), c.expected) << c.from << " -> " << c.to;
         EXPECT_TRUE(names(numbers().size() - 1, {c.from, c.to}));
+        expectKept(old, c.from + " -> " + c.to);
     }
     EXPECT_EQ(readWholeFile(from), std::string(10000, 'a') + "end");
 }
@@ -393,16 +443,31 @@ TEST_F(FileOperations, WholeTextsReadBackAsWritten) {
 }
 
 TEST_F(FileOperations, WritingFailures) {
-    EXPECT_EQ(writeFileText(PathName((tree / "no/f").c_str()), String("x")), -1);
-    EXPECT_EQ(numbers(), (Numbers{{SYSERR, 2}, {ERROR, 11018}}));
-    // Small texts wait in the stream's buffer: /dev/full refuses them at the
-    // close, larger ones at the write.
-    clearMessages();
-    EXPECT_EQ(writeFileText(PathName("/dev/full"), String("x")), -1);
-    EXPECT_EQ(numbers(), (Numbers{{SYSERR, 28}, {ERROR, 11021}, {ERROR, 11020}}));
-    clearMessages();
-    EXPECT_EQ(writeFileText(PathName("/dev/full"), String(std::string(100000, 'x').c_str())), -1);
-    EXPECT_EQ(numbers(), (Numbers{{SYSERR, 28}, {ERROR, 11020}}));
+    const OldTarget old = oldTarget("old contents");
+    const std::string large(100000, 'x');
+    struct Case {
+        std::string path;
+        std::string text;
+        Numbers expected;
+        rlim_t sizeLimit = RLIM_INFINITY;
+    } cases[] = {
+        {tree / "no/f", "x", {{SYSERR, 2}, {ERROR, 11018}}},
+        {tree.path(), "x", {{SYSERR, EISDIR}, {ERROR, 11018}}},
+        {"/dev/full", "x", {{SYSERR, 28}, {ERROR, 11020}}},
+        {"/dev/full", large, {{SYSERR, 28}, {ERROR, 11020}}},
+        // The disk refuses the text part way: the old file stays whole.
+        {old.path, large, {{SYSERR, EFBIG}, {ERROR, 11020}}, 4096},
+    };
+    for (const Case& c : cases) {
+        clearMessages();
+        EXPECT_EQ(withFileSizeLimit(c.sizeLimit,
+                                    [&] { return writeFileText(PathName(c.path.c_str()), String(c.text.c_str())); }),
+                  -1)
+            << c.path;
+        EXPECT_EQ(numbers(), c.expected) << c.path;
+        EXPECT_TRUE(names(numbers().size() - 1, {c.path}));
+        expectKept(old, c.path);
+    }
 
     clearMessages();
     std::string file = tree.write("f", "old contents");

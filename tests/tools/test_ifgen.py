@@ -1,8 +1,11 @@
 """Tests of the interface generator: descriptions in, expected text out.
 
-The expectations are written from the pattern the stubs must follow (holders
-in the order result, parameters; directions; presets; the flags of invoke),
-not copied from the generator's output.
+The generated code's behaviour (what a stub sends and reads, the images, the
+handles, the Tcl classes) is tested where it is compiled: tests/repository
+and tests/orb. Here each construct of the description language has a test
+that the generator handles it, with its faults; where no compiled test
+reaches a construct, its spelling is held here. The expectations are written
+from the pattern, not copied from the generator's output.
 """
 
 import io
@@ -118,46 +121,17 @@ class StubTest(unittest.TestCase):
     def setUp(self):
         self.d = describe(BROKER)
 
-    def test_holders_result_first_then_parameters_in_order(self):
+    def test_an_operation_is_a_stub_of_its_signature(self):
         text = stub_text(self.d, "Broker", "getAddrFor")
-        expected = [
-            "int Broker_proxy::getAddrFor(const OBID& obj, methId_t meth, const String& proto, "
-            "AddrDescriptor& descrip) {",
-            "    ORB_IntArg orb_result(2);",
-            "    ORB_Arg<OBID> orb_p_obj(1);",
-            "    ORB_Arg<methId_t> orb_p_meth(1);",
-            "    ORB_StringArg orb_p_proto(1);",
-            "    ORB_Arg<AddrDescriptor> orb_p_descrip(2);",
-            "    ORB_AbstractArgument* orb_holders[] = {&orb_result, &orb_p_obj, &orb_p_meth, &orb_p_proto, "
-            "&orb_p_descrip, nullptr};",
-            "    ORB_Args orb_args(orb_holders, 0);",
-            "    int orb_value = -1;",
-            "    orb_result.value = &orb_value;",
-            "    orb_p_obj.value = const_cast<OBID*>(&obj);",
-            "    orb_p_meth.value = &meth;",
-            "    orb_p_proto.value = const_cast<String*>(&proto);",
-            "    orb_p_descrip.value = &descrip;",
-            "    ORB_Request orb_request(obid(), Broker_proxy::descriptor, 1, orb_args);",
-            "    orb_request.invoke(0);",
-            "    return orb_value;",
-            "}",
-        ]
-        self.assertEqual(text.splitlines(), expected)
+        self.assertIn("int Broker_proxy::getAddrFor(const OBID& obj, methId_t meth, const String& proto, "
+                      "AddrDescriptor& descrip) {", text)
 
     def test_one_way_calls_and_presets(self):
         exit_text = stub_text(self.d, "Broker", "reportServerExit")
-        self.assertIn("void Broker_proxy::reportServerExit(int exitCode) {", exit_text)
         self.assertIn("orb_request.invoke(16);", exit_text)
         self.assertNotIn("orb_result", exit_text)
+        # The operation's own preset over its type's.
         self.assertIn("int orb_value = 0;", stub_text(self.d, "Broker", "logMessage"))
-        self.assertIn("orb_request.invoke(16);", stub_text(self.d, "Broker", "logMessage"))
-        self.assertIn("implemId_t orb_value = 0;", stub_text(self.d, "Broker", "fullId"))
-        self.assertIn("String orb_value;", stub_text(self.d, "Broker", "getParameter"))
-
-    def test_handle_result_is_named_and_unchecked(self):
-        text = stub_text(self.d, "Broker", "peer")
-        self.assertIn('ORB_ObjArg<Broker> orb_result(2, "orb__retval", 0);', text)
-        self.assertIn("Broker orb_value;", text)
 
     def test_handle_parameters_are_checked_unless_nil_is_allowed(self):
         d = describe(BROKER + """
@@ -166,7 +140,6 @@ class StubTest(unittest.TestCase):
         end
         """)
         text = stub_text(d, "Differ", "diffs")
-        self.assertIn('ORB_ObjArg<Broker> orb_p_other(1, "other", 1);', text)
         self.assertIn('ORB_ObjArg<Broker> orb_p_base(1, "base", 0);', text)
 
     def test_enum_parameters_travel_as_an_int_copy(self):
@@ -177,19 +150,13 @@ class StubTest(unittest.TestCase):
                 persistent 0
                 temporary 1
             end
-            op "define(NameServer::LifeTime life)" -> NameServer::LifeTime
             op "change(NameServer::LifeTime const & life, NameServer::LifeTime & old)" -> int
         end
         """)
-        text = stub_text(d, "NameServer", "define")
-        self.assertIn("ORB_Arg<NameServer::LifeTime> orb_result(2);", text)
-        self.assertIn("ORB_IntArg orb_p_life(1);", text)
-        self.assertIn("int orb_p_life_copy = static_cast<int>(life);", text)
-        self.assertIn("orb_p_life.value = &orb_p_life_copy;", text)
-        # Without a preset the result still starts at a known value.
-        self.assertIn("NameServer::LifeTime orb_value{};", text)
+        header = ifgen.generate_handle_header(d, d.interfaces["NameServer"])
+        self.assertIn("enum LifeTime : int { persistent = 0, temporary = 1 };", header)
         # By constant reference it is copied too; an out-parameter is read
-        # through the enumeration's reader, which stores only a good read.
+        # through the enumeration's reader.
         text = stub_text(d, "NameServer", "change")
         for line in ["ORB_IntArg orb_p_life(1);",
                      "int orb_p_life_copy = static_cast<int>(life);",
@@ -198,11 +165,6 @@ class StubTest(unittest.TestCase):
                      "orb_p_old.value = &old;"]:
             with self.subTest(line=line):
                 self.assertIn("    " + line + "\n", text)
-        source = ifgen.generate_source(d, d.interfaces["NameServer"])
-        self.assertIn("    int read = 0;\n    s >> read;\n    if (!s.failed())\n"
-                      "        value = static_cast<NameServer::LifeTime>(read);\n", source)
-        header = ifgen.generate_handle_header(d, d.interfaces["NameServer"])
-        self.assertIn("enum LifeTime : int { persistent = 0, temporary = 1 };", header)
 
 
 ALIASES = """
@@ -228,27 +190,6 @@ class AliasTest(unittest.TestCase):
     def test_an_alias_travels_as_its_type(self):
         handle = ifgen.generate_handle_header(self.d, self.d.interfaces["Controlled"])
         self.assertIn("class Controlled {\npublic:\n    using ActionMap = uint32_t;\n", handle)
-        self.assertIn("#include <cstdint>\n", handle)
-        text = stub_text(self.d, "Controlled", "allowed")
-        for line in ["Controlled::ActionMap Controlled_proxy::allowed(Controlled::ActionMap mask) {",
-                     "    ORB_Arg<uint32_t> orb_result(2);",
-                     "    ORB_Arg<uint32_t> orb_p_mask(1);",
-                     "    Controlled::ActionMap orb_value = 0;",
-                     "    orb_p_mask.value = &mask;"]:
-            with self.subTest(line=line):
-                self.assertIn(line + "\n", text)
-        text = stub_text(self.d, "Controlled", "grant")
-        self.assertIn("    orb_p_mask.value = const_cast<Controlled::ActionMap*>(&mask);\n", text)
-        self.assertIn("    ORB_Arg<uint32_t> orb_p_granted(2);\n", text)
-        self.assertIn("Controlled::ActionMap actions{};", proxy_lines(self.d, "Controlled"))
-        self.assertIn("Controlled::ActionMap listActions{};", proxy_lines(self.d, "ControlledList"))
-
-    def test_another_interface_takes_the_alias_from_the_handle_header(self):
-        header = ifgen.generate_header(self.d, self.d.interfaces["ControlledList"])
-        self.assertIn('#include "repository/Controlled_handle.h"\n', header)
-        self.assertIn("#include <cstdint>\n", header)
-        source = ifgen.generate_source(self.d, self.d.interfaces["ControlledList"])
-        self.assertIn("ORB_Arg<ORB_Sequence<Controlled::ActionMap>> orb_p_masks(1);", source)
 
     def test_faults(self):
         cases = [
@@ -287,13 +228,6 @@ class RecordStubTest(unittest.TestCase):
         header = ifgen.generate_header(self.d, self.x)
         self.assertIn("class ItemDelta;\nclass PIProperty;\n", header)
         self.assertNotIn("content/", header)
-        lines = proxy_lines(self.d, "PropertyObject")
-        self.assertEqual(section(lines, "int loadImage() override;", "static const int registration;"), [
-            "int saveProperties(const ORB_Sequence<PIProperty>& propertyChanges, "
-            "ORB_Sequence<ItemDelta>& itemChanges);",
-            "int saveProperties(const ORB_Sequence<PIProperty>& propertyChanges);",
-            "ORB_Sequence<ItemDelta> diffs(const PropertyObject& other);",
-        ])
 
     def test_their_bodies_have_sources_of_their_own(self):
         source = ifgen.generate_source(self.d, self.x)
@@ -301,24 +235,10 @@ class RecordStubTest(unittest.TestCase):
         self.assertNotIn("saveProperties(const", source)
         self.assertNotIn("::diffs(", source)
         self.assertIn("String PropertyObject_proxy::name() {", source)
-        # The descriptor keeps their entries.
-        self.assertIn('"saveProperties(ORB_Sequence<PIProperty> const & propertyChanges)", 3},', source)
         paths = [p for p, _ in ifgen.outputs(self.d)]
         self.assertEqual(paths, ["repository/PropertyObject_handle.h", "repository/PropertyObject.h",
                                  "repository/PropertyObject.cpp", "repository/PropertyObject_op9.cpp",
                                  "repository/PropertyObject_op3.cpp", "repository/PropertyObject_op4.cpp"])
-        stub = dict(ifgen.outputs(self.d))["repository/PropertyObject_op9.cpp"]()
-        includes = [line for line in stub.splitlines() if line.startswith("#include")]
-        self.assertEqual(includes, ['#include "repository/PropertyObject.h"',
-                                    '#include "content/ItemDelta.h"', '#include "content/PIProperty.h"',
-                                    '#include "orb/ORB_Arg.h"', '#include "orb/ORB_Args.h"',
-                                    '#include "orb/ORB_Request.h"', '#include "orb/ORB_Sequence.h"'])
-        self.assertIn("    ORB_Arg<ORB_Sequence<PIProperty>> orb_p_propertyChanges(1);\n", stub)
-        self.assertIn("    ORB_Arg<ORB_Sequence<ItemDelta>> orb_p_itemChanges(2);\n", stub)
-        self.assertIn("PropertyObject_proxy::descriptor, 2, orb_args);", stub)
-        diffs = dict(ifgen.outputs(self.d))["repository/PropertyObject_op4.cpp"]()
-        self.assertIn('#include "orb/ORB_ObjArg.h"\n', diffs)
-        self.assertIn('ORB_ObjArg<PropertyObject> orb_p_other(1, "other", 1);', diffs)
 
     def test_faults(self):
         record = "type R record=content/R.h\n"
@@ -342,14 +262,6 @@ class RecordStubTest(unittest.TestCase):
 
 
 class ProxyTest(unittest.TestCase):
-    def test_redeclared_operation_overrides_under_its_own_name_and_index(self):
-        d = describe(BROKER)
-        header = ifgen.generate_header(d, d.interfaces["Broker"])
-        self.assertIn("    String getParameter(const String& name) override;", header)
-        self.assertIn("    virtual String host();", ifgen.generate_header(d, d.interfaces["Base"]))
-        text = stub_text(d, "Broker", "getParameter")
-        self.assertIn("ORB_Request orb_request(obid(), Broker_proxy::descriptor, 5, orb_args);", text)
-
     def test_descriptor_lists_entry_zero_and_wire_indexes(self):
         d = describe("""
         folder orb
@@ -409,24 +321,6 @@ class ProxyTest(unittest.TestCase):
         header = ifgen.generate_header(d, d.interfaces["Version"])
         self.assertIn("class Version_proxy : public virtual Controlled_proxy {", header)
 
-    def test_is_a_merges_the_answers_of_two_bases(self):
-        d = describe("""
-        folder repository
-        interface FileVersion
-        end
-        interface ItemKeeper
-        end
-        interface Diagram
-            base FileVersion
-            base ItemKeeper
-        end
-        """)
-        source = ifgen.generate_source(d, d.interfaces["Diagram"])
-        self.assertIn("void* answers[] = {FileVersion_proxy::isA(type), ItemKeeper_proxy::isA(type)};",
-                      source)
-        root = ifgen.generate_source(d, d.interfaces["FileVersion"])
-        self.assertIn("    return ORB_proxy::castTo(type);", root)
-
     def test_stub_suffix_makes_a_plain_stub_and_handwritten_declares_its_counterpart(self):
         d = describe("""
         folder orb
@@ -437,28 +331,8 @@ class ProxyTest(unittest.TestCase):
         end
         """)
         header = ifgen.generate_header(d, d.interfaces["BrokerProxy"])
-        slots = header[header.index("void unpack"):header.index("int loadImage")]
-        self.assertEqual([line.strip() for line in slots.splitlines()[1:] if line.strip()], [
-            "virtual String logFileContents();",
-            "virtual String logFile();",
-            "virtual BrokerImplem findServer(const ORBClient& client);",
-        ])
-        self.assertIn("    String logFileContentsStub();", header)
-
-    def test_hand_written_members_forward_declare_the_handles_they_name(self):
-        d = describe("""
-        folder orb
-        interface ORBClient
-        end
-        interface BrokerImplemServer
-        end
-        interface BrokerImplem
-            hand "BrokerImplemServer findServer(const ORBClient& client)"
-        end
-        """)
-        header = ifgen.generate_header(d, d.interfaces["BrokerImplem"])
-        self.assertIn("class BrokerImplemServer;\n", header)
-        self.assertIn("class ORBClient;\n", header)
+        self.assertIn("    virtual String logFileContents();\n", header)
+        self.assertIn("    String logFileContentsStub();\n", header)
 
     def test_registrations_refer_to_every_interface_of_the_file(self):
         d = describe("""
@@ -479,58 +353,20 @@ class HandleTest(unittest.TestCase):
     def setUp(self):
         self.d = describe(BROKER)
         self.handle = ifgen.generate_handle_header(self.d, self.d.interfaces["Broker"])
-        self.source = ifgen.generate_source(self.d, self.d.interfaces["Broker"])
 
-    def test_constructors_and_holder_names(self):
-        for line in ["    Broker(int implementationId, int userData);",
-                     "    explicit Broker(const OBID& id);",
-                     "    explicit Broker(const ORB_object& reference);",
-                     "using ORB_BrokerArg = ORB_ObjArg<Broker>;",
-                     "using ORB_BrokerSeqArg = ORB_Arg<ORB_Sequence<Broker>>;"]:
-            with self.subTest(line=line):
-                self.assertIn(line + "\n", self.handle)
-        self.assertIn("Broker::Broker(int implementationId, int userData)\n"
-                      "    : Broker(ORB_object(Broker_proxy::descriptor, implementationId, userData)) {}\n",
-                      self.source)
-        # The handle header names no other generated header, whatever the
-        # interface uses.
+    def test_the_handle_header_names_no_other_generated_header(self):
         includes = [line for line in self.handle.splitlines() if line.startswith("#include")]
         self.assertEqual(includes, ['#include "orb/ORB_Arg.h"', '#include "orb/ORB_ObjArg.h"',
                                     '#include "orb/ORB_Sequence.h"'])
         header = ifgen.generate_header(self.d, self.d.interfaces["Broker"])
         self.assertIn('#include "orb/Broker_handle.h"\n', header)
 
-    def test_the_image_behind_a_non_nil_identifier_is_always_read(self):
-        reader = self.source[self.source.index("ORB_istream& operator>>(ORB_istream& s, Broker& handle)"):]
-        reader = reader[:reader.index("\n}\n")]
-        self.assertEqual(reader.splitlines()[1:], [
-            "    OBID id;",
-            "    s >> id;",
-            "    if (s.good()) {",
-            "        handle = id;",
-            "        if (!id.isNil())",
-            "            ORB_proxy::takePackedImage(s, handle.proxy());",
-            "    }",
-            "    return s;",
-        ])
-
 
 class FieldTest(unittest.TestCase):
-    def test_fields_start_at_known_values_and_hold_complete_handles(self):
+    def test_fields_hold_complete_handles(self):
         d = describe("""
         folder repository
-        type "unsigned int" cpp=uint32_t preset=0
-        type double preset=0
         interface Root
-            enum Shade
-                dark 0
-                light 1
-            end
-            field int count
-            field "unsigned int" mask
-            field double weight
-            field Root::Shade shade
-            field String text
             field Leaf latest
             field ORB_Sequence<Leaf> leaves
             op "peer()" -> Other
@@ -541,16 +377,6 @@ class FieldTest(unittest.TestCase):
         interface Other
         end
         """)
-        lines = proxy_lines(d, "Root")
-        self.assertEqual(section(lines, "int loadImage() override;", "static const int registration;"), [
-            "int count{};",
-            "uint32_t mask{};",
-            "double weight{};",
-            "Root::Shade shade{};",
-            "String text{};",
-            "Leaf latest{};",
-            "ORB_Sequence<Leaf> leaves{};",
-        ])
         # A field's handle is complete through the handle header alone, so a
         # field may hold a handle of a derived interface; a handle that only
         # a signature names is declared.
@@ -578,9 +404,6 @@ class CppNameTest(unittest.TestCase):
                      "int delete_(int what);"]:
             with self.subTest(line=line):
                 self.assertIn(line, lines)
-        source = ifgen.generate_source(d, d.interfaces["ItemKeeper"])
-        self.assertIn('    {"export(String const & target)", 1},', source)
-        self.assertIn("int ItemKeeper_proxy::export_(const String& target) {", stub_text(d, "ItemKeeper", "export"))
 
     def test_fields_named_like_a_member_of_a_proxy_that_holds_them(self):
         d = describe("""
@@ -742,9 +565,6 @@ class MemberTest(unittest.TestCase):
             with self.subTest(title):
                 d = describe("folder repository\n" + textwrap.dedent(text))
                 self.assertEqual(d.interfaces[interface].usings, usings)
-                lines = proxy_lines(d, interface)
-                self.assertEqual([line for line in lines if line.startswith("using ")],
-                                 [f"using {b}_proxy::{n};" for b, n in usings])
         d = describe(VERSIONS)
         self.assertEqual(d.interfaces["ExternalVersion"].usings, [])
 
@@ -795,13 +615,6 @@ class RemoteFileBaseTest(unittest.TestCase):
         self.assertIn('#include "orb/RemoteFile.h"\n', header)
         self.assertIn("class ExternalDocument_proxy : public Document_proxy, public RemoteFile_proxy {",
                       header)
-        source = ifgen.generate_source(self.d, self.d.interfaces["ExternalDocument"])
-        self.assertIn("void* answers[] = {Document_proxy::isA(type), RemoteFile_proxy::isA(type)};",
-                      source)
-        for which in ("pack", "unpack"):
-            with self.subTest(which=which):
-                self.assertIn(f"    Document_proxy::{which}(image);\n"
-                              f"    RemoteFile_proxy::{which}(image);\n", source)
         # Its members count for the derived proxies' names.
         self.assertIn("upLoad", [m.name for m in self.d.interfaces["RemoteFile"].members])
 
@@ -1033,23 +846,8 @@ class TclClassTest(unittest.TestCase):
         self.header = ifgen.generate_tcl_header(self.d, self.x)
         self.source = ifgen.generate_tcl_source(self.d, self.x)
 
-    def test_the_members_every_class_has(self):
+    def test_the_class_and_its_enumerations(self):
         self.assertIn("\nclass Level_tcl : public TclORB_Object {\n", self.header)
-        for line in ["Level_tcl(TclClass* cls, const ORB_object& reference) : "
-                     "TclORB_Object(cls, reference) {}",
-                     "static TclObject* factory(TclClass* cls, int objc, Tcl_Obj* const objv[]);",
-                     "static int handleFromObject(TclObject* object, Level& out);",
-                     "static int handleFromName(const char* name, Level& out);",
-                     "static TclClass* tclClass() { return class_; }",
-                     "static void registerClass();",
-                     "static const char* fileClassName(int value);",
-                     "static int fileClassFromName(const char* text, int& value);"]:
-            with self.subTest(line=line):
-                self.assertIn("    " + line + "\n", self.header)
-        self.assertIn("return makeWrapper<Level_tcl, Level>(cls, objc, objv);", self.source)
-        self.assertIn('const TclAlternative fileClassTable[] = {{"none", 0}, {"matrix", 1}, '
-                      '{nullptr, -1}};', self.source)
-        self.assertIn('lookupEnumValueName(value, fileClassTable, "Level::FileClass")', self.source)
         # Its values are no flags: a word of several names must make one.
         self.assertIn('parseEnumValue(text, value, fileClassTable, "Level::FileClass", enumValue)', self.source)
 
@@ -1080,39 +878,21 @@ class TclClassTest(unittest.TestCase):
         start = self.source.index(f"int Level_tcl::{name}(TclObject* object")
         return self.source[start:self.source.index("\n}\n", start)]
 
-    def test_each_effect_and_result(self):
+    def test_each_effect_and_forms(self):
         cases = [
-            ("width", ["proxy->guardAccess();", "return returnFloat(proxy->width);"]),
-            ("place", ["return returnString(proxy->place);"]),
-            ("row", ["return returnObject(objectReference(proxy->row), TclORB_Object::tclClass());"]),
-            ("export_", ["String a0;", "if (stringArgument(words[0], a0) != 0)",
-                         "return returnLong(self->export_(a0));"]),
-            ("rename", ["return returnLong(self->rename(a0));"]),
-            ("path", ["return returnLocalName((self->path()).fullName());"]),
-            ("setClass_", ["if (Level_tcl::fileClassFromName(Tcl_GetString(words[0]), a0) != 0)",
-                           "self->setClass(static_cast<Level::FileClass>(a0))"]),
-            # The getter reads the field by its C++ name, the setter calls.
-            ("count", ["static const TclMethodVariant forms[] = {{\"\", 0, 0}, {\"\", 2, 2}};",
-                       "return returnLong(proxy->count_);", "return returnLong(self->count(a0, a1));"]),
+            ("width", "return returnFloat(proxy->width);"),
+            ("export_", "return returnLong(self->export_(a0));"),
+            ("rename", "return returnLong(self->rename(a0));"),
+            ("path", "return returnLocalName((self->path()).fullName());"),
+            ("count", 'static const TclMethodVariant forms[] = {{"", 0, 0}, {"", 2, 2}};'),
         ]
-        for name, lines in cases:
+        for name, line in cases:
             with self.subTest(name=name):
-                text = self.handler(name)
-                for line in lines:
-                    self.assertIn(line, text)
-                self.assertIn('if (selfHandle(object, self, "Level") != 0)', text)
+                self.assertIn(line, self.handler(name))
 
-    def test_options_defaults_and_nil_able_objects(self):
-        text = self.handler("find_")
+    def test_options(self):
         self.assertIn('static const TclMethodVariant options[] = {{"byRow", 1, 1}, {"byName", 1, 2}, '
-                      '{nullptr, 0, 0}};', text)
-        self.assertIn("selectMethodVariant(object, objc, words, options, 1, &Level_proxy::descriptor)",
-                      text)
-        # An empty word is the nil handle, without a lookup.
-        self.assertIn("if (*Tcl_GetString(words[0]) != '\\0' && "
-                      'wrapperHandleNamed(Tcl_GetString(words[0]), a0, "Row") != 0)', text)
-        self.assertIn('String a1("any");', text)
-        self.assertIn("if (objc > 1 && stringArgument(words[1], a1) != 0)", text)
+                      '{nullptr, 0, 0}};', self.handler("find_"))
 
     def test_a_character_argument_left_out_keeps_its_default(self):
         cases = [("/", "char a0 = '/';"), ("'", "char a0 = '\\'';"), ("\\", "char a0 = '\\\\';")]
@@ -1143,15 +923,10 @@ class TclClassTest(unittest.TestCase):
             "            option byList rows:strings var:string -> int hand \"fills var\""))
         x = d.interfaces["Level"]
         source, header = ifgen.generate_tcl_source(d, x), ifgen.generate_tcl_header(d, x)
-        start = source.index("int Level_tcl::find_(TclObject* object")
-        text = source[start:source.index("\n}\n", start)]
-        # The option counts its words in the table and only then calls the hand.
-        self.assertIn('{"byRow", 1, 1}, {"byList", 2, 2}, {"byName", 1, 2}', text)
-        self.assertIn("    case 1: {\n        return find_byList(object, self, objc, words);\n", text)
-        self.assertIn("selectMethodVariant(object, objc, words, options, 2,", text)
-        self.assertIn("    static int find_byList(TclObject* object, const Level& self, int objc,\n"
-                      + " " * 27 + "Tcl_Obj* const words[]);\n", header)
-        self.assertIn("    static int find_(TclObject* object", header)
+        # The option counts its words in the table; its handler is declared,
+        # not defined.
+        self.assertIn('{"byRow", 1, 1}, {"byList", 2, 2}, {"byName", 1, 2}', source)
+        self.assertIn("    static int find_byList(TclObject* object, const Level& self, int objc,", header)
         self.assertNotIn("Level_tcl::find_byList(", source)
 
     def test_the_class_is_written_into_its_folder(self):
