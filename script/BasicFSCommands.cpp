@@ -145,31 +145,18 @@ int changePermissionsCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* 
 }
 
 // Commands of two paths (or two locations).
-template <int (*operation)(const PathName&, const PathName&)>
-int twoPaths(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+template <typename Target, int (*operation)(const Target&, const Target&)>
+int twoArguments(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     if (objc != 3) {
         return wrongCount(objv);
     }
-    PathName from;
-    PathName to;
-    if (!pathOf(objv[1], from) || !pathOf(objv[2], to)) {
+    Target from;
+    Target to;
+    if (!wordAs(objv[1], from) || !wordAs(objv[2], to)) {
         return reportMessagesToTcl();
     }
     const MessageMark mark;
     return finish(interp, mark, operation(from, to));
-}
-
-int renameDirCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-    if (objc != 3) {
-        return wrongCount(objv);
-    }
-    Location from;
-    Location to;
-    if (!locationOf(objv[1], from) || !locationOf(objv[2], to)) {
-        return reportMessagesToTcl();
-    }
-    const MessageMark mark;
-    return finish(interp, mark, renameDirectory(from, to));
 }
 
 // The removals: a path or directory, then the booleans missingOk and
@@ -270,9 +257,9 @@ const BasicFSCommand basicFSCommands[] = {
     {"BasicFS::changePermissions", changePermissionsCommand},
     {"BasicFS::makeReadOnly", oneArgument<PathName, readOnly>},
     {"BasicFS::makeWritable", oneArgument<PathName, writable>},
-    {"BasicFS::copyFile", twoPaths<copyFile>},
-    {"BasicFS::renameFile", twoPaths<renameFile>},
-    {"BasicFS::renameDir", renameDirCommand},
+    {"BasicFS::copyFile", twoArguments<PathName, copyFile>},
+    {"BasicFS::renameFile", twoArguments<PathName, renameFile>},
+    {"BasicFS::renameDir", twoArguments<Location, renameDirectory>},
     {"BasicFS::removeFile", removalCommand<PathName, removeFile>},
     {"BasicFS::removeDir", removalCommand<Location, removeDirectory>},
     {"BasicFS::removeDirAll", removalCommand<Location, removeDirectoryTree>},
