@@ -130,3 +130,8 @@ Tcl_Command createProgramCommand(Tcl_Interp* interp, const char* name, Tcl_ObjCm
     auto* command = new ProgramCommand{procedure, clientData, deleteProcedure};
     return Tcl_CreateObjCommand(interp, name, programCommandProc, command, programCommandDeleted);
 }
+
+bool isProgramCommand(Tcl_Interp* interp, const char* name) {
+    Tcl_CmdInfo info;
+    return Tcl_GetCommandInfo(interp, name, &info) != 0 && info.objProc == programCommandProc;
+}

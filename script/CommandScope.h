@@ -49,3 +49,6 @@ private:
 Tcl_Command createProgramCommand(Tcl_Interp* interp, const char* name, Tcl_ObjCmdProc* procedure,
                                  ClientData clientData = nullptr,
                                  Tcl_CmdDeleteProc* deleteProcedure = nullptr);
+// Whether the interpreter's command of that name is one that
+// createProgramCommand made.
+bool isProgramCommand(Tcl_Interp* interp, const char* name);

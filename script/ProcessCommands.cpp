@@ -94,8 +94,7 @@ int evalEncryptedCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* cons
     if (plain.length() == 0) {
         // A text that does not decipher is an error, not a script that did
         // nothing.
-        Tcl_SetObjResult(interp, Tcl_NewStringObj("Error in encrypted tcl", -1));
-        return TCL_ERROR;
+        return TclException(210192).raise();
     }
     Tcl_Obj* script = newTclString(plain);
     Tcl_IncrRefCount(script);

@@ -211,6 +211,7 @@ TEST_F(DiagramPrintOutTest, EachTypePrintsItsDiagram) {
         {"state transition", [] { return new STDPrintOut; }, billing + "states/OrderStates", nullptr},
         {"use case", [] { return new UCDPrintOut; }, billing + "states/Shop", "Client"},
     };
+    const bool gs = ghostscriptAvailable();
     MsPrinter printer;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -226,11 +227,13 @@ TEST_F(DiagramPrintOutTest, EachTypePrintsItsDiagram) {
         if (c.name) {
             EXPECT_NE(text.find(std::string(" (") + c.name + ") DrawString"), std::string::npos);
         }
-        if (ghostscriptAvailable()) {
+        if (gs) {
             const GhostscriptRun run = runGhostscript(path);
             EXPECT_TRUE(run.ok) << run.output;
         }
     }
+    if (!gs)
+        GTEST_SKIP() << "Ghostscript is not installed: the files are not run through it";
 }
 
 TEST_F(DiagramPrintOutTest, TheExtraAttributesFollowTheCommonOnes) {

@@ -98,6 +98,7 @@ TEST_F(PrintAtThePeer, AnEPSPrintsResultAndFileAgreeWhateverFontMetricsItFinds) 
     ok("proc tgtkerror {message} {lappend ::background $message}");
     ok("method DiagramPrintOut::printInfoBox {po dev} {lappend ::widths [$dev width] [$po diagram] [$po configVersion] [$po systemVersion]}");
     ok("$po horNumPages 1; $po verNumPages 1");
+    const bool gs = ghostscriptAvailable();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FixtureRoot root;
@@ -123,11 +124,13 @@ TEST_F(PrintAtThePeer, AnEPSPrintsResultAndFileAgreeWhateverFontMetricsItFinds) 
         EXPECT_NE(text.find(") DrawString"), std::string::npos);
         EXPECT_EQ(text.find("/Helvetica selectEncodedScaledFont") != std::string::npos, c.withHelvetica);
         EXPECT_EQ(ok("$po scale 1"), "") << "nothing left to fail the next command";
-        if (ghostscriptAvailable()) {
+        if (gs) {
             const GhostscriptRun run = runGhostscript(path);
             EXPECT_TRUE(run.ok) << run.output;
         }
     }
+    if (!gs)
+        GTEST_SKIP() << "no Ghostscript: the files are not run through it";
 }
 
 // The drawing's part of an EPS: from its prolog's end, so that the date in
@@ -160,6 +163,7 @@ TEST_F(PrintAtThePeer, ARealSettingThatIsNoFiniteNumberPrintsAsItsDefault) {
         {K5_ps_scale, "nan"},  {K5_ps_scale, "1e300"},    {K5_ps_page_w, "inf"},
         {K5_ps_page_h, "NaN"},
     };
+    const bool gs = ghostscriptAvailable();
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
@@ -172,11 +176,13 @@ TEST_F(PrintAtThePeer, ARealSettingThatIsNoFiniteNumberPrintsAsItsDefault) {
         EXPECT_EQ(drawn, expected);
         EXPECT_EQ(drawn.find("nan"), std::string::npos);
         EXPECT_EQ(drawn.find("inf"), std::string::npos);
-        if (ghostscriptAvailable()) {
+        if (gs) {
             const GhostscriptRun run = runGhostscript(path);
             EXPECT_TRUE(run.ok) << run.output;
         }
     }
+    if (!gs)
+        GTEST_SKIP() << "no Ghostscript: the files are not run through it";
 }
 
 TEST_F(PrintAtThePeer, NothingThatPrintsCanBeDeletedByTheInfoBox) {

@@ -1,15 +1,21 @@
-// Every Tcl class the program registers and every method of each, called at
-// the peer's fixture repository with the argument shapes a script gets
-// wrong, each with a message pending from before: whatever the call
-// answers, that message neither fails it nor stands in its error and is
-// still pending afterwards, nothing else is; a failure answers a non-empty
-// result of numbered messages, none with a placeholder left unfilled.
+// Every Tcl class the program registers, every method of each (its own and
+// those of every class above it) and every command of the host that
+// createProgramCommand registered, called at the peer's fixture repository
+// with the argument shapes a script gets wrong, each with a message pending
+// from before: whatever the call answers, that message neither fails it nor
+// stands in its error and is still pending afterwards, nothing else is; a
+// failure answers a non-empty result of numbered messages, none with a
+// placeholder left unfilled (the commands of the Tcl extension tradition
+// answer their own usage and Tcl's texts instead). The walk runs in a
+// scratch directory and puts the process environment back as it found it.
 #include "foundation/ConfigurationNames.h"
 #include "foundation/ExceptionHandler.h"
 #include "foundation/K5Environment.h"
 #include "foundation/Message.h"
 #include "foundation/MessageTemplate.h"
+#include "foundation/ProcessEnvironment.h"
 #include "program/SubsystemClasses.h"
+#include "script/CommandScope.h"
 #include "script/TclClass.h"
 #include "script/TclObject.h"
 #include "tests/orb/OrbTclFixture.h"
@@ -31,6 +37,72 @@ namespace {
 // nor one rebuilt from the number alone passes for it.
 constexpr int pendingNumber = 999001;
 const char* const pendingText = "pending from before, word for word";
+
+// Every command of the interpreter in every namespace, qualified names
+// without the leading "::".
+std::set<std::string> commandNames(Tcl_Interp* interp) {
+    const char* const walk = R"(apply {{} {
+        set all {}
+        set spaces ::
+        while {[llength $spaces]} {
+            set spaces [lassign $spaces space]
+            foreach c [info commands ${space}::*] { lappend all [string trimleft $c :] }
+            lappend spaces {*}[namespace children $space]
+        }
+        return $all
+    }})";
+    std::set<std::string> names;
+    if (Tcl_EvalEx(interp, walk, -1, TCL_EVAL_GLOBAL) != TCL_OK)
+        return names;
+    Tcl_Obj** words = nullptr;
+    int count = 0;
+    Tcl_ListObjGetElements(nullptr, Tcl_GetObjResult(interp), &count, &words);
+    for (int i = 0; i < count; ++i)
+        names.insert(Tcl_GetString(words[i]));
+    return names;
+}
+
+// The process environment as it was, put back whole when it goes, and
+// meanwhile the home, configuration and temporary directories in the
+// scratch directory: walked methods set configuration variables that reach
+// the environment, which a later test's child process inherits, and walked
+// commands write files there.
+class EnvironmentKept {
+public:
+    explicit EnvironmentKept(const std::string& scratch) : saved_(entries()) {
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "TEMP", "TMPDIR"})
+            setProcessEnvironment(name, scratch.c_str());
+    }
+    ~EnvironmentKept() {
+        for (const auto& [name, value] : entries())
+            if (!saved_.count(name))
+                unsetProcessEnvironment(name.c_str());
+        for (const auto& [name, value] : saved_)
+            setProcessEnvironment(name.c_str(), value.c_str());
+    }
+    EnvironmentKept(const EnvironmentKept&) = delete;
+    EnvironmentKept& operator=(const EnvironmentKept&) = delete;
+
+private:
+    static std::map<std::string, std::string> entries() {
+        std::map<std::string, std::string> found;
+        EnvironIter walk;
+        for (const char* entry = walk.first(); entry != nullptr; entry = walk.next()) {
+            const char* equals = std::strchr(entry, '=');
+            found.emplace(std::string(entry, equals), equals + 1);
+        }
+        return found;
+    }
+    const std::map<std::string, std::string> saved_;
+};
+
+// Whether a host command is one of the Tcl extension tradition, whose
+// failures are Tcl's texts and its own usage texts, not numbered messages.
+bool answersTclText(const std::string& command) {
+    static const std::set<std::string> tradition = {"system", "logdrives", "unlink", "mkdir",
+                                                    "rmdir",  "lempty",    "lvarpop"};
+    return tradition.count(command) > 0 || command.starts_with("ORB::");
+}
 
 class BindingWalk : public OrbTclFixture<FixtureRepositoryPeer> {
 protected:
@@ -98,7 +170,7 @@ protected:
     K5Environment* store_ = nullptr;
 
     // One call under the rule.
-    void check(const std::string& script) {
+    void check(const std::string& script, bool tclText = false) {
         ++calls;
         ExceptionHandler& handler = currentExceptionHandler();
         handler.clear();
@@ -115,7 +187,7 @@ protected:
                     (handler.count() > 0 ? ", the first \"" + std::string(handler[0]->text().chars()) + "\"" : "");
         else if (code == TCL_ERROR) {
             const auto triples = errorTriples();
-            if (answer.empty() || triples.empty())
+            if (answer.empty() || (triples.empty() && !tclText))
                 fault = "fails without a numbered message";
             for (const auto& t : triples)
                 if (t.size() == 3 && (t[2].find('%') != std::string::npos || t[2] == "(Message not available)"))
@@ -127,11 +199,14 @@ protected:
     }
 };
 
-TEST_F(BindingWalk, EveryMethodOfEveryClassAnswersForItsOwnWork) {
+TEST_F(BindingWalk, EveryMethodOfEveryClassAndEveryHostCommandAnswersForItsOwnWork) {
+    const EnvironmentKept environment(tree_.path());
     begin();
     // An object of another class, for arguments that must be of a class.
     const std::string other = ok("List new");
-    const std::vector<std::string> shapes = {"", "{}", "notANumber", other, "a b c d e f g h i"};
+    // Besides, a word Windows-1252 holds, one it cannot and one with a NUL.
+    const std::vector<std::string> shapes = {"",    "{}",          "notANumber", other, "a b c d e f g h i",
+                                             "Café", "\u4e2d", "a\\x00b"};
     // Words that end the object or the process, or wait for a person.
     const std::set<std::string> skipped = {"delete", "destructor", "debug"};
     int n = 0;
@@ -143,11 +218,20 @@ TEST_F(BindingWalk, EveryMethodOfEveryClassAnswersForItsOwnWork) {
         const std::string object = objectOf(name, ++n);
         if (object.empty())
             continue;
-        std::vector<std::string> methods;
-        for (TclClass* c = cls; c != nullptr; c = c->supers().count() ? c->supers()[0] : nullptr) {
+        // The methods of the class and of every class above it, each once.
+        std::set<std::string> methods;
+        std::vector<TclClass*> above = {cls};
+        std::set<TclClass*> seen;
+        while (!above.empty()) {
+            TclClass* c = above.back();
+            above.pop_back();
+            if (!seen.insert(c).second)
+                continue;
             DictIter<CharPtr, TclClassCB> entries(c->ownCallbacks());
             for (auto* e = entries.first(); e != nullptr; e = entries.next())
-                methods.push_back(e->key.text());
+                methods.insert(e->key.text());
+            for (int i = 0; i < c->supers().count(); ++i)
+                above.push_back(c->supers()[i]);
         }
         for (const std::string& method : methods) {
             if (skipped.count(method))
@@ -161,11 +245,20 @@ TEST_F(BindingWalk, EveryMethodOfEveryClassAnswersForItsOwnWork) {
         eval("catch {" + object + " delete}");
     }
     EXPECT_GT(classCount, 100);
+    int hostCount = 0;
+    for (const std::string& command : commandNames(interp)) {
+        if (!isProgramCommand(interp, command.c_str()) || skipped.count(command))
+            continue;
+        ++hostCount;
+        for (const std::string& shape : shapes)
+            check(command + " " + shape, answersTclText(command));
+    }
+    EXPECT_GT(hostCount, 50);
     std::string all;
     for (const auto& b : broken)
         all += b + "\n";
     EXPECT_TRUE(broken.empty()) << broken.size() << " of " << calls << " calls break the rule:\n" << all;
-    std::printf("%d calls over %d classes\n", calls, classCount);
+    std::printf("%d calls over %d classes and %d host commands\n", calls, classCount, hostCount);
 }
 
 } // namespace

@@ -82,6 +82,15 @@ protected:
     }
 };
 
+TEST_F(CommandScopeTest, ProgramCommandsAreKnownFromOthers) {
+    EXPECT_TRUE(isProgramCommand(interp, "act"));
+    EXPECT_TRUE(isProgramCommand(interp, "::act"));
+    // Tcl's own, an object's and a procedure's, and none at all.
+    ok("proc scripted {} {}");
+    for (const char* other : {"set", "a", "Actor", "scripted", "missing"})
+        EXPECT_FALSE(isProgramCommand(interp, other)) << other;
+}
+
 TEST_F(CommandScopeTest, TheAnswerIsAboutTheCommandsOwnWork) {
     struct Case {
         const char* how;

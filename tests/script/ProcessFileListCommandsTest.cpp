@@ -62,8 +62,8 @@ const ScriptCase listCommandCases[] = {
     {none, "system a b", "wrong # args: system command", -1},
     // eval_encrypted: usage and texts that do not decipher
     {none, "eval_encrypted", "", 210091},
-    {none, "eval_encrypted {}", "Error in encrypted tcl", -1},
-    {none, "eval_encrypted {not a scrambled text}", "Error in encrypted tcl", -1},
+    {none, "eval_encrypted {}", "", 210192},
+    {none, "eval_encrypted {not a scrambled text}", "", 210192},
 };
 
 INSTANTIATE_TEST_SUITE_P(HostCommands, ListCommandCases, ::testing::ValuesIn(listCommandCases));
