@@ -412,6 +412,29 @@ TEST_F(FileOperations, RemoveDirectoryTreeFailures) {
     EXPECT_EQ(fileExists(file.c_str()), 1);
 }
 
+// A directory named by "." or ".." cannot be removed however empty: the
+// tree is refused before anything in it is removed, with force too.
+TEST_F(FileOperations, RemoveDirectoryTreeRefusesDotAndDotDotBeforeRemovingAnything) {
+    const std::string sub = tree.makeDirectory("top/sub");
+    tree.write("top/sub/f", "x");
+    tree.write("top/g", "y");
+    for (const std::string& name : {sub + "/.", sub + "/./", sub + "/..", sub + "/..//", sub + "/x/../."}) {
+        for (int force : {0, 1}) {
+            SCOPED_TRACE(name + (force ? " with force" : ""));
+            clearMessages();
+            EXPECT_EQ(removeDirectoryTree(Location(name.c_str()), 0, force), -1);
+            EXPECT_EQ(numbers(), (Numbers{{SYSERR, EINVAL}, {ERROR, 11024}}));
+            EXPECT_EQ(fileExists((sub + "/f").c_str()), 1);
+            EXPECT_EQ(fileExists((tree / "top/g").c_str()), 1);
+        }
+    }
+    // A name that only ends in dots is a name like any other.
+    const std::string dotted = tree.makeDirectory("top/sub/a..");
+    clearMessages();
+    EXPECT_EQ(removeDirectoryTree(Location(dotted.c_str())), 0);
+    EXPECT_TRUE(posted().empty());
+}
+
 TEST_F(FileOperations, WholeTextsReadBackAsWritten) {
     struct Case {
         const char* name;

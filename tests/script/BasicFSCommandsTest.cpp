@@ -80,6 +80,8 @@ const ScriptCase basicFSCases[] = {
     {tree, "list [BasicFS::removeDirAll $dir/full] [file exists $dir/full]", "0 0", 0},
     {none, "BasicFS::removeDirAll $dir/missing", "", 11026},
     {none, "BasicFS::removeDirAll $dir/missing 0 1", "0", 0},
+    {tree, "BasicFS::removeDirAll $dir/full/. 0 1", "", 11024},
+    {tree, "catch {BasicFS::removeDirAll $dir/full/..}; BasicFS::readDir $dir", "d f file full", 0},
     // whole-file text
     {tree, "BasicFS::readFile $dir/f", "text", 0},
     {none, "BasicFS::readFile $dir/missing", "", 11017},
