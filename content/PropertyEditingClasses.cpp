@@ -205,9 +205,10 @@ int saveMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
 
 int findPropertyMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclPIPropInfo* context = contextOf(object, objc, objv, 3);
-    if (!context || !windowsWords({objv[2]}))
+    String property;
+    if (!context || !windowsText(objv[2], property))
         return TCL_ERROR;
-    Tcl_Obj* name = scriptName(context->findProperty(tclToString(objv[2])));
+    Tcl_Obj* name = scriptName(context->findProperty(property));
     if (commandHasErrors())
         return TCL_ERROR;
     return nameOrEmpty(name);
@@ -215,24 +216,28 @@ int findPropertyMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
 
 int getPropertyMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclPIPropInfo* context = contextOf(object, objc, objv, 3);
-    if (!context || !windowsWords({objv[2]}))
+    String property;
+    if (!context || !windowsText(objv[2], property))
         return TCL_ERROR;
-    return returnString(context->getProperty(tclToString(objv[2])));
+    return returnString(context->getProperty(property));
 }
 
 int changePropertyMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclPIPropInfo* context = contextOf(object, objc, objv, 4);
-    if (!context || !windowsWords({objv[2], objv[3]}))
+    String property;
+    String value;
+    if (!context || !windowsText(objv[2], property) || !windowsText(objv[3], value))
         return TCL_ERROR;
-    context->changeProperty(tclToString(objv[2]), tclToString(objv[3]));
+    context->changeProperty(property, value);
     return emptyUnlessPending();
 }
 
 int removePropertyMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclPIPropInfo* context = contextOf(object, objc, objv, 3);
-    if (!context || !windowsWords({objv[2]}))
+    String property;
+    if (!context || !windowsText(objv[2], property))
         return TCL_ERROR;
-    context->removeProperty(tclToString(objv[2]));
+    context->removeProperty(property);
     return emptyUnlessPending();
 }
 
@@ -267,9 +272,10 @@ int valueMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         setTclResult(property->value);
         return TCL_OK;
     }
-    if (!windowsWords({objv[2]}))
+    String value;
+    if (!windowsText(objv[2], value))
         return TCL_ERROR;
-    property->setValue(tclToString(objv[2]));
+    property->setValue(value);
     Tcl_ResetResult(interpreter());
     return TCL_OK;
 }
@@ -288,11 +294,12 @@ TclObject* propertyFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
         return nullptr;
     }
     TclPIPropInfo* context = TclPIPropInfo::find(Tcl_GetString(objv[2]));
-    if (!context || !windowsWords({objv[3], objv[4]}))
+    String property;
+    String value;
+    if (!context || !windowsText(objv[3], property) || !windowsText(objv[4], value))
         return nullptr;
     const String name = TclGCObject::generateName(cls->name());
-    return new TclPIProperty(cls, name.chars(), context, tclToString(objv[3]),
-                             tclToString(objv[4]));
+    return new TclPIProperty(cls, name.chars(), context, property, value);
 }
 
 // --- "PIPropItemRef" --------------------------------------------------------
@@ -386,11 +393,12 @@ TclObject* itemRefFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
         if (intArgument(objv[i], positions[i - 5]) != 0)
             return nullptr;
     }
-    if (!windowsWords({objv[3]}))
+    String item;
+    if (!windowsText(objv[3], item))
         return nullptr;
     const String name = TclGCObject::generateName(cls->name());
-    return new TclPIPropItemRef(cls, name.chars(), property, tclToString(objv[3]), scope,
-                                positions[0], positions[1]);
+    return new TclPIPropItemRef(cls, name.chars(), property, item, scope, positions[0],
+                                positions[1]);
 }
 
 } // namespace

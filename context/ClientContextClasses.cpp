@@ -160,10 +160,6 @@ template <class T> T* calledAs(TclObject* object, int objc, Tcl_Obj* const objv[
     return calledAs<T>(object, objc, objv, arguments, arguments);
 }
 
-String textOf(Tcl_Obj* word) {
-    return tclToString(word);
-}
-
 // The shapes most methods share: the operation's value goes through answer.
 
 // No arguments, no value: the empty result.
@@ -188,9 +184,10 @@ int plainMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
 template <class T, auto operation, auto answer>
 int textMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     T* self = calledAs<T>(object, objc, objv, 1);
-    if (self == nullptr || !windowsWords({objv[2]}))
+    String text;
+    if (self == nullptr || !windowsText(objv[2], text))
         return TCL_ERROR;
-    return answer((self->*operation)(textOf(objv[2])));
+    return answer((self->*operation)(text));
 }
 
 // One level word.
@@ -219,20 +216,22 @@ int pathCompare(TclObject* object, int objc, Tcl_Obj* const objv[]) {
 
 int pathChangeTail(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     auto* path = calledAs<TclLevelPath>(object, objc, objv, 1);
-    if (path == nullptr || !windowsWords({objv[2]}))
+    String tail;
+    if (path == nullptr || !windowsText(objv[2], tail))
         return TCL_ERROR;
-    path->changeTail(textOf(objv[2]));
+    path->changeTail(tail);
     return returnWrapperName(path);
 }
 
 int pathChangeAt(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     auto* path = calledAs<TclLevelPath>(object, objc, objv, 2);
-    if (path == nullptr || !windowsWords({objv[3]}))
+    String text;
+    if (path == nullptr || !windowsText(objv[3], text))
         return TCL_ERROR;
     const int level = levelOfWord(objv[2]);
     if (level < 0)
         return TCL_ERROR;
-    return returnLong(path->changeAt(level, textOf(objv[3])));
+    return returnLong(path->changeAt(level, text));
 }
 
 // {class, "new", text}.
@@ -241,9 +240,10 @@ TclObject* pathFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
         wrongArgsError(Tcl_GetString(objv[0]), Tcl_GetString(objv[1]));
         return nullptr;
     }
-    if (!windowsWords({objv[2]}))
+    String text;
+    if (!windowsText(objv[2], text))
         return nullptr;
-    return new TclLevelPath(cls, textOf(objv[2]));
+    return new TclLevelPath(cls, text);
 }
 
 // --- ClientContext: moves by object --------------------------------------------
@@ -269,15 +269,14 @@ int contextFileContents(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     int level = 0;
     if (atLevel && (level = levelOfWord(objv[2])) < 0)
         return TCL_ERROR;
-    Tcl_Obj* const* file = objv + (atLevel ? 3 : 2);
-    if (!windowsWords(3, file))
+    std::vector<String> file;
+    if (!windowsWords(3, objv + (atLevel ? 3 : 2), file))
         return TCL_ERROR;
     String text;
     if (atLevel)
-        context->getCustomFileContentsAt(level, textOf(file[0]), textOf(file[1]),
-                                         textOf(file[2]), text);
+        context->getCustomFileContentsAt(level, file[0], file[1], file[2], text);
     else
-        context->getCustomFileContents(textOf(file[0]), textOf(file[1]), textOf(file[2]), text);
+        context->getCustomFileContents(file[0], file[1], file[2], text);
     return returnString(text);
 }
 
@@ -289,16 +288,16 @@ int contextDownLoad(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     int level = 0;
     if (atLevel && (level = levelOfWord(objv[2])) < 0)
         return TCL_ERROR;
-    Tcl_Obj* const* file = objv + (atLevel ? 3 : 2);
+    Tcl_Obj* const* words = objv + (atLevel ? 3 : 2);
     // The copy's file name is the person's, in the locale's encoding.
+    std::vector<String> file;
     String name;
-    if (!windowsWords(3, file) || !fileNameText(file[3], name))
+    if (!windowsWords(3, words, file) || !fileNameText(words[3], name))
         return TCL_ERROR;
     const PathName path(name.chars());
-    return returnLong(atLevel ? context->downLoadCustomFileAt(level, textOf(file[0]),
-                                                              textOf(file[1]), textOf(file[2]), path)
-                              : context->downLoadCustomFile(textOf(file[0]), textOf(file[1]),
-                                                            textOf(file[2]), path));
+    return returnLong(atLevel
+                          ? context->downLoadCustomFileAt(level, file[0], file[1], file[2], path)
+                          : context->downLoadCustomFile(file[0], file[1], file[2], path));
 }
 
 int contextCustomFileExists(TclObject* object, int objc, Tcl_Obj* const objv[]) {
@@ -306,10 +305,11 @@ int contextCustomFileExists(TclObject* object, int objc, Tcl_Obj* const objv[]) 
     if (context == nullptr)
         return TCL_ERROR;
     int withInstallation = 1;
-    if ((objc == 6 && intArgument(objv[5], withInstallation) != 0) || !windowsWords(3, objv + 2))
+    std::vector<String> file;
+    if ((objc == 6 && intArgument(objv[5], withInstallation) != 0) ||
+        !windowsWords(3, objv + 2, file))
         return TCL_ERROR;
-    return returnLong(context->customFileExists(textOf(objv[2]), textOf(objv[3]),
-                                                textOf(objv[4]), withInstallation));
+    return returnLong(context->customFileExists(file[0], file[1], file[2], withInstallation));
 }
 
 int contextCustomFileExistsAt(TclObject* object, int objc, Tcl_Obj* const objv[]) {
@@ -317,10 +317,10 @@ int contextCustomFileExistsAt(TclObject* object, int objc, Tcl_Obj* const objv[]
     if (context == nullptr)
         return TCL_ERROR;
     const int level = levelOfWord(objv[2]);
-    if (level < 0 || !windowsWords(3, objv + 3))
+    std::vector<String> file;
+    if (level < 0 || !windowsWords(3, objv + 3, file))
         return TCL_ERROR;
-    return returnLong(context->customFileExistsAt(level, textOf(objv[3]), textOf(objv[4]),
-                                                  textOf(objv[5])));
+    return returnLong(context->customFileExistsAt(level, file[0], file[1], file[2]));
 }
 
 // --- ClientContext: paths ------------------------------------------------------------

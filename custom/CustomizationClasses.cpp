@@ -99,9 +99,10 @@ int moduleGetProperty(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclModuleSpec* self = calledWith<TclModuleSpec>(object, objc, objv, 1);
     if (self == nullptr)
         return TCL_ERROR;
-    if (!windowsWords({objv[2]}))
+    String property;
+    if (!windowsText(objv[2], property))
         return TCL_ERROR;
-    const String* value = self->getProperty(tclToString(objv[2]));
+    const String* value = self->getProperty(property);
     setTclResult(value != nullptr ? *value : String());
     return TCL_OK;
 }
@@ -144,9 +145,10 @@ int handlerGetModuleSpec(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclModuleHandler* self = calledWith<TclModuleHandler>(object, objc, objv, 1);
     if (self == nullptr)
         return TCL_ERROR;
-    if (!windowsWords({objv[2]}))
+    String module;
+    if (!windowsText(objv[2], module))
         return TCL_ERROR;
-    return returnObjectName(self->getModuleSpec(tclToString(objv[2])));
+    return returnObjectName(self->getModuleSpec(module));
 }
 
 int returnPaths(CVList<PathName> paths) {
@@ -163,11 +165,12 @@ int handlerGetSelectedFiles(TclObject* object, int objc, Tcl_Obj* const objv[]) 
     TclModuleHandler* self = calledWith<TclModuleHandler>(object, objc, objv, 2);
     if (self == nullptr)
         return TCL_ERROR;
-    String base, ext;
-    if (!windowsWords({objv[2], objv[3]}))
+    String subdir, file;
+    if (!windowsText(objv[2], subdir) || !windowsText(objv[3], file))
         return TCL_ERROR;
-    splitFileName(tclToString(objv[3]), base, ext);
-    return returnPaths(self->getSelectedFiles(tclToString(objv[2]), base, ext));
+    String base, ext;
+    splitFileName(file, base, ext);
+    return returnPaths(self->getSelectedFiles(subdir, base, ext));
 }
 
 int handlerGetFiles(TclObject* object, int objc, Tcl_Obj* const objv[]) {
@@ -185,11 +188,12 @@ int handlerGetFiles(TclObject* object, int objc, Tcl_Obj* const objv[]) {
             return TCL_ERROR;
         modules.append(module);
     }
-    String base, ext;
-    if (!windowsWords({objv[2], objv[3]}))
+    String subdir, file;
+    if (!windowsText(objv[2], subdir) || !windowsText(objv[3], file))
         return TCL_ERROR;
-    splitFileName(tclToString(objv[3]), base, ext);
-    return returnPaths(self->getFiles(tclToString(objv[2]), base, ext, modules));
+    String base, ext;
+    splitFileName(file, base, ext);
+    return returnPaths(self->getFiles(subdir, base, ext, modules));
 }
 
 template <const CVList<TclObject>& (ModuleHandler::*set)() const>
@@ -273,9 +277,10 @@ int custGetObjectSpec(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclCustObjHandler* self = calledWith<TclCustObjHandler>(object, objc, objv, 2);
     if (self == nullptr)
         return TCL_ERROR;
-    if (!windowsWords({objv[2], objv[3]}))
+    String repositoryType, browserType;
+    if (!windowsText(objv[2], repositoryType) || !windowsText(objv[3], browserType))
         return TCL_ERROR;
-    return returnObjectName(self->findObjectSpec(tclToString(objv[2]), tclToString(objv[3])));
+    return returnObjectName(self->findObjectSpec(repositoryType, browserType));
 }
 
 int custCurrentObjectSpecSet(TclObject* object, int objc, Tcl_Obj* const objv[]) {
@@ -304,9 +309,10 @@ int specText(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         setTclResult(self->*field);
         return TCL_OK;
     }
-    if (!windowsWords({objv[2]}))
+    String value;
+    if (!windowsText(objv[2], value))
         return TCL_ERROR;
-    self->*field = tclToString(objv[2]);
+    self->*field = value;
     Tcl_ResetResult(TgTclGlobs::interp);
     return commandHasErrors() ? TCL_ERROR : TCL_OK;
 }

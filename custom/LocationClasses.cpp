@@ -109,10 +109,11 @@ TclObject* strategyFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
         wrongArgsError(cls->name(), "new");
         return nullptr;
     }
-    const String name = TclGCObject::generateName(cls->name());
-    if (!windowsWords({objv[2]}))
+    String text;
+    if (!windowsText(objv[2], text))
         return nullptr;
-    return new Wrapper(cls, name.chars(), tclToString(objv[2]));
+    const String name = TclGCObject::generateName(cls->name());
+    return new Wrapper(cls, name.chars(), text);
 }
 
 TclObject* propDefinitionFactory(TclClass* cls, int objc, Tcl_Obj* const /*objv*/[]) {
@@ -130,10 +131,11 @@ int contextMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     auto* db = calledOn<DefLocKnowledgeDB>(object, objc, objv, 3, 3);
     if (db == nullptr)
         return TCL_ERROR;
-    if (!windowsWords({objv[2]}))
+    String text;
+    if (!windowsText(objv[2], text))
         return TCL_ERROR;
     // A text that is no identifier path (a level string, say) loads nothing.
-    const LevelPath path(tclToString(objv[2]));
+    const LevelPath path(text);
     if (commandHasErrors() || path.depth() == 0)
         return TCL_ERROR;
     Tcl_ResetResult(interpreter());
@@ -183,9 +185,10 @@ int definitionMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     auto* db = calledOn<Database>(object, objc, objv, 3, 3);
     if (db == nullptr)
         return TCL_ERROR;
-    if (!windowsWords({objv[2]}))
+    String name;
+    if (!windowsText(objv[2], name))
         return TCL_ERROR;
-    return returnObjectName(dynamic_cast<TclObject*>(db->definition(tclToString(objv[2]))));
+    return returnObjectName(dynamic_cast<TclObject*>(db->definition(name)));
 }
 
 // --- Attributes --------------------------------------------------------------------
@@ -199,9 +202,10 @@ int textAttribute(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         setTclResult(native->*field);
         return TCL_OK;
     }
-    if (!windowsWords({objv[2]}))
+    String value;
+    if (!windowsText(objv[2], value))
         return TCL_ERROR;
-    native->*field = tclToString(objv[2]);
+    native->*field = value;
     Tcl_ResetResult(interpreter());
     return commandHasErrors() ? TCL_ERROR : TCL_OK;
 }

@@ -56,9 +56,10 @@ int lookUpMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         return TCL_ERROR;
     if (objc != 3)
         return wrongArgsError(object->name(), Tcl_GetString(objv[1]));
-    if (!windowsWords({objv[2]}))
+    String text;
+    if (!windowsText(objv[2], text))
         return TCL_ERROR;
-    auto* answer = dynamic_cast<TclObject*>((table->*lookUp)(tclToString(objv[2])));
+    auto* answer = dynamic_cast<TclObject*>((table->*lookUp)(text));
     if (answer)
         Tcl_SetObjResult(interpreter(), answer->nameObj());
     else
@@ -72,9 +73,10 @@ int isStdTypeMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         return TCL_ERROR;
     if (objc != 3)
         return wrongArgsError(object->name(), Tcl_GetString(objv[1]));
-    if (!windowsWords({objv[2]}))
+    String type;
+    if (!windowsText(objv[2], type))
         return TCL_ERROR;
-    const int found = table->isStdType(tclToString(objv[2]));
+    const int found = table->isStdType(type);
     Tcl_SetObjResult(interpreter(), Tcl_NewIntObj(found));
     return commandHasErrors() ? TCL_ERROR : TCL_OK;
 }
@@ -106,9 +108,10 @@ int textAttribute(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (!native)
         return TCL_ERROR;
     if (objc == 3) {
-        if (!windowsWords({objv[2]}))
+        String value;
+        if (!windowsText(objv[2], value))
             return TCL_ERROR;
-        native->*field = tclToString(objv[2]);
+        native->*field = value;
         Tcl_ResetResult(interpreter());
         return TCL_OK;
     }

@@ -187,20 +187,21 @@ int newObjectIdCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const 
         getUnsigned(interp, Tcl_GetString(objv[3]), version) != TCL_OK ||
         getLong(interp, Tcl_GetString(objv[4]), userData, INT32_MIN, INT32_MAX) != TCL_OK)
         return TCL_ERROR;
-    if (!windowsWords({objv[1]}))
+    String className;
+    if (!windowsText(objv[1], className))
         return reportMessagesToTcl();
-    const OBID id(tclToString(objv[1]), packImplemId(number, version),
-                  static_cast<unsigned>(userData));
+    const OBID id(className, packImplemId(number, version), static_cast<unsigned>(userData));
     return setText(interp, id.text());
 }
 
 int decodeObjectIdCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     if (objc != 2)
         return wrongArgs(interp, objv[0], " objectId");
-    if (!windowsWords({objv[1]}))
+    String text;
+    if (!windowsText(objv[1], text))
         return reportMessagesToTcl();
     OBID id;
-    if (id.parse(tclToString(objv[1])) != 0) {
+    if (id.parse(text) != 0) {
         Tcl_SetObjResult(interp, Tcl_NewStringObj("invalid object ID specified", -1));
         return TCL_ERROR;
     }
@@ -222,9 +223,10 @@ int decodeObjectIdCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* con
 int cryptPasswordCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     if (objc != 2)
         return wrongArgs(interp, objv[0], " plainPassword");
-    if (!windowsWords({objv[1]}))
+    String password;
+    if (!windowsText(objv[1], password))
         return reportMessagesToTcl();
-    return setText(interp, scramblePassword(tclToString(objv[1])));
+    return setText(interp, scramblePassword(password));
 }
 
 } // namespace

@@ -45,9 +45,9 @@ TclObject* TclORB_Object::factory(TclClass* cls, int objc, Tcl_Obj* const objv[]
         wrongArgsError(cls->name(), objc > 1 ? Tcl_GetString(objv[1]) : "");
         return nullptr;
     }
-    if (!windowsWords({objv[2]}))
+    String text;
+    if (!windowsText(objv[2], text))
         return nullptr;
-    const String text = tclToString(objv[2]);
     ORB_object reference(text);
     if (reference.isNil()) {
         currentExceptionHandler().add(ERROR, 113001) << text << tclToShown(cls->name());

@@ -21,7 +21,10 @@ int getObjectReference(TclObject* object, ORB_object& out) {
 }
 
 int parseObjectReference(TclObject* receiver, const char* text, ORB_object& out) {
-    const String identifier = tclToString(text);
+    String identifier;
+    if (!windowsText(text, identifier)) {
+        return -1;
+    }
     out = ORB_object(identifier);
     if (out.isNil()) {
         currentExceptionHandler().add(ERROR, 113001) << identifier << tclToShown(receiver->name());
@@ -31,7 +34,10 @@ int parseObjectReference(TclObject* receiver, const char* text, ORB_object& out)
 }
 
 int parseObjectId(const char* text, OBID& out) {
-    const String identifier = tclToString(text);
+    String identifier;
+    if (!windowsText(text, identifier)) {
+        return -1;
+    }
     if (out.parse(identifier) != 0) {
         currentExceptionHandler().add(ERROR, 120015) << identifier;
         return -1;

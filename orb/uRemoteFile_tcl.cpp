@@ -41,9 +41,9 @@ int transferMethod(TclObject* object, int objc, Tcl_Obj* const objv[], Transfer 
         parseEnumValue(Tcl_GetString(objv[1]), mode, fileTransferModes, "FileTransferMode", enumValue) != 0) {
         return TCL_ERROR;
     }
-    if (objc > 2 && !windowsWords({objv[2]}))
+    String openMode(defaultOpenMode);
+    if (objc > 2 && !windowsText(objv[2], openMode))
         return TCL_ERROR;
-    const String openMode = objc > 2 ? tclToString(objv[2]) : String(defaultOpenMode);
     RemoteFile_proxy* proxy = handle.operator->();
     return returnLong((proxy->*operation)(path, mode, openMode.chars()));
 }

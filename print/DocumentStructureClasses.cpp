@@ -88,9 +88,10 @@ int quitMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
 
 int findComponentMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclDocStructure* structure = structureOf(object, objc, objv, 3);
-    if (structure && !windowsWords({objv[2]}))
+    String name;
+    if (!structure || !windowsText(objv[2], name))
         return TCL_ERROR;
-    return structure ? nameOrEmpty(static_cast<DocStructure*>(structure)->find(tclToString(objv[2]))) : TCL_ERROR;
+    return nameOrEmpty(static_cast<DocStructure*>(structure)->find(name));
 }
 
 int firstComponentMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
@@ -120,9 +121,10 @@ int uiNameMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         return TCL_ERROR;
     if (objc == 2)
         return returnString(static_cast<DocComponent*>(section)->name());
-    if (!windowsWords({objv[2]}))
+    String name;
+    if (!windowsText(objv[2], name))
         return TCL_ERROR;
-    section->setName(tclToString(objv[2]));
+    section->setName(name);
     Tcl_ResetResult(interpreter());
     return commandHasErrors() ? TCL_ERROR : TCL_OK;
 }

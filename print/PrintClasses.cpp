@@ -147,7 +147,7 @@ void runInfoBox(TclObject* printOut, TclClass* cls, GrDevice& device) {
         Tcl_IncrRefCount(call[1]);
         if (code != TCL_OK && code != TCL_ERROR) {
             postMessage(ERROR, unfinishedMethod)
-                << infoBoxMethod << tclToString(call[0]) << completionName(code);
+                << infoBoxMethod << tclToShown(call[0]) << completionName(code);
             code = TCL_ERROR;
         }
         code = scope.finishMethod(code, cls, 2, call);
@@ -476,10 +476,12 @@ int drawLine(TclObject* object, int objc, Tcl_Obj* const objv[]) {
 int drawString(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     GrDevice* device = calledDevice(object, objc, objv, 6);
     double xy[2];
-    if (device == nullptr || numbers(objv, 2, 2, xy) != 0 || !windowsWords({objv[4], objv[5]}))
+    String text;
+    String fontText;
+    if (device == nullptr || numbers(objv, 2, 2, xy) != 0 || !windowsText(objv[4], text) ||
+        !windowsText(objv[5], fontText))
         return TCL_ERROR;
-    String text = tclToString(objv[4]);
-    const FontSpec font(tclToString(objv[5]));
+    const FontSpec font(fontText);
     device->drawString(pointOf(xy), SubString(text, Range(0, static_cast<int>(text.length()))), font,
                        Color(0, 0, 0), Color(255, 255, 255));
     return TCL_OK;

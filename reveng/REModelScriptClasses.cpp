@@ -18,6 +18,10 @@
 #include "reveng/TclREParam.h"
 #include "reveng/TclREProperty.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
 namespace rescript {
 RESCRIPT_CLASS_NAME(REObject);
 RESCRIPT_CLASS_NAME(REComp);
@@ -50,11 +54,12 @@ TclObject* connFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
     REDiagram* diagram = nullptr;
     REClass* start = nullptr;
     REClass* end = nullptr;
+    String text;
     if (!object(objv[2], "REDiagram", diagram, false) ||
         !object(objv[4], "REClass", start, false) || !object(objv[5], "REClass", end, false) ||
-        !windowsWords({objv[3]}))
+        !windowsText(objv[3], text))
         return nullptr;
-    return TclREConn::make(cls, diagram, tclToString(objv[3]), start, end);
+    return TclREConn::make(cls, diagram, text, start, end);
 }
 
 // {class, "new", up to nine texts}.
@@ -63,49 +68,57 @@ TclObject* diagramFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
         wrongArgsError(cls->name(), "new");
         return nullptr;
     }
-    if (!windowsWords(objc - 2, objv + 2))
+    std::vector<String> given;
+    if (!windowsWords(objc - 2, objv + 2, given))
         return nullptr;
     String texts[9];
-    for (int i = 2; i < objc; ++i)
-        texts[i - 2] = tclToString(objv[i]);
+    std::copy(given.begin(), given.end(), texts);
     return TclREDiagram::make(cls, texts);
 }
 
 // --- REComp ------------------------------------------------------------------
 
-String itemWord(int objc, Tcl_Obj* const objv[], int at) {
-    return objc > at ? tclToString(objv[at]) : String("comp");
+// The method's words after its name as the system's text.
+using Texts = std::vector<String>;
+
+// The text at `at`, or `otherwise` for a word not given.
+String textOr(const Texts& texts, std::size_t at, const char* otherwise) {
+    return at < texts.size() ? texts[at] : String(otherwise);
 }
 
 int compSetLabel(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REComp* comp = self<REComp>(o, "REComp");
-    if (!comp || !words(o, objc, objv, 4, 4) || !windowsWords(objc - 2, objv + 2))
+    Texts t;
+    if (!comp || !words(o, objc, objv, 4, 4) || !windowsWords(objc - 2, objv + 2, t))
         return TCL_ERROR;
-    setName(comp->setLabel(tclToString(objv[2]), tclToString(objv[3])));
+    setName(comp->setLabel(t[0], t[1]));
     return done();
 }
 
 int compSetProp(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REComp* comp = self<REComp>(o, "REComp");
-    if (!comp || !words(o, objc, objv, 4, 5) || !windowsWords(objc - 2, objv + 2))
+    Texts t;
+    if (!comp || !words(o, objc, objv, 4, 5) || !windowsWords(objc - 2, objv + 2, t))
         return TCL_ERROR;
-    setName(comp->setProp(tclToString(objv[2]), tclToString(objv[3]), itemWord(objc, objv, 4)));
+    setName(comp->setProp(t[0], t[1], textOr(t, 2, "comp")));
     return done();
 }
 
 int compFindLabel(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REComp* comp = self<REComp>(o, "REComp");
-    if (!comp || !words(o, objc, objv, 3, 3) || !windowsWords(objc - 2, objv + 2))
+    Texts t;
+    if (!comp || !words(o, objc, objv, 3, 3) || !windowsWords(objc - 2, objv + 2, t))
         return TCL_ERROR;
-    setName(comp->findLabel(tclToString(objv[2])));
+    setName(comp->findLabel(t[0]));
     return done();
 }
 
 int compFindProp(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REComp* comp = self<REComp>(o, "REComp");
-    if (!comp || !words(o, objc, objv, 3, 4) || !windowsWords(objc - 2, objv + 2))
+    Texts t;
+    if (!comp || !words(o, objc, objv, 3, 4) || !windowsWords(objc - 2, objv + 2, t))
         return TCL_ERROR;
-    setName(comp->findProp(tclToString(objv[2]), itemWord(objc, objv, 3)));
+    setName(comp->findProp(t[0], textOr(t, 1, "comp")));
     return done();
 }
 
@@ -129,9 +142,10 @@ int methodIsAccessor(TclObject* o, int objc, Tcl_Obj* const objv[]) {
 
 int methodAddParam(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REMethod* method = self<REMethod>(o, "REMethod");
-    if (!method || !words(o, objc, objv, 2, 3) || !windowsWords(objc - 2, objv + 2))
+    Texts t;
+    if (!method || !words(o, objc, objv, 2, 3) || !windowsWords(objc - 2, objv + 2, t))
         return TCL_ERROR;
-    setName(method->addParam(objc > 2 ? tclToString(objv[2]) : String()));
+    setName(method->addParam(textOr(t, 0, "")));
     return done();
 }
 
@@ -139,11 +153,10 @@ int methodAddParam(TclObject* o, int objc, Tcl_Obj* const objv[]) {
 
 template <auto add> int classAddMember(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REClass* cls = self<REClass>(o, "REClass");
-    if (!cls || !words(o, objc, objv, 2, 4) || !windowsWords(objc - 2, objv + 2))
+    Texts t;
+    if (!cls || !words(o, objc, objv, 2, 4) || !windowsWords(objc - 2, objv + 2, t))
         return TCL_ERROR;
-    const String text = objc > 2 ? tclToString(objv[2]) : String();
-    const String section = objc > 3 ? tclToString(objv[3]) : String();
-    auto* member = (cls->*add)(text, section);
+    auto* member = (cls->*add)(textOr(t, 0, ""), textOr(t, 1, ""));
     setName(member);
     return doneMaking(member);
 }
@@ -188,10 +201,11 @@ int genOverlapping(TclObject* o, int objc, Tcl_Obj* const objv[]) {
 template <const String& (RELabel::*get)() const, void (RELabel::*set)(const String&)>
 int labelText(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     RELabel* label = self<RELabel>(o, "RELabel");
-    if (!label || !words(o, objc, objv, 2, 3) || !windowsWords(objc - 2, objv + 2))
+    Texts t;
+    if (!label || !words(o, objc, objv, 2, 3) || !windowsWords(objc - 2, objv + 2, t))
         return TCL_ERROR;
     if (objc == 3) {
-        (label->*set)(tclToString(objv[2]));
+        (label->*set)(t[0]);
         Tcl_ResetResult(interp());
     } else {
         setText((label->*get)());
@@ -221,9 +235,11 @@ template <void (*set)(int)> int intSetting(TclObject* o, int objc, Tcl_Obj* cons
 }
 
 int algoSetting(TclObject* o, int objc, Tcl_Obj* const objv[]) {
-    if (!self<REDefaults>(o, "REDefaults") || !words(o, objc, objv, 3, 3) || !windowsWords(objc - 2, objv + 2))
+    String algorithm;
+    if (!self<REDefaults>(o, "REDefaults") || !words(o, objc, objv, 3, 3) ||
+        !windowsText(objv[2], algorithm))
         return TCL_ERROR;
-    REDefaults::setAlgo(tclToString(objv[2]));
+    REDefaults::setAlgo(algorithm);
     Tcl_ResetResult(interp());
     return done();
 }
@@ -244,20 +260,20 @@ int diagramSave(TclObject* o, int objc, Tcl_Obj* const objv[]) {
 
 int diagramAddClass(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REDiagram* run = self<REDiagram>(o, "REDiagram");
-    if (!run || !words(o, objc, objv, 2, 4) || !windowsWords(objc - 2, objv + 2))
+    Texts t;
+    if (!run || !words(o, objc, objv, 2, 4) || !windowsWords(objc - 2, objv + 2, t))
         return TCL_ERROR;
-    const String name = objc > 2 ? tclToString(objv[2]) : String();
-    const String second = objc > 3 ? tclToString(objv[3]) : String();
-    REClass* made = run->addClass(name, second);
+    REClass* made = run->addClass(textOr(t, 0, ""), textOr(t, 1, ""));
     setName(made);
     return doneMaking(made);
 }
 
 int diagramFindClass(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REDiagram* run = self<REDiagram>(o, "REDiagram");
-    if (!run || !words(o, objc, objv, 3, 3) || !windowsWords(objc - 2, objv + 2))
+    String name;
+    if (!run || !words(o, objc, objv, 3, 3) || !windowsText(objv[2], name))
         return TCL_ERROR;
-    setName(run->findClass(tclToString(objv[2])));
+    setName(run->findClass(name));
     return done();
 }
 
@@ -265,18 +281,20 @@ int diagramAddConn(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REDiagram* run = self<REDiagram>(o, "REDiagram");
     REClass* start = nullptr;
     REClass* end = nullptr;
+    String text;
     if (!run || !words(o, objc, objv, 5, 5) || !object(objv[3], "REClass", start, false) ||
-        !object(objv[4], "REClass", end, false) || !windowsWords({objv[2]}))
+        !object(objv[4], "REClass", end, false) || !windowsText(objv[2], text))
         return TCL_ERROR;
-    setName(run->addConn(tclToString(objv[2]), start, end));
+    setName(run->addConn(text, start, end));
     return done();
 }
 
 int diagramAddNode(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REDiagram* run = self<REDiagram>(o, "REDiagram");
-    if (!run || !words(o, objc, objv, 3, 3) || !windowsWords(objc - 2, objv + 2))
+    String text;
+    if (!run || !words(o, objc, objv, 3, 3) || !windowsText(objv[2], text))
         return TCL_ERROR;
-    setName(run->addNode(tclToString(objv[2])));
+    setName(run->addNode(text));
     return done();
 }
 

@@ -194,9 +194,10 @@ template <class N, auto field> int textValue(TclObject* o, int objc, Tcl_Obj* co
     if (!native || !words(o, objc, objv, 2, 3))
         return TCL_ERROR;
     if (objc == 3) {
-        if (!windowsWords({objv[2]}))
+        String value;
+        if (!windowsText(objv[2], value))
             return TCL_ERROR;
-        native->*field = tclToString(objv[2]);
+        native->*field = value;
         Tcl_ResetResult(interp());
     } else {
         setText(native->*field);

@@ -23,10 +23,6 @@
 
 namespace {
 
-String word(Tcl_Obj* object) {
-    return tclToString(object);
-}
-
 bool is(Tcl_Obj* object, const char* text) {
     return std::strcmp(Tcl_GetString(object), text) == 0;
 }
@@ -120,15 +116,16 @@ int argsFileCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
     if (Tcl_ListObjGetElements(interp, objv[1], &count, &elements) != TCL_OK) {
         return TCL_ERROR;
     }
-    if (!windowsWords(count, elements)) {
+    std::vector<String> arguments;
+    if (!windowsWords(count, elements, arguments)) {
         return reportMessagesToTcl();
     }
     const MessageMark mark;
     // Once its path has been asked for, the list keeps the file on disk
     // when it goes; the file is the caller's from then on.
     auto* list = new FileArg;
-    for (int i = 0; i < count; ++i) {
-        list->append(word(elements[i]));
+    for (const String& argument : arguments) {
+        list->append(argument);
     }
     PathName path = list->path();
     delete list;
@@ -172,10 +169,15 @@ int k5VarSet(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
             return raise(210043);
         }
     }
-    String name = word(objv[2]);
-    String value = word(objv[valueIndex]);
+    String name;
+    String value;
+    String tool;
+    if (!windowsText(objv[2], name) || !windowsText(objv[valueIndex], value) ||
+        (context >= 0 && !windowsText(objv[context + 1], tool))) {
+        return reportMessagesToTcl();
+    }
     K5Environment& environment = globalEnvironment();
-    int stored = context >= 0 ? environment.setForTool(name, word(objv[context + 1]), value, access)
+    int stored = context >= 0 ? environment.setForTool(name, tool, value, access)
                               : environment.set(name, value, access);
     if (stored < 0) {
         return (TclException(210044) << name).raise();
@@ -195,10 +197,14 @@ int k5VarGet(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
         return raise(210042);
     }
     int accessIndex = context == nameIndex + 1 ? context + 2 : nameIndex + 1;
-    String name = word(objv[nameIndex]);
+    String name;
+    String tool;
+    if (!windowsText(objv[nameIndex], name) ||
+        (context >= 0 && !windowsText(objv[context + 1], tool))) {
+        return reportMessagesToTcl();
+    }
     K5Environment& environment = globalEnvironment();
-    K5Var* var = context >= 0 ? environment.findForTool(name, word(objv[context + 1]))
-                              : environment.find(name);
+    K5Var* var = context >= 0 ? environment.findForTool(name, tool) : environment.find(name);
     // Read before the access variable is set: its traces may replace the
     // store, and the variable with it.
     const String value = var != nullptr ? var->value : String();
@@ -269,7 +275,11 @@ int k5VarSaveStatus(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     if (objc != 3 && objc != 4) {
         return raise(210056);
     }
-    K5Var* var = globalEnvironment().find(word(objv[2]));
+    String name;
+    if (!windowsText(objv[2], name)) {
+        return reportMessagesToTcl();
+    }
+    K5Var* var = globalEnvironment().find(name);
     if (objc == 3) {
         return answer(interp, var == nullptr ? "-1" : var->changed == 1 ? "1" : "0");
     }
@@ -285,11 +295,6 @@ int k5VarSaveStatus(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
 int k5VarCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     if (objc < 2 || objc > 7) {
         return raise(210042);
-    }
-    // Names, values and tools are the system's text.
-    if ((is(objv[1], "set") || is(objv[1], "get") || is(objv[1], "saveStatus")) &&
-        !windowsWords(objc - 2, objv + 2)) {
-        return reportMessagesToTcl();
     }
     if (is(objv[1], "set")) {
         return k5VarSet(interp, objc, objv);

@@ -436,10 +436,9 @@ int gcControlCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
     if (is(word, "startScript") || is(word, "endScript")) {
         String& script = is(word, "startScript") ? gc.startScript_ : gc.endScript_;
         if (setting) {
-            if (!windowsWords({objv[2]})) {
+            if (!windowsText(objv[2], script)) {
                 return reportMessagesToTcl();
             }
-            script = tclToString(objv[2]);
             Tcl_ResetResult(interp);
         } else {
             Tcl_SetObjResult(interp, newTclString(script));

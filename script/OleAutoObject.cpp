@@ -67,7 +67,11 @@ bool arrayText(const platform::SafeArray& array, String& text) {
 } // namespace
 
 String textOfWide(const std::string& wide) {
-    return tclToString(wide.c_str());
+    String text;
+    if (!windowsText(wide.c_str(), text)) {
+        return String();
+    }
+    return text;
 }
 
 std::string wideOfText(const String& text) {
@@ -95,8 +99,8 @@ String systemErrorText(platform::HResult code) {
 }
 
 String exceptionText(const platform::ExceptionInfo& exception) {
-    String source = textOfWide(exception.source);
-    String description = textOfWide(exception.description);
+    String source = tclToShown(exception.source.c_str());
+    String description = tclToShown(exception.description.c_str());
     if (source.length() > exceptionTextLength) {
         source.truncate(exceptionTextLength);
     }

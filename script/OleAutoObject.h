@@ -55,7 +55,8 @@ public:
     void loadTypeLibrary(const String& path);
 
     // The result's text (a reference variant is read through its pointer);
-    // a type without text gives an empty one and message 210084.
+    // a type without text gives an empty one and message 210084, a string
+    // Windows-1252 cannot hold an empty one and its refusal.
     String variantToText(const platform::Variant& variant, const String& member);
 
     int wrapped() const { return wrapped_; }
@@ -98,7 +99,8 @@ String systemErrorText(platform::HResult code);
 // description, each cut to 255 bytes of the system's text.
 String exceptionText(const platform::ExceptionInfo& exception);
 
-// The system's text of an automation string, and the automation string of
-// a system text.
+// The system's text of an automation string, empty after posting the
+// refusal of one Windows-1252 cannot hold; and the automation string of a
+// system text.
 String textOfWide(const std::string& wide);
 std::string wideOfText(const String& text);

@@ -87,10 +87,11 @@ int evalEncryptedCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* cons
     if (objc != 2) {
         return TclException(210091).raise();
     }
-    if (!windowsWords({objv[1]})) {
+    String cipher;
+    if (!windowsText(objv[1], cipher)) {
         return reportMessagesToTcl();
     }
-    String plain = decipherScript(tclToString(objv[1]));
+    String plain = decipherScript(cipher);
     if (plain.length() == 0) {
         // A text that does not decipher is an error, not a script that did
         // nothing.

@@ -1,6 +1,7 @@
 // The command "registry": see RegistryCommand.h.
 #include "script/RegistryCommand.h"
 
+#include "foundation/LocalNames.h"
 #include "foundation/String.h"
 #include "platform/Registry.h"
 #include "platform/SystemError.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,27 +34,30 @@ int raiseRegistryError(int code, platform::RegistryRoot root) {
     if (!platform::systemErrorText(code, text, sizeof text)) {
         std::snprintf(text, sizeof text, "system error %d", code);
     }
-    String reason = tclToString(text);
+    String reason = tclToShown(text);
     if (code == EUCLEAN) {
-        reason += String(": ") + tclToString(platform::userRegistry().fileOf(root).c_str());
+        reason += String(": ") + shownLocalName(platform::userRegistry().fileOf(root).c_str());
     }
     return (TclException(registryFailure) << reason).raise();
 }
 
-std::string word(Tcl_Obj* value) {
-    String text = tclToString(value);
-    return std::string(text.chars(), text.length());
+// The words after the root as the system's text: the key, then the value's
+// name and the value.
+using Words = std::vector<String>;
+
+std::string text(const String& word) {
+    return std::string(word.chars(), word.length());
 }
 
-std::string valueName(Tcl_Obj* value) {
-    std::string name = word(value);
+std::string valueName(const String& word) {
+    std::string name = text(word);
     return name == "(Default)" ? std::string() : name;
 }
 
-int registryGet(platform::RegistryRoot root, Tcl_Obj* const objv[]) {
+int registryGet(platform::RegistryRoot root, const Words& words) {
     platform::RegistryValue value;
     if (int code =
-            platform::userRegistry().readValue(root, word(objv[3]), valueName(objv[4]), value)) {
+            platform::userRegistry().readValue(root, text(words[0]), valueName(words[1]), value)) {
         return raiseRegistryError(code, root);
     }
     if (value.type != platform::registryString) {
@@ -63,26 +68,26 @@ int registryGet(platform::RegistryRoot root, Tcl_Obj* const objv[]) {
     return TCL_OK;
 }
 
-int registrySet(platform::RegistryRoot root, Tcl_Obj* const objv[]) {
-    platform::RegistryValue value{platform::registryString, word(objv[5])};
+int registrySet(platform::RegistryRoot root, const Words& words) {
+    platform::RegistryValue value{platform::registryString, text(words[2])};
     if (int code =
-            platform::userRegistry().writeValue(root, word(objv[3]), valueName(objv[4]), value)) {
+            platform::userRegistry().writeValue(root, text(words[0]), valueName(words[1]), value)) {
         return raiseRegistryError(code, root);
     }
     Tcl_ResetResult(TgTclGlobs::interp);
     return TCL_OK;
 }
 
-int registryCreate(platform::RegistryRoot root, Tcl_Obj* const objv[]) {
-    if (int code = platform::userRegistry().createKey(root, word(objv[3]))) {
+int registryCreate(platform::RegistryRoot root, const Words& words) {
+    if (int code = platform::userRegistry().createKey(root, text(words[0]))) {
         return raiseRegistryError(code, root);
     }
     Tcl_ResetResult(TgTclGlobs::interp);
     return TCL_OK;
 }
 
-int registryDelete(platform::RegistryRoot root, Tcl_Obj* const objv[]) {
-    if (int code = platform::userRegistry().deleteKey(root, word(objv[3]))) {
+int registryDelete(platform::RegistryRoot root, const Words& words) {
+    if (int code = platform::userRegistry().deleteKey(root, text(words[0]))) {
         return raiseRegistryError(code, root);
     }
     Tcl_ResetResult(TgTclGlobs::interp);
@@ -107,22 +112,22 @@ int registryCommand(ClientData, Tcl_Interp*, int objc, Tcl_Obj* const objv[]) {
     if (!platform::findRegistryRoot(Tcl_GetString(objv[2]), root)) {
         return TclException(unknownRoot).raise();
     }
-    // Keys, value names and values are the system's text.
-    if (!windowsWords(objc - 3, objv + 3)) {
+    Words words;
+    if (!windowsWords(objc - 3, objv + 3, words)) {
         return reportMessagesToTcl();
     }
     const char* operation = Tcl_GetString(objv[1]);
     if (std::strcmp(operation, "get") == 0) {
-        return objc == 5 ? registryGet(root, objv) : TclException(getUsage).raise();
+        return objc == 5 ? registryGet(root, words) : TclException(getUsage).raise();
     }
     if (std::strcmp(operation, "set") == 0) {
-        return objc == 6 ? registrySet(root, objv) : TclException(setUsage).raise();
+        return objc == 6 ? registrySet(root, words) : TclException(setUsage).raise();
     }
     if (std::strcmp(operation, "create") == 0) {
-        return objc == 4 ? registryCreate(root, objv) : TclException(createUsage).raise();
+        return objc == 4 ? registryCreate(root, words) : TclException(createUsage).raise();
     }
     if (std::strcmp(operation, "delete") == 0) {
-        return objc == 4 ? registryDelete(root, objv) : TclException(deleteUsage).raise();
+        return objc == 4 ? registryDelete(root, words) : TclException(deleteUsage).raise();
     }
     return raiseWrongUsage(objc, objv);
 }

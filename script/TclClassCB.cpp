@@ -22,10 +22,11 @@ int AttribAccesser::invoke(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         return TCL_OK;
     }
     if (objc == 3) {
-        if (!windowsWords({objv[2]})) {
+        String value;
+        if (!windowsText(objv[2], value)) {
             return TCL_ERROR;
         }
-        return store(object, tclToString(objv[2]));
+        return store(object, value);
     }
     return TclError(210001).report();
 }
@@ -40,20 +41,23 @@ int TclCodeAttrib::invoke(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (objc != 3) {
         return AttribAccesser::invoke(object, objc, objv);
     }
-    if (!windowsWords({objv[2]})) {
+    // The object's name goes into the script as the system's text too.
+    String script;
+    String name;
+    if (!windowsText(objv[2], script) || !windowsText(object->name(), name)) {
         return TCL_ERROR;
     }
-    return store(object, expandThis(tclToString(objv[2]), object->name()));
+    return store(object, expandThis(script, name));
 }
 
-String TclCodeAttrib::expandThis(const String& text, const char* name) {
+String TclCodeAttrib::expandThis(const String& text, const String& name) {
     static const char marker[] = "%this";
     const unsigned markerLength = sizeof marker - 1;
     String expanded;
     const char* rest = text.chars();
     while (const char* found = std::strstr(rest, marker)) {
         expanded += String(rest, static_cast<int>(found - rest));
-        expanded += tclToString(name);
+        expanded += name;
         rest = found + markerLength;
     }
     expanded += rest;

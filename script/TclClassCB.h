@@ -64,5 +64,5 @@ public:
 
     // The text with every "%this" replaced, left to right, by name; the
     // inserted name is not scanned again.
-    static String expandThis(const String& text, const char* name);
+    static String expandThis(const String& text, const String& name);
 };

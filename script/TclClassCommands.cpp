@@ -124,15 +124,17 @@ int classCommandProc(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
             }
             new TclUserCtor(cls);
         } else if (std::strcmp(word, "attribute") == 0 && i + 1 < count) {
-            if (!windowsWords({words[i + 1]})) {
+            // The attribute's key holds the class's name as the system's text.
+            String attribute;
+            String className;
+            if (!windowsText(words[i + 1], attribute) || !windowsText(name, className)) {
                 Tcl_DecrRefCount(elements);
                 return removeAndReport(cls);
             }
-            const char* attribute = Tcl_GetString(words[++i]);
-            cls->addAttributeName(tclToString(attribute));
-            auto* accesser = new AttribAccesser(tclToString(name) + "::" + tclToString(attribute));
+            cls->addAttributeName(attribute);
+            auto* accesser = new AttribAccesser(className + "::" + attribute);
             cls->keepCallback(accesser);
-            cls->enterInAllCallbacks(cls->keepName(attribute), accesser);
+            cls->enterInAllCallbacks(cls->keepName(Tcl_GetString(words[++i])), accesser);
         } else if (std::strcmp(word, "method") == 0 && i + 1 < count) {
             auto* method = new TclMethod;
             cls->keepCallback(method);

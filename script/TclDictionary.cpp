@@ -57,11 +57,12 @@ int dictionarySet(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (objc != 3 && objc != 4) {
         return wrongCount();
     }
-    if (!windowsWords(objc - 2, objv + 2))
+    std::vector<String> texts;
+    if (!windowsWords(objc - 2, objv + 2, texts))
         return TCL_ERROR;
-    String key = tclToString(objv[2]);
+    const String& key = texts[0];
     if (objc == 4) {
-        dictionary->setAttribute(key, tclToString(objv[3]));
+        dictionary->setAttribute(key, texts[1]);
         return done();
     }
     const String* value = dictionary->attribute(key);
@@ -80,9 +81,10 @@ int dictionaryUnset(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (objc != 3) {
         return wrongCount();
     }
-    if (!windowsWords({objv[2]}))
+    String key;
+    if (!windowsText(objv[2], key))
         return TCL_ERROR;
-    dictionary->removeAttribute(tclToString(objv[2]));
+    dictionary->removeAttribute(key);
     return done();
 }
 
@@ -94,9 +96,9 @@ int dictionaryUnsetValue(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (objc != 3) {
         return wrongCount();
     }
-    if (!windowsWords({objv[2]}))
+    String value;
+    if (!windowsText(objv[2], value))
         return TCL_ERROR;
-    String value = tclToString(objv[2]);
     EntryIter entries(dictionary->attributes());
     for (Entry* entry = entries.first(); entry != nullptr; entry = entries.next()) {
         if (*entry->value == value) {
@@ -191,9 +193,10 @@ int dictionaryExists(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (objc != 3) {
         return wrongCount();
     }
-    if (!windowsWords({objv[2]}))
+    String key;
+    if (!windowsText(objv[2], key))
         return TCL_ERROR;
-    bool exists = dictionary->attribute(tclToString(objv[2])) != nullptr;
+    bool exists = dictionary->attribute(key) != nullptr;
     Tcl_SetObjResult(interpreter(), Tcl_NewStringObj(exists ? "1" : "0", 1));
     return TCL_OK;
 }
@@ -233,18 +236,14 @@ int dictionaryContents(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     }
     // The pairs are read before the entries go: the list may be the text
     // of this very dictionary's contents.
-    if (!windowsWords(count, words)) {
+    std::vector<String> pairs;
+    if (!windowsWords(count, words, pairs)) {
         return TCL_ERROR;
-    }
-    CVList<String> pairs(count, -1);
-    for (int i = 0; i < count; ++i) {
-        pairs.append(new String(tclToString(words[i])));
     }
     dictionary->attributes().clear(2);
     for (int i = 0; i < count; i += 2) {
-        dictionary->setAttribute(*pairs[i], *pairs[i + 1]);
+        dictionary->setAttribute(pairs[i], pairs[i + 1]);
     }
-    pairs.deleteAll();
     return done();
 }
 

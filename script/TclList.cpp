@@ -90,9 +90,10 @@ int listInsert(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (objc != 3) {
         return wrongCount();
     }
-    if (!windowsWords({objv[2]}))
+    String value;
+    if (!windowsText(objv[2], value))
         return TCL_ERROR;
-    list->elements().insertAt(0, new String(tclToString(objv[2])));
+    list->elements().insertAt(0, new String(value));
     return done();
 }
 
@@ -104,9 +105,10 @@ int listAppend(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (objc != 3) {
         return wrongCount();
     }
-    if (!windowsWords({objv[2]}))
+    String value;
+    if (!windowsText(objv[2], value))
         return TCL_ERROR;
-    list->elements().append(new String(tclToString(objv[2])));
+    list->elements().append(new String(value));
     return done();
 }
 
@@ -141,9 +143,9 @@ int listRemoveValue(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (objc != 3) {
         return wrongCount();
     }
-    if (!windowsWords({objv[2]}))
+    String value;
+    if (!windowsText(objv[2], value))
         return TCL_ERROR;
-    String value = tclToString(objv[2]);
     CVList<String>& elements = list->elements();
     for (int i = 0; i < elements.count(); ++i) {
         if (*elements[i] == value) {
@@ -176,15 +178,14 @@ int listContents(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (Tcl_ListObjGetElements(interpreter(), objv[2], &count, &words) != TCL_OK) {
         return TclError().report();
     }
-    if (!windowsWords(count, words)) {
+    std::vector<String> replacement;
+    if (!windowsWords(count, words, replacement)) {
         return TCL_ERROR;
     }
-    CVList<String> replacement(count, -1);
-    for (int i = 0; i < count; ++i) {
-        replacement.append(new String(tclToString(words[i])));
-    }
     elements.deleteAll();
-    elements.appendList(replacement);
+    for (const String& text : replacement) {
+        elements.append(new String(text));
+    }
     return done();
 }
 
@@ -205,9 +206,10 @@ int listIndex(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         return outOfRange();
     }
     if (objc == 4) {
-        if (!windowsWords({objv[3]}))
+        String value;
+        if (!windowsText(objv[3], value))
             return TCL_ERROR;
-        *elements[index] = tclToString(objv[3]);
+        *elements[index] = value;
         return done();
     }
     Tcl_SetObjResult(interpreter(), newTclString(*elements[index]));
@@ -288,9 +290,9 @@ int listSearch(TclObject* object, int objc, Tcl_Obj* const objv[]) {
         }
         pattern = objv[3];
     }
-    if (!windowsWords({pattern}))
+    String exactPattern;
+    if (!windowsText(pattern, exactPattern))
         return TCL_ERROR;
-    String exactPattern = tclToString(pattern);
     CVList<String>& elements = list->elements();
     int found = -1;
     for (int i = 0; i < elements.count() && found < 0; ++i) {

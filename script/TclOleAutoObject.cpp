@@ -52,16 +52,14 @@ int automationUnknown(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (objc < 3) {
         return wrongArgsError(object->name(), "unknown");
     }
-    if (!windowsWords(objc - 2, objv + 2)) {
+    // The member, then its arguments.
+    std::vector<String> words;
+    if (!windowsWords(objc - 2, objv + 2, words)) {
         return TCL_ERROR;
-    }
-    std::vector<String> args;
-    for (int i = 3; i < objc; ++i) {
-        args.push_back(tclToString(objv[i]));
     }
     const MessageMark mark;
     String text =
-        automation->invokeMethod(tclToString(objv[2]), static_cast<int>(args.size()), args.data());
+        automation->invokeMethod(words[0], static_cast<int>(words.size()) - 1, words.data() + 1);
     return finish(mark, text);
 }
 
@@ -70,15 +68,16 @@ int automationProperty(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (automation == nullptr) {
         return TCL_ERROR;
     }
-    if ((objc == 3 || objc == 4) && !windowsWords(objc - 2, objv + 2)) {
+    std::vector<String> words;
+    if ((objc == 3 || objc == 4) && !windowsWords(objc - 2, objv + 2, words)) {
         return TCL_ERROR;
     }
     const MessageMark mark;
     if (objc == 3) {
-        return finish(mark, automation->getProperty(tclToString(objv[2])));
+        return finish(mark, automation->getProperty(words[0]));
     }
     if (objc == 4) {
-        automation->putProperty(tclToString(objv[2]), tclToString(objv[3]));
+        automation->putProperty(words[0], words[1]);
         return finish(mark, String());
     }
     return wrongArgsError(object->name(), Tcl_GetString(objv[1]));
@@ -92,11 +91,12 @@ int automationPropertyGet(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (objc != 4) {
         return wrongArgsError(object->name(), Tcl_GetString(objv[1]));
     }
-    if (!windowsWords(2, objv + 2)) {
+    std::vector<String> words;
+    if (!windowsWords(2, objv + 2, words)) {
         return TCL_ERROR;
     }
     const MessageMark mark;
-    return finish(mark, automation->getIndexedProperty(tclToString(objv[2]), tclToString(objv[3])));
+    return finish(mark, automation->getIndexedProperty(words[0], words[1]));
 }
 
 int hexDigit(char c) {
@@ -150,12 +150,14 @@ int typedVariant(int code, Tcl_Obj* word, platform::Variant& variant) {
         return TCL_OK;
     }
     case platform::vtBstr:
-    case platform::vtSafeArray:
-        if (!windowsWords({word})) {
+    case platform::vtSafeArray: {
+        String text;
+        if (!windowsText(word, text)) {
             return TCL_ERROR;
         }
-        variant.setString(wideOfText(tclToString(word)));
+        variant.setString(wideOfText(text));
         return TCL_OK;
+    }
     case platform::vtBool: {
         int truth = 0;
         if (Tcl_GetBooleanFromObj(interpreter(), word, &truth) != TCL_OK) {
@@ -179,10 +181,11 @@ int automationKnownDispatch(TclObject* object, int objc, Tcl_Obj* const objv[]) 
     if (objc < 4) {
         return TclError(typedCallNeedsWords).report();
     }
-    if (!windowsWords(2, objv + 2)) {
+    String member;
+    String types;
+    if (!windowsText(objv[2], member) || !windowsText(objv[3], types)) {
         return TCL_ERROR;
     }
-    String types = tclToString(objv[3]);
     int argc = objc - 4;
     if (argc != static_cast<int>(types.length() / 4)) {
         return TclError(typedArgumentCount).report();
@@ -202,7 +205,7 @@ int automationKnownDispatch(TclObject* object, int objc, Tcl_Obj* const objv[]) 
     }
     const MessageMark mark;
     platform::Variant result;
-    String text = automation->invokeTyped(tclToString(objv[2]), params, result);
+    String text = automation->invokeTyped(member, params, result);
     return finish(mark, text);
 }
 
@@ -214,11 +217,12 @@ int automationLoadTypeLibrary(TclObject* object, int objc, Tcl_Obj* const objv[]
     if (objc != 3) {
         return TclError(String("Usage: loadTypeLibrary <library>")).report();
     }
-    if (!windowsWords({objv[2]})) {
+    String library;
+    if (!windowsText(objv[2], library)) {
         return TCL_ERROR;
     }
     const MessageMark mark;
-    automation->loadTypeLibrary(tclToString(objv[2]));
+    automation->loadTypeLibrary(library);
     return finish(mark, String());
 }
 
@@ -230,10 +234,11 @@ TclObject* automationFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
         TclError(wrongCreation).report();
         return nullptr;
     }
-    if (!windowsWords({objv[2]})) {
+    String progId;
+    if (!windowsText(objv[2], progId)) {
         return nullptr;
     }
-    return new TclOleAutoObject(cls, tclToString(objv[2]));
+    return new TclOleAutoObject(cls, progId);
 }
 
 } // namespace
@@ -254,7 +259,8 @@ String TclOleAutoObject::wrapDispatch(platform::Dispatch* dispatch) {
         return String();
     }
     auto* wrapper = new TclOleAutoObject(cls, dispatch);
-    return tclToString(wrapper->name());
+    // A generated name is plain ASCII, the same text on either side.
+    return String(wrapper->name());
 }
 
 void registerOleAutoObjectClass() {

@@ -34,8 +34,9 @@ TclShellLink* linkOf(TclObject* object) {
 // The reading and setting of one attribute.
 struct Attribute {
     String (*get)(TclShellLink& link);
-    // TCL_OK, or TCL_ERROR after posting messages.
-    int (*set)(TclShellLink& link, Tcl_Obj* value);
+    // TCL_OK, or TCL_ERROR after posting messages; text is the value as
+    // the system's text.
+    int (*set)(TclShellLink& link, Tcl_Obj* value, const String& text);
 };
 
 // With two words the value, with three the setting; a set fails when it
@@ -53,11 +54,12 @@ int attribute(const Attribute& access, TclObject* object, int objc, Tcl_Obj* con
     if (objc != 3) {
         return wrongArgsError(object->name(), Tcl_GetString(objv[1]));
     }
-    if (!windowsWords({objv[2]})) {
+    String text;
+    if (!windowsText(objv[2], text)) {
         return TCL_ERROR;
     }
     const MessageMark mark;
-    if (access.set(*link, objv[2]) != TCL_OK || mark.errorsSince()) {
+    if (access.set(*link, objv[2], text) != TCL_OK || mark.errorsSince()) {
         return TCL_ERROR;
     }
     Tcl_ResetResult(interpreter());
@@ -66,32 +68,32 @@ int attribute(const Attribute& access, TclObject* object, int objc, Tcl_Obj* con
 
 const Attribute arguments = {
     [](TclShellLink& link) { return link.arguments; },
-    [](TclShellLink& link, Tcl_Obj* value) {
-        link.arguments = tclToString(value);
+    [](TclShellLink& link, Tcl_Obj*, const String& text) {
+        link.arguments = text;
         return TCL_OK;
     },
 };
 
 const Attribute description = {
     [](TclShellLink& link) { return link.description; },
-    [](TclShellLink& link, Tcl_Obj* value) {
-        link.description = tclToString(value);
+    [](TclShellLink& link, Tcl_Obj*, const String& text) {
+        link.description = text;
         return TCL_OK;
     },
 };
 
 const Attribute hotkey = {
     [](TclShellLink& link) { return link.hotkey; },
-    [](TclShellLink& link, Tcl_Obj* value) {
-        link.hotkey = tclToString(value);
+    [](TclShellLink& link, Tcl_Obj*, const String& text) {
+        link.hotkey = text;
         return TCL_OK;
     },
 };
 
 const Attribute iconLocation = {
     [](TclShellLink& link) { return String(link.iconLocation.fullName()); },
-    [](TclShellLink& link, Tcl_Obj* value) {
-        link.iconLocation = PathName(tclToString(value).chars());
+    [](TclShellLink& link, Tcl_Obj*, const String& text) {
+        link.iconLocation = PathName(text.chars());
         return TCL_OK;
     },
 };
@@ -102,7 +104,7 @@ const Attribute iconIndex = {
         std::snprintf(text, sizeof text, "%d", link.iconIndex);
         return String(text);
     },
-    [](TclShellLink& link, Tcl_Obj* value) {
+    [](TclShellLink& link, Tcl_Obj* value, const String&) {
         int number = 0;
         if (Tcl_GetIntFromObj(TgTclGlobs::interp, value, &number) != TCL_OK) {
             return TclError().report();
@@ -114,8 +116,8 @@ const Attribute iconIndex = {
 
 const Attribute path = {
     [](TclShellLink& link) { return String(link.path.fullName()); },
-    [](TclShellLink& link, Tcl_Obj* value) {
-        link.path = PathName(tclToString(value).chars());
+    [](TclShellLink& link, Tcl_Obj*, const String& text) {
+        link.path = PathName(text.chars());
         return TCL_OK;
     },
 };
@@ -125,7 +127,7 @@ const Attribute showCmd = {
         int index = link.showCmd >= 1 && link.showCmd <= 3 ? link.showCmd - 1 : 0;
         return String(showWords[index]);
     },
-    [](TclShellLink& link, Tcl_Obj* value) {
+    [](TclShellLink& link, Tcl_Obj* value, const String&) {
         const char* word = Tcl_GetString(value);
         for (int i = 0; i < 3; ++i) {
             if (std::strcmp(word, showWords[i]) == 0) {
@@ -139,8 +141,8 @@ const Attribute showCmd = {
 
 const Attribute workingDirectory = {
     [](TclShellLink& link) { return String(link.workingDirectory); },
-    [](TclShellLink& link, Tcl_Obj* value) {
-        link.workingDirectory = Location(tclToString(value));
+    [](TclShellLink& link, Tcl_Obj*, const String& text) {
+        link.workingDirectory = Location(text);
         return TCL_OK;
     },
 };

@@ -257,27 +257,17 @@ bool windowsText(const char* text, String& out) {
     return convertIfHeld(Side::windows, text, static_cast<int>(std::strlen(text)), out);
 }
 
-bool windowsWords(int count, Tcl_Obj* const words[]) {
-    return allHeld(Side::windows, count, words);
-}
-
-bool windowsWords(std::initializer_list<Tcl_Obj*> words) {
-    return windowsWords(static_cast<int>(words.size()), words.begin());
-}
-
-String tclToString(Tcl_Obj* value) {
-    int length = 0;
-    const char* text = Tcl_GetStringFromObj(value, &length);
-    String result = fromUtf(Side::windows, text, length);
-    heldOrRefused(Side::windows, text, length);
-    return result;
-}
-
-String tclToString(const char* text) {
-    const int length = static_cast<int>(std::strlen(text));
-    String result = fromUtf(Side::windows, text, length);
-    heldOrRefused(Side::windows, text, length);
-    return result;
+bool windowsWords(int count, Tcl_Obj* const words[], std::vector<String>& out) {
+    if (!allHeld(Side::windows, count, words)) {
+        return false;
+    }
+    out.reserve(out.size() + static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        int length = 0;
+        const char* text = Tcl_GetStringFromObj(words[i], &length);
+        out.push_back(fromUtf(Side::windows, text, length));
+    }
+    return true;
 }
 
 String tclToShown(const char* text) {

@@ -2,12 +2,12 @@
 //
 // - The suite's side: the system's own text is 8-bit Windows-1252, as its
 //   peers, stored data and the files of the suite's other programs are.
-//   A Tcl word kept as such a `String` is converted by `windowsText`, which
-//   refuses a word Windows-1252 cannot hold (210099) or that holds a NUL
-//   (210141), never passing on a "?" or a text cut short; `windowsWords`
-//   is the same check for words converted later. A word named in a message
-//   is shown (`tclToShown`), never converted: a message cannot fail.
-//   `newTclString` brings system text into Tcl.
+//   A Tcl word the system uses is converted by `windowsText` (one word) or
+//   `windowsWords` (several), which refuse a word Windows-1252 cannot hold
+//   (210099) or that holds a NUL (210141): the command then fails and does
+//   nothing, and no "?" or text cut short is ever passed on. A word named
+//   in a message is shown (`tclToShown`), never converted: a message
+//   cannot fail. `newTclString` brings system text into Tcl.
 // - The person's side: file names, command-line arguments, the environment
 //   and the console are in the process locale's encoding, which is Tcl's
 //   system encoding, as it is for tclsh. A script's word that names a file
@@ -25,7 +25,7 @@
 
 #include <tcl.h>
 
-#include <initializer_list>
+#include <vector>
 
 // The suite's side.
 
@@ -33,15 +33,10 @@
 // refusal, out then as it was.
 bool windowsText(Tcl_Obj* value, String& out);
 bool windowsText(const char* text, String& out);
-// Whether every word can be system text; the first that cannot posts its
-// refusal and the answer is false. A command checks the words it passes on
-// with this before it does anything.
-bool windowsWords(std::initializer_list<Tcl_Obj*> words);
-bool windowsWords(int count, Tcl_Obj* const words[]);
-// The text of a word `windowsWords` accepted. For any other word it posts
-// the refusal and answers the text with "?" for what cannot be held.
-String tclToString(Tcl_Obj* value);
-String tclToString(const char* text);
+// Every word as system text, appended to out in their order; the first
+// that cannot be held posts its refusal, and the answer is false with out
+// as it was. A command converts the words it uses before it does anything.
+bool windowsWords(int count, Tcl_Obj* const words[], std::vector<String>& out);
 // A Tcl text as a message shows it: a NUL and the characters Windows-1252
 // cannot hold as "\u" escapes, and nothing posted.
 String tclToShown(const char* text);

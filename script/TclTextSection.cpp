@@ -48,10 +48,10 @@ int answer(int value) {
 
 // An empty unit cannot make a prefix (and would make pushIndent loop).
 int setUnit(TextSection* section, Tcl_Obj* word) {
-    if (!windowsWords({word})) {
+    String unit;
+    if (!windowsText(word, unit)) {
         return TCL_ERROR;
     }
-    String unit = tclToString(word);
     if (unit.length() == 0) {
         return TclError(210050).report();
     }
@@ -75,11 +75,12 @@ int sectionAppend(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (objc < 3) {
         return wrongCount();
     }
-    if (!windowsWords(objc - 2, objv + 2)) {
+    std::vector<String> texts;
+    if (!windowsWords(objc - 2, objv + 2, texts)) {
         return TCL_ERROR;
     }
-    for (int i = 2; i < objc; ++i) {
-        section->appendText(tclToString(objv[i]));
+    for (const String& text : texts) {
+        section->appendText(text);
     }
     return done();
 }

@@ -19,25 +19,6 @@ namespace {
 
 constexpr char currentSectionName[] = "current_section";
 
-// Literal template text waits here until a substitution or the end, then
-// goes into the section as the system's text.
-class PendingText {
-public:
-    explicit PendingText(TextSection* section) : section_(section) {}
-    void add(const char* text, int n) { text_.append(text, static_cast<std::size_t>(n)); }
-    void add(char c) { text_ += c; }
-    void flush() {
-        if (!text_.empty()) {
-            section_->appendText(tclToString(text_.c_str()));
-            text_.clear();
-        }
-    }
-
-private:
-    TextSection* section_;
-    std::string text_;
-};
-
 // A substitution goes into the section as the system's text; one that
 // Windows-1252 cannot hold fails the expansion with 210099.
 int appendSubstitution(TextSection* section, const char* value) {
@@ -48,6 +29,27 @@ int appendSubstitution(TextSection* section, const char* value) {
     section->appendText(text);
     return TCL_OK;
 }
+
+// Literal template text waits here until a substitution or the end, then
+// goes into the section as a substitution does.
+class PendingText {
+public:
+    explicit PendingText(TextSection* section) : section_(section) {}
+    void add(const char* text, int n) { text_.append(text, static_cast<std::size_t>(n)); }
+    void add(char c) { text_ += c; }
+    int flush() {
+        int code = TCL_OK;
+        if (!text_.empty()) {
+            code = appendSubstitution(section_, text_.c_str());
+            text_.clear();
+        }
+        return code;
+    }
+
+private:
+    TextSection* section_;
+    std::string text_;
+};
 
 // Finds the "]" that closes the command text starting at start: the end of
 // the last command of the bracket, found by Tcl's own parser so that
@@ -89,7 +91,9 @@ int scanTemplate(Tcl_Interp* interp, TextSection* section, const char* text, int
             continue;
         }
         if (c == '~' && p + 1 < end && p[1] == '$') {
-            pending.flush();
+            if (pending.flush() != TCL_OK) {
+                return TCL_ERROR;
+            }
             // Tcl reads the reference up to its end; the template's own text
             // is NUL-ended, as Tcl expects.
             const char* after = nullptr;
@@ -104,7 +108,9 @@ int scanTemplate(Tcl_Interp* interp, TextSection* section, const char* text, int
             continue;
         }
         if (c == '~' && p + 1 < end && p[1] == '[') {
-            pending.flush();
+            if (pending.flush() != TCL_OK) {
+                return TCL_ERROR;
+            }
             const char* start = p + 2;
             const char* close = closingBracket(interp, start, end);
             int code = TCL_ERROR;
@@ -125,8 +131,7 @@ int scanTemplate(Tcl_Interp* interp, TextSection* section, const char* text, int
         pending.add(c);
         ++p;
     }
-    pending.flush();
-    return TCL_OK;
+    return pending.flush();
 }
 
 namespace {
@@ -248,10 +253,11 @@ int expandTextCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const o
     if (objc < 3) {
         return TclException(210061).raise();
     }
-    if (!windowsWords({objv[2]})) {
+    String text;
+    if (!windowsText(objv[2], text)) {
         return reportMessagesToTcl();
     }
-    ExpTextFilter filtered(tclToString(objv[2]));
+    ExpTextFilter filtered(text);
     return expandIntoSection(interp, objc, objv, newTclString(filtered));
 }
 

@@ -210,6 +210,12 @@ TEST_F(TclORB_ObjectTest, IdentifierTexts) {
     EXPECT_EQ(parseObjectReference(receiver, text(nilOBID()).c_str(), reference), -1);
     EXPECT_EQ(numbers(), (std::vector<int>{113001}));
     EXPECT_NE(textOf(0).find("RemoteFile"), std::string::npos);
+    handler.clear();
+    // A text the system's Windows-1252 cannot hold is refused, not looked up.
+    EXPECT_EQ(parseObjectId("X\u4E2D", id), -1);
+    EXPECT_EQ(id, file(3)) << "unchanged";
+    EXPECT_EQ(parseObjectReference(receiver, "X\u4E2D", reference), -1);
+    EXPECT_EQ(numbers(), (std::vector<int>{210099, 210099}));
 }
 
 TEST_F(TclORB_ObjectTest, AnInterfaceMethodOnTheNilWrapperFailsWithAMessage) {

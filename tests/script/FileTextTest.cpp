@@ -141,12 +141,17 @@ TEST_F(FileTextTest, ATextWindows1252CannotHoldIsRefusedBeforeAnythingChanges) {
         {"GCControl startScript {set a 1}", "GCControl startScript {set a X\u4E2D}", "GCControl startScript",
          "set a 1"},
         {"Class C : Object {attribute a}; C new c; c a v", "c a X\u4E2D", "c a", "v"},
+        // An attribute's key holds the class's name.
+        {"", "Class X\u4E2D : Object {attribute a}", "info commands X\u4E2D", ""},
+        {"k5_var set K5_text a", "k5_var set K5_text b -context X\u4E2D", "k5_var get K5_text",
+         "a"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.refused);
         ok(c.setup);
         EXPECT_EQ(failure(c.refused), 210099) << result();
         EXPECT_NE(result().find("X\\u4E2D"), std::string::npos) << result();
+        EXPECT_EQ(currentExceptionHandler().count(), 0) << "nothing left pending";
         EXPECT_EQ(ok(c.state), c.before);
     }
     ok("GCControl startScript {}");

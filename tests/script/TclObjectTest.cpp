@@ -433,6 +433,19 @@ TEST_F(CodeAttribTest, StoresTheExpandedScriptWhichNativeCodeRunsLater) {
     evalAttributeScript(w, "Object::nothing");
 }
 
+// The object's name goes into the stored script as the system's text: a
+// name Windows-1252 cannot hold fails the setting, which stores nothing.
+TEST_F(CodeAttribTest, ANameWindows1252CannotHoldStoresNoScript) {
+    TclClass* object = TclClass::find("Object", true);
+    static TclCodeAttrib onEvent("Object::onEvent");
+    object->addCallback("onEvent", &onEvent);
+    ok("Object new X\u4E2D");
+    EXPECT_EQ(failure("X\u4E2D onEvent {puts %this}"), 210099) << result();
+    EXPECT_NE(result().find("X\\u4E2D"), std::string::npos) << result();
+    EXPECT_EQ(currentExceptionHandler().count(), 0);
+    EXPECT_EQ(ok("X\u4E2D onEvent"), "");
+}
+
 } // namespace
 
 namespace {
