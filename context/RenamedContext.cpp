@@ -7,28 +7,32 @@
 #include "repository/System.h"
 #include "repository/SystemVersion.h"
 
+namespace {
+
+// The type and item of the system or file a current version is of; left
+// empty when there is none.
+template <class O> void keepOwner(const O& owner, String& type, Item& item) {
+    if (owner.isNil())
+        return;
+    owner.proxy()->guardAccess();
+    type = owner.proxy()->type;
+    item = owner.proxy()->item;
+}
+
+} // namespace
+
 RenamedContext::RenamedContext() {
     ClientContext* context = ClientContext::global();
     ids_ = context->currentLevelIds();
     system_ = context->currentSystem();
     if (!system_.isNil()) {
         system_.proxy()->guardAccess();
-        const System system = system_.proxy()->system;
-        if (!system.isNil()) {
-            system.proxy()->guardAccess();
-            systemType_ = system.proxy()->type;
-            systemItem_ = system.proxy()->item;
-        }
+        keepOwner(System(system_.proxy()->system), systemType_, systemItem_);
     }
     file_ = context->currentFile();
     if (!file_.isNil()) {
         file_.proxy()->guardAccess();
-        const File file = file_.proxy()->file;
-        if (!file.isNil()) {
-            file.proxy()->guardAccess();
-            fileType_ = file.proxy()->type;
-            fileItem_ = file.proxy()->item;
-        }
+        keepOwner(File(file_.proxy()->file), fileType_, fileItem_);
     }
 }
 
