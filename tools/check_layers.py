@@ -10,24 +10,26 @@ but tests/ and bench/, which link the libraries from outside. A library is
 declared by zidirid_library(NAME [DEPS ...] [FOLDERS sub...] ...) and owns
 its folder and those subfolders; its dependencies are the zd_ names of its
 DEPS and of every target_link_libraries(NAME ...) in the folders. An
-include "a/b/C.h" belongs to the library owning the longest folder that
-begins it ("repository/tcl/X.h" to repository/tcl, not repository), whether
-the header is in the tree or generated into the build tree; a reached
-folder that no library owns (program/) may be included by none.
+include "a/b/C.h" (or <a/b/C.h>) belongs to the library owning the longest
+folder that begins it ("repository/tcl/X.h" to repository/tcl, not
+repository), whether the header is in the tree or generated into the build
+tree; a reached folder that no library owns (program/) may be included by
+none.
 
 zidirid_record_stubs() and zidirid_tcl_handlers() are not dependencies: they
 give a higher library (content) the definitions of members that a lower one
 declares, for the records only the higher one defines, and the lower one
 includes nothing of it. Generated sources are not read.
 
-Prints one line per offence and exits 1 when there is one, else 0.
+Prints one line per offence and exits 1 when there is one, else 0 (2 when
+SOURCE_ROOT holds no CMakeLists.txt).
 """
 import os
 import re
 import sys
 
 CALL = re.compile(r"\b(zidirid_library|target_link_libraries|add_subdirectory)\s*\(([^)]*)\)")
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 KEYWORDS = {"DEPS", "INCLUDES", "EXCLUDE", "FOLDERS"}
 LINK_SCOPES = {"PUBLIC", "PRIVATE", "INTERFACE"}
 OUTSIDE = ("tests", "bench")
@@ -153,7 +155,7 @@ def offences(root):
                         match = INCLUDE.match(line)
                         if not match:
                             continue
-                        include = match.group(1)
+                        include = match.group(1) or match.group(2)
                         top, target = owner_of(include, folder_owner)
                         if top is None:
                             continue

@@ -42,6 +42,8 @@ CASES = [
     ("an upward include in a subfolder compiled with its parent",
      {"low/part/P.cpp": '  #  include "high/tcl/T.h"\n'},
      ["low/part/P.cpp:3: includes high/tcl/T.h of zd_high_tcl, which zd_low does not depend on"]),
+    ("an upward include in angle brackets", {"low/A.h": "#include<high/B.h>\n"},
+     ["low/A.h:2: includes high/B.h of zd_high, which zd_low does not depend on"]),
     ("a subfolder's own library above its parent folder's",
      {"high/B.cpp": '#include "high/tcl/T.h"\n'},
      ["high/B.cpp:4: includes high/tcl/T.h of zd_high_tcl, which zd_high does not depend on"]),
