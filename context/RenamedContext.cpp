@@ -19,6 +19,14 @@ template <class O> void keepOwner(const O& owner, String& type, Item& item) {
     item = owner.proxy()->item;
 }
 
+// The version `find` finds in `parent`, else (no parent, nothing found) `kept`.
+template <class P, class V, class Find> V successor(const P& parent, const V& kept, Find find) {
+    if (parent.isNil())
+        return kept;
+    const V found = find(parent);
+    return found.isNil() ? kept : found;
+}
+
 } // namespace
 
 RenamedContext::RenamedContext() {
@@ -40,22 +48,16 @@ void RenamedContext::follow(const Item& newSystemItem, const Item& newFileItem) 
     ClientContext* context = ClientContext::global();
     SystemVersion system = system_;
     if (!newSystemItem.isNil()) {
-        const PhaseVersion phase = context->currentPhase();
-        if (!phase.isNil()) {
-            const SystemVersion found = phase.proxy()->findSystemVersion(newSystemItem, systemType_);
-            if (!found.isNil())
-                system = found;
-        }
+        system = successor(context->currentPhase(), system_, [&](const PhaseVersion& phase) {
+            return phase.proxy()->findSystemVersion(newSystemItem, systemType_);
+        });
         if (!system.isNil())
             ids_.changeAt(5, system.proxy()->obid().text());
     }
     if (!newFileItem.isNil()) {
-        FileVersion file = file_;
-        if (!system.isNil()) {
-            const FileVersion found = system.proxy()->findFileVersion(newFileItem, fileType_);
-            if (!found.isNil())
-                file = found;
-        }
+        const FileVersion file = successor(system, file_, [&](const SystemVersion& parent) {
+            return parent.proxy()->findFileVersion(newFileItem, fileType_);
+        });
         if (!file.isNil())
             ids_.changeAt(6, file.proxy()->obid().text());
     }
