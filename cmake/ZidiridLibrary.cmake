@@ -1,10 +1,15 @@
-# zidirid_library(NAME [DEPS lib...] [INCLUDES dir...] [EXCLUDE file...]): one
-# static library from the sources of the calling folder but those excluded.
-# Sources are globbed so that adding a file needs no edit here;
-# CONFIGURE_DEPENDS makes the build notice new files.
+# zidirid_library(NAME [DEPS lib...] [INCLUDES dir...] [EXCLUDE file...]
+# [FOLDERS subfolder...]): one static library from the sources of the calling
+# folder and of those subfolders, but those excluded. Sources are globbed so
+# that adding a file needs no edit here; CONFIGURE_DEPENDS makes the build
+# notice new files. tools/check_layers.py reads these calls.
 function(zidirid_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;INCLUDES;EXCLUDE" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  cmake_parse_arguments(ARG "" "" "DEPS;INCLUDES;EXCLUDE;FOLDERS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  foreach(folder ${ARG_FOLDERS})
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.c)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   foreach(file ${ARG_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
   endforeach()

@@ -7,6 +7,7 @@
 #include "content/FileChange.h"
 #include "content/ItemChange.h"
 #include "context/ClientContext.h"
+#include "context/RenamedContext.h"
 #include "repository/ConfigVersion.h"
 #include "repository/Diagram.h"
 #include "repository/Item.h"

@@ -26,6 +26,7 @@
 #include "repository/SystemFileReference.h"
 #include "repository/SystemVersion.h"
 #include "repository/User.h"
+#include "repository/local/ClientSide.h"
 
 #include <utility>
 #include <vector>
@@ -35,6 +36,36 @@ ClientContext::ContextFactory ClientContext::contextFactory = nullptr;
 ClientContext::LevelPathFactory ClientContext::levelPathFactory = nullptr;
 
 namespace {
+
+// The repository's client halves ask the process-wide context, which their
+// first question makes as anybody's would.
+class GlobalClientSide final : public ClientSide {
+public:
+    int currentLevel() override { return ClientContext::global()->currentLevel(); }
+    ConfigVersion currentConfig() override { return ClientContext::global()->currentConfig(); }
+    int refreshLevels() override {
+        ClientContext* context = ClientContext::global();
+        return context->setLevelIds(context->currentLevelIds());
+    }
+    int roleActivated(const SecurityLevel& level, const String& role) override {
+        return ClientContext::global()->roleActivated(level, role);
+    }
+    int roleDeactivated(const SecurityLevel& level, const String& role) override {
+        return ClientContext::global()->roleDeactivated(level, role);
+    }
+    int rolesChanged() override { return ClientContext::global()->rolesChanged(); }
+    int customFileExistsAt(int level, const String& name, const String& type,
+                           const String& location) override {
+        return ClientContext::global()->customFileExistsAt(level, name, type, location);
+    }
+    int downLoadCustomFile(const String& name, const String& type, const String& location,
+                           const PathName& path) override {
+        return ClientContext::global()->downLoadCustomFile(name, type, location, path);
+    }
+};
+
+GlobalClientSide globalClientSide;
+[[maybe_unused]] const bool clientSideInstalled = (ClientSide::install(&globalClientSide), true);
 
 // The records key a level by the hash of its object's identifier.
 int32_t hashLevel(const SecurityLevel& level) {

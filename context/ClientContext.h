@@ -3,7 +3,8 @@
 // denotes (corporate, project, configuration version, phase version, system
 // version, file version). One process-wide instance (`global`) is where
 // scripts and the other subsystems find the current position; scripts may
-// make more.
+// make more. The repository's client halves, below this folder, ask it
+// through repository/local/ClientSide.h.
 //
 // Every move resolves its levels into new handles and a new path first and
 // takes them only when all of them resolved, so a failed move leaves the

@@ -10,7 +10,6 @@
 // directory, which no half may upload, make writable or remove.
 #include "repository/local/ExternalFileContents.h"
 
-#include "context/ClientContext.h"
 #include "foundation/ExceptionHandler.h"
 #include "foundation/FileOperations.h"
 #include "foundation/FileStatus.h"
@@ -21,6 +20,7 @@
 #include "repository/PropertyValue.h"
 #include "repository/System.h"
 #include "repository/SystemVersion.h"
+#include "repository/local/ClientSide.h"
 #include "repository/local/LocalPaths.h"
 
 namespace {
@@ -180,13 +180,13 @@ PathName ExternalFileVersion_proxy::path(const ConfigVersion& configVersion) {
             if (context.errorsSince() || chosen.isNil())
                 return PathName();
         } else {
-            ClientContext* client = ClientContext::global();
-            if (client->currentLevel() < 3) {
+            ClientSide& client = ClientSide::current();
+            if (client.currentLevel() < 3) {
                 post(112200);
                 post(112201) << text;
                 return PathName();
             }
-            chosen = client->currentConfig();
+            chosen = client.currentConfig();
         }
     }
     const String own = text;
@@ -271,7 +271,7 @@ int ExternalFileVersion_proxy::freeze(const String& comments) {
 }
 
 int ExternalFileVersion_proxy::unfreeze() {
-    return unfreezeVersion(*this, [] { return ClientContext::global()->currentConfig(); });
+    return unfreezeVersion(*this, [] { return ClientSide::current().currentConfig(); });
 }
 
 int ExternalFileVersion_proxy::unfreezeIn(const ConfigVersion& configVersion) {

@@ -4,7 +4,6 @@
 // copies the local files of the external file versions of the set.
 #include "repository/local/FileVersionSetCopies.h"
 
-#include "context/ClientContext.h"
 #include "foundation/CustomInputFile.h"
 #include "foundation/ExceptionHandler.h"
 #include "foundation/FileOperations.h"
@@ -17,6 +16,7 @@
 #include "repository/System.h"
 #include "repository/SystemVersion.h"
 #include "repository/VersionClientHalf.h"
+#include "repository/local/ClientSide.h"
 #include "repository/local/LocalPaths.h"
 
 namespace {
@@ -33,10 +33,10 @@ bool fetchCustomFile(const String& name, const String& type, const SystemVersion
         source.proxy()->searchCustomFileVersion(name, type, configVersion);
     if (!found.isNil())
         return found.proxy()->downLoad(path, RemoteFile::text, "w") == 0;
-    ClientContext* context = ClientContext::global();
-    if (context->customFileExistsAt(0, name, type, "etc") == 0)
+    ClientSide& context = ClientSide::current();
+    if (context.customFileExistsAt(0, name, type, "etc") == 0)
         return false;
-    return context->downLoadCustomFile(name, type, "etc", path) == 0;
+    return context.downLoadCustomFile(name, type, "etc", path) == 0;
 }
 
 // The selected version, in the configuration version, of the system of the

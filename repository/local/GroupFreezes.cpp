@@ -2,7 +2,6 @@
 // to the corporate: both freeze the working external file versions they take
 // in first, so that the repository holds their contents, and unfreeze them
 // again when the remote half fails.
-#include "context/ClientContext.h"
 #include "foundation/ExceptionHandler.h"
 #include "orb/ORB_object.h"
 #include "repository/ConfigVersion.h"
@@ -14,6 +13,7 @@
 #include "repository/SavedGroupVersion.h"
 #include "repository/SystemVersion.h"
 #include "repository/VersionClientHalf.h"
+#include "repository/local/ClientSide.h"
 #include "repository/local/LocalPaths.h"
 #include "repository/local/VersionFreezes.h"
 
@@ -80,7 +80,7 @@ CorporateGroupVersion SavedGroupVersion_proxy::toCorporate(const String& comment
     // the client context's, as an unfreeze without one does.
     auto undo = [&] {
         if (frozen.count > 0)
-            unfreezeExternalFiles(ClientContext::global()->currentConfig(), frozen);
+            unfreezeExternalFiles(ClientSide::current().currentConfig(), frozen);
     };
     bool failed = mark.errorsSince();
     for (int i = 0; i < versions.count && !failed; ++i)

@@ -4,7 +4,6 @@
 // and a system version under the version of its phase selected there. Each
 // `path` computes its directory anew from the current images and the
 // level's "fileSystemPath"; a failure answers "." after naming the level.
-#include "context/ClientContext.h"
 #include "foundation/ExceptionHandler.h"
 #include "foundation/UserInformation.h"
 #include "repository/Config.h"
@@ -15,6 +14,7 @@
 #include "repository/Project.h"
 #include "repository/System.h"
 #include "repository/SystemVersion.h"
+#include "repository/local/ClientSide.h"
 #include "repository/local/LocalPaths.h"
 
 namespace {
@@ -98,13 +98,13 @@ bool chooseConfigVersion(Version_proxy& version, const ConfigVersion& given, int
             if (chosen.isNil() && !mark.errorsSince())
                 return false;
         } else {
-            ClientContext* context = ClientContext::global();
-            if (context->currentLevel() < 3) {
+            ClientSide& context = ClientSide::current();
+            if (context.currentLevel() < 3) {
                 currentExceptionHandler().add(ERROR, missing);
                 notFound(version);
                 return false;
             }
-            chosen = context->currentConfig();
+            chosen = context.currentConfig();
         }
     }
     if (mark.errorsSince() || chosen.isNil()) {

@@ -4,7 +4,6 @@
 // back in the repository, so that names and directories stay in step.
 #include <vector>
 
-#include "context/ClientContext.h"
 #include "foundation/ExceptionHandler.h"
 #include "foundation/FileOperations.h"
 #include "foundation/LocalNames.h"
@@ -13,6 +12,7 @@
 #include "repository/Corporate.h"
 #include "repository/Project.h"
 #include "repository/VersionClientHalf.h"
+#include "repository/local/ClientSide.h"
 #include "repository/local/LocalPaths.h"
 
 namespace {
@@ -20,10 +20,10 @@ namespace {
 // The context moves to the same levels again, so that its level names
 // follow a rename at or above `level`; 0 when its path does not reach it.
 int refreshContext(int level) {
-    ClientContext* context = ClientContext::global();
-    if (context->currentLevel() < level)
+    ClientSide& context = ClientSide::current();
+    if (context.currentLevel() < level)
         return 0;
-    return context->setLevelIds(context->currentLevelIds());
+    return context.refreshLevels();
 }
 
 // Takes the rename back with a second remote rename, whose own failure only

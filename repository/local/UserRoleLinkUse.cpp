@@ -1,14 +1,14 @@
 // The change of a user-role link's use, followed by a new computation of the
 // client context's active roles, so that the roles in effect on the client
 // are those the repository now gives.
-#include "context/ClientContext.h"
 #include "foundation/ExceptionHandler.h"
 #include "repository/UserRoleLink.h"
+#include "repository/local/ClientSide.h"
 
 int UserRoleLink_proxy::use(UserRoleLink::Use newUse) {
     if (useStub(newUse) == -1)
         return -1;
-    if (ClientContext::global()->rolesChanged() == -1) {
+    if (ClientSide::current().rolesChanged() == -1) {
         // The text names the link; a failed load leaves its own messages first.
         guardAccess();
         currentExceptionHandler().add(ERROR, 112164) << text;
