@@ -37,11 +37,6 @@ int answer(Tcl_Interp* interp, const char* text) {
     return TCL_OK;
 }
 
-// File names are the person's text, in the locale's encoding.
-String pathWord(Tcl_Obj* object) {
-    return tclToLocal(object);
-}
-
 int answerPath(Tcl_Interp* interp, const String& text) {
     Tcl_SetObjResult(interp, newTclLocal(text.chars()));
     return TCL_OK;
@@ -56,12 +51,13 @@ int locationCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
     if (objc < 2) {
         return answer(interp, Location());
     }
-    if (!localWords(objc - 1, objv + 1)) {
+    std::vector<String> parts;
+    if (!localWords(objc - 1, objv + 1, parts)) {
         return reportMessagesToTcl();
     }
-    Location location(pathWord(objv[1]));
-    for (int i = 2; i < objc; ++i) {
-        location.append(Location(pathWord(objv[i])));
+    Location location(parts[0]);
+    for (size_t i = 1; i < parts.size(); ++i) {
+        location.append(Location(parts[i]));
     }
     return answerPath(interp, location);
 }
@@ -92,13 +88,14 @@ int k5PathNameCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const o
     if (objc != 3) {
         return raise(210039);
     }
-    if (!localWords(2, objv + 1)) {
+    std::vector<String> names;
+    if (!localWords(2, objv + 1, names)) {
         return reportMessagesToTcl();
     }
-    Location location(pathWord(objv[1]));
+    Location location(names[0]);
     String base;
     String extension;
-    splitFileName(pathWord(objv[2]), base, extension);
+    splitFileName(names[1], base, extension);
     K5_PathName path(location, base, extension);
     if (!path.found) {
         return (TclException(210040) << base << extension << location).raise();
@@ -224,11 +221,12 @@ int k5VarForeach(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
         return raise(210055);
     }
     K5FileEnvironment* file = nullptr;
-    if (objc == 5 && !localWords(1, objv + 3)) {
+    std::vector<String> fileName;
+    if (objc == 5 && !localWords(1, objv + 3, fileName)) {
         return reportMessagesToTcl();
     }
     if (objc == 5) {
-        file = new K5FileEnvironment(PathName(pathWord(objv[3]).chars()));
+        file = new K5FileEnvironment(PathName(fileName[0].chars()));
         if (file->load() < 0) {
             delete file;
             return (TclException(210064) << tclToShown(objv[3])).raise();
@@ -375,20 +373,20 @@ int pathNameCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
     if (objc < 3 || objc > 5) {
         return raise(210046);
     }
-    if (!localWords(objc - 2, objv + 2)) {
+    std::vector<String> words;
+    if (!localWords(objc - 2, objv + 2, words)) {
         return reportMessagesToTcl();
     }
     if (is(objv[1], "concat")) {
         if (objc < 4) {
             return raise(210046);
         }
-        String directory = pathWord(objv[2]);
-        PathName path(directory.length() == 0 ? Location() : Location(directory), pathWord(objv[3]),
-                      objc == 5 ? pathWord(objv[4]) : String());
+        const String& directory = words[0];
+        PathName path(directory.length() == 0 ? Location() : Location(directory), words[1],
+                      objc == 5 ? words[2] : String());
         return answerPath(interp, path.fullName());
     }
-    String text = pathWord(objv[2]);
-    PathName path(text.chars());
+    PathName path(words[0].chars());
     if (is(objv[1], "directory")) {
         return answerPath(interp, path.dir());
     }

@@ -220,6 +220,21 @@ bool allHeld(Side side, int count, Tcl_Obj* const words[]) {
     return true;
 }
 
+// Every word in the side's encoding, appended to out, when the side holds
+// them all; else out as it was after the first refusal.
+bool convertAllIfHeld(Side side, int count, Tcl_Obj* const words[], std::vector<String>& out) {
+    if (!allHeld(side, count, words)) {
+        return false;
+    }
+    out.reserve(out.size() + static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        int length = 0;
+        const char* text = Tcl_GetStringFromObj(words[i], &length);
+        out.push_back(fromUtf(side, text, length));
+    }
+    return true;
+}
+
 // The system's text as a file name: Windows-1252 read into Tcl's UTF-8 and
 // written out in the locale's encoding, refused as a script's file name
 // would be. Installed for the layers below the scripting host.
@@ -258,16 +273,7 @@ bool windowsText(const char* text, String& out) {
 }
 
 bool windowsWords(int count, Tcl_Obj* const words[], std::vector<String>& out) {
-    if (!allHeld(Side::windows, count, words)) {
-        return false;
-    }
-    out.reserve(out.size() + static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        int length = 0;
-        const char* text = Tcl_GetStringFromObj(words[i], &length);
-        out.push_back(fromUtf(Side::windows, text, length));
-    }
-    return true;
+    return convertAllIfHeld(Side::windows, count, words, out);
 }
 
 String tclToShown(const char* text) {
@@ -294,8 +300,8 @@ bool fileNameText(Tcl_Obj* value, String& out) {
     return convertIfHeld(Side::locale, text, length, out);
 }
 
-bool localWords(int count, Tcl_Obj* const words[]) {
-    return allHeld(Side::locale, count, words);
+bool localWords(int count, Tcl_Obj* const words[], std::vector<String>& out) {
+    return convertAllIfHeld(Side::locale, count, words, out);
 }
 
 bool fileNameText(const char* text, String& out) {

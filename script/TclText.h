@@ -11,7 +11,7 @@
 // - The person's side: file names, command-line arguments, the environment
 //   and the console are in the process locale's encoding, which is Tcl's
 //   system encoding, as it is for tclsh. A script's word that names a file
-//   is converted by `fileNameText` (or checked by `localWords`), which refuses
+//   is converted by `fileNameText` (or several by `localWords`), which refuse
 //   a NUL (210141) and a character the locale cannot hold (210142); other
 //   text of that side passes as Tcl converts it. The system's names become local names
 //   through `installLocalNames` (foundation/LocalNames.h).
@@ -51,11 +51,12 @@ Tcl_Obj* newTclString(const char* text);
 // false after posting the refusal, out then as it was.
 bool fileNameText(Tcl_Obj* value, String& out);
 bool fileNameText(const char* text, String& out);
-// Whether every word can name a local file; the first that cannot posts its
-// refusal and the answer is false.
-bool localWords(int count, Tcl_Obj* const words[]);
-// The text of a Tcl value in the locale's encoding: an argument, a line for
-// the console, or a name `localWords` accepted.
+// Every word as a local file name, appended to out in their order; the
+// first that cannot name one posts its refusal, and the answer is false with
+// out as it was.
+bool localWords(int count, Tcl_Obj* const words[], std::vector<String>& out);
+// The text of a Tcl value in the locale's encoding, as Tcl converts it: an
+// argument, a line for the console, a variable of the environment.
 String tclToLocal(Tcl_Obj* value);
 String tclToLocal(const char* text);
 // A new Tcl value (reference count 0) of text in the locale's encoding.
