@@ -14,8 +14,6 @@
 # one the interfaces are generated into; the others wait for
 # zidirid_tcl_classes(TARGET FOLDER folder) in a directory configured later
 # (the repository's classes are compiled into repository/tcl's library).
-# A hand handler that reads records of a later library is compiled there:
-# zidirid_tcl_handlers(TARGET FOLDER folder).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(ZIDIRID_IFGEN ${CMAKE_CURRENT_LIST_DIR}/../tools/ifgen.py)
 cmake_path(NORMAL_PATH ZIDIRID_IFGEN)
@@ -121,24 +119,4 @@ function(zidirid_tcl_classes target)
     list(REMOVE_DUPLICATES makers)
     add_dependencies(${target} ${makers})
   endif()
-  set_property(GLOBAL PROPERTY ZIDIRID_TCL_CLASSES_TARGET_${key} ${target})
-endfunction()
-
-# zidirid_tcl_handlers(TARGET FOLDER folder): TARGET, a library configured
-# after the one that compiles the Tcl classes of that folder, holds hand
-# handlers of those classes (those that read records TARGET defines, in its
-# own uX_tcl.cpp). TARGET waits for the generated classes' headers, and
-# whatever links the classes' library links TARGET too; the two libraries
-# then depend on each other, which static libraries may.
-function(zidirid_tcl_handlers target)
-  cmake_parse_arguments(ARG "" "FOLDER" "" ${ARGN})
-  string(REPLACE "/" "_" key ${ARG_FOLDER})
-  get_property(library GLOBAL PROPERTY ZIDIRID_TCL_CLASSES_TARGET_${key})
-  get_property(makers GLOBAL PROPERTY ZIDIRID_TCL_CLASSES_MAKERS_${key})
-  if(NOT library OR NOT makers)
-    message(FATAL_ERROR "zidirid_tcl_handlers: no library compiles the Tcl classes of ${ARG_FOLDER}")
-  endif()
-  list(REMOVE_DUPLICATES makers)
-  add_dependencies(${target} ${makers})
-  target_link_libraries(${library} INTERFACE ${target})
 endfunction()

@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "content/RecordMethods.h"
 #include "content/TclPIPropInfo.h"
 #include "content/TclPIPropItemRef.h"
 #include "content/TclPIProperty.h"
@@ -20,6 +21,7 @@
 #include "repository/Item.h"
 #include "repository/ItemProperties.h"
 #include "repository/PropertyObject.h"
+#include "repository/tcl/ContentMethods.h"
 #include "repository/tcl/Item_tcl.h"
 #include "script/TclClass.h"
 #include "script/TclError.h"
@@ -439,4 +441,6 @@ void registerPropertyEditingClasses() {
     TclPIPropItemRef::tclClass =
         new TclClass("PIPropItemRef", itemRefFactory, supers, itemRefMethods);
     TclPIPropInfo::tclClass = new TclClass("PIPropInfo", propInfoFactory, supers, propInfoMethods);
+    contentMethods = {propertyDiffsMethod, itemPropertyDiffsMethod, loadRowDataMethod,
+                      renameRefsMethod};
 }

@@ -16,10 +16,13 @@ repository), whether the header is in the tree or generated into the build
 tree; a reached folder that no library owns (program/) may be included by
 none.
 
-zidirid_record_stubs() and zidirid_tcl_handlers() are not dependencies: they
-give a higher library (content) the definitions of members that a lower one
-declares, for the records only the higher one defines, and the lower one
-includes nothing of it. Generated sources are not read.
+zidirid_record_stubs() is not a dependency: it compiles into a higher library
+(content) the bodies of proxy members that a lower one (repository) declares,
+for the records only the higher one defines; content writes the plain
+members that use them (ItemFinder_proxy::renameRefs) beside them. None of
+them is virtual (the generator refuses a stub that carries records in a
+virtual slot), so no vtable and no code below names them, and the lower one
+includes nothing of the higher. Generated sources are not read.
 
 Prints one line per offence and exits 1 when there is one, else 0 (2 when
 SOURCE_ROOT holds no CMakeLists.txt).

@@ -1,12 +1,14 @@
 // The fixture of the tests of the repository's Tcl classes at the peer's
 // fixture repository: an interpreter with the broker's and the repository's
-// classes, wrappers made from fixture paths, and the calls the scripts made
-// read from the peer's journal.
+// classes (with the methods content installs, as in the program), wrappers
+// made from fixture paths, and the calls the scripts made read from the
+// peer's journal.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "content/PropertyEditingClasses.h"
 #include "repository/tcl/RepositoryClasses.h"
 #include "tests/orb/OrbTclFixture.h"
 #include "tests/repository/FixtureRepositoryPeer.h"
@@ -16,6 +18,7 @@ protected:
     void SetUp() override {
         OrbTclFixture<FixtureRepositoryPeer>::SetUp();
         registerRepositoryClasses();
+        registerPropertyEditingClasses();
     }
 
     // The identifier text of a fixture path, as a script passes it to "new".

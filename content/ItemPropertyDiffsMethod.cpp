@@ -1,21 +1,22 @@
-// The hand-written method of the Tcl class "ItemKeeper":
+// The body of the method "itemPropertyDiffs" of the Tcl class "ItemKeeper":
 //
 //     $keeper itemPropertyDiffs other base     (base: a keeper, or "" for none)
 //
 // gives {workItem {pv1 pv2 name} ...} per declaration that differs. It reads
 // ItemPropertyDiff records, so it is compiled here, beside them.
-#include "repository/tcl/ItemKeeper_tcl.h"
+#include "content/RecordMethods.h"
 
 #include "content/ItemPropertyDiff.h"
 #include "content/PropertyDiffList.h"
 #include "orb/TclListResults.h"
 #include "orb/TclORB_Object.h"
 #include "orb/TclORB_Wrapper.h"
+#include "repository/tcl/ItemKeeper_tcl.h"
 #include "repository/tcl/WorkItem_tcl.h"
 #include "script/TclText.h"
 #include "script/TgTclGlobs.h"
 
-int ItemKeeper_tcl::itemPropertyDiffs(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+int itemPropertyDiffsMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     ItemKeeper self;
     if (selfHandle(object, self, "ItemKeeper") != 0)
         return TCL_ERROR;
@@ -23,10 +24,11 @@ int ItemKeeper_tcl::itemPropertyDiffs(TclObject* object, int objc, Tcl_Obj* cons
     if (checkMethodArgCount(object, objc, words, 2, 2, &ItemKeeper_proxy::descriptor) != 0)
         return TCL_ERROR;
     ItemKeeper other;
-    if (handleFromName(Tcl_GetString(words[0]), other) != 0)
+    if (ItemKeeper_tcl::handleFromName(Tcl_GetString(words[0]), other) != 0)
         return TCL_ERROR;
     ItemKeeper base;
-    if (*Tcl_GetString(words[1]) != '\0' && handleFromName(Tcl_GetString(words[1]), base) != 0)
+    if (*Tcl_GetString(words[1]) != '\0' &&
+        ItemKeeper_tcl::handleFromName(Tcl_GetString(words[1]), base) != 0)
         return TCL_ERROR;
     const ORB_Sequence<ItemPropertyDiff> diffs = self->itemPropertyDiffs(other, base);
     // The wrappers made here are named by nothing until the list is the result.

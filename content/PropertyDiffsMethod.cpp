@@ -1,15 +1,16 @@
-// The hand-written method of the Tcl class "PropertyObject":
+// The body of the method "propertyDiffs" of the Tcl class "PropertyObject":
 //
 //     $object propertyDiffs other base     (base: an object, or "" for none)
 //
 // It reads PropertyDiff records, so it is compiled here, beside them.
-#include "repository/tcl/PropertyObject_tcl.h"
+#include "content/RecordMethods.h"
 
 #include "content/PropertyDiffList.h"
+#include "repository/tcl/PropertyObject_tcl.h"
 #include "orb/TclListResults.h"
 #include "script/TgTclGlobs.h"
 
-int PropertyObject_tcl::propertyDiffs(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+int propertyDiffsMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     PropertyObject self, other, base;
     if (comparisonWords<PropertyObject_tcl>(object, objc, objv, "PropertyObject", self, other, base) != 0)
         return TCL_ERROR;

@@ -1,4 +1,4 @@
-// The hand-written method of the Tcl class "Matrix":
+// The body of the method "loadRowData" of the Tcl class "Matrix":
 //
 //     $matrix loadRowData selections varName
 //
@@ -6,7 +6,7 @@
 // element per row that the repository answers:
 //     {row {item ...} {propertyValue ...} {{cell {item ...} {propertyValue ...}} ...}}
 // It reads RowData records, so it is compiled here, beside them.
-#include "repository/tcl/Matrix_tcl.h"
+#include "content/RecordMethods.h"
 
 #include <climits>
 #include <cstdlib>
@@ -17,6 +17,7 @@
 #include "orb/TclORB_Wrapper.h"
 #include "repository/tcl/Cell_tcl.h"
 #include "repository/tcl/Item_tcl.h"
+#include "repository/tcl/Matrix_tcl.h"
 #include "repository/tcl/PropertyValue_tcl.h"
 #include "repository/tcl/Row_tcl.h"
 #include "script/GarbageCollector.h"
@@ -95,7 +96,7 @@ void appendRows(Tcl_DString* text, const ORB_Sequence<RowData>& rows) {
 
 } // namespace
 
-int Matrix_tcl::loadRowData(TclObject* object, int objc, Tcl_Obj* const objv[]) {
+int loadRowDataMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     Matrix self;
     if (selfHandle(object, self, "Matrix") != 0)
         return TCL_ERROR;
