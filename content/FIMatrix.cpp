@@ -151,7 +151,7 @@ int FIMatrix::loadContent(const Matrix& given, int copy) {
         if (FICell* c = findCell(cellRefs.at(i)))
             dropOneWayLinks(c);
     finiteFields(rows, {{"height", &FIRow::height}}) && finiteFields(cells, {{"width", &FICell::width}});
-    if (bulk.failed() || making.errorsSince())
+    if (making.errorsSince())
         return bulk.fail(given);
     // What was loaded follows what was held, and both ends show the change.
     if (oldLast && newFirst) {

@@ -6,7 +6,6 @@
 
 #include "content/ChangeLists.h"
 #include "content/ContentMessages.h"
-#include "content/ContentSteps.h"
 #include "content/FIFileInfo.h"
 #include "content/FIObject.h"
 #include "content/ItemDelta.h"

@@ -291,10 +291,9 @@ int contextDownLoad(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     Tcl_Obj* const* words = objv + (atLevel ? 3 : 2);
     // The copy's file name is the person's, in the locale's encoding.
     std::vector<String> file;
-    String name;
-    if (!windowsWords(3, words, file) || !fileNameText(words[3], name))
+    PathName path;
+    if (!windowsWords(3, words, file) || localPathArgument(words[3], path) != 0)
         return TCL_ERROR;
-    const PathName path(name.chars());
     return returnLong(atLevel
                           ? context->downLoadCustomFileAt(level, file[0], file[1], file[2], path)
                           : context->downLoadCustomFile(file[0], file[1], file[2], path));

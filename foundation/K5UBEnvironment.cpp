@@ -34,7 +34,8 @@ int K5BaseEnvPart::load() {
         const K5Var* home = owner->userPart.find(K5_home);
         put(K5_home, home ? home->value : String(ZIDIRID_INSTALL_ROOT), K5_RW, 1);
     }
-    return readFile(PathName(Location(find(K5_home)->value) + Location("etc"), "k5env", "k5env"));
+    file = PathName(Location(find(K5_home)->value) + Location("etc"), "k5env", "k5env");
+    return readFile(file);
 }
 
 K5UserEnvPart::K5UserEnvPart() : K5FileEnvironment(userEnvironmentFile()) {}
@@ -98,8 +99,7 @@ int K5UBEnvironment::load() {
     merge(userPart);
     // Said once both parts are in, so that the message files can be found.
     warnUnreadable(userCause, userPart.path);
-    if (const K5Var* home = find(K5_home))
-        warnUnreadable(baseCause, PathName(Location(home->value) + Location("etc"), "k5env", "k5env"));
+    warnUnreadable(baseCause, basePart.file);
     return user < 0 && base < 0 ? -1 : 0;
 }
 

@@ -20,6 +20,8 @@ public:
     int load() override;
 
     K5UBEnvironment* owner;
+    // The installation's file the last load read, or tried to.
+    PathName file;
 };
 
 // The user file; a successful set is also exported to the process

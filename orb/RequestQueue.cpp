@@ -3,6 +3,7 @@
 #include "orb/RequestQueue.h"
 
 #include "foundation/ExceptionHandler.h"
+#include "foundation/MessageMark.h"
 #include "orb/AbstractRequest.h"
 #include "orb/BindingDef.h"
 #include "orb/Implementation.h"
@@ -39,16 +40,16 @@ int RequestQueue::send(AbstractRequest& request, unsigned flags) {
                 connection = request.findConnection();
                 return connection != nullptr;
             };
-            const int mark = currentExceptionHandler().count();
+            const MessageMark mark;
             const int probed = connection->probeIfIdle();
             if (probed == -1) {
                 // A failed probe says nothing certain: the call goes on over
                 // the same connection, without the probe's messages.
-                currentExceptionHandler().discardFrom(mark);
+                mark.discard();
             } else if (probed == 1) {
                 // The server no longer knows this client.
                 if (disconnectStaleClient(connection) == -1)
-                    currentExceptionHandler().discardFrom(mark);
+                    mark.discard();
                 if (!reconnect())
                     return result;
                 notifyServerSwitch(connection);
@@ -56,7 +57,7 @@ int RequestQueue::send(AbstractRequest& request, unsigned flags) {
             if (connection->outOfStep()) {
                 // The probe's reply could not be read: the call, not yet
                 // sent, goes out on a new connection.
-                currentExceptionHandler().discardFrom(mark);
+                mark.discard();
                 if (!reconnect())
                     return result;
             }

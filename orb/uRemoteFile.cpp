@@ -23,7 +23,6 @@
 #include "platform/Sockets.h"
 #include "platform/TemporaryDirectory.h"
 
-#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -193,14 +192,10 @@ int RemoteFile_proxy::checkTarget() {
 int RemoteFile_proxy::replaceByDownload(int transferMode) {
     const PathName& path = ftpState_->path;
     platform::BesideFile output(path.fullName(), 0666);
-    const int descriptor = output.descriptor() < 0 ? -1 : dup(output.descriptor());
-    std::FILE* received = descriptor < 0 ? nullptr : fdopen(descriptor, "wb");
+    std::FILE* received = platform::openStream(platform::duplicateDescriptor(output.descriptor()), "wb");
     if (received == nullptr) {
         postSystemError();
         currentExceptionHandler().add(ERROR, 10202) << path;
-        if (descriptor >= 0) {
-            ::close(descriptor);
-        }
         return -1;
     }
     int ok = transfer(FileRequest::download, transferMode, received) == 0;
@@ -222,13 +217,10 @@ int RemoteFile_proxy::addByDownload(int transferMode) {
     platform::PendingFile temporary;
     const int descriptor =
         platform::createBeside(platform::systemTemporaryDirectory() + "/download", 0600, temporary);
-    std::FILE* received = descriptor < 0 ? nullptr : fdopen(descriptor, "wb+");
+    std::FILE* received = platform::openStream(descriptor, "wb+");
     if (received == nullptr) {
         postSystemError();
         currentExceptionHandler().add(ERROR, 10202) << ftpState_->path;
-        if (descriptor >= 0) {
-            ::close(descriptor);
-        }
         return -1;
     }
     int ok = transfer(FileRequest::download, transferMode, received) == 0;

@@ -9,6 +9,7 @@
 
 #include "foundation/PathName.h"
 #include "orb/TclAlternatives.h"
+#include "orb/TclArgumentHelpers.h"
 #include "orb/TclMethodArgs.h"
 #include "orb/TclORB_Wrapper.h"
 #include "orb/TclResultHelpers.h"
@@ -31,11 +32,10 @@ int transferMethod(TclObject* object, int objc, Tcl_Obj* const objv[], Transfer 
         return TCL_ERROR;
     }
     // The local file's name is the person's, in the locale's encoding.
-    String name;
-    if (!fileNameText(objv[0], name)) {
+    PathName path;
+    if (localPathArgument(objv[0], path) != 0) {
         return TCL_ERROR;
     }
-    const PathName path(name.chars());
     int mode = RemoteFile::text;
     if (objc > 1 &&
         parseEnumValue(Tcl_GetString(objv[1]), mode, fileTransferModes, "FileTransferMode", enumValue) != 0) {

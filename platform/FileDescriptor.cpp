@@ -71,6 +71,22 @@ int closeFile(int descriptor) {
     return ::close(descriptor) == 0 || errno == EINTR ? 0 : -1;
 }
 
+int duplicateDescriptor(int descriptor) {
+    return descriptor < 0 ? -1 : ::dup(descriptor);
+}
+
+std::FILE* openStream(int descriptor, const char* mode) {
+    if (descriptor < 0)
+        return nullptr;
+    std::FILE* stream = ::fdopen(descriptor, mode);
+    if (stream == nullptr) {
+        const int error = errno;
+        ::close(descriptor);
+        errno = error;
+    }
+    return stream;
+}
+
 int openRegularFile(const char* path, std::size_t limit) {
     // Not blocking, so that a FIFO is refused below instead of waiting for
     // a writer; a regular file reads the same once the flag is cleared.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 namespace platform {
@@ -40,6 +41,15 @@ long seekFile(int descriptor, long offset, SeekOrigin origin);
 
 // Closes a descriptor; 0 on success, -1 with the system error set.
 int closeFile(int descriptor);
+
+// A second descriptor of the same open file, or -1 with the system error
+// set; -1 for -1, the error left as it was.
+int duplicateDescriptor(int descriptor);
+
+// A stdio stream over the descriptor, which the stream then owns; null with
+// the system error set and the descriptor closed when none can be made,
+// and null for -1, the error left as it was.
+std::FILE* openStream(int descriptor, const char* mode);
 
 // Opens a configuration or installation file for reading, which must be a
 // regular file of at most `limit` bytes: a FIFO nobody writes or a device

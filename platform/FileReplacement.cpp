@@ -183,7 +183,7 @@ int createIn(int directory, const std::string& shown, unsigned mode, PendingFile
 
 void closeIfOpen(int& descriptor) {
     if (descriptor >= 0) {
-        ::close(descriptor);
+        closeFile(descriptor);
     }
     descriptor = -1;
 }

@@ -3,6 +3,7 @@
 #include "platform/PrinterContext.h"
 
 #include "platform/Directories.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FileOperations.h"
 #include "platform/FileReplacement.h"
 #include "platform/Fonts.h"
@@ -249,7 +250,7 @@ int PrinterContext::startDocument(const std::string& title, const std::string& o
     if (output.empty()) {
         descriptor = createBeside(spool + "/job", 0600, spool_);
     } else if (file_.open(output, 0666) == 0) {
-        descriptor = dup(file_.descriptor());
+        descriptor = duplicateDescriptor(file_.descriptor());
     }
     if (descriptor < 0) {
         const int error = errno;
@@ -257,10 +258,9 @@ int PrinterContext::startDocument(const std::string& title, const std::string& o
         return fail(Failure::Kind::file, error, output.empty() ? spool : output);
     }
     stream_ = Stream();
-    stream_.file = fdopen(descriptor, "wb");
+    stream_.file = openStream(descriptor, "wb");
     if (stream_.file == nullptr) {
         const int error = errno;
-        ::close(descriptor);
         dropDocument();
         return fail(Failure::Kind::file, error, output.empty() ? spool : output);
     }

@@ -119,10 +119,10 @@ struct ArcDegrees {
     double end;
 };
 
-// The prolog is there but cannot be read.
 // A prolog is some hundred procedures; a file this large is not one.
 constexpr std::size_t largestProlog = 16 * 1024 * 1024;
 
+// The prolog is there but cannot be read.
 int postUnreadable(const PathName& path) {
     ExceptionHandler& handler = currentExceptionHandler();
     handler.add(systemErrorMessage());

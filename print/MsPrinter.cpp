@@ -7,6 +7,7 @@
 #include "foundation/ExceptionHandler.h"
 #include "foundation/K5UBEnvironment.h"
 #include "foundation/Message.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FileReplacement.h"
 #include "platform/Fonts.h"
 #include "print/EPSIDevice.h"
@@ -14,7 +15,6 @@
 #include "print/PrintOut.h"
 #include "print/RealSetting.h"
 
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -33,13 +33,7 @@ float settingReal(const char* name) {
 }
 
 std::FILE* openDuplicate(int descriptor) {
-    const int own = dup(descriptor);
-    if (own < 0)
-        return nullptr;
-    std::FILE* stream = fdopen(own, "w");
-    if (!stream)
-        ::close(own);
-    return stream;
+    return platform::openStream(platform::duplicateDescriptor(descriptor), "w");
 }
 
 // The new file beside the target while an EPS print writes it.

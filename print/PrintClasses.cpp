@@ -33,6 +33,7 @@
 #include "script/TclHandlerSupport.h"
 #include "script/TclMethod.h"
 #include "script/TclText.h"
+#include "script/TclWords.h"
 
 #include <cstdio>
 #include <cstring>
@@ -143,15 +144,14 @@ void runInfoBox(TclObject* printOut, TclClass* cls, GrDevice& device) {
             Tcl_AllowExceptions(TgTclGlobs::interp);
             code = cls->callMethod(printOut, infoBoxMethod, 1, &argument, true);
         }
-        Tcl_Obj* const call[] = {printOut->nameObj(), Tcl_NewStringObj(infoBoxMethod, -1)};
-        Tcl_IncrRefCount(call[1]);
+        TclWords call(2);
+        call.add(printOut->nameObj()).add(infoBoxMethod);
         if (code != TCL_OK && code != TCL_ERROR) {
             postMessage(ERROR, unfinishedMethod)
-                << infoBoxMethod << tclToShown(call[0]) << completionName(code);
+                << infoBoxMethod << tclToShown(call.words()[0]) << completionName(code);
             code = TCL_ERROR;
         }
-        code = scope.finishMethod(code, cls, 2, call);
-        Tcl_DecrRefCount(call[1]);
+        code = scope.finishMethod(code, cls, call.count(), call.words());
         TclObject::destroy(lent);
     }
     if (code != TCL_OK) {

@@ -22,24 +22,21 @@
 
 namespace {
 
+// A word as the kind of argument an operation takes, a path or a location.
 // File names are the person's text, in the locale's encoding; the contents
 // of files are the system's. A name that cannot be one is refused before
 // anything is done: false, with its message posted.
-bool pathOf(Tcl_Obj* word, PathName& path) {
+template <typename Target>
+bool wordAs(Tcl_Obj* word, Target& target) {
     String name;
     if (!fileNameText(word, name)) {
         return false;
     }
-    path = PathName(name.chars());
-    return true;
-}
-
-bool locationOf(Tcl_Obj* word, Location& location) {
-    String name;
-    if (!fileNameText(word, name)) {
-        return false;
+    if constexpr (std::is_same_v<Target, PathName>) {
+        target = PathName(name.chars());
+    } else {
+        target = Location(name);
     }
-    location = Location(name);
     return true;
 }
 
@@ -73,16 +70,6 @@ int finish(Tcl_Interp* interp, const MessageMark& mark, const String& result) {
 bool optionalBoolean(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], int index, int& value) {
     value = 0;
     return index >= objc || Tcl_GetBooleanFromObj(interp, objv[index], &value) == TCL_OK;
-}
-
-// A word as the kind of argument an operation takes: a path or a location.
-template <typename Target>
-bool wordAs(Tcl_Obj* word, Target& target) {
-    if constexpr (std::is_same_v<Target, PathName>) {
-        return pathOf(word, target);
-    } else {
-        return locationOf(word, target);
-    }
 }
 
 // Commands of one path or location argument and an int result.
@@ -137,7 +124,7 @@ int changePermissionsCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* 
         return TCL_ERROR;
     }
     PathName path;
-    if (!pathOf(objv[1], path)) {
+    if (!wordAs(objv[1], path)) {
         return reportMessagesToTcl();
     }
     const MessageMark mark;
@@ -185,7 +172,7 @@ int readFileCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
         return wrongCount(objv);
     }
     PathName path;
-    if (!pathOf(objv[1], path)) {
+    if (!wordAs(objv[1], path)) {
         return reportMessagesToTcl();
     }
     const MessageMark mark;
@@ -201,7 +188,7 @@ int writeFileCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const ob
     const MessageMark mark;
     PathName path;
     String text;
-    if (!pathOf(objv[1], path) || !windowsText(objv[2], text)) {
+    if (!wordAs(objv[1], path) || !windowsText(objv[2], text)) {
         return reportMessagesToTcl();
     }
     return finish(interp, mark, writeFileText(path, text));
@@ -212,7 +199,7 @@ int ownerCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]
         return wrongCount(objv);
     }
     PathName path;
-    if (!pathOf(objv[1], path)) {
+    if (!wordAs(objv[1], path)) {
         return reportMessagesToTcl();
     }
     const MessageMark mark;
@@ -228,7 +215,7 @@ int readDirCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv
         return TCL_ERROR;
     }
     Location location;
-    if (!locationOf(objv[1], location)) {
+    if (!wordAs(objv[1], location)) {
         return reportMessagesToTcl();
     }
     const MessageMark mark;

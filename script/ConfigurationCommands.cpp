@@ -221,12 +221,12 @@ int k5VarForeach(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
         return raise(210055);
     }
     K5FileEnvironment* file = nullptr;
-    std::vector<String> fileName;
-    if (objc == 5 && !localWords(1, objv + 3, fileName)) {
-        return reportMessagesToTcl();
-    }
     if (objc == 5) {
-        file = new K5FileEnvironment(PathName(fileName[0].chars()));
+        String fileName;
+        if (!fileNameText(objv[3], fileName)) {
+            return reportMessagesToTcl();
+        }
+        file = new K5FileEnvironment(PathName(fileName.chars()));
         if (file->load() < 0) {
             delete file;
             return (TclException(210064) << tclToShown(objv[3])).raise();

@@ -67,10 +67,9 @@ bool arrayText(const platform::SafeArray& array, String& text) {
 } // namespace
 
 String textOfWide(const std::string& wide) {
+    // A refusal leaves the text empty.
     String text;
-    if (!windowsText(wide.c_str(), text)) {
-        return String();
-    }
+    windowsText(wide.c_str(), text);
     return text;
 }
 

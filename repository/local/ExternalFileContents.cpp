@@ -13,6 +13,7 @@
 #include "foundation/ExceptionHandler.h"
 #include "foundation/FileOperations.h"
 #include "foundation/FileStatus.h"
+#include "foundation/LocalNames.h"
 #include "orb/ORB_object.h"
 #include "repository/ConfigVersion.h"
 #include "repository/ExternalFileVersion.h"
@@ -63,7 +64,7 @@ PathName inDirectory(const Location& dir, const String& fileName) {
 // cannot hold by the conversion's message: false.
 bool placedByValue(const String& stored, const Location& systemDirectory, PathName& path) {
     String value;
-    if (localValue(stored, value) < 0)
+    if (!localNameOf(stored, value))
         return false;
     const PathName split(value.chars());
     const String fileName = split.fileName();
@@ -90,7 +91,7 @@ bool placedByValue(const String& stored, const Location& systemDirectory, PathNa
 bool placedByName(File_proxy& file, const Location& systemDirectory, PathName& path) {
     String name;
     String type;
-    if (localValue(sanitisedName(file.name), name) < 0 || localValue(file.type, type) < 0)
+    if (!localNameOf(sanitisedName(file.name), name) || !localNameOf(file.type, type))
         return false;
     const PathName named(systemDirectory, name, type);
     if (checkSingleName(named.fileName()) < 0)

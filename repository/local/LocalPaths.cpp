@@ -51,10 +51,6 @@ int singleLocalName(const String& name, String& local) {
     return 0;
 }
 
-int localValue(const String& value, String& local) {
-    return localNameOf(value, local) ? 0 : -1;
-}
-
 int checkStaysBelowBase(const Location& value) {
     if (!value.isRelative())
         return 0;
@@ -94,7 +90,7 @@ int levelDirectory(const Location& parent, const String& fileSystemPath, const S
             return 0;
         }
         String local;
-        if (localValue(fileSystemPath, local) < 0)
+        if (!localNameOf(fileSystemPath, local))
             return -1;
         const Location value(local);
         if (!value.isRelative()) {

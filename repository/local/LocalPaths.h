@@ -36,10 +36,6 @@ int checkSingleName(const String& name);
 // `local`. -1 after 112290 or the conversion's refusal, `local` untouched.
 int singleLocalName(const String& name, String& local);
 
-// A "fileSystemPath" value (repository text) in the locale's encoding;
-// -1 after the conversion's refusal, `local` untouched.
-int localValue(const String& value, String& local);
-
 // 0 when the relative `value`, appended to a directory, stays within it:
 // no ".." climbs above the point where it is appended ("a/.." is the
 // directory itself and passes). Otherwise ERROR 112290 (the value) and -1.

@@ -36,9 +36,7 @@ inline std::string nameRequest(const std::string& name) {
     return "name service " + hexOf(xdrString(name));
 }
 
-inline std::string idText(const std::string& path) {
-    return fixtureRepository::id(path).text().chars();
-}
+using fixtureRepository::idText;
 
 // The request of an id path of fixture objects.
 inline std::string idPath(const std::vector<std::string>& paths) {

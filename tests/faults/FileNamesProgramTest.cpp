@@ -30,9 +30,7 @@ namespace fs = std::filesystem;
 const std::string workingSystemVersion = "Corp/Proj/Main/2/Analysis/Billing";
 const std::string externalFiles = workingSystemVersion + "/externalFiles/";
 
-std::string idText(const std::string& path) {
-    return fixtureRepository::id(path).text().chars();
-}
+using fixtureRepository::idText;
 
 // A remote file of the fixture's implementation, as a plain RemoteFile.
 std::string remoteFileId() {

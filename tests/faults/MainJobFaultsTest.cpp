@@ -12,10 +12,10 @@
 #include <map>
 #include <memory>
 #include <ostream>
-#include <regex>
 #include <sstream>
 
 #include "tests/program/ProgramRun.h"
+#include "tests/support/CreationDate.h"
 #include "tests/support/FixtureRepository.h"
 #include "tests/support/MainJob.h"
 #include "tests/support/OrbPeer.h"
@@ -84,11 +84,6 @@ protected:
     std::string contents(const std::string& name) const {
         std::ifstream in(out + "/" + name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    // Two prints of the same drawing differ in their creation date only.
-    static std::string undated(const std::string& text) {
-        static const std::regex date("%%CreationDate:[^\n]*\n");
-        return std::regex_replace(text, date, "");
     }
 
     TestTree tree;

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "tests/program/ProgramRun.h"
+#include "tests/support/CreationDate.h"
 #include "tests/support/FixtureRepository.h"
 #include "tests/support/MainJob.h"
 #include "tests/support/OrbPeer.h"
@@ -34,11 +35,6 @@ constexpr bool sanitized = false;
 constexpr bool sanitized = false;
 #endif
 
-// What a file holds apart from its creation date.
-std::string withoutDate(const std::string& bytes) {
-    static const std::regex date("%%CreationDate:[^\n]*\n");
-    return std::regex_replace(bytes, date, "");
-}
 
 std::string oldContents(const std::string& name) {
     return "the old " + name + "\n";
@@ -101,7 +97,7 @@ protected:
             const ProgramResult clean = run(Limits());
             EXPECT_EQ(clean.status, 0) << clean.err;
             for (const std::string& name : mainJob::expectedFiles())
-                right[name] = withoutDate(readWholeFile(out + "/" + name));
+                right[name] = undated(readWholeFile(out + "/" + name));
         }
         return right;
     }
@@ -129,7 +125,7 @@ protected:
             if (bytes == oldContents(name))
                 continue;
             ++printed;
-            EXPECT_EQ(withoutDate(bytes), prints.at(name)) << name << " is neither the old file nor a right print";
+            EXPECT_EQ(undated(bytes), prints.at(name)) << name << " is neither the old file nor a right print";
         }
         if (result.status == 0) {
             EXPECT_EQ(printed, 32);

@@ -16,6 +16,7 @@
 #include "repository/Graph.h"
 #include "tests/content/ContentAtThePeer.h"
 #include "tests/print/PrintTestSupport.h"
+#include "tests/support/CreationDate.h"
 #include "tests/support/RecordingDevice.h"
 
 #include <fstream>
@@ -23,7 +24,6 @@
 #include <map>
 #include <memory>
 #include <iterator>
-#include <regex>
 
 namespace {
 
@@ -158,7 +158,7 @@ TEST_F(DiagramPrintOutTest, EveryPrintLoadsTheDiagramAgain) {
     for (int i = 0; i < 2; ++i) {
         const std::string path = tree / ("print" + std::to_string(i) + ".eps");
         ASSERT_EQ(printer.printEncapsulated(po, "t", PathName(path.c_str()), MsPrinter::EPSI), 0);
-        texts[i] = std::regex_replace(contents(path), std::regex("%%CreationDate:[^\n]*\n"), "");
+        texts[i] = undated(contents(path));
     }
     EXPECT_EQ(loads(), 2u);
     EXPECT_EQ(texts[0], texts[1]);

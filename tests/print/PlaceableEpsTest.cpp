@@ -4,6 +4,7 @@
 // characters of the texts print as themselves; and a print leaves nothing
 // behind that changes the next one.
 #include "tests/print/PrintAtThePeer.h"
+#include "tests/support/CreationDate.h"
 #include "tests/support/PrinterTable.h"
 
 #include <regex>
@@ -65,10 +66,6 @@ EpsBox boxOf(const std::string& text) {
     return out;
 }
 
-// Everything but the creation date.
-std::string withoutDate(std::string text) {
-    return std::regex_replace(text, std::regex("%%CreationDate: [^\n]*\n"), "");
-}
 
 class PlaceableEps : public PrintAtThePeer {
 protected:
@@ -158,7 +155,7 @@ TEST_F(PlaceableEps, AnEpsPrintedAgainAfterAPrinterDocumentIsTheSame) {
         const std::string first = readWholeFile(printEps("first.eps"));
         EXPECT_EQ(ok("$printer openFile Doc {" + (tree / "between.ps") + "}; $printer print $po; $printer close"), "");
         const std::string second = readWholeFile(printEps("second.eps"));
-        EXPECT_EQ(withoutDate(first), withoutDate(second));
+        EXPECT_EQ(undated(first), undated(second));
     }
 }
 

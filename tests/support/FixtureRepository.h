@@ -74,6 +74,11 @@ inline OBID id(const std::string& path) {
     return found->second;
 }
 
+// The identifier text of a fixture path, as a script passes it to "new".
+inline std::string idText(const std::string& path) {
+    return id(path).text().chars();
+}
+
 // The fixture paths of the objects the handles name, in order; "?" for one
 // not of the fixture.
 template <class H> std::vector<std::string> pathsOf(const ORB_Sequence<H>& handles) {

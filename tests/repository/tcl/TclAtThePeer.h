@@ -21,10 +21,7 @@ protected:
         registerPropertyEditingClasses();
     }
 
-    // The identifier text of a fixture path, as a script passes it to "new".
-    static std::string idText(const std::string& path) {
-        return fixtureRepository::id(path).text().chars();
-    }
+    static std::string idText(const std::string& path) { return fixtureRepository::idText(path); }
     // The wrapper of the fixture object at path, made by the class's "new".
     std::string wrapper(const std::string& tclClass, const std::string& path) {
         return ok(tclClass + " new " + idText(path));
