@@ -4,7 +4,7 @@
 // texts are process-wide, making a TextLine sets them for every one.
 #pragma once
 
-#include "foundation/SpecString.h"
+#include "foundation/FieldText.h"
 
 class TextLine : public SpecString {
 public:

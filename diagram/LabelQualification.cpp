@@ -1,4 +1,4 @@
-#include "diagram/QualSpec.h"
+#include "diagram/LabelQualification.h"
 
 #include "content/FICompItemRef.h"
 #include "foundation/StringUtilities.h"
