@@ -138,18 +138,6 @@ int removeEntry(const char* path, RemovalKind what, int missingIsOk, int force,
     return -1;
 }
 
-// Whether the path's last name is "." or "..": a directory that cannot be
-// removed however empty, so its tree must not be emptied first.
-bool namesDotOrDotDot(const std::string& path) {
-    const std::string::size_type end = path.find_last_not_of('/');
-    if (end == std::string::npos)
-        return false;
-    std::string last = path.substr(0, end + 1);
-    if (const std::string::size_type slash = last.rfind('/'); slash != std::string::npos)
-        last.erase(0, slash + 1);
-    return last == "." || last == "..";
-}
-
 int removeTree(const std::string& dir, int missingIsOk, int force, int makeWritableFirst) {
     platform::FileKind kind;
     if (entryKind(dir.c_str(), kind) && kind == platform::FileKind::SymbolicLink) {
@@ -390,14 +378,6 @@ int removeDirectory(const Location& location, int missingIsOk, int force, int ma
 
 int removeDirectoryTree(const Location& location, int missingIsOk, int force,
                         int makeWritableFirst) {
-    // Refused whatever force says: emptying the tree and then answering
-    // that it could not be removed would neither do the work nor keep the
-    // data.
-    if (namesDotOrDotDot(location.chars())) {
-        errno = EINVAL;
-        failWith(11024, location.chars());
-        return -1;
-    }
     return removeTree(location.chars(), missingIsOk, force, makeWritableFirst);
 }
 

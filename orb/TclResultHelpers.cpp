@@ -36,6 +36,10 @@ void appendElement(Tcl_Obj* value) {
 
 } // namespace
 
+bool methodPostedMessages() {
+    return MessageMark::commandStart().messagesSince();
+}
+
 int returnString(const String& text) {
     if (commandHasErrors()) {
         return 1;

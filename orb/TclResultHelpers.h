@@ -2,9 +2,9 @@
 // one of the "return" helpers and answers its code: a remote call that
 // failed has left an error behind, so the helpers set no result once the
 // command has posted an ERROR or worse and answer 1, which makes the call's
-// error list its messages. A warning or a note on a reply that did the work
-// fails nothing: the command shows it when it succeeds. The "append"
-// helpers add one list element each and never fail.
+// error list its messages. For a hand-written method a warning or a note on
+// a reply that did the work fails nothing: the command shows it when it
+// succeeds. The "append" helpers add one list element each and never fail.
 #pragma once
 
 #include "foundation/MessageMark.h"
@@ -12,6 +12,12 @@
 
 class ORB_object;
 class TclClass;
+
+// Whether the running method has posted a message of any severity. A
+// generated method fails on it before it makes its result: a server's
+// warning or note is the script's to see in the error and to act on. The
+// messages an earlier command left pending are set aside by its scope.
+bool methodPostedMessages();
 
 // Each answers 1 once the command has posted an error (the result untouched), else sets
 // the result and answers 0.

@@ -58,18 +58,16 @@ void postUnreadableTable() {
 }
 
 // Opens the document on `id`, its output going to `file` when one is given.
-// Without an id the document goes to the default printer on its paper; the
-// printer keeps its own id and page size, which later prints use.
+// Without an id the default printer is looked up and becomes the printer's
+// own id and page size, which later prints use.
 int openDocument(MsPrinter& printer, const String& title, const PathName* file) {
     if (printer.device != nullptr) {
         postMessage(ERROR, 260011);
         return -1;
     }
-    String id = printer.id;
-    float width = printer.pageWidth;
-    float height = printer.pageHeight;
-    if (id.length() == 0)
-        lookUpDefaultPrinter(id, width, height);
+    if (printer.id.length() == 0)
+        printer.findDefaultPrinter();
+    const String& id = printer.id;
     if (id.length() == 0) {
         postUnreadableTable();
         postMessage(ERROR, 260005);
@@ -83,8 +81,8 @@ int openDocument(MsPrinter& printer, const String& title, const PathName* file) 
     }
     auto device = std::make_unique<WinPrintDevice>(id);
     device->setDC(context.release());
-    device->paperWidth = width * 72;
-    device->paperHeight = height * 72;
+    device->paperWidth = printer.pageWidth * 72;
+    device->paperHeight = printer.pageHeight * 72;
     if (file != nullptr)
         device->outputFile = file->fullName();
     if (device->beginDocument(title, nullptr, nullptr) != 0)

@@ -10,14 +10,17 @@
 #include "foundation/ExceptionHandler.h"
 #include "foundation/FileOperations.h"
 #include "foundation/Location.h"
+#include "foundation/Message.h"
 #include "foundation/MessageMark.h"
 #include "foundation/PathName.h"
 #include "foundation/String.h"
+#include "platform/SystemError.h"
 #include "script/CommandScope.h"
 #include "script/TclErrorStack.h"
 #include "script/TclHandlerSupport.h"
 #include "script/TclText.h"
 
+#include <cerrno>
 #include <type_traits>
 
 namespace {
@@ -162,6 +165,16 @@ int removalCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv
     Target target;
     if (!wordAs(objv[1], target)) {
         return reportMessagesToTcl();
+    }
+    // An empty word, an unset variable's, names no directory; read as the
+    // working directory, its whole tree would go.
+    if constexpr (std::is_same_v<Target, Location>) {
+        if (operation == &removeDirectoryTree && Tcl_GetCharLength(objv[1]) == 0) {
+            platform::setLastSystemError(EINVAL);
+            currentExceptionHandler().add(systemErrorMessage());
+            postMessage(ERROR, 11024) << String("");
+            return reportMessagesToTcl();
+        }
     }
     const MessageMark mark;
     return finish(interp, mark, operation(target, missingOk, ignoreErrors, 0));

@@ -33,12 +33,10 @@ int getLong(Tcl_Interp* interp, const char* text, long& out, long min, long max)
     char* end = nullptr;
     errno = 0;
     long value = std::strtol(text, &end, 0);
-    if (end == text || !onlySpaceAfter(end) || errno == ERANGE) {
+    // A number out of range gets the same text as no number: scripts match
+    // Tcl's own words.
+    if (end == text || !onlySpaceAfter(end) || errno == ERANGE || value < min || value > max) {
         return notANumber(interp, "integer", text);
-    }
-    if (value < min || value > max) {
-        const std::string expected = "integer between " + std::to_string(min) + " and " + std::to_string(max);
-        return notANumber(interp, expected.c_str(), text);
     }
     out = value;
     return TCL_OK;
@@ -51,12 +49,8 @@ int getUnsigned(Tcl_Interp* interp, const char* text, unsigned long& out, unsign
     char* end = nullptr;
     errno = 0;
     unsigned long value = *text == '-' ? 0 : std::strtoul(text, &end, 0);
-    if (*text == '-' || end == text || !onlySpaceAfter(end)) {
+    if (*text == '-' || end == text || !onlySpaceAfter(end) || errno == ERANGE || value > max) {
         return notANumber(interp, "unsigned integer", text);
-    }
-    if (errno == ERANGE || value > max) {
-        const std::string expected = "unsigned integer up to " + std::to_string(max);
-        return notANumber(interp, expected.c_str(), text);
     }
     out = value;
     return TCL_OK;
@@ -72,9 +66,7 @@ int getInt(Tcl_Interp* interp, Tcl_Obj* word, int& out) {
     double magnitude = 0;
     Tcl_GetDoubleFromObj(nullptr, word, &magnitude);
     if (value < INT_MIN || value > INT_MAX || magnitude < INT_MIN - 1.0 || magnitude > INT_MAX + 1.0) {
-        const std::string expected =
-            "integer between " + std::to_string(INT_MIN) + " and " + std::to_string(INT_MAX);
-        return notANumber(interp, expected.c_str(), Tcl_GetString(word));
+        return notANumber(interp, "integer", Tcl_GetString(word));
     }
     out = static_cast<int>(value);
     return TCL_OK;

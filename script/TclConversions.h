@@ -11,24 +11,23 @@
 
 // Reads text as a long, an optional sign and white space after the number
 // allowed. TCL_OK, or TCL_ERROR with 'expected integer but got "text"'; a
-// number a long cannot hold is refused the same way, never clamped, and one
-// outside min to max with 'expected integer between MIN and MAX but got
-// "text"'.
+// number a long cannot hold, or one outside min to max, is refused the
+// same way, never clamped.
 int getLong(Tcl_Interp* interp, const char* text, long& out, long min = LONG_MIN,
             long max = LONG_MAX);
 
 // Reads text as an unsigned long: leading white space is skipped, a "-"
 // after it is refused, white space after the number allowed. TCL_OK, or
 // TCL_ERROR with 'expected unsigned integer but got "text"' (the text after
-// the skipped white space); a number above max is refused with 'expected
-// unsigned integer up to MAX but got "text"', never clamped or cut.
+// the skipped white space); a number above max is refused the same way,
+// never clamped or cut.
 int getUnsigned(Tcl_Interp* interp, const char* text, unsigned long& out,
                 unsigned long max = ~0UL);
 
 // Reads a word with Tcl's integer parser into an int. Tcl's own parser
 // takes anything up to 2^32 - 1 and wraps it; here a number an int cannot
-// hold is refused with 'expected integer between MIN and MAX but got
-// "word"'. TCL_OK, or TCL_ERROR with Tcl's text or that one.
+// hold is refused with 'expected integer but got "word"'. TCL_OK, or
+// TCL_ERROR with Tcl's text or that one.
 int getInt(Tcl_Interp* interp, Tcl_Obj* word, int& out);
 
 // Reads a word with Tcl's double parser and refuses a number that is not

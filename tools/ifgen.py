@@ -1768,8 +1768,6 @@ def result_line(d, kind, e, where, incs, local=False):
               "list<identifier>": f"returnIdentifierList({e})"}
     if kind in simple:
         return f"return {simple[kind]};"
-    if kind == "void":
-        return f"{e};\n    return returnNothing();"
     if kind in d.enums:
         owner = tcl_owner(d, kind, where)
         incs.add(tcl_header_path(owner, "h"))
@@ -1821,8 +1819,20 @@ def form_lines(d, x, form, w, indent, incs, method=None):
                 if n in d.interfaces:
                     incs.add(header_path(d.interfaces[n], "h"))
         e = f"self->{callee}({call_arguments(d, form, op)})"
-    for line in result_line(d, form.result, e, form.where, incs, form.effect == "client").split("\n"):
-        w(f"{pad}{line.strip()}")
+    # Whatever the call posted, of any severity, fails the method before its
+    # result is made.
+    incs.add("orb/TclResultHelpers.h")
+    if form.result == "void":
+        w(f"{pad}{e};")
+        e = None
+    else:
+        w(f"{pad}const auto& result = {e};")
+        e = "result"
+    w(f"{pad}if (methodPostedMessages())")
+    w(f"{pad}    return TCL_ERROR;")
+    line = "return returnNothing();" if e is None else \
+        result_line(d, form.result, e, form.where, incs, form.effect == "client")
+    w(f"{pad}{line}")
 
 
 def arg_range(form):

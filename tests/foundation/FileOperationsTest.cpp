@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include <signal.h>
@@ -412,20 +413,25 @@ TEST_F(FileOperations, RemoveDirectoryTreeFailures) {
     EXPECT_EQ(fileExists(file.c_str()), 1);
 }
 
-// A directory named by "." or ".." cannot be removed however empty: the
-// tree is refused before anything in it is removed, with force too.
-TEST_F(FileOperations, RemoveDirectoryTreeRefusesDotAndDotDotBeforeRemovingAnything) {
-    const std::string sub = tree.makeDirectory("top/sub");
-    tree.write("top/sub/f", "x");
-    tree.write("top/g", "y");
-    for (const std::string& name : {sub + "/.", sub + "/./", sub + "/..", sub + "/..//", sub + "/x/../."}) {
+// A tree named by "." or ".." is emptied like any other; the directory
+// itself cannot go, which only force accepts.
+TEST_F(FileOperations, RemoveDirectoryTreeEmptiesDotAndDotDot) {
+    // "sub/in/.." is "sub", whose one entry "in" goes first.
+    for (const char* below : {"/.", "/./", "/in/..", "/in/..//"}) {
         for (int force : {0, 1}) {
-            SCOPED_TRACE(name + (force ? " with force" : ""));
+            SCOPED_TRACE(std::string(below) + (force ? " with force" : ""));
+            std::filesystem::remove_all(tree / "top");
+            const std::string sub = tree.makeDirectory("top/sub");
+            tree.makeDirectory("top/sub/in");
+            tree.write("top/sub/in/f", "x");
             clearMessages();
-            EXPECT_EQ(removeDirectoryTree(Location(name.c_str()), 0, force), -1);
-            EXPECT_EQ(numbers(), (Numbers{{SYSERR, EINVAL}, {ERROR, 11024}}));
-            EXPECT_EQ(fileExists((sub + "/f").c_str()), 1);
-            EXPECT_EQ(fileExists((tree / "top/g").c_str()), 1);
+            EXPECT_EQ(removeDirectoryTree(Location((sub + below).c_str()), 0, force), force ? 0 : -1);
+            if (force)
+                EXPECT_TRUE(posted().empty());
+            else
+                EXPECT_EQ(numbers().back(), (std::pair<int, int>{ERROR, 11024}));
+            EXPECT_TRUE(std::filesystem::is_directory(sub));
+            EXPECT_TRUE(std::filesystem::is_empty(sub));
         }
     }
     // A name that only ends in dots is a name like any other.

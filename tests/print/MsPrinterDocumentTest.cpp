@@ -65,10 +65,10 @@ TEST_F(MsPrinterDocumentTest, AnEmptyIdPrintsOnTheDefaultPrinterWithItsPaper) {
     ASSERT_NE(printer.device, nullptr);
     EXPECT_NEAR(printer.device->paperWidth, 8.2677 * 72, 1e-2);
     EXPECT_NEAR(printer.device->paperHeight, 11.6929 * 72, 1e-2);
-    // The printer's own settings stay for the prints after this one.
-    EXPECT_STREQ(printer.id.chars(), "");
-    EXPECT_EQ(printer.pageWidth, 1);
-    EXPECT_EQ(printer.pageHeight, 1);
+    // The default printer becomes the printer's own, paper included.
+    EXPECT_STREQ(printer.id.chars(), "Office");
+    EXPECT_NEAR(printer.pageWidth, 8.2677, 1e-4);
+    EXPECT_NEAR(printer.pageHeight, 11.6929, 1e-4);
     PicturePrintOut po(drawing.picture);
     EXPECT_EQ(printer.print(po), 0);
     EXPECT_EQ(printer.close(), 0);
@@ -80,7 +80,7 @@ TEST_F(MsPrinterDocumentTest, AnEmptyIdPrintsOnTheDefaultPrinterWithItsPaper) {
     printer.id = String();
     printer.findDefaultPrinter();
     EXPECT_STREQ(printer.id.chars(), "Office");
-    EXPECT_EQ(printer.pageWidth, 1);
+    EXPECT_NEAR(printer.pageWidth, 8.2677, 1e-4);
 }
 
 TEST_F(MsPrinterDocumentTest, WhatCannotBeOpenedIsRefused) {

@@ -1,8 +1,8 @@
 // EPS files of the peer's fixture diagrams as a document that places them
 // sees them: the bounding box holds every mark of the page, information
 // box included, and the preview shows that box; the Windows-1252
-// characters of the texts print as themselves; and a print leaves nothing
-// behind that changes the next one.
+// characters of the texts print as themselves; and a printer document
+// leaves the default printer's paper for the prints after it.
 #include "tests/print/PrintAtThePeer.h"
 #include "tests/support/CreationDate.h"
 #include "tests/support/PrinterTable.h"
@@ -143,7 +143,7 @@ TEST_F(PlaceableEps, TheWindows1252CharactersPrintAsThemselves) {
         EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
 }
 
-TEST_F(PlaceableEps, AnEpsPrintedAgainAfterAPrinterDocumentIsTheSame) {
+TEST_F(PlaceableEps, AnEpsAfterAPrinterDocumentHasTheDefaultPrintersPaper) {
     PrinterTableFixture printers;
     printers.writeOfficeTable();
     // The default printer, whose paper is not the configured page size.
@@ -152,10 +152,17 @@ TEST_F(PlaceableEps, AnEpsPrintedAgainAfterAPrinterDocumentIsTheSame) {
         SCOPED_TRACE(diagram.path);
         printOutOf(diagram);
         ok("$po doInfoBox 1");
-        const std::string first = readWholeFile(printEps("first.eps"));
+        ok("$printer id {}; $printer pageWidth 8.26; $printer pageHeight 11.69");
         EXPECT_EQ(ok("$printer openFile Doc {" + (tree / "between.ps") + "}; $printer print $po; $printer close"), "");
-        const std::string second = readWholeFile(printEps("second.eps"));
-        EXPECT_EQ(undated(first), undated(second));
+        EXPECT_EQ(ok("list [$printer id] [format {%.4f %.4f} [$printer pageWidth] [$printer pageHeight]]"),
+                  "Office {8.2677 11.6929}");
+        const std::string after = readWholeFile(printEps("after.eps"));
+        // The same as an EPS printed on that paper without a document.
+        ok("set kept $printer; set printer [Printer new]");
+        ok("$printer pageWidth [$kept pageWidth]; $printer pageHeight [$kept pageHeight]");
+        const std::string onA4 = readWholeFile(printEps("a4.eps"));
+        ok("$printer delete; set printer $kept");
+        EXPECT_EQ(undated(after), undated(onA4));
     }
 }
 

@@ -73,7 +73,7 @@ TEST_F(PrintScripts, AttributesOfANewPrintOutAndPrinter) {
         {"$po margin 1e39", "Tcl error: expected a finite number up to 3.40282e+38 but got \"1e39\"", 210048},
         {"$pr pageWidth -Inf", "", 210048},
         {"$po margin", "12.000000", 0},
-        {"$po horNumPages 4294967297", "Tcl error: expected integer between -2147483648 and 2147483647 but got "
+        {"$po horNumPages 4294967297", "Tcl error: expected integer but got "
                                        "\"4294967297\"", 210048},
         {"$po horNumPages", "1", 0},
         {"$po landscape maybe", "Tcl error: expected boolean value but got \"maybe\"", 210048},

@@ -41,12 +41,10 @@ protected:
 TEST_F(PrinterScripts, AnEmptyIdOpensTheDefaultPrinter) {
     ok("set pr [Printer new]");
     EXPECT_EQ(ok("$pr id"), "");
-    const std::string width = ok("$pr pageWidth");
     EXPECT_EQ(ok("$pr openPrinter Orders"), "");
-    // The document's printer and paper are the default's, not the
-    // printer's from then on.
-    EXPECT_EQ(ok("$pr id"), "");
-    EXPECT_EQ(ok("$pr pageWidth"), width);
+    EXPECT_EQ(ok("$pr id"), "Office");
+    EXPECT_EQ(ok("format %.4f [$pr pageWidth]"), "8.2677");
+    EXPECT_EQ(ok("format %.4f [$pr pageHeight]"), "11.6929");
     EXPECT_EQ(newestNumber("$pr openPrinter again"), 260011);
     EXPECT_EQ(ok("$pr close"), "");
     EXPECT_EQ(fixture.spooled(), std::vector<std::string>{"1-Orders.ps"});
@@ -57,6 +55,8 @@ TEST_F(PrinterScripts, ADocumentIntoAFile) {
     const std::string out = fixture.tree / "out.ps";
     ok("set pr [Printer new]");
     EXPECT_EQ(ok("$pr openFile t {" + out + "}"), "");
+    EXPECT_EQ(ok("$pr id"), "Office");
+    EXPECT_EQ(ok("format {%.4f %.4f} [$pr pageWidth] [$pr pageHeight]"), "8.2677 11.6929");
     EXPECT_EQ(ok("$pr close"), "");
     EXPECT_EQ(documentComment(readWholeFile(out), "%%Title:"), "t");
     EXPECT_TRUE(fixture.spooled().empty());

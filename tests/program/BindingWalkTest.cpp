@@ -341,36 +341,26 @@ TEST_F(BindingWalk, AReplyWhoseResultsCannotBeReadNamesTheCall) {
 
 namespace {
 
-// A note on the reply of a call that did its work fails no method: a print
-// script's road with a warning on every reply of the repository's objects.
-TEST_F(BindingWalk, AWarningOnASuccessfulReplyFailsNoMethod) {
+// A note on every reply of the repository's objects: the hand-written
+// level path takes it as a note on work done and shows it; the generated
+// methods of a print script's road fail with it in their error.
+TEST_F(BindingWalk, ANoteOnAReplyFailsTheGeneratedMethodsOnly) {
     std::string matching;
     for (const char* interface : {"Corporate", "Project", "ConfigVersion", "PhaseVersion", "SystemVersion", "Graph"})
         matching += std::string(matching.empty() ? "" : ", ") + R"({"interface": ")" + interface +
                     R"(", "messages": [[1, 112001, "note-on-the-reply"]]})";
     begin(R"("matching": [)" + matching + "]");
-    const std::string corporate = fixtureRepository::id("Corp").text().chars();
-    const char* const road[] = {
-        "[ClientContext::global] setLevelPath /Corp/Proj/Main:1/Analysis.Analysis/Billing.system",
-        "set project [[Corporate new {CORP}] findProject Proj]",
-        "set cv [$project findConfigVersion Main 1]",
-        "set sv [[$cv findPhaseVersion Analysis Analysis] findSystemVersion Billing system]",
-        "set g [$sv findFileVersion Orders cad]",
-        "$g nodes",
-        "$sv createFileVersion Invoice class 1 cad graph $cv",
-    };
-    for (std::string script : road) {
-        if (const size_t at = script.find("CORP"); at != std::string::npos)
-            script.replace(at, 4, corporate);
-        SCOPED_TRACE(script);
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        const int code = eval(script);
-        const std::string console = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
-        EXPECT_EQ(code, TCL_OK) << result();
-        EXPECT_NE(console.find("note-on-the-reply"), std::string::npos) << console;
-        EXPECT_EQ(currentExceptionHandler().count(), 0);
-    }
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int code = eval("[ClientContext::global] setLevelPath /Corp/Proj/Main:1/Analysis.Analysis/Billing.system");
+    const std::string console = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, TCL_OK) << result();
+    EXPECT_NE(console.find("note-on-the-reply"), std::string::npos) << console;
+    EXPECT_EQ(currentExceptionHandler().count(), 0);
+    ok("set corporate [Corporate new {" + std::string(fixtureRepository::id("Corp").text().chars()) + "}]");
+    EXPECT_EQ(eval("$corporate findProject Proj"), TCL_ERROR);
+    EXPECT_NE(result().find("note-on-the-reply"), std::string::npos) << result();
+    EXPECT_EQ(currentExceptionHandler().count(), 0);
 }
 
 } // namespace

@@ -215,18 +215,13 @@ TEST_F(Shapes, AnEnumValueWithoutANameFailsTheMethod) {
     EXPECT_EQ(fails(self + " mode"), std::vector<int>{113003});
 }
 
-TEST_F(Shapes, AServerErrorFailsTheMethodAndThePresetIsNeverSeen) {
+TEST_F(Shapes, AServerMessageFailsTheMethodAndThePresetIsNeverSeen) {
     server.then(answerOk(resultBytes(words({5})), {{ERROR, 4711, "refused"}}));
     EXPECT_EQ(fails(self + " takeInt 1"), std::vector<int>{4711});
-    // A warning on a reply that did the work is shown, not failed.
+    // A warning fails the method as well, a list result included.
     server.then(answerOk(resultBytes(words({1}) + handleBytes(shaper(5))),
                          {{WARNING, 4712, "late"}}));
-    testing::internal::CaptureStderr();
-    testing::internal::CaptureStdout();
-    const std::string others = ok(self + " others");
-    const std::string console = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
-    EXPECT_EQ(ok("llength {" + others + "}"), "1");
-    EXPECT_NE(console.find("late"), std::string::npos) << console;
+    EXPECT_EQ(fails(self + " others"), std::vector<int>{4712});
     EXPECT_TRUE(currentExceptionHandler().isEmpty());
 }
 

@@ -4,6 +4,9 @@
 // directories are expected.
 #include "HostCommandFixture.h"
 
+#include <algorithm>
+#include <filesystem>
+
 namespace {
 
 class BasicFSCases : public HostCaseTest {};
@@ -80,8 +83,6 @@ const ScriptCase basicFSCases[] = {
     {tree, "list [BasicFS::removeDirAll $dir/full] [file exists $dir/full]", "0 0", 0},
     {none, "BasicFS::removeDirAll $dir/missing", "", 11026},
     {none, "BasicFS::removeDirAll $dir/missing 0 1", "0", 0},
-    {tree, "BasicFS::removeDirAll $dir/full/. 0 1", "", 11024},
-    {tree, "catch {BasicFS::removeDirAll $dir/full/..}; BasicFS::readDir $dir", "d f file full", 0},
     // whole-file text
     {tree, "BasicFS::readFile $dir/f", "text", 0},
     {none, "BasicFS::readFile $dir/missing", "", 11017},
@@ -121,6 +122,51 @@ TEST_F(BasicFSCommandTest, AFailureReportsTheSystemErrorAndTheNumberedMessage) {
         "ERROR [011018]: The file '" + (tree() / "missing/new") + "' cannot be opened for writing.";
     EXPECT_EQ(result().substr(0, expected.size()), expected);
     EXPECT_NE(result().find("\nSYSERR ["), std::string::npos) << result();
+}
+
+// What stays of a directory "w" holding "f" and "b/sub/g" after a tree
+// removal run inside it: "." and "b/sub/.." are emptied like any directory,
+// but the directory itself cannot go, which force accepts; an empty word
+// names no directory and removes nothing.
+TEST_F(BasicFSCommandTest, RemoveDirAllEmptiesDotAndDotDotAndRefusesAnEmptyName) {
+    struct Case {
+        const char* name;
+        int force;
+        const char* answer; // the result, or the newest message: number and text
+        std::vector<std::string> remains;
+    };
+    const std::vector<std::string> all{"b", "b/sub", "b/sub/g", "f"};
+    const Case cases[] = {
+        {".", 0, "011024 {The directory '.' cannot be removed.}", {}},
+        {".", 1, "0", {}},
+        {"b/sub/..", 0, "011024 {The directory 'b/sub/..' cannot be removed.}", {"b", "f"}},
+        {"b/sub/..", 1, "0", {"b", "f"}},
+        {"", 0, "011024 {The directory '' cannot be removed.}", all},
+        {"", 1, "011024 {The directory '' cannot be removed.}", all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.name + "'" + (c.force ? " with force" : ""));
+        std::filesystem::remove_all(tree() / "w");
+        tree().makeDirectory("w/b/sub");
+        tree().write("w/f", "");
+        tree().write("w/b/sub/g", "");
+        const int code = eval("set here [pwd]; cd $dir/w; set r [catch {BasicFS::removeDirAll {" +
+                              std::string(c.name) + "} 0 " + std::to_string(c.force) + "} m]; cd $here; set m");
+        ASSERT_EQ(code, TCL_OK) << result();
+        if (std::string(c.answer) == "0") {
+            EXPECT_EQ(result(), "0");
+        } else {
+            const std::string message = result();
+            EXPECT_EQ(ok("lindex $errorCode 1 0 1") + " {" + ok("lindex $errorCode 1 0 2") + "}", c.answer)
+                << message;
+            EXPECT_NE(message.find("SYSERR"), std::string::npos) << message;
+        }
+        std::vector<std::string> remains;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(tree() / "w"))
+            remains.push_back(std::filesystem::relative(entry.path(), tree() / "w").string());
+        std::sort(remains.begin(), remains.end());
+        EXPECT_EQ(remains, c.remains);
+    }
 }
 
 TEST_F(BasicFSCommandTest, WordCountMessageNamesTheCommand) {

@@ -63,6 +63,7 @@ const ScriptCase listCommandCases[] = {
     // eval_encrypted: usage and texts that do not decipher
     {none, "eval_encrypted", "", 210091},
     {none, "eval_encrypted {}", "", 210192},
+    {none, "list [catch {eval_encrypted {}} r] [string match {*Error in encrypted tcl*} $r]", "1 1", 0},
     {none, "eval_encrypted {not a scrambled text}", "", 210192},
 };
 
@@ -304,7 +305,7 @@ TEST_F(NumberHelperTest, GetUnsignedRefusesSigns) {
         {"1.5", TCL_ERROR, 0, "expected unsigned integer but got \"1.5\""},
         {"  ", TCL_ERROR, 0, "expected unsigned integer but got \"\""},
         {"18446744073709551615", TCL_OK, -1, ""},
-        {"18446744073709551616", TCL_ERROR, 0, "expected unsigned integer up to 18446744073709551615 but got "
+        {"18446744073709551616", TCL_ERROR, 0, "expected unsigned integer but got "
                                               "\"18446744073709551616\""},
     };
     for (const NumberCase& c : cases) {
@@ -328,7 +329,7 @@ TEST_F(NumberHelperTest, NumbersPastTheirTypesLimitAreRefusedNeverCut) {
     const Case unsignedCases[] = {
         {"4294967295", TCL_OK, ""},
         {"0xffffffff", TCL_OK, ""},
-        {"4294967296", TCL_ERROR, "expected unsigned integer up to 4294967295 but got \"4294967296\""},
+        {"4294967296", TCL_ERROR, "expected unsigned integer but got \"4294967296\""},
     };
     for (const Case& c : unsignedCases) {
         unsigned long value = 99;
@@ -343,13 +344,13 @@ TEST_F(NumberHelperTest, NumbersPastTheirTypesLimitAreRefusedNeverCut) {
         {"2147483647", TCL_OK, ""},
         {"-2147483648", TCL_OK, ""},
         {"2147483648", TCL_ERROR,
-         "expected integer between -2147483648 and 2147483647 but got \"2147483648\""},
+         "expected integer but got \"2147483648\""},
         {"4294967295", TCL_ERROR,
-         "expected integer between -2147483648 and 2147483647 but got \"4294967295\""},
+         "expected integer but got \"4294967295\""},
         {"18446744073709551615", TCL_ERROR,
-         "expected integer between -2147483648 and 2147483647 but got \"18446744073709551615\""},
+         "expected integer but got \"18446744073709551615\""},
         {"-2147483649", TCL_ERROR,
-         "expected integer between -2147483648 and 2147483647 but got \"-2147483649\""},
+         "expected integer but got \"-2147483649\""},
         {"1e3", TCL_ERROR, "expected integer but got \"1e3\""},
     };
     for (const Case& c : intCases) {

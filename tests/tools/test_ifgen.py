@@ -880,15 +880,25 @@ class TclClassTest(unittest.TestCase):
 
     def test_each_effect_and_forms(self):
         cases = [
-            ("width", "return returnFloat(proxy->width);"),
-            ("export_", "return returnLong(self->export_(a0));"),
-            ("rename", "return returnLong(self->rename(a0));"),
-            ("path", "return returnLocalName((self->path()).fullName());"),
+            ("width", "const auto& result = proxy->width;"),
+            ("width", "return returnFloat(result);"),
+            ("export_", "const auto& result = self->export_(a0);"),
+            ("export_", "return returnLong(result);"),
+            ("rename", "const auto& result = self->rename(a0);"),
+            ("path", "return returnLocalName((result).fullName());"),
             ("count", 'static const TclMethodVariant forms[] = {{"", 0, 0}, {"", 2, 2}};'),
         ]
         for name, line in cases:
-            with self.subTest(name=name):
+            with self.subTest(name=name, line=line):
                 self.assertIn(line, self.handler(name))
+
+    def test_any_message_the_call_posted_fails_the_method_before_its_result(self):
+        for name in ("width", "export_", "path"):
+            with self.subTest(name=name):
+                h = self.handler(name)
+                check = h.index("if (methodPostedMessages())\n        return TCL_ERROR;")
+                self.assertLess(h.index("const auto& result ="), check)
+                self.assertLess(check, h.index("return return"))
 
     def test_options(self):
         self.assertIn('static const TclMethodVariant options[] = {{"byRow", 1, 1}, {"byName", 1, 2}, '

@@ -145,42 +145,46 @@ TEST_F(SystemClasses, WordsThatDoNotCountOrConvert) {
     });
 }
 
-// A note on the reply of a version the server made is no failure: the
-// method answers the version once, and a retry (which would make a second)
-// has no cause. An error on the same reply fails it.
-TEST_F(SystemClasses, ANoteOnTheReplyOfAMadeVersionIsShownNotFailed) {
-    struct Case {
-        int severity;
-        std::vector<int> fails;
-    };
-    const Case cases[] = {{MESSAGE, {}}, {WARNING, {}}, {ERROR, {112001}}};
+// A message of any severity on the reply fails a generated method, with the
+// message in its error and the call sent once; a warning an earlier command
+// left pending fails none.
+TEST_F(SystemClasses, AnyMessageOnTheReplyFailsAGeneratedMethod) {
+    const int severities[] = {MESSAGE, WARNING, ERROR};
     std::string matching;
-    for (int nth = 1; nth <= 3; ++nth)
+    std::vector<std::string> answers;
+    for (int nth = 1; nth <= 3; ++nth) {
+        const std::string messages =
+            R"("messages": [[)" + std::to_string(severities[nth - 1]) + R"(, 112001, "said on the reply"]])";
         matching += std::string(nth == 1 ? "" : ", ") + R"({"interface": "SystemVersion", "op": 21, "nth": )" +
-                    std::to_string(nth) + R"(, "messages": [[)" + std::to_string(cases[nth - 1].severity) +
-                    R"(, 112001, "made with a note"]]})";
-    start(R"("matching": [)" + matching + "]");
+                    std::to_string(nth) + ", " + messages + "}";
+        answers.push_back(scriptedAnswer("Version", 8, R"(["int", -1])", R"("once": true, )" + messages));
+    }
+    answers.push_back(scriptedAnswer("Version", 8, R"(["int", 1])"));
+    start(R"("matching": [)" + matching + "], " + scriptedAnswers(answers));
     letLevels();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.severity);
-        const size_t m = mark();
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        const int code = eval("$sv createFileVersion Invoice class 1 cad graph $cv");
-        const std::string console = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
-        EXPECT_EQ(sent(m), std::vector<std::string>{"SystemVersion 21"});
-        if (c.fails.empty()) {
-            ASSERT_EQ(code, TCL_OK) << result();
-            EXPECT_EQ(result(), nameOf(systemVersion + "/created/Invoice"));
-            EXPECT_NE(console.find("made with a note"), std::string::npos) << console;
-        } else {
-            ASSERT_EQ(code, TCL_ERROR);
+    const struct {
+        const char* script;
+        const char* call;
+    } methods[] = {{"$sv createFileVersion Invoice class 1 cad graph $cv", "SystemVersion 21"},
+                   {"$sv isLeaf", "Version 8"}};
+    for (const auto& method : methods) {
+        for (const int severity : severities) {
+            SCOPED_TRACE(std::string(method.script) + " severity " + std::to_string(severity));
+            const size_t m = mark();
+            ASSERT_EQ(eval(method.script), TCL_ERROR) << result();
+            EXPECT_EQ(sent(m), std::vector<std::string>{method.call});
             const auto triples = errorTriples();
             ASSERT_EQ(triples.size(), 1u) << result();
-            EXPECT_EQ(std::atoi(triples[0][1].c_str()), c.fails[0]);
+            EXPECT_EQ(triples[0][1], "112001");
+            EXPECT_EQ(triples[0][2], "said on the reply");
+            EXPECT_TRUE(currentExceptionHandler().isEmpty());
         }
-        EXPECT_TRUE(currentExceptionHandler().isEmpty());
     }
+    currentExceptionHandler().add(WARNING, 120010);
+    EXPECT_EQ(ok("$sv isLeaf"), "1");
+    ASSERT_EQ(currentExceptionHandler().count(), 1);
+    EXPECT_EQ(currentExceptionHandler()[0]->number(), 120010);
+    currentExceptionHandler().clear();
 }
 
 TEST_F(SystemClasses, CopyOfACustomFileVersionIsTheDefault) {
