@@ -452,16 +452,11 @@ private:
     std::shared_ptr<const FontFace> standIn(const std::string& faceName, const std::string& reason) {
         ++standIns;
         lastStandInFace = StandIn{faceName, reason};
-        if (!saidFixed_) {
-            std::fputs("no font file could be opened: text is measured with fixed metrics\n", stderr);
-            saidFixed_ = true;
-        }
         return std::make_shared<FixedFace>(FixedFontEngine::Settings(), reason);
     }
 
     std::map<Key, std::shared_ptr<const FontFace>> resolutions_;
     std::map<std::pair<std::string, int>, std::shared_ptr<const FontFace>> files_;
-    bool saidFixed_ = false;
 };
 
 } // namespace

@@ -97,9 +97,9 @@ unsigned fontEngineSerial();
 // italic) and files are opened once, so resolving again touches no file.
 // The face name is looked up as one family name, never read as a
 // fontconfig pattern. When nothing matches it falls back to DejaVu Sans,
-// and when no font file can be opened at all to fixed metrics, saying so
-// once on standard error; such a face tells why (`standInReason`), and a
-// later resolution of the same name tries the files again.
+// and when no font file can be opened at all to fixed metrics; such a face
+// tells why (`standInReason`), which a print reports as its own message,
+// and a later resolution of the same name tries the files again.
 FontEngine& freeTypeFontEngine();
 
 // The stand-ins the FreeType engine has answered so far, and the last one's

@@ -8,6 +8,7 @@
 #include "foundation/ExceptionHandler.h"
 #include "foundation/MessageMark.h"
 #include "foundation/K5UBEnvironment.h"
+#include "graphics/GrObject.h"
 #include "graphics/PrintDevice.h"
 #include "repository/File.h"
 #include "repository/Graph.h"
@@ -70,11 +71,12 @@ int DiagramPrintOut::prepare(PrintDevice& device) {
     int result = collection->load(graph);
     if (result == 0)
         collection->layoutAll();
-    if (result != 0 || handler.hasNumberSince(contentMessages::loadFailed, before.index()) ||
-        before.errorsSince(brokerModule)) {
-        postMessage(ERROR, unreadMessage) << shownName();
+    const bool brokerFailed = before.errorsSince(brokerModule);
+    if (result != 0 || handler.hasNumberSince(contentMessages::loadFailed, before.index()) || brokerFailed) {
+        // A server whose replies were lost is not asked again.
+        postMessage(ERROR, unreadMessage) << shownName(!brokerFailed);
         result = -1;
-    } else if (!withinReach(collection->boundingBox())) {
+    } else if (!withinReach()) {
         result = -1;
     }
     if (result != 0)
@@ -84,12 +86,19 @@ int DiagramPrintOut::prepare(PrintDevice& device) {
     return result;
 }
 
-String DiagramPrintOut::shownName() const {
-    const Graph_proxy* image = graph.proxy();
+String DiagramPrintOut::shownName(bool mayAsk) {
+    Graph_proxy* image = graph.proxy();
     if (!image)
         return "?";
-    // What the image held when it was last read; a server that has just
-    // failed is not asked again.
+    if (mayAsk) {
+        // Images not read yet are read now; failing to read them only
+        // shortens the name.
+        const MessageMark mark;
+        image->guardAccess();
+        if (File_proxy* file = image->file.proxy())
+            file->guardAccess();
+        mark.discard();
+    }
     if (image->text.length() == 0)
         return image->obid().text();
     const File_proxy* file = image->file.proxy();
@@ -98,18 +107,37 @@ String DiagramPrintOut::shownName() const {
     return image->text + " (" + file->type + ")";
 }
 
-bool DiagramPrintOut::withinReach(const FRectangle& box) const {
+bool DiagramPrintOut::withinReach() {
     // Beyond 2^24 points a float no longer holds every whole point, so the
     // drawing's own geometry is lost before any scale could fit it to a page.
     constexpr double reach = 16777216.0;
-    const double edges[] = {box.x(), box.y(), static_cast<double>(box.x()) + box.width,
-                            static_cast<double>(box.y()) + box.height};
-    for (const double edge : edges)
-        if (!(std::fabs(edge) <= reach)) {
-            postMessage(ERROR, farMessage) << shownName() << edge;
-            return false;
+    // Each object is measured on its own: the union of far boxes overflows
+    // where no single box does, and the message names a coordinate as the
+    // server sent it rather than the overflow.
+    double far = 0;
+    bool beyond = false;
+    for (int i = 0; i < collection->objects.count(); ++i) {
+        const GrObject* object = collection->objects[i];
+        if (!object->visible)
+            continue;
+        const FRectangle box = object->boundingBox();
+        const double edges[] = {box.x(), box.y(), static_cast<double>(box.x()) + box.width,
+                                static_cast<double>(box.y()) + box.height};
+        for (const double edge : edges) {
+            if (std::fabs(edge) <= reach)
+                continue;
+            if (std::isfinite(edge)) {
+                postMessage(ERROR, farMessage) << shownName(true) << edge;
+                return false;
+            }
+            if (!beyond)
+                far = edge;
+            beyond = true;
         }
-    return true;
+    }
+    if (beyond)
+        postMessage(ERROR, farMessage) << shownName(true) << far;
+    return !beyond;
 }
 
 void DiagramPrintOut::relayout() {

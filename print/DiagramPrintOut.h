@@ -53,8 +53,9 @@ public:
     CompCollection* collection = nullptr;
 
     // The diagram as the script knows it: its file version's name and its
-    // file's type as far as their images were read, else its identifier.
-    String shownName() const;
+    // file's type as far as their images were read, else its identifier;
+    // with mayAsk set, images not read yet are asked for.
+    String shownName(bool mayAsk);
 
 private:
     static constexpr int brokerModule = 120;
@@ -62,7 +63,7 @@ private:
     static constexpr int farMessage = 260049;
 
     // Whether a page can show the drawing's extent; 260049 when not.
-    bool withinReach(const FRectangle& box) const;
+    bool withinReach();
 };
 
 // The underlined form of a font, for the collections that show object names.

@@ -14,6 +14,7 @@ namespace {
 constexpr int notWindowsText = 210099;
 constexpr int holdsNul = 210141;
 constexpr int notLocalText = 210142;
+constexpr int beyondTclStrings = 210144;
 
 // A message quotes at most this many characters of a refused text, ending
 // at the character it names, so that one character at the end of a long
@@ -166,17 +167,24 @@ bool firstRefused(Side side, const char* text, int length, Refusal& found) {
 }
 
 // The refused text as a message quotes it: at most `quotedCharacters`
-// characters, ending with the one refused.
-String quoted(const char* text, const Refusal& refusal) {
+// characters up to the one refused and, with `rest` set, as many after it
+// (a NUL's word goes on behind it, and two words that differ only there
+// must not read the same).
+String quoted(const char* text, int length, const Refusal& refusal, bool rest) {
     const char* start = text;
     int characters = refusal.position;
+    const char* whole = text + length;
     const char* end = text + refusal.offset + refusal.character.bytes;
     while (characters > quotedCharacters) {
         start += characterAt(start, end).bytes;
         --characters;
     }
+    for (int after = 0; rest && end < whole && after < quotedCharacters; ++after)
+        end += characterAt(end, whole).bytes;
     String shown = shownText(start, static_cast<int>(end - start));
-    return start == text ? shown : String("...") + shown;
+    if (start != text)
+        shown = String("...") + shown;
+    return rest && end != whole ? shown + "..." : shown;
 }
 
 // Whether the side holds the text; posts the refusal naming its first
@@ -191,10 +199,14 @@ bool heldOrRefused(Side side, const char* text, int length) {
         return true;
     }
     if (refusal.character.codePoint == 0) {
-        currentExceptionHandler().add(ERROR, holdsNul) << quoted(text, refusal) << refusal.position;
+        currentExceptionHandler().add(ERROR, holdsNul) << quoted(text, length, refusal, true) << refusal.position;
     } else {
-        currentExceptionHandler().add(ERROR, side == Side::windows ? notWindowsText : notLocalText)
-            << quoted(text, refusal) << codePointText(refusal.character.codePoint) << refusal.position;
+        const int number = side == Side::windows                  ? notWindowsText
+                           : refusal.character.codePoint > 0xFFFF ? beyondTclStrings
+                                                                  : notLocalText;
+        currentExceptionHandler().add(ERROR, number)
+            << quoted(text, length, refusal, false) << codePointText(refusal.character.codePoint)
+            << refusal.position;
     }
     return false;
 }

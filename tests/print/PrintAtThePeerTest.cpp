@@ -328,6 +328,13 @@ TEST_P(ShortLoadPrint, FailsWithTheLoadsMessagesAndLeavesEveryOldOutputAsItWas) 
         ASSERT_FALSE(got.empty());
         EXPECT_NE(std::find(got.begin(), got.end(), GetParam().why), got.end());
         EXPECT_NE(std::find(got.begin(), got.end(), 112149), got.end());
+        // Where the server still answers, the diagram is named as the script
+        // knows it, its type included.
+        if (GetParam().why != 120018) {
+            ASSERT_EQ(got[0], 260048);
+            EXPECT_EQ(errorTriples()[0][2],
+                      "Orders (cad) could not be printed: what the diagram shows could not be read whole.");
+        }
         EXPECT_EQ(readWholeFile(path), "old contents\n");
         EXPECT_EQ(ok("$po scale 1"), "") << "nothing left to fail the next command";
     }
@@ -346,6 +353,7 @@ struct FarNode {
     const char* name;
     const char* field;
     double value;
+    const char* shown;
 };
 
 void PrintTo(const FarNode& c, std::ostream* out) {
@@ -373,6 +381,9 @@ TEST_P(FarNodePrint, IsRefusedAndLeavesEveryOldOutputAsItWas) {
         const std::vector<int> got = fails("$printer printEncapsulated $po Orders {" + path + "} " + format);
         ASSERT_FALSE(got.empty());
         EXPECT_EQ(got[0], 260049);
+        // The diagram as the script knows it and the value the server sent.
+        EXPECT_EQ(errorTriples()[0][2], std::string("The drawing of Orders (cad) reaches ") + GetParam().shown +
+                                            ", farther than any page can show; it is not printed.");
         EXPECT_EQ(readWholeFile(path), "old contents\n");
         EXPECT_EQ(ok("$po scale 1"), "") << "nothing left to fail the next command";
     }
@@ -382,8 +393,8 @@ TEST_P(FarNodePrint, IsRefusedAndLeavesEveryOldOutputAsItWas) {
 }
 
 const FarNode farNodes[] = {
-    {"NearTheLargestFloat", "x", 3.4e38},
-    {"FarAboveTheOrigin", "y", -1e30},
+    {"NearTheLargestFloat", "x", 3.4e38, "3.4e+38"},
+    {"FarAboveTheOrigin", "y", -1e30, "-1e+30"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Orders, FarNodePrint, ::testing::ValuesIn(farNodes),

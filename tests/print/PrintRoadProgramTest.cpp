@@ -10,15 +10,16 @@ namespace {
 class PrintRoadProgram : public FixtureRepositoryPeer {
 protected:
     // Runs the script in the scratch directory; its standard output.
-    ProgramResult run(const std::string& script) {
+    ProgramResult run(const std::string& script, const std::string& fontConfiguration = "") {
         tree.write("user.txt", "K5_levelpath=;\n");
         ScriptFile file("cd {" + tree.path() + "}\n" + script);
-        ProgramResult result = ProgramRun({file.path()})
-                                   .environment("K5_brokerport", std::to_string(peer->udpPort()))
-                                   .environment("KadmoUserEnv", tree / "user.txt")
-                                   .environment("K5_HOME", ZIDIRID_SOURCE_DIR)
-                                   .run();
-        return result;
+        ProgramRun program({file.path()});
+        program.environment("K5_brokerport", std::to_string(peer->udpPort()))
+            .environment("KadmoUserEnv", tree / "user.txt")
+            .environment("K5_HOME", ZIDIRID_SOURCE_DIR);
+        if (!fontConfiguration.empty())
+            program.environment("FONTCONFIG_FILE", tree.write("fonts.conf", fontConfiguration));
+        return program.run();
     }
     size_t loads() const {
         size_t n = 0;
@@ -56,6 +57,24 @@ TEST_F(PrintRoadProgram, AFailingPrintLeavesTheOldFile) {
               (std::vector<std::string>{"1", "0", "0", "1", "260004", "1", "0"}))
         << result.out << result.err;
     EXPECT_EQ(loads(), 2u);
+}
+
+// Without a font file to open, the print that would measure its texts with
+// stand-in metrics is refused with its message, and that message is the
+// whole answer: nothing else is said on the console.
+TEST_F(PrintRoadProgram, WithoutAnyFontFileThePrintsMessageIsTheWholeAnswer) {
+    start();
+    const ProgramResult result = run(std::string(ordersPrintOutScript) + R"(
+        puts [catch {$printer printEncapsulated $po Orders orders.wmf WMF} message]
+        puts [lindex $::errorCode 1 0 1]
+    )",
+                                     "<fontconfig></fontconfig>\n");
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    const auto lines = result.outLines();
+    ASSERT_GE(lines.size(), 3u) << result.out;
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end() - 1), (std::vector<std::string>{"1", "260089"}))
+        << result.out << result.err;
+    EXPECT_EQ(result.err, "");
 }
 
 } // namespace

@@ -35,7 +35,7 @@ Sizes measure(const TestTree& tree, const char* boldFont) {
     if (boldFont)
         run.environment("K5_font_bold__ude", boldFont);
     const ProgramResult result = run.environment("K5_dbms", "oracle").run();
-    // The font engine says once that it measures with fixed metrics.
+    // Measured with fixed metrics, which is no error of the save.
     EXPECT_EQ(result.err.find("rror"), std::string::npos) << result.err;
     return {result.status, boxSize(readWholeFile(first)), boxSize(readWholeFile(second))};
 }
