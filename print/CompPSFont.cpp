@@ -4,7 +4,7 @@
 #include "foundation/ExceptionHandler.h"
 #include "foundation/K5UBEnvironment.h"
 #include "foundation/SubString.h"
-#include "graphics/FontDescription.h"
+#include "graphics/FontSpec.h"
 #include "graphics/GrWDevice.h"
 #include "print/RealSetting.h"
 
