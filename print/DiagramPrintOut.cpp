@@ -60,7 +60,6 @@ int DiagramPrintOut::prepare(PrintDevice& device) {
     device.hold();
     GrDevice* own = collection->device;
     collection->setDevice(&device);
-    ExceptionHandler& handler = currentExceptionHandler();
     const MessageMark before;
     // The layout loads what the symbols show (a class box its definition
     // matrix); a content that could not be read whole, or a look-up whose
@@ -70,8 +69,7 @@ int DiagramPrintOut::prepare(PrintDevice& device) {
     int result = collection->load(graph);
     if (result == 0)
         collection->layoutAll();
-    if (result != 0 || handler.hasNumberSince(contentMessages::loadFailed, before.index()) ||
-        before.errorsSince(brokerModule)) {
+    if (result != 0 || before.postedSince(contentMessages::loadFailed) || before.errorsSince(brokerModule)) {
         postMessage(ERROR, unreadMessage) << shownName();
         result = -1;
     } else if (!withinReach(collection->boundingBox())) {
