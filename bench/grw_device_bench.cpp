@@ -5,7 +5,7 @@
 // strings into a recording context. Each iteration is 10,000 calls.
 #include "foundation/SubString.h"
 #include "graphics/FRectangle.h"
-#include "graphics/FontDescription.h"
+#include "graphics/FontSpec.h"
 #include "graphics/GrWDevice.h"
 #include "graphics/Pen.h"
 #include "platform/RecordingContext.h"

@@ -16,7 +16,7 @@
 #include "foundation/K5UBEnvironment.h"
 #include "foundation/SubString.h"
 #include "graphics/Brush.h"
-#include "graphics/FontDescription.h"
+#include "graphics/FontSpec.h"
 #include "graphics/Pen.h"
 #include "platform/FileReplacement.h"
 #include "platform/Metafiles.h"

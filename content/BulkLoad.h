@@ -53,8 +53,7 @@ public:
     // (the metrics of a font the drawable parts measure with) leave what was
     // read whole.
     bool failed(int result = 0) const {
-        return result == -1 || start_.errorsSince(120) ||
-               currentExceptionHandler().hasNumberSince(notFinite, start_.index());
+        return result == -1 || start_.errorsSince(120) || start_.postedSince(notFinite);
     }
 
     // Destroys what the load made, newest first, so that the content is

@@ -772,8 +772,7 @@ int ClientContext::loadRoleTable(const String& variable, const String& levelName
 }
 
 int ClientContext::applyRoleTable(const RoleTable& table, const SecurityLevel& level) {
-    ExceptionHandler& handler = currentExceptionHandler();
-    const int mark = handler.count();
+    const MessageMark mark;
     // A copy: a choice reported back may refresh the table itself.
     const RoleTable entries(table);
     ValueDictIter<String, int> walk(entries);
@@ -789,7 +788,7 @@ int ClientContext::applyRoleTable(const RoleTable& table, const SecurityLevel& l
             level.proxy()->deactivate(entry->key);
     }
     // A saved role that is gone or refused is no failure of the move.
-    handler.discardFrom(mark);
+    mark.discard();
     return 0;
 }
 

@@ -4,7 +4,7 @@
 // texts are process-wide, making a TextLine sets them for every one.
 #pragma once
 
-#include "foundation/FieldText.h"
+#include "foundation/SpecString.h"
 
 class TextLine : public SpecString {
 public:

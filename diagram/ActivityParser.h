@@ -3,7 +3,7 @@
 // in the "UML" look.
 #pragma once
 
-#include "diagram/LabelQualification.h"
+#include "diagram/QualSpec.h"
 #include "foundation/String.h"
 
 class FIComponent;

@@ -216,35 +216,15 @@ String AssocConnector::copiedText(EditorLabel* to, EditorLabel* from) {
 }
 
 FILabel* AssocConnector::nameLabel(FILabel* label) {
-    FILabel* lineText = lineLabel();
-    if (!label || label == lineText)
-        return endConstraintLabel();
-    if (label == startRoleLabel())
-        return lineText;
-    if (label == startConstraintLabel())
-        return startRoleLabel();
-    if (label == endRoleLabel())
-        return startConstraintLabel();
-    if (label == endConstraintLabel())
-        return endRoleLabel();
-    return lineText;
+    return labelOrder().previous(label);
 }
 
 FILabel* AssocConnector::otherLabel(FILabel* label) {
-    FILabel* lineText = lineLabel();
-    if (!label)
-        return lineText;
-    if (label == lineText)
-        return startRoleLabel();
-    if (label == startRoleLabel())
-        return startConstraintLabel();
-    if (label == startConstraintLabel())
-        return endRoleLabel();
-    if (label == endRoleLabel())
-        return endConstraintLabel();
-    if (label == endConstraintLabel())
-        return lineText;
-    return endConstraintLabel();
+    return labelOrder().next(label);
+}
+
+LabelOrder AssocConnector::labelOrder() {
+    return {lineLabel(), startRoleLabel(), startConstraintLabel(), endRoleLabel(), endConstraintLabel()};
 }
 
 const std::type_info& NAssocConnector::typeInfo() const {
@@ -383,18 +363,7 @@ void QualConnector::endSegmentMoved() {
     placeQualifierSide(this);
 }
 
-FILabel* QualConnector::nameLabel(FILabel* label) {
-    if (!label || label == lineLabel())
-        return qualifierLabel();
-    if (label == qualifierLabel())
-        return endConstraintLabel();
-    return AssocConnector::nameLabel(label);
-}
-
-FILabel* QualConnector::otherLabel(FILabel* label) {
-    if (!label || label == qualifierLabel())
-        return lineLabel();
-    if (label == endConstraintLabel())
-        return qualifierLabel();
-    return AssocConnector::otherLabel(label);
+LabelOrder QualConnector::labelOrder() {
+    return {lineLabel(),  startRoleLabel(),      startConstraintLabel(),
+            endRoleLabel(), endConstraintLabel(), qualifierLabel()};
 }

@@ -8,6 +8,7 @@
 
 #include "diagram/AssocConstrParser.h"
 #include "diagram/EditorConnector.h"
+#include "diagram/LabelOrder.h"
 
 class Brush;
 class GrCadAssoc;
@@ -54,6 +55,8 @@ public:
     Brush* fillBrush = nullptr;
 
 protected:
+    // The line's label, then start role and multiplicity, then the end's.
+    virtual LabelOrder labelOrder();
     void putStartSymbol(GrLineSymbol* symbol, bool combine);
     void putEndSymbol(GrLineSymbol* symbol);
     static void setShownText(GrText* text, const String& shown);
@@ -85,10 +88,12 @@ public:
     void labelAdded(FILabel* label) override;
     void labelTextChanged(FILabel* label) override;
     void endSegmentMoved() override;
-    FILabel* nameLabel(FILabel* label) override;
-    FILabel* otherLabel(FILabel* label) override;
 
     FILabel* qualifierLabel();
+
+protected:
+    // The qualifier last.
+    LabelOrder labelOrder() override;
 };
 
 // The type name of a connector's first end: of the loaded component, else

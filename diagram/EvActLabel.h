@@ -7,7 +7,7 @@
 // value and simply names nothing.
 #pragma once
 
-#include "diagram/LabelQualification.h"
+#include "diagram/QualSpec.h"
 #include "diagram/SyntaxLabels.h"
 
 class LabelFact;

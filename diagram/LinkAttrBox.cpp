@@ -6,7 +6,7 @@
 #include "diagram/EditorConnector.h"
 #include "diagram/EditorLabel.h"
 #include "diagram/EditorSegment.h"
-#include "diagram/LabelQualification.h"
+#include "diagram/QualSpec.h"
 #include "diagram/SyntaxLabels.h"
 #include "foundation/ExceptionHandler.h"
 #include "foundation/Message.h"

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "diagram/EdNonosNode.h"
-#include "diagram/LabelQualification.h"
 #include "diagram/MatrixGrammars.h"
+#include "diagram/QualSpec.h"
 
 class LinkAttrBox : public EdNonosNode, public OmtAttrParser {
 public:

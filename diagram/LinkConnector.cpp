@@ -92,27 +92,15 @@ void LinkConnector::storeIntoModel() {
 }
 
 FILabel* LinkConnector::nameLabel(FILabel* label) {
-    FILabel* lineText = lineLabel();
-    if (!label || label == lineText)
-        return endRoleLabel();
-    if (label == startRoleLabel())
-        return lineText;
-    if (label == endRoleLabel())
-        return startRoleLabel();
-    return lineText;
+    return labelOrder().previous(label);
 }
 
 FILabel* LinkConnector::otherLabel(FILabel* label) {
-    FILabel* lineText = lineLabel();
-    if (!label)
-        return lineText;
-    if (label == lineText)
-        return startRoleLabel();
-    if (label == startRoleLabel())
-        return endRoleLabel();
-    if (label == endRoleLabel())
-        return lineText;
-    return endRoleLabel();
+    return labelOrder().next(label);
+}
+
+LabelOrder LinkConnector::labelOrder() {
+    return {lineLabel(), startRoleLabel(), endRoleLabel()};
 }
 
 const std::type_info& NLinkConnector::typeInfo() const {
@@ -173,18 +161,6 @@ void QualLinkConnector::endSegmentMoved() {
     placeQualifierSide(this);
 }
 
-FILabel* QualLinkConnector::nameLabel(FILabel* label) {
-    if (!label || label == lineLabel())
-        return qualifierLabel();
-    if (label == qualifierLabel())
-        return endRoleLabel();
-    return LinkConnector::nameLabel(label);
-}
-
-FILabel* QualLinkConnector::otherLabel(FILabel* label) {
-    if (!label || label == qualifierLabel())
-        return lineLabel();
-    if (label == endRoleLabel())
-        return qualifierLabel();
-    return LinkConnector::otherLabel(label);
+LabelOrder QualLinkConnector::labelOrder() {
+    return {lineLabel(), startRoleLabel(), endRoleLabel(), qualifierLabel()};
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "diagram/EditorConnector.h"
+#include "diagram/LabelOrder.h"
 
 class GrCadAssoc;
 class GrText;
@@ -31,6 +32,8 @@ public:
     FILabel* lineLabel() { return EditorConnector::nameLabel(nullptr); }
 
 protected:
+    // The line's label, then the start role, then the end role.
+    virtual LabelOrder labelOrder();
     // The role's prefix: the property's value between guillemets.
     static void setStereotype(GrText* role, const String& value);
 };
@@ -57,8 +60,10 @@ public:
     void labelTextChanged(FILabel* label) override;
     void storeIntoModel() override;
     void endSegmentMoved() override;
-    FILabel* nameLabel(FILabel* label) override;
-    FILabel* otherLabel(FILabel* label) override;
 
     FILabel* qualifierLabel();
+
+protected:
+    // The qualifier last.
+    LabelOrder labelOrder() override;
 };

@@ -12,7 +12,7 @@
 #include "context/LabelFact.h"
 #include "diagram/ClassDefMatrix.h"
 #include "diagram/LabToken.h"
-#include "diagram/LabelQualification.h"
+#include "diagram/QualSpec.h"
 #include "diagram/SyntaxLabels.h"
 #include "foundation/K5UBEnvironment.h"
 #include "repository/Phase.h"

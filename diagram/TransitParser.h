@@ -6,7 +6,7 @@
 // back the typed text.
 #pragma once
 
-#include "diagram/LabelQualification.h"
+#include "diagram/QualSpec.h"
 #include "foundation/String.h"
 
 class FIComponent;

@@ -4,6 +4,7 @@
 #include "foundation/FatalSeam.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <new>
 
@@ -49,6 +50,14 @@ void* reallocOrFail(void* block, std::size_t size) {
     if (!grown)
         outOfMemory();
     return grown;
+}
+
+void* copyOrFail(const void* bytes, std::size_t length) {
+    if (length == 0)
+        return nullptr;
+    void* copy = allocOrFail(length);
+    std::memcpy(copy, bytes, length);
+    return copy;
 }
 
 void outOfMemory() {

@@ -15,6 +15,10 @@ void* allocOrFail(std::size_t size);
 // up to the smaller size (realloc semantics); stops through `outOfMemory`.
 void* reallocOrFail(void* block, std::size_t size);
 
+// A copy of the `length` bytes at `bytes` in a block from `allocOrFail`, or
+// null when `length` is 0.
+void* copyOrFail(const void* bytes, std::size_t length);
+
 // Posts FATAL 10000 and ERROR 11001 and stops the program at once.
 [[noreturn]] void outOfMemory();
 

@@ -4,6 +4,7 @@
 #include "foundation/ConfigurationNames.h"
 #include "foundation/CustomInputFile.h"
 #include "foundation/ExceptionHandler.h"
+#include "foundation/MessageMark.h"
 #include "foundation/K5UBEnvironment.h"
 
 #include <cstdlib>
@@ -58,8 +59,8 @@ void loadDumpOnException() {
     }
     // Marked first: the messages posted while the file is read come back here.
     listLoaded = true;
-    // The count, not a new mark: the caller's mark stays as it was.
-    int mark = currentExceptionHandler().count();
+    // A MessageMark, not the handler's own mark: the caller's stays as it was.
+    const MessageMark mark;
     String path = dumpOnExceptionFile();
     if (path.length() == 0) {
         if (const K5Var* named = globalEnvironment().find(K5_debug_dumponfile)) {
@@ -80,7 +81,7 @@ void loadDumpOnException() {
         }
         listReading = false;
     }
-    currentExceptionHandler().discardFrom(mark);
+    mark.discard();
 }
 
 void checkDumpOnException(const Message& message) {

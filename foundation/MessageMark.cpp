@@ -22,6 +22,10 @@ bool MessageMark::errorsSince(int module) const {
     return false;
 }
 
+bool MessageMark::postedSince(int number) const {
+    return currentExceptionHandler().hasNumberSince(number, index_);
+}
+
 void MessageMark::discard() const {
     currentExceptionHandler().discardFrom(index_);
 }

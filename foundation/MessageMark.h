@@ -1,9 +1,11 @@
-// A place in the current handler's messages, and the two questions asked of
+// A place in the current handler's messages, and the questions asked of
 // what was posted after it. An operation fails on errorsSince, an ERROR or
 // worse: a WARNING or a MESSAGE reports on work that was done, and the
 // command that did it shows them when it succeeds. messagesSince counts
 // every message, for a caller that must know whether anything was said at
-// all, such as one that drops what a step it tries has posted.
+// all, such as one that drops what a step it tries has posted; postedSince
+// looks for one number, for a caller whose callee's answer does not tell a
+// failure that number reports.
 #pragma once
 
 class MessageMark {
@@ -23,6 +25,8 @@ public:
     // Whether an ERROR or worse was posted since; of the module `module`
     // only (the thousands of its number), when one is given.
     bool errorsSince(int module = 0) const;
+    // Whether a message numbered `number` was posted since.
+    bool postedSince(int number) const;
     // Drops what was posted since.
     void discard() const;
     // The same, but for the messages numbered `kept`.

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "graphics/Color.h"
-#include "graphics/FontDescription.h"
+#include "graphics/FontSpec.h"
 
 #include <cstdint>
 

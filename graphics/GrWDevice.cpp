@@ -8,7 +8,7 @@
 #include "graphics/FLineSegment.h"
 #include "graphics/FPoint.h"
 #include "graphics/FRectangle.h"
-#include "graphics/FontDescription.h"
+#include "graphics/FontSpec.h"
 #include "graphics/Pen.h"
 #include "platform/Fonts.h"
 #include "platform/ScreenContext.h"

@@ -11,18 +11,8 @@
 #include "orb/ORB_streamOperators.h"
 #include "orb/XdrWord.h"
 
-namespace {
-unsigned char* copyBytes(const void* bytes, uint32_t length) {
-    if (length == 0)
-        return nullptr;
-    auto* copy = static_cast<unsigned char*>(allocOrFail(length));
-    std::memcpy(copy, bytes, length);
-    return copy;
-}
-} // namespace
-
 AddrDescriptor::AddrDescriptor(int32_t family, const void* bytes, uint32_t length)
-    : family_(family), length_(length), bytes_(copyBytes(bytes, length)) {}
+    : family_(family), length_(length), bytes_(static_cast<unsigned char*>(copyOrFail(bytes, length))) {}
 
 AddrDescriptor::AddrDescriptor(const Addr& address)
     : AddrDescriptor(address.family(), address.addressBytes(),
@@ -33,7 +23,7 @@ AddrDescriptor::AddrDescriptor(const AddrDescriptor& other)
 
 AddrDescriptor& AddrDescriptor::operator=(const AddrDescriptor& other) {
     if (&other != this) {
-        unsigned char* copy = copyBytes(other.bytes_, other.length_);
+        auto* copy = static_cast<unsigned char*>(copyOrFail(other.bytes_, other.length_));
         clear();
         family_ = other.family_;
         length_ = other.length_;

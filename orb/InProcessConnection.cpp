@@ -2,6 +2,7 @@
 #include "orb/InProcessConnection.h"
 
 #include "foundation/ExceptionHandler.h"
+#include "foundation/MessageMark.h"
 #include "orb/AbstractRequest.h"
 #include "orb/MemRecStream.h"
 #include "orb/MessageList.h"
@@ -22,12 +23,12 @@ int InProcessConnection::findReply(MemRecStream& in, ReplyHeader& header,
         in.clearFlags();
         if (in.beginRecord() != 0)
             return -1;
-        int mark = handler.count();
+        const MessageMark mark;
         in >> header;
         if (in.failed()) {
-            for (int i = mark; i < handler.count(); ++i)
+            for (int i = mark.index(); i < handler.count(); ++i)
                 handler[i]->print();
-            handler.discardFrom(mark);
+            mark.discard();
             Message(WARNING, 120040).print();
             continue;
         }

@@ -4,7 +4,6 @@
 #include "foundation/Allocation.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "orb/ORB_streamOperators.h"
 
@@ -37,11 +36,7 @@ void OpaqueAuth::take(OpaqueAuth& other) {
 }
 
 void OpaqueAuth::setBody(int32_t newFlavor, const void* bytes, uint32_t n) {
-    char* copy = nullptr;
-    if (n > 0) {
-        copy = static_cast<char*>(allocOrFail(n));
-        std::memcpy(copy, bytes, n);
-    }
+    auto* copy = static_cast<char*>(copyOrFail(bytes, n));
     clear();
     flavor = newFlavor;
     body = copy;

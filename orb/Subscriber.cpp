@@ -1,7 +1,7 @@
 // Subscribers: the watcher side of the proxies' subscriber lists.
 #include "orb/Subscriber.h"
 
-#include "foundation/ExceptionHandler.h"
+#include "foundation/MessageMark.h"
 #include "orb/ORB_object.h"
 #include "orb/ORB_proxy.h"
 
@@ -29,10 +29,9 @@ int Subscriber::subscribe(const ORB_object& object) {
 int Subscriber::unsubscribe(const ORB_object& object) {
     if (object.isNil())
         return -1;
-    ExceptionHandler& handler = currentExceptionHandler();
-    int mark = handler.count();
+    const MessageMark mark;
     ORB_proxy* proxy = object.use();
-    handler.discardFrom(mark);
+    mark.discard();
     if (!watched_.contains(proxy))
         return -1;
     watched_.remove(proxy);

@@ -3,6 +3,7 @@
 #include "orb/udp_ServerConnection.h"
 
 #include "foundation/ExceptionHandler.h"
+#include "foundation/MessageMark.h"
 #include "orb/AbstractRequest.h"
 #include "orb/INET_Addr.h"
 #include "orb/Implementation.h"
@@ -24,11 +25,11 @@ TimeInterval callTimeout(const Implementation* implementation) {
 
 // A datagram that did not decode: the messages its decoding posted are shown
 // with the warning and leave the handler, since nobody waits for them.
-void reportUndecodable(int mark) {
+void reportUndecodable(const MessageMark& mark) {
     ExceptionHandler& handler = currentExceptionHandler();
-    for (int i = mark; i < handler.count(); ++i)
+    for (int i = mark.index(); i < handler.count(); ++i)
         handler[i]->print();
-    handler.discardFrom(mark);
+    mark.discard();
     Message(WARNING, 120040).print();
 }
 
@@ -138,7 +139,7 @@ int udp_ServerConnection::call(PendingRequest& pending) {
                 return status;
             }
             received_ = static_cast<uint32_t>(got);
-            const int mark = currentExceptionHandler().count();
+            const MessageMark mark;
             in_.clearFlags();
             if (received_ < 4) {
                 reportUndecodable(mark);

@@ -1,10 +1,11 @@
 // The published EMF and WMF formats as the two metafile sources need them:
-// record numbers, header offsets, stock objects and GDI numbers, and the
-// little-endian writer and readers. Private to platform/Metafiles.cpp and
-// platform/WindowsMetafile.cpp.
+// record numbers, header offsets, stock objects and GDI numbers, and a
+// record writer and readers over platform/LittleEndianWord.h. Private to
+// platform/Metafiles.cpp and platform/WindowsMetafile.cpp.
 #pragma once
 
 #include "platform/DeviceContext.h"
+#include "platform/LittleEndianWord.h"
 
 #include <algorithm>
 #include <climits>
@@ -137,8 +138,8 @@ inline bool fits16(int32_t v) {
 class Bytes {
 public:
     void u8(uint8_t v) { data.push_back(v); }
-    void u16(uint32_t v) { put(v, 2); }
-    void u32(uint32_t v) { put(v, 4); }
+    void u16(uint32_t v) { appendLittleEndian16(data, static_cast<uint16_t>(v)); }
+    void u32(uint32_t v) { appendLittleEndian32(data, v); }
     void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
     void f32(float v) {
         uint32_t bits;
@@ -149,24 +150,16 @@ public:
         for (int32_t v : {r.left, r.top, r.right, r.bottom})
             i32(v);
     }
-    void patch32(std::size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            data[at + i] = static_cast<uint8_t>(v >> (8 * i));
-    }
+    void patch32(std::size_t at, uint32_t v) { writeLittleEndian32(&data[at], v); }
     std::vector<uint8_t> data;
-
-private:
-    // Byte by byte: a resize then indexed stores, inlined at -O2, reads to
-    // GCC 12 as a write past the buffer.
-    void put(uint32_t v, std::size_t width) {
-        for (std::size_t i = 0; i < width; ++i)
-            data.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    }
 };
 
+inline uint16_t read16(const std::vector<uint8_t>& b, std::size_t at) {
+    return readLittleEndian16(&b[at]);
+}
+
 inline uint32_t read32(const std::vector<uint8_t>& b, std::size_t at) {
-    return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
-           static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+    return readLittleEndian32(&b[at]);
 }
 
 inline int32_t readI32(const std::vector<uint8_t>& b, std::size_t at) {
@@ -174,7 +167,7 @@ inline int32_t readI32(const std::vector<uint8_t>& b, std::size_t at) {
 }
 
 inline int16_t readI16(const std::vector<uint8_t>& b, std::size_t at) {
-    return static_cast<int16_t>(b[at] | b[at + 1] << 8);
+    return static_cast<int16_t>(read16(b, at));
 }
 
 } // namespace platform::metafile_format

@@ -3,6 +3,7 @@
 #include "platform/ShellLinkFile.h"
 
 #include "platform/FileReplacement.h"
+#include "platform/LittleEndianWord.h"
 #include "platform/Windows1252.h"
 
 #include <cerrno>
@@ -35,19 +36,9 @@ constexpr std::uint32_t volumeIdHeaderSize = 0x10;
 
 constexpr std::size_t maximumCharacters = 0xffff;
 
-void put16(std::string& out, std::uint32_t value) {
-    out += static_cast<char>(value & 0xff);
-    out += static_cast<char>((value >> 8) & 0xff);
-}
-
-void put32(std::string& out, std::uint32_t value) {
-    put16(out, value & 0xffff);
-    put16(out, value >> 16);
-}
-
 void putUtf16(std::string& out, const std::u16string& text) {
     for (char16_t unit : text) {
-        put16(out, unit);
+        appendLittleEndian16(out, unit);
     }
 }
 
@@ -65,26 +56,26 @@ std::string linkInfo(const std::string& path) {
     std::uint32_t size = suffixUnicodeOffset + 2;
 
     std::string out;
-    put32(out, size);
-    put32(out, linkInfoHeaderSize);
-    put32(out, volumeIdAndLocalBasePath);
-    put32(out, volumeIdOffset);
-    put32(out, basePathOffset);
-    put32(out, 0); // no network location
-    put32(out, suffixOffset);
-    put32(out, basePathUnicodeOffset);
-    put32(out, suffixUnicodeOffset);
-    put32(out, volumeIdSize);
-    put32(out, driveUnknown);
-    put32(out, 0); // drive serial number
-    put32(out, volumeIdHeaderSize);
+    appendLittleEndian32(out, size);
+    appendLittleEndian32(out, linkInfoHeaderSize);
+    appendLittleEndian32(out, volumeIdAndLocalBasePath);
+    appendLittleEndian32(out, volumeIdOffset);
+    appendLittleEndian32(out, basePathOffset);
+    appendLittleEndian32(out, 0); // no network location
+    appendLittleEndian32(out, suffixOffset);
+    appendLittleEndian32(out, basePathUnicodeOffset);
+    appendLittleEndian32(out, suffixUnicodeOffset);
+    appendLittleEndian32(out, volumeIdSize);
+    appendLittleEndian32(out, driveUnknown);
+    appendLittleEndian32(out, 0); // drive serial number
+    appendLittleEndian32(out, volumeIdHeaderSize);
     out += '\0';
     out += path;
     out += '\0';
     out += '\0';
     putUtf16(out, wide);
-    put16(out, 0);
-    put16(out, 0);
+    appendLittleEndian16(out, 0);
+    appendLittleEndian16(out, 0);
     return out;
 }
 
@@ -131,20 +122,20 @@ std::string encodeShellLink(const ShellLinkData& link) {
     }
 
     std::string out;
-    put32(out, headerSize);
+    appendLittleEndian32(out, headerSize);
     out.append(reinterpret_cast<const char*>(linkClassId), sizeof linkClassId);
-    put32(out, flags);
-    put32(out, 0); // the target's file attributes: not known
+    appendLittleEndian32(out, flags);
+    appendLittleEndian32(out, 0); // the target's file attributes: not known
     for (int i = 0; i < 6; ++i) {
-        put32(out, 0); // its creation, access and write times: not known
+        appendLittleEndian32(out, 0); // its creation, access and write times: not known
     }
-    put32(out, 0); // its size: not known
-    put32(out, static_cast<std::uint32_t>(link.iconIndex));
-    put32(out, static_cast<std::uint32_t>(storedShowCommand(link.showCommand)));
-    put16(out, link.hotkey);
-    put16(out, 0);
-    put32(out, 0);
-    put32(out, 0);
+    appendLittleEndian32(out, 0); // its size: not known
+    appendLittleEndian32(out, static_cast<std::uint32_t>(link.iconIndex));
+    appendLittleEndian32(out, static_cast<std::uint32_t>(storedShowCommand(link.showCommand)));
+    appendLittleEndian16(out, link.hotkey);
+    appendLittleEndian16(out, 0);
+    appendLittleEndian32(out, 0);
+    appendLittleEndian32(out, 0);
 
     if (flags & hasLinkInfo) {
         out += linkInfo(link.path);
@@ -154,11 +145,11 @@ std::string encodeShellLink(const ShellLinkData& link) {
          {&link.description, &link.workingDirectory, &link.arguments, &link.iconLocation}) {
         if (!text->empty()) {
             std::u16string wide = windows1252ToUtf16(*text);
-            put16(out, static_cast<std::uint32_t>(wide.size()));
+            appendLittleEndian16(out, static_cast<std::uint16_t>(wide.size()));
             putUtf16(out, wide);
         }
     }
-    put32(out, 0); // the terminal block of the extra data
+    appendLittleEndian32(out, 0); // the terminal block of the extra data
     return out;
 }
 

@@ -232,10 +232,10 @@ void WmfWriter::createFont(std::size_t at, uint32_t size) {
     // Italic, underline, strike-out, character set, precisions, quality,
     // pitch: one byte each, two to a word.
     for (int i = 0; i < 8; i += 2)
-        params.push_back(static_cast<int16_t>(emf[f + 20 + i] | emf[f + 21 + i] << 8));
+        params.push_back(static_cast<int16_t>(read16(emf, f + 20 + i)));
     std::u16string face;
     for (int i = 0; i < faceNameLength; ++i) {
-        const auto c = static_cast<char16_t>(emf[f + 28 + 2 * i] | emf[f + 29 + 2 * i] << 8);
+        const auto c = static_cast<char16_t>(read16(emf, f + 28 + 2 * i));
         if (c == 0)
             break;
         face += c;
@@ -243,8 +243,7 @@ void WmfWriter::createFont(std::size_t at, uint32_t size) {
     std::string name = utf16ToWindows1252(face);
     name.resize(faceNameLength, '\0');
     for (int i = 0; i < faceNameLength; i += 2)
-        params.push_back(static_cast<int16_t>(static_cast<uint8_t>(name[i]) |
-                                              static_cast<uint8_t>(name[i + 1]) << 8));
+        params.push_back(static_cast<int16_t>(readLittleEndian16(name.data() + i)));
     handles[ih] = createObject(font, metaCreateFontIndirect, params);
 }
 
@@ -257,19 +256,17 @@ void WmfWriter::text(std::size_t at, uint32_t size) {
         return;
     std::u16string wide;
     for (uint32_t i = 0; i < chars; ++i)
-        wide += static_cast<char16_t>(emf[at + offString + 2 * i] | emf[at + offString + 2 * i + 1]
-                                                                        << 8);
+        wide += static_cast<char16_t>(read16(emf, at + offString + 2 * i));
     const std::string bytes = utf16ToWindows1252(wide);
     std::vector<int16_t> params = point(at + 36);
     params.push_back(static_cast<int16_t>(bytes.size()));
     // No options, so no rectangle; and no spacing array, with which
     // readers place every character on its own.
     params.push_back(0);
-    for (std::size_t i = 0; i < bytes.size(); i += 2) {
-        const auto low = static_cast<uint8_t>(bytes[i]);
-        const uint8_t high = i + 1 < bytes.size() ? static_cast<uint8_t>(bytes[i + 1]) : 0;
-        params.push_back(static_cast<int16_t>(low | high << 8));
-    }
+    std::string words = bytes;
+    words.resize((bytes.size() + 1) / 2 * 2, '\0');
+    for (std::size_t i = 0; i < words.size(); i += 2)
+        params.push_back(static_cast<int16_t>(readLittleEndian16(words.data() + i)));
     record(metaExtTextOut, params);
 }
 

@@ -2,9 +2,10 @@
 
 #include "foundation/ConfigurationNames.h"
 #include "foundation/ExceptionHandler.h"
+#include "foundation/MessageMark.h"
 #include "foundation/K5UBEnvironment.h"
 #include "foundation/SubString.h"
-#include "graphics/FontDescription.h"
+#include "graphics/FontSpec.h"
 #include "graphics/GrWDevice.h"
 #include "print/RealSetting.h"
 
@@ -39,7 +40,7 @@ String CompPSFont::postScriptName(const FontSpec& fontSpec) {
 
 int CompPSFont::setFontSpec(const FontSpec& fontSpec) {
     ExceptionHandler& handler = currentExceptionHandler();
-    const int mark = handler.count();
+    const MessageMark mark;
     FontSpec working = fontSpec;
     if (afm.load(postScriptName(fontSpec)) != 0) {
         if (fontSpec.family == "helvetica") {
@@ -47,7 +48,7 @@ int CompPSFont::setFontSpec(const FontSpec& fontSpec) {
             return -1;
         }
         working.family = "helvetica";
-        handler.discardFrom(mark);
+        mark.discard();
         (warningMessage(260012) << "helvetica" << fontSpec.text()).print();
         if (afm.load("Helvetica") != 0)
             return -1;

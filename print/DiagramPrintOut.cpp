@@ -61,7 +61,6 @@ int DiagramPrintOut::prepare(PrintDevice& device) {
     device.hold();
     GrDevice* own = collection->device;
     collection->setDevice(&device);
-    ExceptionHandler& handler = currentExceptionHandler();
     const MessageMark before;
     // The layout loads what the symbols show (a class box its definition
     // matrix); a content that could not be read whole, or a look-up whose
@@ -72,7 +71,7 @@ int DiagramPrintOut::prepare(PrintDevice& device) {
     if (result == 0)
         collection->layoutAll();
     const bool brokerFailed = before.errorsSince(brokerModule);
-    if (result != 0 || handler.hasNumberSince(contentMessages::loadFailed, before.index()) || brokerFailed) {
+    if (result != 0 || before.postedSince(contentMessages::loadFailed) || brokerFailed) {
         // A server whose replies were lost is not asked again.
         postMessage(ERROR, unreadMessage) << shownName(!brokerFailed);
         result = -1;

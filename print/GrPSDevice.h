@@ -12,7 +12,7 @@
 // The device never opens or closes its stream.
 #pragma once
 
-#include "graphics/FontDescription.h"
+#include "graphics/FontSpec.h"
 #include "graphics/PrintDevice.h"
 #include "print/CompPSFont.h"
 

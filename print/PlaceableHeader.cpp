@@ -1,5 +1,6 @@
 #include "print/PlaceableHeader.h"
 
+#include "platform/LittleEndianWord.h"
 #include "platform/Metafiles.h"
 
 #include <algorithm>
@@ -33,17 +34,15 @@ PlaceableHeader PlaceableHeader::forFrame(long long frameWidth, long long frameH
 }
 
 std::string PlaceableHeader::bytes() const {
-    const uint16_t words[10] = {
-        static_cast<uint16_t>(key & 0xffff), static_cast<uint16_t>(key >> 16), 0, 0, 0,
-        static_cast<uint16_t>(right), static_cast<uint16_t>(bottom), static_cast<uint16_t>(unitsPerInch), 0, 0};
-    uint16_t checksum = 0;
     std::string out;
-    for (uint16_t w : words) {
-        checksum ^= w;
-        out += static_cast<char>(w & 0xff);
-        out += static_cast<char>(w >> 8);
-    }
-    out += static_cast<char>(checksum & 0xff);
-    out += static_cast<char>(checksum >> 8);
+    platform::appendLittleEndian32(out, key);
+    // No handle, then the box from (0, 0), then nothing reserved.
+    for (int word : {0, 0, 0, right, bottom, unitsPerInch})
+        platform::appendLittleEndian16(out, static_cast<uint16_t>(word));
+    platform::appendLittleEndian32(out, 0);
+    uint16_t checksum = 0;
+    for (std::size_t at = 0; at < out.size(); at += 2)
+        checksum ^= platform::readLittleEndian16(out.data() + at);
+    platform::appendLittleEndian16(out, checksum);
     return out;
 }

@@ -12,7 +12,7 @@
 #include "foundation/SubString.h"
 #include "graphics/Color.h"
 #include "graphics/FPoint.h"
-#include "graphics/FontDescription.h"
+#include "graphics/FontSpec.h"
 #include "graphics/GrDevice.h"
 #include "graphics/Pen.h"
 #include "orb/ORB_object.h"

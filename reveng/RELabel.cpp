@@ -1,7 +1,7 @@
 #include "reveng/RELabel.h"
 
 #include "foundation/SubString.h"
-#include "graphics/FontDescription.h"
+#include "graphics/FontSpec.h"
 #include "graphics/GrWDevice.h"
 #include "reveng/REMeasuring.h"
 #include "reveng/REProperty.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/K5Environment.h"
 #include "foundation/K5UBEnvironment.h"
-#include "graphics/FontDescription.h"
+#include "graphics/FontSpec.h"
 #include "graphics/GrWDevice.h"
 
 namespace {

@@ -16,6 +16,13 @@ repository), whether the header is in the tree or generated into the build
 tree; a reached folder that no library owns (program/) may be included by
 none.
 
+Include paths start at the root, so an include may not name a header of
+another folder relative to the including file ("../../context/X.h", or
+"tcl/T.h" from high/ for high/tcl/T.h): such a path escapes the test above,
+since it begins with no folder. A quoted include is read first beside the
+file, so one that names a file there of another folder counts as relative
+too; a header beside the file ("Local.h", "./Local.h") is its own folder's.
+
 zidirid_record_stubs() is not a dependency: it compiles into a higher library
 (content) the bodies of proxy members that a lower one (repository) declares,
 for the records only the higher one defines; content writes the plain
@@ -127,6 +134,16 @@ def owner_of(include, folder_owner):
     return (best, folder_owner[best]) if best is not None else (None, None)
 
 
+def relative_target(root, folder, include, quoted):
+    """The root path a relative include of another folder stands for, or None."""
+    parts = include.split("/")
+    if ".." not in parts and not (quoted and len(parts) > 1 and
+                                  os.path.isfile(os.path.join(root, folder, include))):
+        return None
+    target = os.path.normpath(os.path.join(folder, include))
+    return None if os.path.dirname(target) == os.path.normpath(folder) else target
+
+
 def offences(root):
     reached, owned, deps = read_tree(root)
     lines = []
@@ -159,6 +176,12 @@ def offences(root):
                         if not match:
                             continue
                         include = match.group(1) or match.group(2)
+                        relative = relative_target(root, os.path.dirname(shown), include,
+                                                   match.group(1) is not None)
+                        if relative is not None:
+                            lines.append(f"{shown}:{number}: includes {include} by a path relative "
+                                         f"to its folder, not as {relative} from the root")
+                            continue
                         top, target = owner_of(include, folder_owner)
                         if top is None:
                             continue

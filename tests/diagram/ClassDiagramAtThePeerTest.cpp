@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/FILabel.h"
+#include "foundation/MessageMark.h"
 #include "diagram/AssocConnector.h"
 #include "diagram/ClassDiagramCollection.h"
 #include "diagram/ClassSymbol.h"
@@ -312,10 +313,11 @@ TEST_F(ClassDiagramAtThePeer, AReadWhoseLookUpFailsAsksNoFurther) {
         editor.matrix = Matrix(ORB_object(fixtureRepository::id(billing + "/Stock")));
         const size_t before = repositoryCalls().size();
         currentExceptionHandler().clear();
+        const MessageMark loading;
         EXPECT_EQ(d->load(&editor, c.className), -1);
         EXPECT_EQ(editor.unloads, 0);
         EXPECT_EQ(callsFrom(before), c.calls);
-        EXPECT_TRUE(currentExceptionHandler().hasNumberSince(120036, 0));
+        EXPECT_TRUE(loading.postedSince(120036));
         currentExceptionHandler().clear();
     }
 }

@@ -467,6 +467,42 @@ TEST_F(ClassDiagramParts, AssociationLabelsInTurnAndTheLooks) {
     EXPECT_EQ(plain->line->endSymbol, nullptr);
 }
 
+// The qualified lines step through their labels as the plain ones do, the
+// qualifier last: on from the end's label to it and from it round to the
+// line's label, back the other way.
+TEST_F(ClassDiagramParts, AQualifiedLineStepsToItsQualifierLast) {
+    auto* association = made<QualConnector>(c.createConnector("qualif_assoc", FPoint(0, 0), nullptr, nullptr));
+    CompFact* linkFact = CompKnowledgeDB::findFact("qualif_link");
+    ASSERT_TRUE(association && linkFact);
+    auto* link = new QualLinkConnector(&c, linkFact, new GrQualAssoc(&c), FPoint(0, 0), nullptr, nullptr);
+    for (const char* type : {"role_start", "role_end", "qualifier"})
+        new EditorLabel(link, linkFact->labelFacts.find(type), &c, FPoint(0, 0), &attributes.font,
+                        &attributes.font);
+    struct Case {
+        const char* what;
+        EditorConnector* line;
+        std::vector<FILabel*> order;
+    };
+    const Case cases[] = {
+        {"association", association,
+         {association->lineLabel(), association->startRoleLabel(), association->startConstraintLabel(),
+          association->endRoleLabel(), association->endConstraintLabel(), association->qualifierLabel()}},
+        {"link", link, {link->lineLabel(), link->startRoleLabel(), link->endRoleLabel(), link->qualifierLabel()}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::size_t n = k.order.size();
+        for (std::size_t i = 0; i < n; ++i)
+            ASSERT_TRUE(k.order[i]) << i;
+        EXPECT_EQ(k.line->otherLabel(nullptr), k.order.front());
+        EXPECT_EQ(k.line->nameLabel(nullptr), k.order.back());
+        for (std::size_t i = 0; i < n; ++i) {
+            EXPECT_EQ(k.line->otherLabel(k.order[i]), k.order[(i + 1) % n]) << i;
+            EXPECT_EQ(k.line->nameLabel(k.order[(i + 1) % n]), k.order[i]) << i;
+        }
+    }
+}
+
 TEST_F(ClassDiagramParts, TheQualifierTakesTheSideOfTheEdgeItMeets) {
     ClassSymbol* owner = classAt(FPoint(0, 0), "Owner");
     auto* q = made<QualConnector>(c.createConnector("qualif_assoc", FPoint(200, 30), owner, nullptr));

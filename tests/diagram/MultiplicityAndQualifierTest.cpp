@@ -5,7 +5,7 @@
 #include "content/FICompItemRef.h"
 #include "diagram/AssocConstrParser.h"
 #include "diagram/EditorLabel.h"
-#include "diagram/LabelQualification.h"
+#include "diagram/QualSpec.h"
 #include "tests/diagram/DiagramTestSupport.h"
 
 namespace {

@@ -140,8 +140,9 @@ TEST_F(ExceptionHandlerTest, DiscardFromRemovesBackToAnIndexOrTheMark) {
     EXPECT_EQ(fresh.count(), 0);
 }
 
-// A mark answers for what came after it: any message, or only an ERROR or
-// worse (of one module), whatever a nested mark or a message before it does.
+// A mark answers for what came after it: any message, only an ERROR or
+// worse (of one module), or one number, whatever a nested mark or a message
+// before it does.
 TEST_F(ExceptionHandlerTest, AMarkAsksAboutWhatWasPostedAfterIt) {
     struct Case {
         int severity;
@@ -149,13 +150,14 @@ TEST_F(ExceptionHandlerTest, AMarkAsksAboutWhatWasPostedAfterIt) {
         bool messages;
         bool errors;
         bool errorsOf120;
+        bool posted120040;
     };
     const Case cases[] = {
-        {MESSAGE, 120040, true, false, false},
-        {WARNING, 120040, true, false, false},
-        {ERROR, 1004, true, true, false},
-        {ERROR, 120040, true, true, true},
-        {FATAL, 120040, true, true, true},
+        {MESSAGE, 120040, true, false, false, true},
+        {WARNING, 120040, true, false, false, true},
+        {ERROR, 1004, true, true, false, false},
+        {ERROR, 120040, true, true, true, true},
+        {FATAL, 120040, true, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
@@ -165,6 +167,7 @@ TEST_F(ExceptionHandlerTest, AMarkAsksAboutWhatWasPostedAfterIt) {
         EXPECT_EQ(mark.index(), 1);
         EXPECT_FALSE(mark.messagesSince());
         EXPECT_FALSE(mark.errorsSince());
+        EXPECT_FALSE(mark.postedSince(120040));
         {
             const MessageMark inner;
             handler.add(c.severity, c.number);
@@ -173,6 +176,8 @@ TEST_F(ExceptionHandlerTest, AMarkAsksAboutWhatWasPostedAfterIt) {
         EXPECT_EQ(mark.messagesSince(), c.messages);
         EXPECT_EQ(mark.errorsSince(), c.errors);
         EXPECT_EQ(mark.errorsSince(120), c.errorsOf120);
+        EXPECT_EQ(mark.postedSince(120040), c.posted120040);
+        EXPECT_TRUE(MessageMark::commandStart().postedSince(120040));
         mark.discard();
         EXPECT_EQ(handler.count(), 1);
         EXPECT_FALSE(mark.messagesSince());

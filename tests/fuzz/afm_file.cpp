@@ -7,7 +7,7 @@
 #include "foundation/ConfigurationNames.h"
 #include "foundation/K5UBEnvironment.h"
 #include "foundation/SubString.h"
-#include "graphics/FontDescription.h"
+#include "graphics/FontSpec.h"
 #include "print/CompPSFont.h"
 
 #include <filesystem>

@@ -4,7 +4,7 @@
 #include "graphics/Brush.h"
 #include "graphics/Color.h"
 #include "graphics/FontColor.h"
-#include "graphics/FontDescription.h"
+#include "graphics/FontSpec.h"
 #include "graphics/Pen.h"
 
 #include <gtest/gtest.h>

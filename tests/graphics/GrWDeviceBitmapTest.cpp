@@ -7,7 +7,7 @@
 #include "foundation/SubString.h"
 #include "graphics/Brush.h"
 #include "graphics/FRectangle.h"
-#include "graphics/FontDescription.h"
+#include "graphics/FontSpec.h"
 #include "graphics/Pen.h"
 #include "platform/Fonts.h"
 #include "platform/MemoryContext.h"

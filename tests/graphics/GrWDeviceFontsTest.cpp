@@ -5,7 +5,7 @@
 #include "graphics/GrWDevice.h"
 
 #include "foundation/SubString.h"
-#include "graphics/FontDescription.h"
+#include "graphics/FontSpec.h"
 #include "platform/Fonts.h"
 #include "tests/platform/FontFile.h"
 

@@ -13,7 +13,7 @@
 #include "graphics/FBezier.h"
 #include "graphics/FLineSegment.h"
 #include "graphics/FRectangle.h"
-#include "graphics/FontDescription.h"
+#include "graphics/FontSpec.h"
 #include "graphics/Pen.h"
 #include "platform/Fonts.h"
 #include "platform/RecordingContext.h"

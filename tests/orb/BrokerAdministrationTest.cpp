@@ -10,6 +10,7 @@
 
 #include "foundation/K5Environment.h"
 #include "foundation/K5UBEnvironment.h"
+#include "foundation/MessageMark.h"
 #include "orb/AddrBook.h"
 #include "orb/Broker.h"
 #include "orb/BrokerImplem.h"
@@ -248,9 +249,10 @@ TEST_F(BrokerAdministration, WithoutABrokerPortTheFirstRequestFailsAndLaterOnesF
     EXPECT_EQ(first[1], 120020);
     // The failure is kept for the host: no second attempt, so no 120041.
     handler.clear();
+    const MessageMark second;
     EXPECT_EQ(broker->getImpById(0x00090001, unknown), -1);
     EXPECT_EQ(numbers()[0], 120020);
-    EXPECT_FALSE(handler.hasNumberSince(120041, 0));
+    EXPECT_FALSE(second.postedSince(120041));
 }
 
 TEST_F(BrokerAdministration, AnUpperCaseProtocolGivesNoConnectionAndNoMessage) {

@@ -5,7 +5,7 @@
 #include "graphics/Color.h"
 #include "graphics/FAngle.h"
 #include "graphics/FBezier.h"
-#include "graphics/FontDescription.h"
+#include "graphics/FontSpec.h"
 #include "graphics/GrPicture.h"
 #include "graphics/GrWDevice.h"
 

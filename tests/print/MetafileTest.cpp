@@ -5,6 +5,7 @@
 #include "print/EMFDevice.h"
 
 #include "foundation/ExceptionHandler.h"
+#include "foundation/MessageMark.h"
 #include "foundation/PathName.h"
 #include "print/MsPrinter.h"
 #include "print/PrintOut.h"
@@ -13,7 +14,7 @@
 #include "foundation/SubString.h"
 #include "graphics/Brush.h"
 #include "graphics/FRectangle.h"
-#include "graphics/FontDescription.h"
+#include "graphics/FontSpec.h"
 #include "graphics/Pen.h"
 #include "platform/Fonts.h"
 #include "platform/Metafiles.h"
@@ -532,10 +533,10 @@ TEST_F(MetafilePrintTest, AFailedPrintLeavesAnOldFileAsItWas) {
     for (const auto& [name, format] : {std::pair{"old.wmf", MsPrinter::WMF}, std::pair{"old.emf", MsPrinter::EMF},
                                        std::pair{"new.emf", MsPrinter::EMF}}) {
         currentExceptionHandler().clear();
+        const MessageMark printing;
         EXPECT_EQ(print(printOut, name, format), -1);
-        ExceptionHandler& handler = currentExceptionHandler();
-        EXPECT_TRUE(handler.hasNumberSince(260004, 0));
-        EXPECT_FALSE(handler.hasNumberSince(10202, 0));
+        EXPECT_TRUE(printing.postedSince(260004));
+        EXPECT_FALSE(printing.postedSince(10202));
     }
     EXPECT_EQ(readFile(tree / "old.wmf"), std::vector<uint8_t>({'o', 'l', 'd'}));
     EXPECT_EQ(readFile(tree / "old.emf"), std::vector<uint8_t>({'o', 'l', 'd'}));

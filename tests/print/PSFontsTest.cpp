@@ -4,7 +4,7 @@
 #include "print/CompPSFont.h"
 
 #include "foundation/SubString.h"
-#include "graphics/FontDescription.h"
+#include "graphics/FontSpec.h"
 #include "graphics/GrWDevice.h"
 #include "print/IsoLatin1.h"
 #include "tests/print/PrintTestSupport.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/ExceptionHandler.h"
-#include "graphics/FontDescription.h"
+#include "graphics/FontSpec.h"
 #include "graphics/GrWDevice.h"
 #include "platform/Fonts.h"
 #include "reveng/REDefaults.h"

@@ -16,7 +16,7 @@
 #include "graphics/FLineSegment.h"
 #include "graphics/FPoint.h"
 #include "graphics/FRectangle.h"
-#include "graphics/FontDescription.h"
+#include "graphics/FontSpec.h"
 #include "graphics/GrDevice.h"
 #include "graphics/Pen.h"
 

@@ -1,7 +1,8 @@
 """Tests of the layer checker on a tiny tree: zd_low below zd_high, whose
 subfolder tcl/ is a library of its own above it, and top/, a folder of no
 library above both. tests/ and bench/ link and include upwards, as test
-equipment does, and must not count."""
+equipment does, and must not count. Includes name headers from the root:
+a path relative to the including file that leaves its folder is refused."""
 
 import os
 import subprocess
@@ -57,6 +58,20 @@ CASES = [
     ("a cycle through three libraries",
      {"low/CMakeLists.txt": "target_link_libraries(zd_low PUBLIC zd_high_tcl)\n"},
      ["cycle: zd_high -> zd_low -> zd_high_tcl -> zd_high"]),
+    ("a relative include of another folder, one the layers would allow",
+     {"high/tcl/T.cpp": '#include "../../low/A.h"\n'},
+     ["high/tcl/T.cpp:3: includes ../../low/A.h by a path relative to its folder, "
+      "not as low/A.h from the root"]),
+    ("a relative include up into the parent folder",
+     {"low/part/P.cpp": '#include "../A.h"\n'},
+     ["low/part/P.cpp:3: includes ../A.h by a path relative to its folder, "
+      "not as low/A.h from the root"]),
+    ("a subfolder's header found beside the file",
+     {"low/part/Q.h": "#pragma once\n", "low/A.h": '#include "part/Q.h"\n'},
+     ["low/A.h:2: includes part/Q.h by a path relative to its folder, "
+      "not as low/part/Q.h from the root"]),
+    ("a header beside the file, with or without ./",
+     {"high/B.h": "#pragma once\n", "high/B.cpp": '#include "./B.h"\n#include "B.h"\n'}, []),
     ("a link in a comment", {"low/CMakeLists.txt": "# target_link_libraries(zd_low zd_high)\n"}, []),
     ("a dependency no folder declares",
      {"high/tcl/CMakeLists.txt": "target_link_libraries(zd_high_tcl PRIVATE zd_hihg)\n"},

@@ -1,5 +1,5 @@
 // Font descriptions: the text form, its parser, equality and the hash.
-#include "graphics/FontDescription.h"
+#include "graphics/FontSpec.h"
 
 #include "graphics/DecimalNumber.h"
 

@@ -1,6 +1,6 @@
 // SpecString: separator search with quoting, field location and field
 // replacement.
-#include "foundation/FieldText.h"
+#include "foundation/SpecString.h"
 
 #include <climits>
 #include <cstdio>

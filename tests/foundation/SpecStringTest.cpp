@@ -1,5 +1,5 @@
 // Field strings and the white-space and character utilities.
-#include "foundation/FieldText.h"
+#include "foundation/SpecString.h"
 #include "foundation/StringUtilities.h"
 
 #include <gtest/gtest.h>

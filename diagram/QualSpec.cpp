@@ -1,4 +1,4 @@
-#include "diagram/LabelQualification.h"
+#include "diagram/QualSpec.h"
 
 #include "content/FICompItemRef.h"
 #include "foundation/StringUtilities.h"
