@@ -1,5 +1,5 @@
-// The stream transport: the exchange over record-marked XDR, the endless
-// wait with its notices, and the idle probe.
+// The stream transport: the bounded connect, the exchange over
+// record-marked XDR, the endless wait with its notices, and the idle probe.
 #include "orb/tcp_ServerConnection.h"
 
 #include <cstdint>
@@ -44,9 +44,19 @@ tcp_ServerConnection::tcp_ServerConnection(Implementation* implementation, const
       probeTimeout(implementation ? implementation->probeTimeout : 0),
       encoder_(bufferSize, bufferSize, *this, XdrEngine::Encode), target_(target) {
     stream_.use(&encoder_);
-    if (connect(address, family, protocol) != 0) {
-        currentExceptionHandler().add(systemErrorMessage());
-        currentExceptionHandler().add(ERROR, 120013);
+    int connected = startConnect(address, family, protocol);
+    bool told = false;
+    if (connected == 1) {
+        told = waitReady(true, connectPeriods) != 0;
+        connected = told ? -1 : finishConnect();
+        if (told)
+            close();
+    }
+    if (connected != 0) {
+        if (!told) {
+            currentExceptionHandler().add(systemErrorMessage());
+            currentExceptionHandler().add(ERROR, 120013);
+        }
         stream_.setBad();
     }
     stopWatch_.start();
@@ -191,8 +201,9 @@ int tcp_ServerConnection::writeFragment(const void* bytes, int n) {
     return n;
 }
 
-int tcp_ServerConnection::waitReady(bool output) {
+int tcp_ServerConnection::waitReady(bool output, int periods) {
     int timeouts = 0;
+    long waited = 0;
     for (;;) {
         // Read again before every wait: a script may change the time-out
         // while a call is waiting.
@@ -214,6 +225,13 @@ int tcp_ServerConnection::waitReady(bool output) {
             return -1;
         }
         ++timeouts;
+        waited += period.milliseconds();
+        if (timeouts == periods) {
+            currentExceptionHandler().add(ERROR, 120076) << nameOf(implementation()) << waited;
+            currentExceptionHandler().add(ERROR, 120013);
+            status = communicationFailure;
+            return -1;
+        }
         Message notice(MESSAGE, 120060);
         notice << nameOf(implementation());
         notice.print();

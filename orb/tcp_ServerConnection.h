@@ -35,10 +35,17 @@ public:
     // large reply must not hold its memory for the connection's life.
     static constexpr uint32_t keptRecordSize = 16 * receiveSize;
 
-    // Connects to the address; a failed connect posts the system's error as
-    // SYSERR, then ERROR 120013, and leaves the stream bad (the maker sees
-    // the messages and deletes the connection). The probe time-out is taken
-    // from the implementation and the stop watch starts.
+    // How many call time-out periods a connect may take: a server that does
+    // not take connections is told after a few, not after the system's own
+    // limit of minutes.
+    static constexpr int connectPeriods = 3;
+
+    // Connects to the address, waiting for the server as waitReady does but
+    // for connectPeriods periods at most; a failed connect posts the
+    // system's error as SYSERR (or, when the periods ran out, ERROR 120076),
+    // then ERROR 120013, and leaves the stream bad (the maker sees the
+    // messages and deletes the connection). The probe time-out is taken from
+    // the implementation and the stop watch starts.
     tcp_ServerConnection(Implementation* implementation, const Addr& address, int family,
                          int protocol, const OBID& target);
     ~tcp_ServerConnection() override;
@@ -56,8 +63,10 @@ public:
     // send), printing MESSAGE 120060 after every time-out period and 120061
     // when it is ready after one: 0, or -1 after SYSERR and ERROR 120013
     // (status 2). A server that stops reading is waited for as one that
-    // does not answer.
-    int waitReady(bool output = false);
+    // does not answer. With `periods` above 0 the wait ends after that many
+    // periods with ERROR 120076 (the milliseconds waited) and ERROR 120013
+    // instead of the last notice.
+    int waitReady(bool output = false, int periods = 0);
 
     // The callbacks of the record stream: up to n bytes from the socket
     // (waiting for them first), and all n bytes to it (waiting for room);
