@@ -36,6 +36,12 @@ TimeInterval callTimeout(const Implementation* implementation) {
     return TimeInterval(ms / 1000, (ms % 1000) * 1000);
 }
 
+void tellAnswered(const Implementation* implementation) {
+    Message notice(MESSAGE, 120061);
+    notice << nameOf(implementation);
+    notice.print();
+}
+
 } // namespace
 
 tcp_ServerConnection::tcp_ServerConnection(Implementation* implementation, const Addr& address,
@@ -47,10 +53,15 @@ tcp_ServerConnection::tcp_ServerConnection(Implementation* implementation, const
     int connected = startConnect(address, family, protocol);
     bool told = false;
     if (connected == 1) {
-        told = waitReady(true, connectPeriods) != 0;
+        // A connect that fails also makes the socket ready: the server has
+        // answered only when the connection stands.
+        int timeouts = 0;
+        told = waitPeriods(true, connectPeriods, timeouts) != 0;
         connected = told ? -1 : finishConnect();
         if (told)
             close();
+        else if (connected == 0 && timeouts > 0)
+            tellAnswered(implementation);
     }
     if (connected != 0) {
         if (!told) {
@@ -201,8 +212,16 @@ int tcp_ServerConnection::writeFragment(const void* bytes, int n) {
     return n;
 }
 
-int tcp_ServerConnection::waitReady(bool output, int periods) {
+int tcp_ServerConnection::waitReady(bool output) {
     int timeouts = 0;
+    if (waitPeriods(output, 0, timeouts) != 0)
+        return -1;
+    if (timeouts > 0)
+        tellAnswered(implementation());
+    return 0;
+}
+
+int tcp_ServerConnection::waitPeriods(bool output, int periods, int& timeouts) {
     long waited = 0;
     for (;;) {
         // Read again before every wait: a script may change the time-out
@@ -210,14 +229,8 @@ int tcp_ServerConnection::waitReady(bool output, int periods) {
         const TimeInterval period = callTimeout(implementation());
         const int ready = output ? ORB_Scheduler::waitWritable(handle_, period)
                                  : ORB_Scheduler::waitReadable(handle_, period);
-        if (ready > 0) {
-            if (timeouts > 0) {
-                Message notice(MESSAGE, 120061);
-                notice << nameOf(implementation());
-                notice.print();
-            }
+        if (ready > 0)
             return 0;
-        }
         if (ready < 0) {
             currentExceptionHandler().add(systemErrorMessage());
             currentExceptionHandler().add(ERROR, 120013);

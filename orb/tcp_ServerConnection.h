@@ -63,10 +63,8 @@ public:
     // send), printing MESSAGE 120060 after every time-out period and 120061
     // when it is ready after one: 0, or -1 after SYSERR and ERROR 120013
     // (status 2). A server that stops reading is waited for as one that
-    // does not answer. With `periods` above 0 the wait ends after that many
-    // periods with ERROR 120076 (the milliseconds waited) and ERROR 120013
-    // instead of the last notice.
-    int waitReady(bool output = false, int periods = 0);
+    // does not answer.
+    int waitReady(bool output = false);
 
     // The callbacks of the record stream: up to n bytes from the socket
     // (waiting for them first), and all n bytes to it (waiting for room);
@@ -88,6 +86,12 @@ public:
     int32_t probeTimeout;
 
 private:
+    // waitReady without the closing notice, counting the periods that ran
+    // out in `timeouts`; with `periods` above 0 the wait ends after that
+    // many with ERROR 120076 (the milliseconds waited) and ERROR 120013 in
+    // place of the last notice.
+    int waitPeriods(bool output, int periods, int& timeouts);
+
     // The connection's broker stream: one object over the two directions,
     // switched to encoding before a call record and to decoding before the
     // replies.
