@@ -2,7 +2,10 @@
 // and the call time-out.
 #include "orb/Implementation.h"
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "foundation/ExceptionHandler.h"
 #include "foundation/K5Environment.h"
@@ -36,10 +39,47 @@ int Implementation::setParameter(const String& name, const String& value) {
     return parameters.set(name, value);
 }
 
+namespace {
+
+constexpr long defaultTimeout = 60000;
+
+// The text last refused, so that a setting read at every wait is told once.
+String& refusedTimeout() {
+    static String text;
+    return text;
+}
+
+// The whole text must be the number: a reader that stops at the first
+// character it does not know turns "1e3" into 1 and "-1" into a wait that
+// never waits.
+bool readTimeout(const char* text, long& milliseconds) {
+    const char* end = text + std::strlen(text);
+    long value = 0;
+    const auto [stop, error] = std::from_chars(text, end, value);
+    if (error != std::errc() || stop != end || text[0] == '-' || value > Implementation::largestTimeout)
+        return false;
+    milliseconds = value;
+    return true;
+}
+
+} // namespace
+
 long Implementation::timeoutMilliseconds() const {
     const K5Var* var = globalEnvironment().findForTool("K5_orb_timeout", host());
-    long ms = var ? var->intValue() : 0;
-    return ms == 0 ? 60000 : ms;
+    if (var == nullptr || var->value.length() == 0)
+        return defaultTimeout;
+    long ms = 0;
+    if (readTimeout(var->value.chars(), ms)) {
+        refusedTimeout() = String();
+        return ms == 0 ? defaultTimeout : ms;
+    }
+    if (refusedTimeout() != var->value) {
+        refusedTimeout() = var->value;
+        Message warning(WARNING, 120077);
+        warning << var->value << largestTimeout << defaultTimeout;
+        warning.print();
+    }
+    return defaultTimeout;
 }
 
 TimeInterval Implementation::timeout() const {

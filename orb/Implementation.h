@@ -25,6 +25,9 @@ class ServerConnection;
 
 class Implementation {
 public:
+    // The longest call time-out in milliseconds (about 24 days).
+    static constexpr long largestTimeout = 2147483647;
+
     explicit Implementation(const ImpDescriptor& descriptor);
     Implementation(const Implementation&) = delete;
     Implementation& operator=(const Implementation&) = delete;
@@ -76,8 +79,11 @@ public:
     }
 
     // The call time-out: "K5_orb_timeout" for the host as tool name, then the
-    // plain variable, in milliseconds; unset or 0 is 60 seconds. Read at
-    // every use, so that a changed setting applies to the next wait.
+    // plain variable, in milliseconds; unset, empty or 0 is 60 seconds. Read
+    // at every use, so that a changed setting applies to the next wait. Any
+    // other text that is not a whole number from 1 to largestTimeout is
+    // refused with WARNING 120077, printed once until the setting changes,
+    // and 60 seconds are used.
     TimeInterval timeout() const;
     long timeoutMilliseconds() const;
 

@@ -1,5 +1,5 @@
-// The stream transport: the exchange over record-marked XDR, the endless
-// wait with its notices, and the idle probe.
+// The stream transport: the bounded connect, the exchange over
+// record-marked XDR, the endless wait with its notices, and the idle probe.
 #include "orb/tcp_ServerConnection.h"
 
 #include <cstdint>
@@ -36,6 +36,12 @@ TimeInterval callTimeout(const Implementation* implementation) {
     return TimeInterval(ms / 1000, (ms % 1000) * 1000);
 }
 
+void tellAnswered(const Implementation* implementation) {
+    Message notice(MESSAGE, 120061);
+    notice << nameOf(implementation);
+    notice.print();
+}
+
 } // namespace
 
 tcp_ServerConnection::tcp_ServerConnection(Implementation* implementation, const Addr& address,
@@ -44,9 +50,24 @@ tcp_ServerConnection::tcp_ServerConnection(Implementation* implementation, const
       probeTimeout(implementation ? implementation->probeTimeout : 0),
       encoder_(bufferSize, bufferSize, *this, XdrEngine::Encode), target_(target) {
     stream_.use(&encoder_);
-    if (connect(address, family, protocol) != 0) {
-        currentExceptionHandler().add(systemErrorMessage());
-        currentExceptionHandler().add(ERROR, 120013);
+    int connected = startConnect(address, family, protocol);
+    bool told = false;
+    if (connected == 1) {
+        // A connect that fails also makes the socket ready: the server has
+        // answered only when the connection stands.
+        int timeouts = 0;
+        told = waitPeriods(true, connectPeriods, timeouts) != 0;
+        connected = told ? -1 : finishConnect();
+        if (told)
+            close();
+        else if (connected == 0 && timeouts > 0)
+            tellAnswered(implementation);
+    }
+    if (connected != 0) {
+        if (!told) {
+            currentExceptionHandler().add(systemErrorMessage());
+            currentExceptionHandler().add(ERROR, 120013);
+        }
         stream_.setBad();
     }
     stopWatch_.start();
@@ -193,20 +214,23 @@ int tcp_ServerConnection::writeFragment(const void* bytes, int n) {
 
 int tcp_ServerConnection::waitReady(bool output) {
     int timeouts = 0;
+    if (waitPeriods(output, 0, timeouts) != 0)
+        return -1;
+    if (timeouts > 0)
+        tellAnswered(implementation());
+    return 0;
+}
+
+int tcp_ServerConnection::waitPeriods(bool output, int periods, int& timeouts) {
+    long waited = 0;
     for (;;) {
         // Read again before every wait: a script may change the time-out
         // while a call is waiting.
         const TimeInterval period = callTimeout(implementation());
         const int ready = output ? ORB_Scheduler::waitWritable(handle_, period)
                                  : ORB_Scheduler::waitReadable(handle_, period);
-        if (ready > 0) {
-            if (timeouts > 0) {
-                Message notice(MESSAGE, 120061);
-                notice << nameOf(implementation());
-                notice.print();
-            }
+        if (ready > 0)
             return 0;
-        }
         if (ready < 0) {
             currentExceptionHandler().add(systemErrorMessage());
             currentExceptionHandler().add(ERROR, 120013);
@@ -214,6 +238,13 @@ int tcp_ServerConnection::waitReady(bool output) {
             return -1;
         }
         ++timeouts;
+        waited += period.milliseconds();
+        if (timeouts == periods) {
+            currentExceptionHandler().add(ERROR, 120076) << nameOf(implementation()) << waited;
+            currentExceptionHandler().add(ERROR, 120013);
+            status = communicationFailure;
+            return -1;
+        }
         Message notice(MESSAGE, 120060);
         notice << nameOf(implementation());
         notice.print();

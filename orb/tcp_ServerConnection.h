@@ -35,10 +35,17 @@ public:
     // large reply must not hold its memory for the connection's life.
     static constexpr uint32_t keptRecordSize = 16 * receiveSize;
 
-    // Connects to the address; a failed connect posts the system's error as
-    // SYSERR, then ERROR 120013, and leaves the stream bad (the maker sees
-    // the messages and deletes the connection). The probe time-out is taken
-    // from the implementation and the stop watch starts.
+    // How many call time-out periods a connect may take: a server that does
+    // not take connections is told after a few, not after the system's own
+    // limit of minutes.
+    static constexpr int connectPeriods = 3;
+
+    // Connects to the address, waiting for the server as waitReady does but
+    // for connectPeriods periods at most; a failed connect posts the
+    // system's error as SYSERR (or, when the periods ran out, ERROR 120076),
+    // then ERROR 120013, and leaves the stream bad (the maker sees the
+    // messages and deletes the connection). The probe time-out is taken from
+    // the implementation and the stop watch starts.
     tcp_ServerConnection(Implementation* implementation, const Addr& address, int family,
                          int protocol, const OBID& target);
     ~tcp_ServerConnection() override;
@@ -79,6 +86,12 @@ public:
     int32_t probeTimeout;
 
 private:
+    // waitReady without the closing notice, counting the periods that ran
+    // out in `timeouts`; with `periods` above 0 the wait ends after that
+    // many with ERROR 120076 (the milliseconds waited) and ERROR 120013 in
+    // place of the last notice.
+    int waitPeriods(bool output, int periods, int& timeouts);
+
     // The connection's broker stream: one object over the two directions,
     // switched to encoding before a call record and to decoding before the
     // replies.

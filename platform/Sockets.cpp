@@ -3,6 +3,7 @@
 #include "platform/Sockets.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -31,6 +32,32 @@ int closeSocket(int handle) {
     return ::close(handle) == 0 || errno == EINTR ? 0 : -1;
 }
 
+namespace {
+
+int setBlocking(int handle, bool blocking) {
+    const int flags = ::fcntl(handle, F_GETFL);
+    if (flags < 0)
+        return -1;
+    const int wanted = blocking ? flags & ~O_NONBLOCK : flags | O_NONBLOCK;
+    return wanted == flags || ::fcntl(handle, F_SETFL, wanted) == 0 ? 0 : -1;
+}
+
+// How a connect that went on in the background ended: 0, or -1 with its
+// error.
+int connectOutcome(int handle) {
+    int error = 0;
+    socklen_t size = sizeof error;
+    if (::getsockopt(handle, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
+        return -1;
+    if (error != 0) {
+        errno = error;
+        return -1;
+    }
+    return 0;
+}
+
+} // namespace
+
 int connectSocket(int handle, const void* address, int length) {
     if (::connect(handle, static_cast<const sockaddr*>(address), length) == 0)
         return 0;
@@ -43,15 +70,26 @@ int connectSocket(int handle, const void* address, int length) {
         if (errno != EINTR)
             return -1;
     }
-    int error = 0;
-    socklen_t size = sizeof error;
-    if (::getsockopt(handle, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
+    return connectOutcome(handle);
+}
+
+int startConnect(int handle, const void* address, int length) {
+    if (setBlocking(handle, false) != 0)
         return -1;
-    if (error != 0) {
-        errno = error;
-        return -1;
-    }
-    return 0;
+    if (::connect(handle, static_cast<const sockaddr*>(address), length) == 0)
+        return setBlocking(handle, true);
+    // An interrupted connect goes on in the background like one that could
+    // not end at once.
+    if (errno == EINPROGRESS || errno == EINTR)
+        return 1;
+    const int error = errno;
+    setBlocking(handle, true);
+    errno = error;
+    return -1;
+}
+
+int finishConnect(int handle) {
+    return connectOutcome(handle) == 0 ? setBlocking(handle, true) : -1;
 }
 
 int bindSocket(int handle, const void* address, int length) {

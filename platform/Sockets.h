@@ -32,6 +32,14 @@ int closeSocket(int handle);
 // Connects a socket to the address (length bytes): 0, or -1.
 int connectSocket(int handle, const void* address, int length);
 
+// Starts connecting a stream socket without waiting for the peer: 0 when
+// the connection stands at once, 1 when it is under way (wait for room to
+// send, then finishConnect), -1 when it failed.
+int startConnect(int handle, const void* address, int length);
+// The outcome of a connect under way, which leaves the socket blocking
+// again: 0, or -1.
+int finishConnect(int handle);
+
 // Binds a socket to a local address: 0, or -1.
 int bindSocket(int handle, const void* address, int length);
 

@@ -147,6 +147,63 @@ TEST_F(BrokerAdministration, SettingsAreRecordedForTheNameAndTheTimeOutForTheHos
     EXPECT_EQ(handler.count(), 0);
 }
 
+// A time-out that no wait can use is refused once, by name, and the default
+// holds: a negative or cut number would turn every wait into none at all.
+TEST_F(BrokerAdministration, ATimeOutThatIsNoWholeNumberOfMillisecondsIsRefusedOnce) {
+    SharedImplementation imp(descriptor("timer"));
+    const struct {
+        const char* text;
+        long used;
+        bool refused;
+    } cases[] = {
+        {"500", 500, false},
+        {"2147483647", 2147483647, false},
+        {"0", 60000, false},
+        {"", 60000, false},
+        {"-1", 60000, true},
+        {"-500", 60000, true},
+        {"2147483648", 60000, true},
+        {"9223372036854775808", 60000, true},
+        {"1e30", 60000, true},
+        {"1e3", 60000, true},
+        {"2.5", 60000, true},
+        {"abc", 60000, true},
+        {" 500", 60000, true},
+        {"+500", 60000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        set("K5_orb_timeout", c.text);
+        testing::internal::CaptureStderr();
+        const long first = imp.timeoutMilliseconds();
+        const TimeInterval again = imp.timeout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(first, c.used);
+        EXPECT_EQ(again.milliseconds(), c.used);
+        EXPECT_GE(again.milliseconds(), 1);
+        const std::string named = std::string("\"") + c.text + "\"";
+        if (c.refused) {
+            EXPECT_NE(err.find("WARNING [120077]"), std::string::npos) << err;
+            EXPECT_NE(err.find(named), std::string::npos) << err;
+            EXPECT_EQ(err.find("120077"), err.rfind("120077")) << "told once: " << err;
+        } else {
+            EXPECT_EQ(err, "");
+        }
+        EXPECT_EQ(handler.count(), 0);
+    }
+    // A refused value is told again once a good one stood between.
+    set("K5_orb_timeout", "-1");
+    testing::internal::CaptureStderr();
+    imp.timeoutMilliseconds();
+    set("K5_orb_timeout", "500");
+    imp.timeoutMilliseconds();
+    testing::internal::GetCapturedStderr();
+    set("K5_orb_timeout", "-1");
+    testing::internal::CaptureStderr();
+    imp.timeoutMilliseconds();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("WARNING [120077]"), std::string::npos);
+}
+
 TEST_F(BrokerAdministration, ConfigurationOverridesForTheImplementationsName) {
     set("K5_imphost", "plain.host");
     set("K5_imphost__widgets", "named.host");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -35,6 +36,23 @@ unsigned short unusedPort(int type) {
     ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
     ::close(s);
     return ntohs(a.sin_port);
+}
+
+// A listening stream socket on a free loopback port, its address in `at`:
+// the handle, or -1.
+int loopbackListener(INET_Addr& at) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener, 1) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &n) != 0) {
+        ::close(listener);
+        return -1;
+    }
+    at.set(ntohs(a.sin_port), "127.0.0.1");
+    return listener;
 }
 
 TEST(INET_Addr, SetReadsDottedNumbersWithoutALookUp) {
@@ -120,16 +138,9 @@ TEST(SOCK_Stream, AFailedConnectLeavesNoHandleAndItsError) {
 }
 
 TEST(SOCK_Stream, ConnectsToAListener) {
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ASSERT_EQ(::listen(listener, 1), 0);
-    socklen_t n = sizeof a;
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &n);
     INET_Addr to;
-    to.set(ntohs(a.sin_port), "127.0.0.1");
+    const int listener = loopbackListener(to);
+    ASSERT_NE(listener, -1);
     SOCK_Stream s;
     ASSERT_EQ(s.connect(to, 2, 0), 0);
     EXPECT_NE(s.handle(), -1);
@@ -139,6 +150,40 @@ TEST(SOCK_Stream, ConnectsToAListener) {
     EXPECT_EQ(s.close(), 0);
     EXPECT_EQ(s.handle(), -1);
     ::close(accepted);
+    ::close(listener);
+}
+
+// A connect started without waiting ends as the blocking one does, and
+// leaves a connected socket that blocks again, as the transport expects.
+TEST(SOCK_Stream, AConnectStartedWithoutWaitingEndsAsTheBlockingOne) {
+    INET_Addr listening;
+    const int listener = loopbackListener(listening);
+    ASSERT_NE(listener, -1);
+    INET_Addr refusing;
+    refusing.set(unusedPort(SOCK_STREAM), "127.0.0.1");
+    for (const bool accepted : {true, false}) {
+        SCOPED_TRACE(accepted ? "a listener" : "no listener");
+        SOCK_Stream s;
+        platform::setLastSystemError(0);
+        int outcome = s.startConnect(accepted ? listening : refusing, 2, 0);
+        if (outcome == 1) {
+            EXPECT_EQ(ORB_Scheduler::waitWritable(s.handle(), TimeInterval(5, 0)), 1);
+            outcome = s.finishConnect();
+        }
+        if (accepted) {
+            ASSERT_EQ(outcome, 0);
+            EXPECT_EQ(::fcntl(s.handle(), F_GETFL) & O_NONBLOCK, 0);
+            const int peer = ::accept(listener, nullptr, nullptr);
+            EXPECT_EQ(::write(peer, "x", 1), 1);
+            char got = 0;
+            EXPECT_EQ(::recv(s.handle(), &got, 1, 0), 1);
+            ::close(peer);
+        } else {
+            EXPECT_EQ(outcome, -1);
+            EXPECT_EQ(s.handle(), -1);
+            EXPECT_EQ(platform::lastSystemError(), ECONNREFUSED);
+        }
+    }
     ::close(listener);
 }
 

@@ -4,6 +4,7 @@
 #include "tests/orb/TransportTestSupport.h"
 
 #include <cerrno>
+#include <chrono>
 
 #include "orb/OrbLog.h"
 #include "orb/PendingRequest.h"
@@ -42,6 +43,48 @@ TEST_F(TcpTransport, AFailedConnectGivesNoConnection) {
     EXPECT_EQ(posted(),
               (std::vector<Posted>{
                   {SYSERR, ECONNREFUSED}, {ERROR, 120013}, {ERROR, 120020}, {ERROR, 120048}}));
+}
+
+// A listener whose queue is full drops every connect attempt: the connect
+// is waited for as a reply is, with the notice after each period, and gives
+// up after a few periods with a numbered failure instead of the system's
+// minutes of silence. The broker's clock runs fast, so each period is
+// milliseconds.
+TEST_F(TcpTransport, AConnectThatIsNotAcceptedEndsAfterAFewPeriods) {
+    const struct {
+        const char* timeout;
+        int speedUp;
+        const char* waited;
+    } cases[] = {
+        {"500", 10, "1500 milliseconds"},
+        {"0", 1000, "180000 milliseconds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.timeout);
+        fresh();
+        start("tcp", R"({"full_backlog": true})");
+        setTimeout(c.timeout);
+        OrbClock::setSpeedUp(c.speedUp);
+        const auto began = std::chrono::steady_clock::now();
+        CaptureStdout();
+        const int answer = callAdd(object(), 1);
+        const std::string out = GetCapturedStdout();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        OrbClock::setSpeedUp(1);
+        EXPECT_EQ(answer, -1);
+        EXPECT_EQ(posted(), (std::vector<Posted>{
+                                {ERROR, 120076}, {ERROR, 120013}, {ERROR, 120020}, {ERROR, 120048}}));
+        EXPECT_NE(textOf(0).find(c.waited), std::string::npos) << textOf(0);
+        Message waiting(MESSAGE, 120060);
+        waiting << "fixtures";
+        const std::string w = std::string(waiting.text().chars()) + "\n";
+        EXPECT_EQ(out, w + w) << "a notice after each period but the last";
+        EXPECT_EQ(imp->connectionsMade, 1);
+        EXPECT_LT(seconds, 10.0);
+        EXPECT_EQ(peer->count("fault"), 1) << "the queue was full";
+        EXPECT_EQ(peer->count("accept"), 0);
+    }
 }
 
 TEST_F(TcpTransport, ResultsAndTheServersMessagesArrive) {

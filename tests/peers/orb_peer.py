@@ -70,7 +70,9 @@ behaviour. The scenario's "close_on_accept": true has the TCP server close every
 connection as soon as it has accepted it, before reading anything; its
 "never_read": SECONDS has it read nothing from a connection it has accepted
 (through a receive buffer of 4 KB) and close it that many seconds after the
-first bytes arrived.
+first bytes arrived; its "full_backlog": true has the TCP listener accept
+nothing, its queue filled by the peer's own connections, so that every
+connect to it stays unanswered.
 Methods are answered by the fixture handlers of fixtures.py, chosen by
 interface name and operation index, and calls on the objects of the fixture
 repository by repository.py (its scenario part, "repository", is described
@@ -477,13 +479,26 @@ def main():
         # A small window, so that a call fills it soon.
         listener.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
     listener.bind(("127.0.0.1", 0))
-    listener.listen(16)
+    fillers = []
+    if scenario.get("full_backlog"):
+        # A listener that never accepts, its queue taken by connections of
+        # its own: the system drops every further connect attempt.
+        listener.listen(0)
+        for _ in range(2):
+            filler = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            filler.setblocking(False)
+            filler.connect_ex(listener.getsockname())
+            fillers.append(filler)
+        peer.journal.write({"event": "fault", "fault": "full_backlog", "transport": "tcp"})
+    else:
+        listener.listen(16)
     endpoint = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     endpoint.bind(("127.0.0.1", 0))
 
     peer.context["tcp_port"] = listener.getsockname()[1]
     peer.context["udp_port"] = endpoint.getsockname()[1]
-    threading.Thread(target=peer.serve_tcp, args=(listener,), daemon=True).start()
+    if not fillers:
+        threading.Thread(target=peer.serve_tcp, args=(listener,), daemon=True).start()
     threading.Thread(target=peer.serve_udp, args=(endpoint,), daemon=True).start()
 
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
