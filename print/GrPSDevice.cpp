@@ -17,6 +17,7 @@
 #include "graphics/Pen.h"
 #include "graphics/PreviewDevice.h"
 #include "print/PostScriptNumbers.h"
+#include "platform/DocumentComments.h"
 #include "platform/FileDescriptor.h"
 
 #include <algorithm>
@@ -91,13 +92,9 @@ void appendEscaped(std::string& out, const char* text, unsigned length) {
     }
 }
 
-// A comment line carries its text on that line alone.
+// A comment line carries its text on that line alone, in 7 bits.
 std::string commentText(const String& text) {
-    std::string out(text.chars(), text.length());
-    for (char& c : out)
-        if (isControl(static_cast<unsigned char>(c)))
-            c = ' ';
-    return out;
+    return platform::commentText(std::string(text.chars(), text.length()));
 }
 
 // A name with a blank or a delimiter cannot be written as a literal name.
@@ -322,7 +319,10 @@ int GrPSDevice::beginDocument(const String& title, std::FILE* stream, PreviewDev
     } else {
         write("%!\n");
     }
-    std::string header = "%%BoundingBox: (atend)\n%%Creator: ";
+    boxCommentAt = output != nullptr ? std::ftell(output) : -1;
+    std::string header(lateBoxComment);
+    // The prolog's rectangle operators need level 2.
+    header += "%%LanguageLevel: 2\n%%Creator: ";
     header += commentText(currentRealName());
     header += "\n%%Title: ";
     header += commentText(title);
@@ -363,16 +363,19 @@ int GrPSDevice::copyProlog() {
 void GrPSDevice::endDocument(PreviewDevice* preview) {
     std::string text = "%%Trailer\n";
     int box[4];
-    if (documentBox(box)) {
-        Line line{"%%BoundingBox: "};
-        line.integer(box[0]).integer(box[1]).integer(box[2]);
-        text += line.end(std::to_string(box[3]).c_str());
-    }
+    if (!boxInHeader && documentBox(box))
+        text += boxComment(box);
     text += "%%Pages: " + std::to_string(pageCount) + "\n%%EOF\n";
     write(text);
     if (preview != nullptr) {
         preview->finishDocument(output);
     }
+}
+
+std::string GrPSDevice::boxComment(const int box[4]) {
+    Line line{"%%BoundingBox: "};
+    line.integer(box[0]).integer(box[1]).integer(box[2]);
+    return line.end(std::to_string(box[3]).c_str());
 }
 
 void GrPSDevice::beginPage() {

@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -81,7 +82,16 @@ public:
     // A box in points as the rectangle of drawing units it shows under the
     // current transformation.
     FRectangle drawingArea(const int box[4]) const;
+    // The box comment line of `box`.
+    static std::string boxComment(const int box[4]);
+    static constexpr std::string_view lateBoxComment = "%%BoundingBox: (atend)\n";
 
+    // Where the header's "(atend)" box comment starts in the stream, for a
+    // printer that puts the box there once it is known; -1 before a
+    // document began.
+    long boxCommentAt = -1;
+    // The box stands in the header: the trailer repeats it not.
+    bool boxInHeader = false;
     int pageCount = 0;
     int lineWidth = -1;
     int dashStyle = -1;

@@ -181,19 +181,31 @@ int MsPrinter::printEPSI(PrintOut& printOut, const String& title, const PathName
     if (device.beginDocument(title, document.stream, &preview) != 0)
         return -1;
     printOut.printPages(device);
+    // An EPS holds one page; readers place the first of several and show a
+    // piece of the drawing.
+    int box[4];
+    if (!device.documentBox(box)) {
+        postMessage(ERROR, 260018) << title << device.pageCount;
+        return -1;
+    }
+    device.boxInHeader = true;
     device.endDocument(nullptr);
     device.output = nullptr;
-    int box[4];
-    if (device.documentBox(box))
-        printOut.printSinglePage(preview, device.drawingArea(box));
-    else
-        printOut.printSinglePage(preview);
+    printOut.printSinglePage(preview, device.drawingArea(box));
     if (faces.failed())
         return -1;
-    if (!document.close() || preview.at < 0 || static_cast<std::size_t>(preview.at) > document.size)
+    // The box goes where the header kept its place, as readers that place
+    // the file look for it there.
+    const std::size_t late = GrPSDevice::lateBoxComment.size();
+    if (!document.close() || device.boxCommentAt < 0 || preview.at < device.boxCommentAt + static_cast<long>(late) ||
+        static_cast<std::size_t>(preview.at) > document.size)
         return reportUnwritable(ENOMEM, file);
+    const std::size_t boxAt = static_cast<std::size_t>(device.boxCommentAt);
     const std::size_t at = static_cast<std::size_t>(preview.at);
-    std::fwrite(document.data, 1, at, output.stream);
+    const std::string boxLine = GrPSDevice::boxComment(box);
+    std::fwrite(document.data, 1, boxAt, output.stream);
+    std::fwrite(boxLine.data(), 1, boxLine.size(), output.stream);
+    std::fwrite(document.data + boxAt + late, 1, at - boxAt - late, output.stream);
     preview.writeLate(output.stream);
     std::fwrite(document.data + at, 1, document.size - at, output.stream);
     if (output.commit() != 0)

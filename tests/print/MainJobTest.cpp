@@ -113,6 +113,9 @@ TEST_F(MainJob, PrintsEveryDiagramInEveryFormAndEachFileReads) {
             const std::string text = contents(path);
             if (extension == ".eps") {
                 EXPECT_EQ(text.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);
+                // Placed by the box in its header.
+                double box[4];
+                EXPECT_TRUE(epsHeaderBox(text, box));
                 EXPECT_NE(text.find("%%BeginPreview: "), std::string::npos);
                 EXPECT_NE(text.find("%%EndPreview"), std::string::npos);
             } else {
@@ -147,17 +150,15 @@ TEST_F(MainJob, PrintsEveryDiagramInEveryFormAndEachFileReads) {
         EXPECT_NE(drawn.find(customerAttribute), std::string::npos) << drawn;
     }
 
-    // The EPS of Orders: its box at the end, and the preview of that box's
-    // size; upright, to be placed in a document.
+    // The EPS of Orders: its box in the header, and the preview of that
+    // box's size; upright, to be placed in a document.
     const std::string text = contents(out + "/cad_Orders.eps");
     const std::string header = text.substr(0, text.find("%%EndComments"));
-    EXPECT_NE(header.find("%%BoundingBox: (atend)\n"), std::string::npos);
     EXPECT_NE(header.find("%%Pages: (atend)\n"), std::string::npos);
     EXPECT_NE(text.find("%%PageOrientation: Portrait\n"), std::string::npos);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(text, m, std::regex("%%Trailer\n%%BoundingBox: (-?\\d+) (-?\\d+) (-?\\d+) (-?\\d+)\n"
-                                                      "%%Pages: 1\n%%EOF\n$")));
-    const double box[4] = {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])};
+    EXPECT_NE(text.find("%%Trailer\n%%Pages: 1\n%%EOF\n"), std::string::npos);
+    double box[4];
+    ASSERT_TRUE(epsHeaderBox(text, box));
     std::smatch p;
     ASSERT_TRUE(std::regex_search(text, p, std::regex("%%BeginPreview: (\\d+) (\\d+) 1 \\d+\n")));
     // The preview shows the box at one pixel per drawing unit (the page
@@ -197,6 +198,47 @@ TEST_F(MainJob, PrintsEveryDiagramInEveryFormAndEachFileReads) {
             }
         }
     }
+}
+
+// At the scale asked for, a diagram may take several pages; an EPS holds
+// one, so each is one page placed by its box, or its print failed and the
+// file printed before stays.
+TEST_F(MainJob, UnscaledEveryEpsIsOnePageOrItsPrintFailsAndKeepsTheOldFile) {
+    ASSERT_EQ(run().status, 0);
+    const std::string out = tree / "out";
+    std::map<std::string, std::string> before;
+    for (const std::string& name : mainJob::filesIn(out))
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".eps")
+            before[name] = contents(out + "/" + name);
+    ASSERT_EQ(before.size(), 8u);
+    const JobRun result = run("K5_ps_auto_scale=0");
+    const bool gs = ghostscriptAvailable();
+    int failed = 0;
+    for (const auto& [name, old] : before) {
+        SCOPED_TRACE(name);
+        const std::string text = contents(out + "/" + name);
+        if (result.out.find("out/" + name + "\n") == std::string::npos) {
+            ++failed;
+            EXPECT_EQ(text, old);
+            continue;
+        }
+        EXPECT_NE(text.find("\n%%Trailer\n%%Pages: 1\n"), std::string::npos);
+        EXPECT_EQ(text.find("\n%%Page: 2 "), std::string::npos);
+        double box[4];
+        ASSERT_TRUE(epsHeaderBox(text, box));
+        if (!gs)
+            continue;
+        const GhostscriptRun ink = runGhostscript(out + "/" + name);
+        ASSERT_TRUE(ink.ok && ink.hasBox) << ink.output;
+        EXPECT_GE(ink.box[0], box[0]);
+        EXPECT_GE(ink.box[1], box[1]);
+        EXPECT_LE(ink.box[2], box[2]);
+        EXPECT_LE(ink.box[3], box[3]);
+    }
+    // Some diagrams are larger than a page at scale 1.
+    EXPECT_GT(failed, 0);
+    EXPECT_EQ(result.status, failed > 0 ? 1 : 0) << result.out << result.err;
+    EXPECT_NE(result.err.find("260018"), std::string::npos) << result.err;
 }
 
 TEST_F(MainJob, ADiagramOrMatrixReadShortFailsTheJobAndLeavesItsOldFilesAsTheyWere) {

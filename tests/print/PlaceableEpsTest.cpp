@@ -52,11 +52,11 @@ struct EpsBox {
 
 EpsBox boxOf(const std::string& text) {
     EpsBox out;
-    std::smatch m;
-    if (!std::regex_search(text, m, std::regex("%%Trailer\n%%BoundingBox: (-?\\d+) (-?\\d+) (-?\\d+) (-?\\d+)\n")))
+    double box[4];
+    if (!epsHeaderBox(text, box))
         return out;
     for (int i = 0; i < 4; ++i)
-        out.box[i] = std::stoi(m[i + 1]);
+        out.box[i] = static_cast<int>(box[i]);
     std::smatch p;
     if (!std::regex_search(text, p, std::regex("%%BeginPreview: (\\d+) (\\d+) 1 \\d+\n")))
         return out;
