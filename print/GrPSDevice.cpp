@@ -319,8 +319,8 @@ int GrPSDevice::beginDocument(const String& title, std::FILE* stream, PreviewDev
     } else {
         write("%!\n");
     }
-    boxCommentAt = output != nullptr ? std::ftell(output) : -1;
-    std::string header(lateBoxComment);
+    lateCommentsAt = output != nullptr ? std::ftell(output) : -1;
+    std::string header(lateComments);
     // The prolog's rectangle operators need level 2.
     header += "%%LanguageLevel: 2\n%%Creator: ";
     header += commentText(currentRealName());
@@ -328,7 +328,7 @@ int GrPSDevice::beginDocument(const String& title, std::FILE* stream, PreviewDev
     header += commentText(title);
     header += "\n%%CreationDate: ";
     header += commentText(Date(currentTime()).asString());
-    header += "\n%%Pages: (atend)\n%%EndComments\n";
+    header += "\n%%EndComments\n";
     write(header);
     if (preview != nullptr) {
         preview->writePreview(output);
@@ -363,9 +363,11 @@ int GrPSDevice::copyProlog() {
 void GrPSDevice::endDocument(PreviewDevice* preview) {
     std::string text = "%%Trailer\n";
     int box[4];
-    if (!boxInHeader && documentBox(box))
+    if (!commentsInHeader && documentBox(box))
         text += boxComment(box);
-    text += "%%Pages: " + std::to_string(pageCount) + "\n%%EOF\n";
+    if (!commentsInHeader)
+        text += "%%Pages: " + std::to_string(pageCount) + "\n";
+    text += "%%EOF\n";
     write(text);
     if (preview != nullptr) {
         preview->finishDocument(output);
@@ -376,6 +378,10 @@ std::string GrPSDevice::boxComment(const int box[4]) {
     Line line{"%%BoundingBox: "};
     line.integer(box[0]).integer(box[1]).integer(box[2]);
     return line.end(std::to_string(box[3]).c_str());
+}
+
+std::string GrPSDevice::headerComments(const int box[4], int pages) {
+    return boxComment(box) + "%%Pages: " + std::to_string(pages) + "\n";
 }
 
 void GrPSDevice::beginPage() {

@@ -84,14 +84,18 @@ public:
     FRectangle drawingArea(const int box[4]) const;
     // The box comment line of `box`.
     static std::string boxComment(const int box[4]);
-    static constexpr std::string_view lateBoxComment = "%%BoundingBox: (atend)\n";
+    // The header's comments that the trailer answers, and what stands in
+    // their place when the header answers them itself.
+    static constexpr std::string_view lateComments = "%%BoundingBox: (atend)\n%%Pages: (atend)\n";
+    static std::string headerComments(const int box[4], int pages);
 
-    // Where the header's "(atend)" box comment starts in the stream, for a
-    // printer that puts the box there once it is known; -1 before a
-    // document began.
-    long boxCommentAt = -1;
-    // The box stands in the header: the trailer repeats it not.
-    bool boxInHeader = false;
+    // Where the header's `lateComments` start in the stream, for a printer
+    // that writes the box and page count there once they are known; -1
+    // before a document began.
+    long lateCommentsAt = -1;
+    // The box and page count stand in the header: the trailer repeats
+    // neither.
+    bool commentsInHeader = false;
     int pageCount = 0;
     int lineWidth = -1;
     int dashStyle = -1;

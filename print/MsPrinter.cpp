@@ -188,24 +188,25 @@ int MsPrinter::printEPSI(PrintOut& printOut, const String& title, const PathName
         postMessage(ERROR, 260018) << title << device.pageCount;
         return -1;
     }
-    device.boxInHeader = true;
+    device.commentsInHeader = true;
     device.endDocument(nullptr);
     device.output = nullptr;
     printOut.printSinglePage(preview, device.drawingArea(box));
     if (faces.failed())
         return -1;
-    // The box goes where the header kept its place, as readers that place
-    // the file look for it there.
-    const std::size_t late = GrPSDevice::lateBoxComment.size();
-    if (!document.close() || device.boxCommentAt < 0 || preview.at < device.boxCommentAt + static_cast<long>(late) ||
+    // The box and the page count go where the header kept their place, as
+    // readers that place the file look for them there.
+    const std::size_t late = GrPSDevice::lateComments.size();
+    if (!document.close() || device.lateCommentsAt < 0 ||
+        preview.at < device.lateCommentsAt + static_cast<long>(late) ||
         static_cast<std::size_t>(preview.at) > document.size)
         return reportUnwritable(ENOMEM, file);
-    const std::size_t boxAt = static_cast<std::size_t>(device.boxCommentAt);
+    const std::size_t commentsAt = static_cast<std::size_t>(device.lateCommentsAt);
     const std::size_t at = static_cast<std::size_t>(preview.at);
-    const std::string boxLine = GrPSDevice::boxComment(box);
-    std::fwrite(document.data, 1, boxAt, output.stream);
-    std::fwrite(boxLine.data(), 1, boxLine.size(), output.stream);
-    std::fwrite(document.data + boxAt + late, 1, at - boxAt - late, output.stream);
+    const std::string comments = GrPSDevice::headerComments(box, 1);
+    std::fwrite(document.data, 1, commentsAt, output.stream);
+    std::fwrite(comments.data(), 1, comments.size(), output.stream);
+    std::fwrite(document.data + commentsAt + late, 1, at - commentsAt - late, output.stream);
     preview.writeLate(output.stream);
     std::fwrite(document.data + at, 1, document.size - at, output.stream);
     if (output.commit() != 0)

@@ -79,15 +79,16 @@ TEST_F(EPSPrintTest, OneCallWritesAWholeDocument) {
     EXPECT_EQ(currentExceptionHandler().count(), 0);
     const std::string text = contents(path);
     EXPECT_EQ(text.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);
-    // The box stands in the header, where readers that place the file
-    // look for it, and only there.
+    // The box and the page count stand in the header, where readers that
+    // place the file look for them, and only there.
     const std::string header = text.substr(0, text.find("%%EndComments\n"));
     double box[4];
     EXPECT_TRUE(epsHeaderBox(text, box));
     EXPECT_NE(header.find("\n%%LanguageLevel: 2\n"), std::string::npos);
+    EXPECT_NE(header.find("\n%%Pages: 1\n"), std::string::npos);
     EXPECT_EQ(text.find("%%BoundingBox:", header.size()), std::string::npos);
+    EXPECT_EQ(text.find("%%Pages:", header.size()), std::string::npos);
     EXPECT_NE(text.find("%%BeginPreview:"), std::string::npos);
-    EXPECT_NE(text.find("%%Pages: 1\n"), std::string::npos);
     EXPECT_NE(text.find("%%EOF"), std::string::npos);
     EXPECT_NE(text.find("(Cust\xE9mer \\(main\\)) DrawString"), std::string::npos);
     EXPECT_EQ(printOut.prepares, 1);
