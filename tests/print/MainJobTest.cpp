@@ -135,6 +135,15 @@ TEST_F(MainJob, PrintsEveryDiagramInEveryFormAndEachFileReads) {
                 for (const char* text : {"Stock", "Customer", "Order", customerAttribute})
                     EXPECT_TRUE(metafile_reader::svgHasText(run.svg, text)) << text;
             }
+            // libwmf draws the lifelines, return messages and region
+            // separators dash by dash, as the metafile gives them.
+            if (name == "etd_Ordering.wmf" || name == "std_OrderStates.wmf") {
+                EXPECT_FALSE(std::regex_search(run.svg, std::regex("dasharray: *[0-9]")));
+                std::size_t dashes = 0;
+                for (auto at = run.svg.find("<polyline"); at != std::string::npos; at = run.svg.find("<polyline", at + 1))
+                    ++dashes;
+                EXPECT_GE(dashes, 20u);
+            }
         }
     }
     // The printer document draws its glyphs as the printer's; the EPS says
