@@ -24,6 +24,10 @@ int toMetafileUnits(long long hundredthsOfMillimetre, int unitsPerInch) {
 
 namespace {
 
+// A line of more dashes than this is drawn solid: no reader is given
+// millions of records for one line.
+constexpr double mostDashes = 100000;
+
 // Writes the Windows metafile while reading the enhanced one record by
 // record. Objects go to the lowest free slot of the object table, as
 // playback puts them. A clip lives between a saved and a restored state;
@@ -68,8 +72,10 @@ private:
     // The dash length of the selected pen in enhanced-metafile units; 0
     // when it draws solid.
     double dashLength() const { return selected[pen] >= 0 ? dashes[selected[pen]] : 0; }
-    void dashed(const std::vector<std::pair<double, double>>& pts, double length);
-    void dashedRectangle(std::size_t at, double length);
+    // False, with nothing written, for a line of more dashes than a
+    // reader can be given: it is drawn solid then.
+    bool dashed(const std::vector<std::pair<double, double>>& pts, double length);
+    bool dashedRectangle(std::size_t at, double length);
     void setMode(uint16_t function, std::vector<int16_t> params) {
         modes[function] = params;
         record(function, params);
@@ -183,7 +189,12 @@ void WmfWriter::restore() {
 
 // Dashes and gaps alike as long as `length`, the pattern running on
 // across the corners.
-void WmfWriter::dashed(const std::vector<std::pair<double, double>>& pts, double length) {
+bool WmfWriter::dashed(const std::vector<std::pair<double, double>>& pts, double length) {
+    double total = 0;
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+        total += std::hypot(pts[i + 1].first - pts[i].first, pts[i + 1].second - pts[i].second);
+    if (!(total <= mostDashes * length))
+        return false;
     std::vector<int16_t> dash{0};
     const auto add = [&](double x, double y) {
         dash.push_back(unit(x));
@@ -221,10 +232,15 @@ void WmfWriter::dashed(const std::vector<std::pair<double, double>>& pts, double
     }
     if (on)
         flush();
+    return true;
 }
 
 // Filled with the null pen, then outlined dash by dash.
-void WmfWriter::dashedRectangle(std::size_t at, double length) {
+bool WmfWriter::dashedRectangle(std::size_t at, double length) {
+    const double l = readI32(emf, at), t = readI32(emf, at + 4);
+    const double r = readI32(emf, at + 8) - 1.0, b = readI32(emf, at + 12) - 1.0;
+    if (!(2 * (std::fabs(r - l) + std::fabs(b - t)) <= mostDashes * length))
+        return false;
     const int dashedPen = selected[pen];
     if (selected[brush] != nullBrush) {
         if (nullPen < 0)
@@ -233,9 +249,7 @@ void WmfWriter::dashedRectangle(std::size_t at, double length) {
         record(metaRectangle, rect(at));
         select(dashedPen);
     }
-    const double l = readI32(emf, at), t = readI32(emf, at + 4);
-    const double r = readI32(emf, at + 8) - 1.0, b = readI32(emf, at + 12) - 1.0;
-    dashed({{l, t}, {r, t}, {r, b}, {l, b}, {l, t}}, length);
+    return dashed({{l, t}, {r, t}, {r, b}, {l, b}, {l, t}}, length);
 }
 
 void WmfWriter::polyPoints(uint16_t function, std::size_t at, uint32_t size, bool small,
@@ -272,10 +286,8 @@ void WmfWriter::polyPoints(uint16_t function, std::size_t at, uint32_t size, boo
         }
         pts = std::move(flat);
     }
-    if (function == metaPolyline && dashLength() > 0) {
-        dashed(pts, dashLength());
+    if (function == metaPolyline && dashLength() > 0 && dashed(pts, dashLength()))
         return;
-    }
     // A record counts its points in 16 bits; a long polyline goes in
     // pieces that share their end points.
     constexpr std::size_t piece = 8000;
@@ -458,8 +470,7 @@ void WmfWriter::convert(uint32_t type, std::size_t at, uint32_t size) {
     case emrLineTo:
         if (size >= 16) {
             const std::pair<double, double> to{arg(0), arg(1)};
-            if (dashLength() > 0) {
-                dashed({position, to}, dashLength());
+            if (dashLength() > 0 && dashed({position, to}, dashLength())) {
                 record(metaMoveTo, point(at + 8));
             } else {
                 record(metaLineTo, point(at + 8));
@@ -490,9 +501,7 @@ void WmfWriter::convert(uint32_t type, std::size_t at, uint32_t size) {
         break;
     case emrRectangle:
         if (size >= 24) {
-            if (dashLength() > 0)
-                dashedRectangle(at + 8, dashLength());
-            else
+            if (!(dashLength() > 0 && dashedRectangle(at + 8, dashLength())))
                 record(metaRectangle, rect(at + 8));
         }
         break;

@@ -336,6 +336,15 @@ TEST(MetafileTest, ADashedPenDrawsEachDashAsALineOfItsOwn) {
     for (std::size_t at = run.svg.find("<polyline"); at != std::string::npos; at = run.svg.find("<polyline", at + 1))
         ++drawn;
     EXPECT_EQ(drawn, dashes.size());
+
+    // A line of millions of dashes is drawn solid.
+    platform::TEnhMetaFileDC far(screen);
+    far.selectPen(platform::PenDescription{platform::PenStyle::dashed, 1, 0});
+    far.moveTo(platform::DevicePoint{0, 0});
+    far.lineTo(platform::DevicePoint{1000000000, 0});
+    const Wmf solid(platform::windowsMetafileBits(platform::EnhancedMetafile(recorded(far)), 1000));
+    EXPECT_EQ(solid.ofFunction(META_LINETO).size(), 1u);
+    EXPECT_TRUE(solid.ofFunction(META_POLYLINE).empty());
 }
 
 // A line's move is written after its pen: a reader that loses the pen
