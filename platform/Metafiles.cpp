@@ -85,12 +85,17 @@ public:
         clipped = false;
     }
 
+    // The move is written with the line that follows it, after the line's
+    // pen: some readers lose a line whose pen comes between the two.
     void moveTo(DevicePoint to) {
         position = to;
-        simple(emrMoveToEx, {uint32_t(to.x), uint32_t(to.y)});
+        movePending = true;
     }
     void lineTo(DevicePoint to, const PenDescription& pen) {
         realisePen(pen);
+        if (movePending)
+            simple(emrMoveToEx, {uint32_t(position.x), uint32_t(position.y)});
+        movePending = false;
         const DevicePoint ends[] = {position, to};
         bounds_.addPoints(ends, 2, halfWidth(pen));
         position = to;
@@ -207,6 +212,7 @@ private:
     std::vector<bool> handles{true};
     Bounds bounds_;
     DevicePoint position;
+    bool movePending = false;
 
     std::optional<PenDescription> pen;
     uint32_t penHandle = 0;

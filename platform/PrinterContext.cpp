@@ -3,11 +3,13 @@
 #include "platform/PrinterContext.h"
 
 #include "platform/Directories.h"
+#include "platform/DocumentComments.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileOperations.h"
 #include "platform/FileReplacement.h"
 #include "platform/Fonts.h"
 #include "platform/Processes.h"
+#include "platform/Windows1252.h"
 
 #include "platform/CairoLibrary.h"
 #include "platform/FontLibraries.h"
@@ -29,9 +31,8 @@ constexpr double pointsPerTenth = 72.0 / 254.0;
 constexpr double pi = std::numbers::pi;
 // Room for "%%Title: " in the 255 bytes cairo allows a comment.
 constexpr std::size_t longestTitle = 200;
+constexpr std::size_t longestComment = 246;
 constexpr std::size_t longestFileTitle = 64;
-// lp that cannot be started, as a shell reports it.
-constexpr int notStarted = 127;
 
 // A printer whose table line has no readable paper prints on A4.
 const PrinterEntry::Paper fallbackPaper{9, {2100, 2970}};
@@ -271,7 +272,7 @@ int PrinterContext::startDocument(const std::string& title, const std::string& o
         dropDocument();
         return fail(Failure::Kind::file, ENOMEM, output.empty() ? spool : output);
     }
-    cairo_ps_surface_dsc_comment(surface_, ("%%Title: " + title_).c_str());
+    cairo_ps_surface_dsc_comment(surface_, ("%%Title: " + commentText(title_, longestComment)).c_str());
     return 0;
 }
 
@@ -384,7 +385,7 @@ bool PrinterContext::finishDocument() {
     stream_.discard = true;
     cairo_surface_finish(surface_);
     stream_.discard = false;
-    const std::string empty = "%!PS-Adobe-3.0\n%%Title: " + title_ + "\n%%Pages: 0\n%%EndComments\n%%EOF\n";
+    const std::string empty = "%!PS-Adobe-3.0\n%%Title: " + commentText(title_, longestComment) + "\n%%Pages: 0\n%%EndComments\n%%EOF\n";
     if (std::fwrite(empty.data(), 1, empty.size(), stream_.file) != empty.size()) {
         stream_.error = errno != 0 ? errno : EIO;
         return false;
@@ -400,20 +401,26 @@ int PrinterContext::deliver() {
         return 0;
     }
     if (printer_.destination == PrinterEntry::Destination::queue) {
-        std::string title = title_;
-        std::string file = spool_.name();
+        // lp takes the person's text in the locale's encoding, and the
+        // document on its input, so that neither the job nor the document
+        // is named after the spool file.
+        std::string title = windows1252ToLocale(title_);
         std::vector<char*> words;
-        std::string lp = "lp", d = "-d", t = "-t", end = "--";
-        for (std::string* word : {&lp, &d, &printer_.where, &t, &title, &end, &file})
+        std::string lp = "lp", d = "-d", t = "-t";
+        for (std::string* word : {&lp, &d, &printer_.where, &t, &title})
             words.push_back(word->data());
         words.push_back(nullptr);
+        const int input = openFile(spool_.name().c_str(), fileRead);
+        if (input < 0)
+            return fail(Failure::Kind::file, errno, spool_.name());
         int status = 0;
-        if (runProgram(words.data(), status) != 0)
-            status = notStarted;
-        if (status != 0) {
+        const int startError = runProgram(words.data(), status, input);
+        closeFile(input);
+        if (startError != 0 || status != 0) {
             fail(Failure::Kind::queue, 0, std::string());
             failure_.queue = printer_.where;
             failure_.exitStatus = status;
+            failure_.startError = startError;
             return -1;
         }
         return 0;

@@ -70,10 +70,11 @@ public:
         // directory that could not be made (empty when none is named).
         int error = 0;
         std::string path;
-        // For a queue: its name and `lp`'s exit status (127 when `lp`
-        // could not be started).
+        // For a queue: its name and `lp`'s exit status, or the error
+        // number that kept `lp` from starting (the status then 0).
         std::string queue;
         int exitStatus = 0;
+        int startError = 0;
         // For a library: its file name; for text: the font's face name.
         // Either way the system's reason.
         std::string library;

@@ -29,13 +29,24 @@ int waitFor(pid_t child) {
 
 } // namespace
 
-int runProgram(char* const argv[], int& exitStatus) {
+int runProgram(char* const argv[], int& exitStatus, int input) {
     exitStatus = 0;
     if (argv == nullptr || argv[0] == nullptr) {
         return ENOENT;
     }
+    posix_spawn_file_actions_t actions;
+    int error = posix_spawn_file_actions_init(&actions);
+    if (error != 0) {
+        return error;
+    }
+    if (input >= 0) {
+        error = posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    }
     pid_t child = 0;
-    int error = posix_spawnp(&child, argv[0], nullptr, nullptr, argv, environmentEntries());
+    if (error == 0) {
+        error = posix_spawnp(&child, argv[0], &actions, nullptr, argv, environmentEntries());
+    }
+    posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
         return error;
     }

@@ -14,10 +14,11 @@ namespace platform {
 // number that says why not (ENOENT for an empty argv).
 int startProgram(char* const argv[], bool wait);
 
-// Starts the program as `startProgram` does and waits for it to end.
+// Starts the program as `startProgram` does and waits for it to end; with
+// `input` not -1 it reads its standard input from that descriptor.
 // Returns 0 when it ran, with `exitStatus` its exit status (128 + the
 // signal's number when a signal ended it), otherwise the error number that
 // says why it did not start.
-int runProgram(char* const argv[], int& exitStatus);
+int runProgram(char* const argv[], int& exitStatus, int input = -1);
 
 } // namespace platform

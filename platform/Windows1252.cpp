@@ -1,6 +1,11 @@
 // The one table of the code page's bytes 0x80 to 0x9F.
 #include "platform/Windows1252.h"
 
+#include <cerrno>
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+
 namespace platform {
 
 namespace {
@@ -38,6 +43,58 @@ std::string utf16ToWindows1252(const std::u16string& text) {
     for (char16_t c : text)
         result += byteOf(c);
     return result;
+}
+
+namespace {
+
+// The codeset the environment's locale names; the C locale's when it names
+// none this system has.
+std::string localeCodeset() {
+    locale_t locale = newlocale(LC_CTYPE_MASK, "", locale_t(nullptr));
+    if (locale == locale_t(nullptr))
+        return "ANSI_X3.4-1968";
+    std::string codeset = nl_langinfo_l(CODESET, locale);
+    freelocale(locale);
+    return codeset;
+}
+
+} // namespace
+
+std::string windows1252ToLocale(const std::string& text) {
+    const std::string codeset = localeCodeset();
+    iconv_t converter = iconv_open((codeset + "//TRANSLIT").c_str(), "WINDOWS-1252");
+    if (converter == iconv_t(-1))
+        converter = iconv_open(codeset.c_str(), "WINDOWS-1252");
+    if (converter == iconv_t(-1)) {
+        std::string ascii = text;
+        for (char& c : ascii)
+            if (static_cast<unsigned char>(c) >= 0x80)
+                c = '?';
+        return ascii;
+    }
+    std::string out;
+    std::string input = text;
+    char* in = input.data();
+    std::size_t inLeft = input.size();
+    char buffer[256];
+    while (inLeft > 0) {
+        char* to = buffer;
+        std::size_t toLeft = sizeof buffer;
+        const std::size_t done = iconv(converter, &in, &inLeft, &to, &toLeft);
+        out.append(buffer, static_cast<std::size_t>(to - buffer));
+        if (done == std::size_t(-1) && errno != E2BIG) {
+            // A byte no conversion takes (one of the five undefined ones).
+            out += '?';
+            ++in;
+            --inLeft;
+        }
+    }
+    char* to = buffer;
+    std::size_t toLeft = sizeof buffer;
+    iconv(converter, nullptr, nullptr, &to, &toLeft);
+    out.append(buffer, static_cast<std::size_t>(to - buffer));
+    iconv_close(converter);
+    return out;
 }
 
 } // namespace platform

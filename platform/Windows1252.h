@@ -13,4 +13,9 @@ std::u16string windows1252ToUtf16(const std::string& text);
 // The way back; a character the code page does not have becomes '?'.
 std::string utf16ToWindows1252(const std::u16string& text);
 
+// In the character encoding of the user's locale (LC_ALL, LC_CTYPE, LANG),
+// as other programs take text; a character that encoding lacks is written
+// as near as it can be, or as '?'.
+std::string windows1252ToLocale(const std::string& text);
+
 } // namespace platform

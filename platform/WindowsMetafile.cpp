@@ -24,12 +24,18 @@ int toMetafileUnits(long long hundredthsOfMillimetre, int unitsPerInch) {
 
 namespace {
 
+// A line of more dashes than this is drawn solid: no reader is given
+// millions of records for one line.
+constexpr double mostDashes = 100000;
+
 // Writes the Windows metafile while reading the enhanced one record by
 // record. Objects go to the lowest free slot of the object table, as
 // playback puts them. A clip lives between a saved and a restored state;
 // after the restore the current objects and modes are selected again, and
 // objects deleted while the state was saved go only then, since the saved
-// state may still hold them.
+// state may still hold them. A dashed pen becomes a solid one that draws
+// each dash as a line of its own: readers draw a dashed pen wider than a
+// unit solid, and some draw any dashed pen solid.
 class WmfWriter {
 public:
     WmfWriter(const std::vector<uint8_t>& emf, int unitsPerInch);
@@ -63,6 +69,13 @@ private:
         record(metaSelectObject, {static_cast<int16_t>(index)});
         selected[kinds[index]] = index;
     }
+    // The dash length of the selected pen in enhanced-metafile units; 0
+    // when it draws solid.
+    double dashLength() const { return selected[pen] >= 0 ? dashes[selected[pen]] : 0; }
+    // False, with nothing written, for a line of more dashes than a
+    // reader can be given: it is drawn solid then.
+    bool dashed(const std::vector<std::pair<double, double>>& pts, double length);
+    bool dashedRectangle(std::size_t at, double length);
     void setMode(uint16_t function, std::vector<int16_t> params) {
         modes[function] = params;
         record(function, params);
@@ -88,6 +101,9 @@ private:
     uint32_t maxRecord = 0;
     std::vector<bool> objects;
     std::vector<Kind> kinds;
+    std::vector<double> dashes;
+    // The current position, in enhanced-metafile units.
+    std::pair<double, double> position{0, 0};
     std::map<uint32_t, int> handles;
     int nullPen = -1;
     int nullBrush = -1;
@@ -105,9 +121,11 @@ int WmfWriter::createObject(Kind kind, uint16_t function, const std::vector<int1
     if (free == objects.end()) {
         objects.push_back(true);
         kinds.push_back(kind);
+        dashes.push_back(0);
     } else {
         *free = true;
         kinds[index] = kind;
+        dashes[index] = 0;
     }
     return index;
 }
@@ -169,6 +187,71 @@ void WmfWriter::restore() {
     deferred.clear();
 }
 
+// Dashes and gaps alike as long as `length`, the pattern running on
+// across the corners.
+bool WmfWriter::dashed(const std::vector<std::pair<double, double>>& pts, double length) {
+    double total = 0;
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+        total += std::hypot(pts[i + 1].first - pts[i].first, pts[i + 1].second - pts[i].second);
+    if (!(total <= mostDashes * length))
+        return false;
+    std::vector<int16_t> dash{0};
+    const auto add = [&](double x, double y) {
+        dash.push_back(unit(x));
+        dash.push_back(unit(y));
+        ++dash[0];
+    };
+    const auto flush = [&] {
+        if (dash[0] >= 2)
+            record(metaPolyline, dash);
+        dash.assign(1, 0);
+    };
+    bool on = true;
+    double left = length;
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+        const auto [ax, ay] = pts[i];
+        const auto [bx, by] = pts[i + 1];
+        const double d = std::hypot(bx - ax, by - ay);
+        if (!(d > 0) || !std::isfinite(d))
+            continue;
+        if (on && dash[0] == 0)
+            add(ax, ay);
+        double t = 0;
+        while (d - t > left) {
+            t += left;
+            const double x = ax + (bx - ax) * t / d, y = ay + (by - ay) * t / d;
+            add(x, y);
+            if (on)
+                flush();
+            on = !on;
+            left = length;
+        }
+        left -= d - t;
+        if (on)
+            add(bx, by);
+    }
+    if (on)
+        flush();
+    return true;
+}
+
+// Filled with the null pen, then outlined dash by dash.
+bool WmfWriter::dashedRectangle(std::size_t at, double length) {
+    const double l = readI32(emf, at), t = readI32(emf, at + 4);
+    const double r = readI32(emf, at + 8) - 1.0, b = readI32(emf, at + 12) - 1.0;
+    if (!(2 * (std::fabs(r - l) + std::fabs(b - t)) <= mostDashes * length))
+        return false;
+    const int dashedPen = selected[pen];
+    if (selected[brush] != nullBrush) {
+        if (nullPen < 0)
+            nullPen = createObject(pen, metaCreatePenIndirect, {psNull, 0, 0, 0, 0});
+        select(nullPen);
+        record(metaRectangle, rect(at));
+        select(dashedPen);
+    }
+    return dashed({{l, t}, {r, t}, {r, b}, {l, b}, {l, t}}, length);
+}
+
 void WmfWriter::polyPoints(uint16_t function, std::size_t at, uint32_t size, bool small,
                            bool bezier) {
     if (size < 28)
@@ -203,6 +286,8 @@ void WmfWriter::polyPoints(uint16_t function, std::size_t at, uint32_t size, boo
         }
         pts = std::move(flat);
     }
+    if (function == metaPolyline && dashLength() > 0 && dashed(pts, dashLength()))
+        return;
     // A record counts its points in 16 bits; a long polyline goes in
     // pieces that share their end points.
     constexpr std::size_t piece = 8000;
@@ -316,11 +401,13 @@ void WmfWriter::convert(uint32_t type, std::size_t at, uint32_t size) {
     case emrExtCreatePen:
         if (size >= 52) {
             const uint32_t style = static_cast<uint32_t>(arg(5)) & 0xf;
-            std::vector<int16_t> params{static_cast<int16_t>(style == psDash ? psDash : psSolid),
-                                        std::max<int16_t>(unit(arg(6)), 1), 0};
+            std::vector<int16_t> params{psSolid, std::max<int16_t>(unit(arg(6)), 1), 0};
             addColor(params, static_cast<uint32_t>(arg(8)));
-            handles[static_cast<uint32_t>(arg(0))] =
-                createObject(pen, metaCreatePenIndirect, params);
+            const int index = createObject(pen, metaCreatePenIndirect, params);
+            // As the PostScript print dashes: three widths on, three off.
+            if (style == psDash)
+                dashes[index] = 3.0 * std::max(arg(6), 1);
+            handles[static_cast<uint32_t>(arg(0))] = index;
         }
         break;
     case emrCreateBrushIndirect:
@@ -372,12 +459,21 @@ void WmfWriter::convert(uint32_t type, std::size_t at, uint32_t size) {
             restore();
         break;
     case emrMoveToEx:
-        if (size >= 16)
+        if (size >= 16) {
             record(metaMoveTo, point(at + 8));
+            position = {arg(0), arg(1)};
+        }
         break;
     case emrLineTo:
-        if (size >= 16)
-            record(metaLineTo, point(at + 8));
+        if (size >= 16) {
+            const std::pair<double, double> to{arg(0), arg(1)};
+            if (dashLength() > 0 && dashed({position, to}, dashLength())) {
+                record(metaMoveTo, point(at + 8));
+            } else {
+                record(metaLineTo, point(at + 8));
+            }
+            position = to;
+        }
         break;
     case emrPolyline:
     case emrPolyline16:
@@ -401,8 +497,10 @@ void WmfWriter::convert(uint32_t type, std::size_t at, uint32_t size) {
         }
         break;
     case emrRectangle:
-        if (size >= 24)
-            record(metaRectangle, rect(at + 8));
+        if (size >= 24) {
+            if (!(dashLength() > 0 && dashedRectangle(at + 8, dashLength())))
+                record(metaRectangle, rect(at + 8));
+        }
         break;
     case emrRoundRect:
         if (size >= 32) {

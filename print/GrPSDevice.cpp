@@ -17,6 +17,7 @@
 #include "graphics/Pen.h"
 #include "graphics/PreviewDevice.h"
 #include "print/PostScriptNumbers.h"
+#include "platform/DocumentComments.h"
 #include "platform/FileDescriptor.h"
 
 #include <algorithm>
@@ -91,13 +92,9 @@ void appendEscaped(std::string& out, const char* text, unsigned length) {
     }
 }
 
-// A comment line carries its text on that line alone.
+// A comment line carries its text on that line alone, in 7 bits.
 std::string commentText(const String& text) {
-    std::string out(text.chars(), text.length());
-    for (char& c : out)
-        if (isControl(static_cast<unsigned char>(c)))
-            c = ' ';
-    return out;
+    return platform::commentText(std::string(text.chars(), text.length()));
 }
 
 // A name with a blank or a delimiter cannot be written as a literal name.
@@ -322,13 +319,16 @@ int GrPSDevice::beginDocument(const String& title, std::FILE* stream, PreviewDev
     } else {
         write("%!\n");
     }
-    std::string header = "%%BoundingBox: (atend)\n%%Creator: ";
+    lateCommentsAt = output != nullptr ? std::ftell(output) : -1;
+    std::string header(lateComments);
+    // The prolog's rectangle operators need level 2.
+    header += "%%LanguageLevel: 2\n%%Creator: ";
     header += commentText(currentRealName());
     header += "\n%%Title: ";
     header += commentText(title);
     header += "\n%%CreationDate: ";
     header += commentText(Date(currentTime()).asString());
-    header += "\n%%Pages: (atend)\n%%EndComments\n";
+    header += "\n%%EndComments\n";
     write(header);
     if (preview != nullptr) {
         preview->writePreview(output);
@@ -363,16 +363,25 @@ int GrPSDevice::copyProlog() {
 void GrPSDevice::endDocument(PreviewDevice* preview) {
     std::string text = "%%Trailer\n";
     int box[4];
-    if (documentBox(box)) {
-        Line line{"%%BoundingBox: "};
-        line.integer(box[0]).integer(box[1]).integer(box[2]);
-        text += line.end(std::to_string(box[3]).c_str());
-    }
-    text += "%%Pages: " + std::to_string(pageCount) + "\n%%EOF\n";
+    if (!commentsInHeader && documentBox(box))
+        text += boxComment(box);
+    if (!commentsInHeader)
+        text += "%%Pages: " + std::to_string(pageCount) + "\n";
+    text += "%%EOF\n";
     write(text);
     if (preview != nullptr) {
         preview->finishDocument(output);
     }
+}
+
+std::string GrPSDevice::boxComment(const int box[4]) {
+    Line line{"%%BoundingBox: "};
+    line.integer(box[0]).integer(box[1]).integer(box[2]);
+    return line.end(std::to_string(box[3]).c_str());
+}
+
+std::string GrPSDevice::headerComments(const int box[4], int pages) {
+    return boxComment(box) + "%%Pages: " + std::to_string(pages) + "\n";
 }
 
 void GrPSDevice::beginPage() {

@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -81,7 +82,20 @@ public:
     // A box in points as the rectangle of drawing units it shows under the
     // current transformation.
     FRectangle drawingArea(const int box[4]) const;
+    // The box comment line of `box`.
+    static std::string boxComment(const int box[4]);
+    // The header's comments that the trailer answers, and what stands in
+    // their place when the header answers them itself.
+    static constexpr std::string_view lateComments = "%%BoundingBox: (atend)\n%%Pages: (atend)\n";
+    static std::string headerComments(const int box[4], int pages);
 
+    // Where the header's `lateComments` start in the stream, for a printer
+    // that writes the box and page count there once they are known; -1
+    // before a document began.
+    long lateCommentsAt = -1;
+    // The box and page count stand in the header: the trailer repeats
+    // neither.
+    bool commentsInHeader = false;
     int pageCount = 0;
     int lineWidth = -1;
     int dashStyle = -1;

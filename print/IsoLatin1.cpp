@@ -1,6 +1,6 @@
 // The names follow the ISO Latin-1 vector of the PostScript language, with
-// nobreakspace at 160; 128 to 159 hold the glyphs Windows-1252 puts there,
-// the suite's texts being in that code page.
+// nobreakspace at 160; 45 and 128 to 159 hold the glyphs Windows-1252 puts
+// there, the suite's texts being in that code page.
 #include "print/IsoLatin1.h"
 
 const char* const ISOLATIN1[256] = {
@@ -9,7 +9,7 @@ const char* const ISOLATIN1[256] = {
     "", "", "", "", "", "", "", "",
     "", "", "", "", "", "", "", "",
     "space", "exclam", "quotedbl", "numbersign", "dollar", "percent", "ampersand", "quoteright",
-    "parenleft", "parenright", "asterisk", "plus", "comma", "minus", "period", "slash",
+    "parenleft", "parenright", "asterisk", "plus", "comma", "hyphen", "period", "slash",
     "zero", "one", "two", "three", "four", "five", "six", "seven",
     "eight", "nine", "colon", "semicolon", "less", "equal", "greater", "question",
     "at", "A", "B", "C", "D", "E", "F", "G",

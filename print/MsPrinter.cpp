@@ -181,19 +181,32 @@ int MsPrinter::printEPSI(PrintOut& printOut, const String& title, const PathName
     if (device.beginDocument(title, document.stream, &preview) != 0)
         return -1;
     printOut.printPages(device);
+    // An EPS holds one page; readers place the first of several and show a
+    // piece of the drawing.
+    int box[4];
+    if (!device.documentBox(box)) {
+        postMessage(ERROR, 260018) << title << device.pageCount;
+        return -1;
+    }
+    device.commentsInHeader = true;
     device.endDocument(nullptr);
     device.output = nullptr;
-    int box[4];
-    if (device.documentBox(box))
-        printOut.printSinglePage(preview, device.drawingArea(box));
-    else
-        printOut.printSinglePage(preview);
+    printOut.printSinglePage(preview, device.drawingArea(box));
     if (faces.failed())
         return -1;
-    if (!document.close() || preview.at < 0 || static_cast<std::size_t>(preview.at) > document.size)
+    // The box and the page count go where the header kept their place, as
+    // readers that place the file look for them there.
+    const std::size_t late = GrPSDevice::lateComments.size();
+    if (!document.close() || device.lateCommentsAt < 0 ||
+        preview.at < device.lateCommentsAt + static_cast<long>(late) ||
+        static_cast<std::size_t>(preview.at) > document.size)
         return reportUnwritable(ENOMEM, file);
+    const std::size_t commentsAt = static_cast<std::size_t>(device.lateCommentsAt);
     const std::size_t at = static_cast<std::size_t>(preview.at);
-    std::fwrite(document.data, 1, at, output.stream);
+    const std::string comments = GrPSDevice::headerComments(box, 1);
+    std::fwrite(document.data, 1, commentsAt, output.stream);
+    std::fwrite(comments.data(), 1, comments.size(), output.stream);
+    std::fwrite(document.data + commentsAt + late, 1, at - commentsAt - late, output.stream);
     preview.writeLate(output.stream);
     std::fwrite(document.data + at, 1, document.size - at, output.stream);
     if (output.commit() != 0)

@@ -40,8 +40,13 @@ void postSpoolFailure(const platform::PrinterContext::Failure& failure) {
 int postFailure(const platform::PrinterContext::Failure& failure) {
     using Kind = platform::PrinterContext::Failure::Kind;
     ExceptionHandler& handler = currentExceptionHandler();
-    if (failure.kind == Kind::queue)
+    if (failure.kind == Kind::queue && failure.startError != 0) {
+        platform::setLastSystemError(failure.startError);
+        handler.add(systemErrorMessage());
+        handler.add(ERROR, 260019) << String(failure.queue.c_str());
+    } else if (failure.kind == Kind::queue) {
         handler.add(ERROR, 260014) << String(failure.queue.c_str()) << failure.exitStatus;
+    }
     else if (failure.kind == Kind::spool)
         postSpoolFailure(failure);
     else if (failure.kind == Kind::library)

@@ -120,6 +120,27 @@ TEST_F(PrinterContextTest, ADocumentOnAFileHasEveryPageOnItsPaper) {
     EXPECT_EQ(temporaries(), 0);
 }
 
+// The document says it is clean 7-bit: a title beyond ASCII is written as
+// a PostScript string with its other bytes in octal.
+TEST_F(PrinterContextTest, TheCommentsStaySevenBit) {
+    const std::string out = fixture.tree / "title.ps";
+    PrinterContext context("Office");
+    for (int pages : {1, 0}) {
+        SCOPED_TRACE(pages);
+        // "“Q” – €" in Windows-1252.
+        ASSERT_EQ(print(context, "\x93Q\x94 \x96 \x80", out, pages), 0);
+        const std::string document = readWholeFile(out);
+        EXPECT_EQ(documentComment(document, "%%Title:"), "(\\223Q\\224 \\226 \\200)");
+        std::istringstream lines(document);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("%%", 0) != 0)
+                continue;
+            for (unsigned char c : line)
+                EXPECT_LT(c, 0x80) << line;
+        }
+    }
+}
+
 TEST_F(PrinterContextTest, ADocumentWithoutAPageHoldsNone) {
     const std::string out = fixture.tree / "none.ps";
     PrinterContext context("Office");
@@ -269,22 +290,36 @@ TEST_F(PrinterContextTest, WithoutAFileTheJobLandsInTheSpoolDirectory) {
     EXPECT_EQ(context.deliveredPath(), fixture.userSpool() + "/3-.ps");
 }
 
+// lp reads the document on its input, so that no job or document is
+// named after the spool file, and takes the title in the locale's
+// encoding.
 TEST_F(PrinterContextTest, AQueueGetsTheFileFromLpAndTheSpoolKeepsNothing) {
     fixture.writeTable("Queue | 9 2100 2970 | 9 | 5 | 600 | lp office\n");
     fixture.installFakeLp();
-    PrinterContext context("Queue");
-    ASSERT_EQ(print(context, "-x Orders\n", std::string(), 2), 0);
-    std::istringstream words(readWholeFile(fixture.tree / "lp.words"));
-    std::vector<std::string> received;
-    for (std::string word; std::getline(words, word);)
-        received.push_back(word);
-    ASSERT_EQ(received.size(), 6u);
-    EXPECT_EQ(std::vector<std::string>(received.begin(), received.begin() + 5),
-              (std::vector<std::string>{"-d", "office", "-t", "-x Orders", "--"}));
-    EXPECT_EQ(received[5].rfind(fixture.userSpool() + "/", 0), 0u);
-    EXPECT_EQ(documentComment(readWholeFile(fixture.tree / "lp.file"), "%%Pages:"), "2");
-    EXPECT_TRUE(fixture.spooled().empty());
-    EXPECT_TRUE(context.deliveredPath().empty());
+    struct Case {
+        const char* locale;
+        std::string title;
+        std::string received;
+    };
+    const Case cases[] = {
+        {"C.UTF-8", "-x Orders\n", "-x Orders"},
+        // "Café “Q” – €" in Windows-1252, and in UTF-8.
+        {"C.UTF-8", "Caf\xE9 \x93Q\x94 \x96 \x80", "Caf\xC3\xA9 \xE2\x80\x9CQ\xE2\x80\x9D \xE2\x80\x93 \xE2\x82\xAC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.received);
+        setEnvironmentVariable("LC_ALL", c.locale);
+        PrinterContext context("Queue");
+        ASSERT_EQ(print(context, c.title, std::string(), 2), 0);
+        std::istringstream words(readWholeFile(fixture.tree / "lp.words"));
+        std::vector<std::string> received;
+        for (std::string word; std::getline(words, word);)
+            received.push_back(word);
+        EXPECT_EQ(received, (std::vector<std::string>{"-d", "office", "-t", c.received}));
+        EXPECT_EQ(documentComment(readWholeFile(fixture.tree / "lp.file"), "%%Pages:"), "2");
+        EXPECT_TRUE(fixture.spooled().empty());
+        EXPECT_TRUE(context.deliveredPath().empty());
+    }
 }
 
 TEST_F(PrinterContextTest, AQueueThatRefusesTheJobIsAFailure) {
@@ -299,7 +334,9 @@ TEST_F(PrinterContextTest, AQueueThatRefusesTheJobIsAFailure) {
 
     setEnvironmentVariable("PATH", (fixture.tree / "nowhere").c_str());
     EXPECT_EQ(print(context, "t", std::string(), 1), -1);
-    EXPECT_EQ(context.failure().exitStatus, 127);
+    EXPECT_EQ(context.failure().kind, PrinterContext::Failure::Kind::queue);
+    EXPECT_EQ(context.failure().exitStatus, 0);
+    EXPECT_EQ(context.failure().startError, ENOENT);
 }
 
 TEST_F(PrinterContextTest, ADocumentThatCannotBeStartedOrPutInPlaceLeavesNoFile) {

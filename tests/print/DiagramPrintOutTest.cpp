@@ -222,7 +222,8 @@ TEST_F(DiagramPrintOutTest, EachTypePrintsItsDiagram) {
         ASSERT_EQ(printer.printEncapsulated(*po, "t", PathName(path.c_str()), MsPrinter::EPSI), 0);
         EXPECT_TRUE(posted().empty());
         const std::string text = contents(path);
-        EXPECT_NE(text.find("%%Pages: 1\n%%EOF"), std::string::npos);
+        EXPECT_NE(text.find("\n%%Pages: 1\n"), std::string::npos);
+        EXPECT_NE(text.find("\n%%Trailer\n%%EOF\n"), std::string::npos);
         EXPECT_GT(po->collection->componentCount(), 0);
         if (c.name) {
             EXPECT_NE(text.find(std::string(" (") + c.name + ") DrawString"), std::string::npos);

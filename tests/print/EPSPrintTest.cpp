@@ -79,9 +79,16 @@ TEST_F(EPSPrintTest, OneCallWritesAWholeDocument) {
     EXPECT_EQ(currentExceptionHandler().count(), 0);
     const std::string text = contents(path);
     EXPECT_EQ(text.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);
-    EXPECT_NE(text.find("%%BoundingBox: (atend)"), std::string::npos);
+    // The box and the page count stand in the header, where readers that
+    // place the file look for them, and only there.
+    const std::string header = text.substr(0, text.find("%%EndComments\n"));
+    double box[4];
+    EXPECT_TRUE(epsHeaderBox(text, box));
+    EXPECT_NE(header.find("\n%%LanguageLevel: 2\n"), std::string::npos);
+    EXPECT_NE(header.find("\n%%Pages: 1\n"), std::string::npos);
+    EXPECT_EQ(text.find("%%BoundingBox:", header.size()), std::string::npos);
+    EXPECT_EQ(text.find("%%Pages:", header.size()), std::string::npos);
     EXPECT_NE(text.find("%%BeginPreview:"), std::string::npos);
-    EXPECT_NE(text.find("%%Pages: 1\n"), std::string::npos);
     EXPECT_NE(text.find("%%EOF"), std::string::npos);
     EXPECT_NE(text.find("(Cust\xE9mer \\(main\\)) DrawString"), std::string::npos);
     EXPECT_EQ(printOut.prepares, 1);
@@ -101,12 +108,15 @@ TEST_F(EPSPrintTest, AFailedPrintLeavesTheOldFile) {
         bool failPrepare;
         bool withProlog;
         bool failWrites;
+        int columns;
         int lastNumber;
     };
     const Case cases[] = {
-        {"prepare fails", true, true, false, 260004},
-        {"no prolog", false, false, false, 0},
-        {"writes fail", false, true, true, 10202},
+        {"prepare fails", true, true, false, 1, 260004},
+        {"no prolog", false, false, false, 1, 0},
+        {"writes fail", false, true, true, 1, 10202},
+        // An EPS holds one page.
+        {"two pages", false, true, false, 2, 260018},
     };
     for (const Case& c : cases) {
         currentExceptionHandler().clear();
@@ -126,6 +136,9 @@ TEST_F(EPSPrintTest, AFailedPrintLeavesTheOldFile) {
             };
         PicturePrintOut printOut;
         printOut.failPrepare = c.failPrepare;
+        printOut.autoScale = true;
+        printOut.horNumPages = c.columns;
+        printOut.verNumPages = 1;
         print(printOut, "old.eps", -1);
         EXPECT_EQ(contents(path), "old contents\n") << c.what;
         EXPECT_EQ(filesInTree(), 1u) << c.what;
@@ -178,14 +191,15 @@ TEST_F(EPSPrintTest, ThePageSizeComesFromTheConfiguration) {
     EXPECT_EQ(other.device, nullptr);
     env.set(K5_ps_page_w, keptW, K5_RW);
     env.set(K5_ps_page_h, keptH, K5_RW);
-    // A page without height prints no page, and no infinite number.
+    // A page without height prints no page, and no infinite number: and
+    // an EPS of no page is none.
     PicturePrintOut printOut;
     const std::string path = tree / "flat.eps";
-    EXPECT_EQ(other.printEncapsulated(printOut, "t", PathName(path.c_str()), MsPrinter::EPSI), 0);
-    const std::string text = contents(path);
-    EXPECT_NE(text.find("%%Pages: 0"), std::string::npos);
-    EXPECT_EQ(text.find("inf"), std::string::npos);
-    EXPECT_EQ(text.find("nan"), std::string::npos);
+    EXPECT_EQ(other.printEncapsulated(printOut, "t", PathName(path.c_str()), MsPrinter::EPSI), -1);
+    ASSERT_EQ(currentExceptionHandler().count(), 1);
+    EXPECT_EQ(currentExceptionHandler()[0]->number(), 260018);
+    currentExceptionHandler().clear();
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 } // namespace

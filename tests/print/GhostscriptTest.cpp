@@ -185,11 +185,17 @@ TEST_F(GhostscriptTest, ALineWidthSetInsideAClipHoldsAfterIt) {
         ps.unclip();
         ps.drawLine(FPoint(10, 200), FPoint(200, 200), Pen(0, 6, Color()));
     });
-    const GhostscriptRun run = runGhostscript(path);
-    ASSERT_TRUE(run.ok) << run.output;
-    // The second line, 6 wide, reaches 3 below its centre.
-    EXPECT_NEAR(run.box[1], pageHeight - 203, 0.6);
-    EXPECT_NEAR(run.box[3], pageHeight - 97, 0.6);
+    // A LanguageLevel 2 interpreter has no clipsave and cliprestore.
+    tree.write("level2.ps", "/clipsave { /clipsave cvx /undefined signalerror } def\n"
+                            "/cliprestore { /cliprestore cvx /undefined signalerror } def\n" +
+                                readWholeFile(path));
+    for (const std::string& document : {path, tree / "level2.ps"}) {
+        const GhostscriptRun run = runGhostscript(document);
+        ASSERT_TRUE(run.ok) << document << run.output;
+        // The second line, 6 wide, reaches 3 below its centre.
+        EXPECT_NEAR(run.box[1], pageHeight - 203, 0.6) << document;
+        EXPECT_NEAR(run.box[3], pageHeight - 97, 0.6) << document;
+    }
 }
 
 // The font's scales are written to six digits: at one decimal a 12 point
@@ -227,9 +233,11 @@ TEST(PrologTest, UsesNoOperatorAnEpsFileMustAvoid) {
           "initmatrix",    "quit",        "renderbands",    "setglobal",   "setpagedevice",
           "setpageparams", "setshared",   "startjob",       "letter",      "a4",
           "legal",         "note",        "setscreen",      "settransfer", "setcolortransfer",
-          "undefinefont",  "nulldevice",  "sethalftone",    "showpage",    "gsave",
-          "grestore"})
+          "undefinefont",  "nulldevice",  "sethalftone",    "showpage"})
         EXPECT_EQ(words.count(forbidden), 0u) << forbidden;
+    // The document declares LanguageLevel 2.
+    for (const char* levelThree : {"clipsave", "cliprestore", "shfill", "setsmoothness", "composefont"})
+        EXPECT_EQ(words.count(levelThree), 0u) << levelThree;
 }
 
 } // namespace

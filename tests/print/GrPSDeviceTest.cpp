@@ -66,11 +66,11 @@ TEST_F(PSDeviceTest, HeaderPrologAndVectorComeInOrder) {
     ASSERT_EQ(device.beginDocument("Main diagram", out.file, nullptr), 0);
     const std::string text = out.text();
     const std::string head =
-        "%!\n%%BoundingBox: (atend)\n%%Creator: " + std::string(currentRealName().chars()) +
+        "%!\n%%BoundingBox: (atend)\n%%Pages: (atend)\n%%LanguageLevel: 2\n%%Creator: " + std::string(currentRealName().chars()) +
         "\n%%Title: Main diagram\n%%CreationDate: ";
     EXPECT_EQ(text.substr(0, head.size()), head);
     const std::string prolog = fileText(ZIDIRID_SOURCE_DIR "/etc/prolog.ps");
-    const auto body = text.find("%%Pages: (atend)\n%%EndComments\n%%BeginProlog\n" + prolog +
+    const auto body = text.find("\n%%EndComments\n%%BeginProlog\n" + prolog +
                                 "\n/ISOLATIN1 256 array def\n");
     ASSERT_NE(body, std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 16), "pop\n%%EndProlog\n");
@@ -83,18 +83,39 @@ TEST_F(PSDeviceTest, APreviewDeviceGivesTheFirstLineAndItsSection) {
     const std::vector<std::string> lines = out.lines();
     EXPECT_EQ(lines[0], "%!PS-Adobe-3.0 EPSF-3.0");
     EXPECT_EQ(lines[1], "%%BoundingBox: (atend)");
-    EXPECT_EQ(lines[6], "%%EndComments");
-    EXPECT_EQ(lines[7], "%%BeginPreview: 10 2 1 2");
-    EXPECT_EQ(lines[10], "%%EndImage");
-    EXPECT_EQ(lines[12], "%%BeginProlog");
+    EXPECT_EQ(lines[2], "%%Pages: (atend)");
+    EXPECT_EQ(lines[3], "%%LanguageLevel: 2");
+    EXPECT_EQ(lines[7], "%%EndComments");
+    EXPECT_EQ(lines[8], "%%BeginPreview: 10 2 1 2");
+    EXPECT_EQ(lines[11], "%%EndImage");
+    EXPECT_EQ(lines[13], "%%BeginProlog");
 }
 
 TEST_F(PSDeviceTest, CommentTextsCannotAddLines) {
     ASSERT_EQ(device.beginDocument("a\nshowpage\r%%EOF", out.file, nullptr), 0);
     const std::vector<std::string> lines = out.lines();
-    EXPECT_EQ(lines[3], "%%Title: a showpage %%EOF");
-    EXPECT_EQ(lines[4].rfind("%%CreationDate: ", 0), 0u);
-    EXPECT_EQ(lines[5], "%%Pages: (atend)");
+    EXPECT_EQ(lines[5], "%%Title: a showpage %%EOF");
+    EXPECT_EQ(lines[6].rfind("%%CreationDate: ", 0), 0u);
+    EXPECT_EQ(lines[7], "%%EndComments");
+}
+
+// Comments stay 7-bit: a text beyond ASCII is a PostScript string, its
+// other bytes in octal, as a reader of the comments decodes it.
+TEST_F(PSDeviceTest, CommentTextsStaySevenBit) {
+    const struct {
+        const char* title;
+        const char* written;
+    } cases[] = {
+        {"Caf\xE9 \x93Q\x94 \x96 \x80", "(Caf\\351 \\223Q\\224 \\226 \\200)"},
+        {"(draft)", "(\\(draft\\))"},
+        {"a (b)", "a (b)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        MemoryFile file;
+        ASSERT_EQ(device.beginDocument(c.title, file.file, nullptr), 0);
+        EXPECT_EQ(file.lines()[5], std::string("%%Title: ") + c.written);
+    }
 }
 
 TEST_F(PSDeviceTest, PageSetupAndTheTransformationOnlyAfterAChange) {

@@ -14,10 +14,9 @@
 
 namespace {
 
-// "Grüße «x» é" in UTF-8 and in Windows-1252 (which holds these characters
-// as Latin-1 does).
+// "Grüße «x» é" in UTF-8; Windows-1252 holds these characters as Latin-1
+// does.
 const std::string utf8Text = "Gr\xC3\xBC\xC3\x9F" "e \xC2\xABx\xC2\xBB \xC3\xA9";
-const std::string windowsText = "Gr\xFC\xDF" "e \xABx\xBB \xE9";
 // "Grüße" as a file name.
 const std::string utf8Name = "Gr\xC3\xBC\xC3\x9F" "e";
 
@@ -64,8 +63,10 @@ TEST_F(LocaleTextProgram, LiteralTextPrintsAsItsCharactersAndNamesGoOutInWindows
         EXPECT_TRUE(std::filesystem::exists(tree / (utf8Name + extension))) << extension;
     EXPECT_FALSE(std::filesystem::exists(tree / "Gr\xFC\xDF" "e.ps"));
 
+    // The title's Windows-1252 bytes, in a 7-bit comment.
     for (const char* extension : {".ps", ".eps"})
-        EXPECT_EQ(documentComment(readWholeFile(tree / (utf8Name + extension)), "%%Title:"), windowsText)
+        EXPECT_EQ(documentComment(readWholeFile(tree / (utf8Name + extension)), "%%Title:"),
+                  "(Gr\\374\\337e \\253x\\273 \\351)")
             << extension;
     // "Grüße €" was not refused and went out in Windows-1252 ("€" is the
     // byte 0x80).

@@ -3,12 +3,14 @@
 // every file it prints is read by a program of its own kind.
 #include "tests/print/MetafileChecks.h"
 #include "tests/print/PrintTestSupport.h"
+#include "tests/support/LibreOffice.h"
 #include "tests/support/MainJob.h"
 #include "tests/support/OrbPeer.h"
 #include "tests/support/TestTree.h"
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -113,6 +115,9 @@ TEST_F(MainJob, PrintsEveryDiagramInEveryFormAndEachFileReads) {
             const std::string text = contents(path);
             if (extension == ".eps") {
                 EXPECT_EQ(text.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);
+                // Placed by the box in its header.
+                double box[4];
+                EXPECT_TRUE(epsHeaderBox(text, box));
                 EXPECT_NE(text.find("%%BeginPreview: "), std::string::npos);
                 EXPECT_NE(text.find("%%EndPreview"), std::string::npos);
             } else {
@@ -129,6 +134,15 @@ TEST_F(MainJob, PrintsEveryDiagramInEveryFormAndEachFileReads) {
             if (name.rfind("cad_Orders", 0) == 0) {
                 for (const char* text : {"Stock", "Customer", "Order", customerAttribute})
                     EXPECT_TRUE(metafile_reader::svgHasText(run.svg, text)) << text;
+            }
+            // libwmf draws the lifelines, return messages and region
+            // separators dash by dash, as the metafile gives them.
+            if (name == "etd_Ordering.wmf" || name == "std_OrderStates.wmf") {
+                EXPECT_FALSE(std::regex_search(run.svg, std::regex("dasharray: *[0-9]")));
+                std::size_t dashes = 0;
+                for (auto at = run.svg.find("<polyline"); at != std::string::npos; at = run.svg.find("<polyline", at + 1))
+                    ++dashes;
+                EXPECT_GE(dashes, 20u);
             }
         }
     }
@@ -147,17 +161,15 @@ TEST_F(MainJob, PrintsEveryDiagramInEveryFormAndEachFileReads) {
         EXPECT_NE(drawn.find(customerAttribute), std::string::npos) << drawn;
     }
 
-    // The EPS of Orders: its box at the end, and the preview of that box's
-    // size; upright, to be placed in a document.
+    // The EPS of Orders: its box in the header, and the preview of that
+    // box's size; upright, to be placed in a document.
     const std::string text = contents(out + "/cad_Orders.eps");
     const std::string header = text.substr(0, text.find("%%EndComments"));
-    EXPECT_NE(header.find("%%BoundingBox: (atend)\n"), std::string::npos);
-    EXPECT_NE(header.find("%%Pages: (atend)\n"), std::string::npos);
+    EXPECT_NE(header.find("\n%%Pages: 1\n"), std::string::npos);
     EXPECT_NE(text.find("%%PageOrientation: Portrait\n"), std::string::npos);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(text, m, std::regex("%%Trailer\n%%BoundingBox: (-?\\d+) (-?\\d+) (-?\\d+) (-?\\d+)\n"
-                                                      "%%Pages: 1\n%%EOF\n$")));
-    const double box[4] = {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])};
+    EXPECT_NE(text.find("%%Trailer\n%%EOF\n"), std::string::npos);
+    double box[4];
+    ASSERT_TRUE(epsHeaderBox(text, box));
     std::smatch p;
     ASSERT_TRUE(std::regex_search(text, p, std::regex("%%BeginPreview: (\\d+) (\\d+) 1 \\d+\n")));
     // The preview shows the box at one pixel per drawing unit (the page
@@ -196,6 +208,97 @@ TEST_F(MainJob, PrintsEveryDiagramInEveryFormAndEachFileReads) {
                 }
             }
         }
+    }
+}
+
+// At the scale asked for, a diagram may take several pages; an EPS holds
+// one, so each is one page placed by its box, or its print failed and the
+// file printed before stays.
+TEST_F(MainJob, UnscaledEveryEpsIsOnePageOrItsPrintFailsAndKeepsTheOldFile) {
+    ASSERT_EQ(run().status, 0);
+    const std::string out = tree / "out";
+    std::map<std::string, std::string> before;
+    for (const std::string& name : mainJob::filesIn(out))
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".eps")
+            before[name] = contents(out + "/" + name);
+    ASSERT_EQ(before.size(), 8u);
+    const JobRun result = run("K5_ps_auto_scale=0");
+    const bool gs = ghostscriptAvailable();
+    int failed = 0;
+    for (const auto& [name, old] : before) {
+        SCOPED_TRACE(name);
+        const std::string text = contents(out + "/" + name);
+        if (result.out.find("out/" + name + "\n") == std::string::npos) {
+            ++failed;
+            EXPECT_EQ(text, old);
+            continue;
+        }
+        EXPECT_NE(text.substr(0, text.find("%%EndComments\n")).find("\n%%Pages: 1\n"), std::string::npos);
+        EXPECT_EQ(text.find("\n%%Page: 2 "), std::string::npos);
+        double box[4];
+        ASSERT_TRUE(epsHeaderBox(text, box));
+        if (!gs)
+            continue;
+        const GhostscriptRun ink = runGhostscript(out + "/" + name);
+        ASSERT_TRUE(ink.ok && ink.hasBox) << ink.output;
+        EXPECT_GE(ink.box[0], box[0]);
+        EXPECT_GE(ink.box[1], box[1]);
+        EXPECT_LE(ink.box[2], box[2]);
+        EXPECT_LE(ink.box[3], box[3]);
+    }
+    // Some diagrams are larger than a page at scale 1.
+    EXPECT_GT(failed, 0);
+    EXPECT_EQ(result.status, failed > 0 ? 1 : 0) << result.out << result.err;
+    EXPECT_NE(result.err.find("260018"), std::string::npos) << result.err;
+}
+
+// As people place the files in an office document: each EPS at its box,
+// and the dashed lines of the sequence and state diagrams' metafiles
+// dashed.
+TEST_F(MainJob, TheOfficeSuitePlacesEachEpsAtItsBoxAndDrawsTheDashes) {
+    if (!libreOfficeAvailable())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    if (!ghostscriptAvailable())
+        GTEST_SKIP() << "Ghostscript is not installed: the converted pages are not read back";
+    ASSERT_EQ(run().status, 0);
+    const std::string out = tree / "out";
+    // A folder each, as a diagram's EPS and metafile convert to the same
+    // name.
+    const std::string converted = tree.makeDirectory("converted");
+    std::vector<std::string> files;
+    for (const std::string& name : mainJob::filesIn(out))
+        if (name.substr(name.size() - 4) == ".eps" || name == "etd_Ordering.wmf" || name == "std_OrderStates.wmf")
+            files.push_back(out + "/" + name);
+    ASSERT_EQ(files.size(), 10u);
+    for (const char* kind : {".eps", ".wmf"}) {
+        std::vector<std::string> ofKind;
+        std::copy_if(files.begin(), files.end(), std::back_inserter(ofKind),
+                     [&](const std::string& file) { return file.substr(file.size() - 4) == kind; });
+        ASSERT_EQ(libreOfficeConvert(ofKind, "pdf", tree.makeDirectory("converted/" + std::string(kind + 1))), 0);
+    }
+    for (const std::string& file : files) {
+        const std::string name = file.substr(out.size() + 1);
+        SCOPED_TRACE(name);
+        const std::string extension = name.substr(name.size() - 3);
+        const std::string pdf = converted + "/" + extension + "/" + name.substr(0, name.size() - 4) + ".pdf";
+        if (extension == "wmf") {
+            const GrayPage page = grayPage(pdf, converted + "/page.pgm", 150);
+            ASSERT_GT(page.width, 0);
+            // A lifeline or a region separator, dash by dash.
+            EXPECT_GE(mostDarkRunsInAColumn(page), 12);
+            continue;
+        }
+        // Placed at the box's size, or shrunk to the page's margins with
+        // the box's proportions; an EPS the suite cannot place leaves the
+        // page empty.
+        double box[4];
+        ASSERT_TRUE(epsHeaderBox(contents(file), box));
+        const GhostscriptRun placed = runGhostscript(pdf);
+        ASSERT_TRUE(placed.ok && placed.hasBox) << placed.output;
+        const double width = placed.box[2] - placed.box[0], height = placed.box[3] - placed.box[1];
+        EXPECT_GT(width, 0.8 * (box[2] - box[0]));
+        EXPECT_LE(width, box[2] - box[0] + 2);
+        EXPECT_NEAR(width / height, (box[2] - box[0]) / (box[3] - box[1]), 0.02);
     }
 }
 

@@ -283,11 +283,86 @@ TEST(MetafileTest, AClipLivesBetweenASavedAndARestoredState) {
     std::vector<uint16_t> order;
     for (const WmfRecord& r : wmf.records)
         if (r.function == META_SAVEDC || r.function == META_RESTOREDC || r.function == META_DELETEOBJECT ||
-            r.function == META_INTERSECTCLIPRECT || r.function == META_LINETO)
+            r.function == META_INTERSECTCLIPRECT || r.function == META_LINETO ||
+            (r.function == META_POLYLINE && (order.empty() || order.back() != META_POLYLINE)))
             order.push_back(r.function);
-    // The first pen is deleted only once the state that held it is gone.
-    EXPECT_EQ(order, (std::vector<uint16_t>{META_SAVEDC, META_INTERSECTCLIPRECT, META_LINETO, META_LINETO,
-                                            META_RESTOREDC, META_DELETEOBJECT, META_LINETO}));
+    // The first pen is deleted only once the state that held it is gone;
+    // the dashed pen draws its lines dash by dash.
+    EXPECT_EQ(order, (std::vector<uint16_t>{META_SAVEDC, META_INTERSECTCLIPRECT, META_LINETO, META_POLYLINE,
+                                            META_RESTOREDC, META_DELETEOBJECT, META_POLYLINE}));
+}
+
+// Readers draw a dashed pen wider than a unit solid, and some any dashed
+// pen: the Windows metafile draws the dashes, three widths long with gaps
+// as long, each a line of its own in a solid pen, the pattern running on
+// round corners.
+TEST(MetafileTest, ADashedPenDrawsEachDashAsALineOfItsOwn) {
+    platform::ScreenContext screen;
+    platform::TEnhMetaFileDC dc(screen);
+    dc.selectPen(platform::PenDescription{platform::PenStyle::dashed, 3, 0});
+    dc.selectBrush(platform::BrushDescription{platform::BrushStyle::solid, 0xffffff});
+    dc.moveTo(platform::DevicePoint{0, 10});
+    dc.lineTo(platform::DevicePoint{90, 10});
+    const platform::DevicePoint corner[] = {{0, 20}, {5, 20}, {5, 40}};
+    dc.polyline(corner, 3);
+    dc.rectangle(platform::DeviceRect{20, 20, 38, 38});
+    const platform::EnhancedMetafile metafile(recorded(dc));
+    const Wmf wmf(platform::windowsMetafileBits(metafile, 1000));
+    expectWellFormed(wmf, 0);
+    for (const WmfRecord& pen : wmf.ofFunction(META_CREATEPENINDIRECT))
+        EXPECT_NE(pen.params[0], 1) << "no dashed pen";
+    EXPECT_TRUE(wmf.ofFunction(META_LINETO).empty());
+    // 96 pixels are 1000 units; x, y of each point.
+    const auto unit = [](double px) { return static_cast<int16_t>(std::lround(px * 1000 / 96)); };
+    std::vector<std::vector<int16_t>> dashes;
+    for (const WmfRecord& r : wmf.ofFunction(META_POLYLINE))
+        dashes.push_back(r.params);
+    ASSERT_EQ(dashes.size(), 5u + 2u + 4u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(dashes[i], (std::vector<int16_t>{2, unit(18 * i), unit(10), unit(18 * i + 9), unit(10)})) << i;
+    EXPECT_EQ(dashes[5], (std::vector<int16_t>{3, 0, unit(20), unit(5), unit(20), unit(5), unit(24)}));
+    EXPECT_EQ(dashes[6], (std::vector<int16_t>{2, unit(5), unit(33), unit(5), unit(40)}));
+    // The rectangle is filled without its outline, then outlined dash by
+    // dash.
+    ASSERT_EQ(wmf.ofFunction(META_RECTANGLE).size(), 1u);
+    EXPECT_EQ(dashes[7][1], unit(20));
+    EXPECT_EQ(dashes[7][2], unit(20));
+
+    // libwmf draws each of them.
+    TestTree tree;
+    writeFile(tree / "dashed.wmf", platform::windowsMetafileBits(metafile, 1000));
+    const ConverterRun run = convertToSvg(tree / "dashed.wmf", tree / "dashed.svg");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::size_t drawn = 0;
+    for (std::size_t at = run.svg.find("<polyline"); at != std::string::npos; at = run.svg.find("<polyline", at + 1))
+        ++drawn;
+    EXPECT_EQ(drawn, dashes.size());
+
+    // A line of millions of dashes is drawn solid.
+    platform::TEnhMetaFileDC far(screen);
+    far.selectPen(platform::PenDescription{platform::PenStyle::dashed, 1, 0});
+    far.moveTo(platform::DevicePoint{0, 0});
+    far.lineTo(platform::DevicePoint{1000000000, 0});
+    const Wmf solid(platform::windowsMetafileBits(platform::EnhancedMetafile(recorded(far)), 1000));
+    EXPECT_EQ(solid.ofFunction(META_LINETO).size(), 1u);
+    EXPECT_TRUE(solid.ofFunction(META_POLYLINE).empty());
+}
+
+// A line's move is written after its pen: a reader that loses the pen
+// selected between them draws the line in the pen before.
+TEST(MetafileTest, ALineSelectsItsPenBeforeItsMove) {
+    platform::ScreenContext screen;
+    platform::TEnhMetaFileDC dc(screen);
+    dc.moveTo(platform::DevicePoint{10, 10});
+    dc.selectPen(platform::PenDescription{platform::PenStyle::solid, 3, 0});
+    dc.lineTo(platform::DevicePoint{10, 90});
+    const Emf emf(recorded(dc));
+    expectWellFormed(emf);
+    std::vector<uint32_t> order;
+    for (const EmfRecord& r : emf.records)
+        if (r.type == EMR_EXTCREATEPEN || r.type == EMR_SELECTOBJECT || r.type == EMR_MOVETOEX || r.type == EMR_LINETO)
+            order.push_back(r.type);
+    EXPECT_EQ(order, (std::vector<uint32_t>{EMR_EXTCREATEPEN, EMR_SELECTOBJECT, EMR_MOVETOEX, EMR_LINETO}));
 }
 
 TEST(MetafileTest, ThePlaceableHeaderFitsTheFrameIntoSixteenBits) {

@@ -52,11 +52,11 @@ struct EpsBox {
 
 EpsBox boxOf(const std::string& text) {
     EpsBox out;
-    std::smatch m;
-    if (!std::regex_search(text, m, std::regex("%%Trailer\n%%BoundingBox: (-?\\d+) (-?\\d+) (-?\\d+) (-?\\d+)\n")))
+    double box[4];
+    if (!epsHeaderBox(text, box))
         return out;
     for (int i = 0; i < 4; ++i)
-        out.box[i] = std::stoi(m[i + 1]);
+        out.box[i] = static_cast<int>(box[i]);
     std::smatch p;
     if (!std::regex_search(text, p, std::regex("%%BeginPreview: (\\d+) (\\d+) 1 \\d+\n")))
         return out;
@@ -133,7 +133,7 @@ TEST_F(PlaceableEps, TheWindows1252CharactersPrintAsThemselves) {
         GTEST_SKIP() << "Ghostscript is not installed";
     // The script's text is Unicode; the device's Windows-1252.
     const std::string shown = "\xE2\x82\xAC \xC5\xA0 \xC5\x92 \xE2\x80\x9Cq\xE2\x80\x9D \xE2\x80\x93 \xE2\x80\x94 "
-                              "\xE2\x80\xA6 \xE2\x84\xA2";
+                              "\xE2\x80\xA6 \xE2\x84\xA2 Sales-Order 2026-12-24";
     printOutOf(diagrams[0]);
     ok("$po landscape 0; $po doInfoBox 1; $po title {T " + shown + "}; set ::infoText {I " + shown + "}");
     const std::string path = printEps("characters.eps");
@@ -141,6 +141,8 @@ TEST_F(PlaceableEps, TheWindows1252CharactersPrintAsThemselves) {
     ASSERT_TRUE(run.ok) << run.output;
     for (const std::string& line : {"T " + shown, "I " + shown})
         EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+    // A hyphen is no minus sign.
+    EXPECT_EQ(run.output.find("\xE2\x88\x92"), std::string::npos) << run.output;
 }
 
 TEST_F(PlaceableEps, AnEpsAfterAPrinterDocumentHasTheDefaultPrintersPaper) {

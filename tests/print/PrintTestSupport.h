@@ -127,6 +127,19 @@ struct PrintedCharacter {
     double left = 0, right = 0, baseline = 0;
 };
 
+// The box an EPS gives in its header (before "%%EndComments"), where
+// readers that place it look: llx lly urx ury; false when it gives none
+// there.
+inline bool epsHeaderBox(const std::string& text, double box[4]) {
+    const std::string header = text.substr(0, text.find("%%EndComments\n"));
+    std::smatch m;
+    if (!std::regex_search(header, m, std::regex("\n%%BoundingBox: (-?\\d+) (-?\\d+) (-?\\d+) (-?\\d+)\n")))
+        return false;
+    for (int i = 0; i < 4; ++i)
+        box[i] = std::stod(m[i + 1]);
+    return true;
+}
+
 // The characters of every page in the order they were drawn, read at 6000
 // dots per inch so that rounding to whole dots costs little. Characters
 // the extraction writes as an entity or beyond one byte read as 0.

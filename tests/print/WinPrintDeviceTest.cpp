@@ -147,6 +147,20 @@ TEST_F(WinPrintDeviceTest, AQueueThatRefusesTheJobIsReported) {
     EXPECT_EQ(m.number(), 260014);
     EXPECT_NE(parameters(m).find("office"), std::string::npos);
     EXPECT_NE(parameters(m).find("2"), std::string::npos);
+
+    // Without lp the failure says it could not be started, after the
+    // system's reason, and names no exit status.
+    currentExceptionHandler().clear();
+    platform::setEnvironmentVariable("PATH", (fixture.tree / "nowhere").c_str());
+    printer = device("Queue");
+    ASSERT_EQ(printer->beginDocument("t", nullptr, nullptr), 0);
+    printer->endDocument(nullptr);
+    EXPECT_EQ(printer->endResult, -1);
+    ASSERT_EQ(currentExceptionHandler().count(), 2);
+    EXPECT_EQ(currentExceptionHandler().first()->number(), ENOENT);
+    EXPECT_EQ(currentExceptionHandler().last()->number(), 260019);
+    EXPECT_NE(std::string(currentExceptionHandler().last()->text().chars()).find("could not be started"),
+              std::string::npos);
 }
 
 TEST_F(WinPrintDeviceTest, ThePageIsThePrintableAreaInPointsInBothOrientations) {

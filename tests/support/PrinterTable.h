@@ -21,7 +21,7 @@ public:
     static constexpr const char* papers = "9 2100 2970, 1 2159 2794, 256 1000 1500";
 
     PrinterTableFixture() {
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "PATH", "HOME"})
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "PATH", "HOME", "LC_ALL"})
             saved.push_back({name, platform::environmentVariable(name)});
         platform::setEnvironmentVariable("XDG_CONFIG_HOME", tree.makeDirectory("config").c_str());
         platform::setEnvironmentVariable("XDG_STATE_HOME", (tree / "state").c_str());
@@ -53,13 +53,13 @@ public:
     }
 
     // A fake `lp` first on PATH: writes its words, one a line, into
-    // lp.words and a copy of its last word's file into lp.file, then exits
-    // with `status`.
+    // lp.words and what it read on its input into lp.file, then exits with
+    // `status`.
     void installFakeLp(int status = 0) const {
         tree.makeDirectory("bin");
         const std::string script = tree.write(
             "bin/lp", "#!/bin/sh\nfor w in \"$@\"; do printf '%s\\n' \"$w\"; done > '" + (tree / "lp.words") +
-                          "'\nfor w in \"$@\"; do last=\"$w\"; done\ncp \"$last\" '" + (tree / "lp.file") +
+                          "'\ncat > '" + (tree / "lp.file") +
                           "'\nexit " + std::to_string(status) + "\n");
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
         const std::optional<std::string> path = platform::environmentVariable("PATH");
