@@ -193,4 +193,26 @@ TEST_F(MainJobAtTheLimits, ShortOfMemory) {
     EXPECT_GT(printedAll, 0) << "the table reaches where everything is printed";
 }
 
+// A script that makes objects until none can be had: Tcl's object allocator
+// and its list creation each run out first at some of these limits, and
+// say so in words of their own; every one ends in the program's
+// out-of-memory stop.
+TEST_F(MainJobAtTheLimits, AScriptThatUsesUpMemoryStopsInOrder) {
+    ScriptFile script("set x {}\nwhile 1 {set x [list $x [expr {rand()}]]}\n");
+    for (rlim_t k = 30000; k <= 32000; k += 250) {
+        SCOPED_TRACE("ulimit -v " + std::to_string(k));
+        ProgramRun job({script.path()});
+        if (!program.empty())
+            job.program(program);
+        const ProgramResult result = job.beforeStart([k] {
+                                            const rlimit space{k * 1024, k * 1024};
+                                            setrlimit(RLIMIT_AS, &space);
+                                        })
+                                         .run();
+        EXPECT_EQ(result.signal, 0) << result.err;
+        EXPECT_EQ(result.status, 1) << result.err;
+        EXPECT_NE(result.err.find("FATAL [010000]"), std::string::npos) << result.err;
+    }
+}
+
 } // namespace
