@@ -75,6 +75,13 @@ int duplicateDescriptor(int descriptor) {
     return descriptor < 0 ? -1 : ::dup(descriptor);
 }
 
+DescriptorIdentity descriptorIdentity(int descriptor) {
+    struct stat status {};
+    if (descriptor < 0 || ::fstat(descriptor, &status) != 0)
+        return {};
+    return {true, static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino)};
+}
+
 std::FILE* openStream(int descriptor, const char* mode) {
     if (descriptor < 0)
         return nullptr;

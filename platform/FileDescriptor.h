@@ -46,6 +46,19 @@ int closeFile(int descriptor);
 // set; -1 for -1, the error left as it was.
 int duplicateDescriptor(int descriptor);
 
+// The file a descriptor refers to, to tell later whether it still refers to
+// that file: equal for the same file, never equal to that of a closed one.
+struct DescriptorIdentity {
+    bool open = false;
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+
+    bool operator==(const DescriptorIdentity& other) const {
+        return open && other.open && device == other.device && inode == other.inode;
+    }
+};
+DescriptorIdentity descriptorIdentity(int descriptor);
+
 // A stdio stream over the descriptor, which the stream then owns; null with
 // the system error set and the descriptor closed when none can be made,
 // and null for -1, the error left as it was.

@@ -17,6 +17,7 @@
 #include "foundation/String.h"
 #include "foundation/VersionInformation.h"
 #include "orb/CommunicationStartup.h"
+#include "platform/FileDescriptor.h"
 #include "platform/MessageBox.h"
 #include "platform/OleRuntime.h"
 #include "platform/SocketRuntime.h"
@@ -36,6 +37,16 @@ namespace {
 const char* const bannerName = "ZiDirid";
 const char* const usageName = "ziDirid";
 
+// Standard output as the program found it: the closing line goes there, and
+// nowhere once a script has closed it, so that it never lands in a file the
+// script opened on the descriptor set free.
+platform::DescriptorIdentity outputAtStart;
+bool outputNoted = false;
+
+bool outputAsAtStart() {
+    return !outputNoted || platform::descriptorIdentity(1) == outputAtStart;
+}
+
 // The shutdown of the platform services, run when the process ends normally.
 // It holds no data; its one instance is made before the entry function runs.
 class cleanup {
@@ -44,8 +55,10 @@ public:
     ~cleanup() {
         platform::socketCleanup();
         platform::oleUninitialize();
-        std::printf("%s\n", finishedLine(bannerName).chars());
-        std::fflush(stdout);
+        if (outputAsAtStart()) {
+            std::printf("%s\n", finishedLine(bannerName).chars());
+            std::fflush(stdout);
+        }
     }
 };
 
@@ -66,6 +79,8 @@ void writeScriptError(Tcl_Interp* interp) {
 } // namespace
 
 int main(int argc, char** argv) {
+    outputAtStart = platform::descriptorIdentity(1);
+    outputNoted = true;
     installOutOfMemoryStop();
     unbufferStandardOutput();
 

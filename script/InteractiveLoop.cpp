@@ -83,9 +83,14 @@ int interactiveLoop(Tcl_Interp* interp, bool interactive) {
             continue;
         }
         partial = false;
-        int code = Tcl_RecordAndEval(interp, Tcl_DStringValue(&commandBuffer), 0);
-        channels.fetch();
+        // The object form: the string form would turn every result into a
+        // text, so that a growing list was written out after each command.
+        Tcl_Obj* command = Tcl_NewStringObj(Tcl_DStringValue(&commandBuffer), Tcl_DStringLength(&commandBuffer));
+        Tcl_IncrRefCount(command);
         Tcl_DStringFree(&commandBuffer);
+        int code = Tcl_RecordAndEvalObj(interp, command, 0);
+        Tcl_DecrRefCount(command);
+        channels.fetch();
         Tcl_Obj* result = Tcl_GetObjResult(interp);
         if (code != TCL_OK) {
             writeLine(channels.error, result);

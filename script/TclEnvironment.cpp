@@ -15,6 +15,7 @@
 
 #include "foundation/ProcessEnvironment.h"
 #include "foundation/String.h"
+#include "script/TclInternals.h"
 #include "script/TclText.h"
 
 #include <cstring>
@@ -76,10 +77,19 @@ void noteHomeChange(const char* name) {
     }
 }
 
+// Tcl's clock looks at TZ again at once only when Tcl itself has seen the
+// environment change; an assignment without a name changes nothing else.
+void noteClockZoneChange(const char* name) {
+    if (std::strcmp(name, "TZ") == 0) {
+        Tcl_PutEnv("=");
+    }
+}
+
 class TclEnvironSubscriber : public EnvironSubscriber {
 public:
     void changed(const char* name) override {
         noteHomeChange(name);
+        noteClockZoneChange(name);
         const char* value = lookupProcessEnvironment(name);
         if (value == nullptr) {
             return;
@@ -89,6 +99,7 @@ public:
 
     void removed(const char* name) override {
         noteHomeChange(name);
+        noteClockZoneChange(name);
         Tcl_Obj* element = newTclLocal(name);
         Tcl_IncrRefCount(element);
         for (Tcl_Interp* interp : boundInterps()) {
@@ -132,29 +143,49 @@ bool isCreate(const char* word) {
     return length >= 2 && std::strncmp(word, "create", length) == 0;
 }
 
-int interpCommand(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
-    auto* original = static_cast<Tcl_CmdInfo*>(data);
-    int code = original->objProc(original->objClientData, interp, objc, objv);
-    if (code == TCL_OK && objc >= 2 && isCreate(Tcl_GetString(objv[1]))) {
+// Tcl's own "interp", run without growing the C stack (as Tcl runs it), so
+// that a coroutine may yield inside "interp invokehidden".
+struct OriginalInterp {
+    Tcl_ObjCmdProc* nreProc;
+    ClientData data;
+};
+
+int afterInterp(ClientData data[], Tcl_Interp* interp, int code) {
+    auto* subcommand = static_cast<Tcl_Obj*>(data[0]);
+    if (code == TCL_OK && isCreate(Tcl_GetString(subcommand))) {
         Tcl_Interp* slave = Tcl_GetSlave(interp, Tcl_GetStringResult(interp));
         if (slave != nullptr && !Tcl_IsSafe(slave)) {
             bindTclEnvironment(slave);
         }
     }
+    Tcl_DecrRefCount(subcommand);
     return code;
 }
 
+int interpNre(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    auto* original = static_cast<OriginalInterp*>(data);
+    if (objc >= 2) {
+        Tcl_IncrRefCount(objv[1]);
+        Tcl_NRAddCallback(interp, afterInterp, objv[1], nullptr, nullptr, nullptr);
+    }
+    return original->nreProc(original->data, interp, objc, objv);
+}
+
+int interpCommand(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+    return Tcl_NRCallObjProc(interp, interpNre, data, objc, objv);
+}
+
 void freeOriginal(ClientData data) {
-    delete static_cast<Tcl_CmdInfo*>(data);
+    delete static_cast<OriginalInterp*>(data);
 }
 
 void wrapInterpCommand(Tcl_Interp* interp) {
-    auto* original = new Tcl_CmdInfo;
-    if (!Tcl_GetCommandInfo(interp, "interp", original) || original->objProc == nullptr) {
-        delete original;
+    auto* command = reinterpret_cast<Command*>(Tcl_FindCommand(interp, "::interp", nullptr, 0));
+    if (command == nullptr || command->nreProc == nullptr) {
         return;
     }
-    Tcl_CreateObjCommand(interp, "interp", interpCommand, original, freeOriginal);
+    auto* original = new OriginalInterp{command->nreProc, command->objClientData};
+    Tcl_NRCreateCommand(interp, "::interp", interpCommand, interpNre, original, freeOriginal);
 }
 
 } // namespace

@@ -5,9 +5,12 @@
 
 #include "foundation/ExceptionHandler.h"
 #include "foundation/LocalNames.h"
+#include "platform/LocaleCodeset.h"
 
 #include <cstdio>
+#include <cctype>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -15,6 +18,7 @@ constexpr int notWindowsText = 210099;
 constexpr int holdsNul = 210141;
 constexpr int notLocalText = 210142;
 constexpr int beyondTclStrings = 210144;
+constexpr int unknownCodeset = 210143;
 
 // A message quotes at most this many characters of a refused text, ending
 // at the character it names, so that one character at the end of a long
@@ -348,4 +352,112 @@ String localOfWindows(const char* text) {
 
 void installLocalNames() {
     setLocalNameConversions(localNameOfWindows, shownOfLocal);
+}
+
+namespace {
+
+// The codesets Tcl itself reads as Latin-1 (its choice when it knows none).
+bool isLatin1Codeset(std::string codeset) {
+    std::string plain;
+    for (char c : codeset) {
+        if (c != '-' && c != '_') {
+            plain += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    for (const char* name : {"iso88591", "latin1", "l1", "ansix3.41968", "ascii", "usascii", "646", "cp819",
+                             "ibm819"}) {
+        if (plain == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// ASCII both ways; a NUL as Tcl holds it (C0 80). Bytes beyond ASCII read
+// as U+FFFD; characters beyond it are unknown, or "?" where Tcl allows it.
+int asciiToUtf(ClientData, const char* src, int srcLen, int flags, Tcl_EncodingState*, char* dst, int dstLen,
+               int* srcRead, int* dstWrote, int* dstChars) {
+    int result = TCL_OK;
+    int read = 0;
+    int wrote = 0;
+    int chars = 0;
+    const int limit = (flags & TCL_ENCODING_CHAR_LIMIT) ? *dstChars : srcLen;
+    for (; read < srcLen && chars < limit; ++read, ++chars) {
+        const auto byte = static_cast<unsigned char>(src[read]);
+        const int need = byte == 0 ? 2 : byte < 0x80 ? 1 : 3;
+        if (wrote + need > dstLen) {
+            result = TCL_CONVERT_NOSPACE;
+            break;
+        }
+        if (byte >= 0x80 && (flags & TCL_ENCODING_STOPONERROR)) {
+            result = TCL_CONVERT_SYNTAX;
+            break;
+        }
+        if (byte == 0) {
+            dst[wrote++] = static_cast<char>(0xC0);
+            dst[wrote++] = static_cast<char>(0x80);
+        } else if (byte < 0x80) {
+            dst[wrote++] = static_cast<char>(byte);
+        } else {
+            dst[wrote++] = static_cast<char>(0xEF);
+            dst[wrote++] = static_cast<char>(0xBF);
+            dst[wrote++] = static_cast<char>(0xBD);
+        }
+    }
+    *srcRead = read;
+    *dstWrote = wrote;
+    *dstChars = chars;
+    return result;
+}
+
+int asciiFromUtf(ClientData, const char* src, int srcLen, int flags, Tcl_EncodingState*, char* dst, int dstLen,
+                 int* srcRead, int* dstWrote, int* dstChars) {
+    int result = TCL_OK;
+    int read = 0;
+    int wrote = 0;
+    int chars = 0;
+    while (read < srcLen) {
+        if (wrote + 1 > dstLen) {
+            result = TCL_CONVERT_NOSPACE;
+            break;
+        }
+        if (!(flags & TCL_ENCODING_END) && !Tcl_UtfCharComplete(src + read, srcLen - read)) {
+            result = TCL_CONVERT_MULTIBYTE;
+            break;
+        }
+        Tcl_UniChar ch = 0;
+        const int length = Tcl_UtfToUniChar(src + read, &ch);
+        if (ch >= 0x80) {
+            if (flags & TCL_ENCODING_STOPONERROR) {
+                result = TCL_CONVERT_UNKNOWN;
+                break;
+            }
+            ch = '?';
+        }
+        dst[wrote++] = static_cast<char>(ch);
+        read += length;
+        ++chars;
+    }
+    *srcRead = read;
+    *dstWrote = wrote;
+    *dstChars = chars;
+    return result;
+}
+
+} // namespace
+
+bool guardUnknownLocaleCodeset() {
+    Tcl_DString chosen;
+    Tcl_GetEncodingNameFromEnvironment(&chosen);
+    const bool fellBack = std::strcmp(Tcl_DStringValue(&chosen), "iso8859-1") == 0;
+    Tcl_DStringFree(&chosen);
+    const std::string codeset = platform::localeCodeset();
+    if (!fellBack || codeset.empty() || isLatin1Codeset(codeset)) {
+        return false;
+    }
+    const Tcl_EncodingType type = {"ascii-of-unknown-locale", asciiToUtf, asciiFromUtf, nullptr, nullptr, 1};
+    Tcl_CreateEncoding(&type);
+    Tcl_SetSystemEncoding(nullptr, type.encodingName);
+    currentExceptionHandler().add(WARNING, unknownCodeset) << codeset.c_str();
+    return true;
 }

@@ -66,3 +66,11 @@ Tcl_Obj* newTclLocal(const char* text);
 String localOfWindows(const char* text);
 // Makes `localNameOf` of the layers below convert with Tcl's encodings.
 void installLocalNames();
+// Where Tcl has no encoding for the locale's codeset it would take the
+// person's bytes for Latin-1 and pass them on as other characters. Then the
+// person's side is made ASCII instead: a byte beyond it reads as U+FFFD,
+// which the suite's side refuses (210099), and a character beyond it cannot
+// be written as a local name (210142) and shows as "?". Posts 210143 naming
+// the codeset and answers true when it did so; called once, after Tcl has
+// chosen its system encoding.
+bool guardUnknownLocaleCodeset();

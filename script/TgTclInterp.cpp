@@ -35,11 +35,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
+#include <string>
 
 namespace {
 
 bool tclLibraryStarted = false;
+
+std::string programPath() {
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : path.string();
+}
 
 // The handler that the first wrapper replaced: no longer used, and kept.
 ExceptionHandler* replacedHandler = nullptr;
@@ -53,10 +61,26 @@ void installTclExHdlr() {
     replacedHandler = setExceptionHandler(new TclExHdlr);
 }
 
+// The beginnings of Tcl's panics for memory it could not get: its allocators
+// word them differently, and a value grown past the largest size Tcl can hold
+// is the same want of memory.
+bool isAllocationPanic(const char* format) {
+    static const char* const beginnings[] = {
+        "unable to alloc",   "unable to realloc",         "list creation failed: unable to alloc",
+        "alloc: could not allocate", "max size for a Tcl value", "max length of a Tcl list",
+        "max length for a Tcl unicode value", "Tcl_Concat: max size of Tcl value",
+    };
+    for (const char* beginning : beginnings) {
+        if (std::strncmp(format, beginning, std::strlen(beginning)) == 0)
+            return true;
+    }
+    return false;
+}
+
 // Tcl's allocator panics when memory runs out: that is the program's one
 // out-of-memory stop. Any other panic is reported and aborts, as Tcl's own.
 [[noreturn]] void tclPanic(const char* format, ...) {
-    if (std::strncmp(format, "unable to alloc", 15) == 0 || std::strncmp(format, "unable to realloc", 17) == 0)
+    if (isAllocationPanic(format))
         outOfMemory();
     std::va_list arguments;
     va_start(arguments, format);
@@ -65,6 +89,13 @@ void installTclExHdlr() {
     std::fputc('\n', stderr);
     std::fflush(stderr);
     std::abort();
+}
+
+// On the console, since no script can be told yet.
+void printStartMessages() {
+    ExceptionHandler& handler = currentExceptionHandler();
+    handler.ExceptionHandler::printMessages();
+    handler.clear();
 }
 
 // Creates the interpreter as the rest of the host expects it: Tcl's own script
@@ -80,20 +111,24 @@ void createInterpreter() {
         // system's own text crosses into Tcl through TclText.h, and its
         // messages reach the console in the locale's encoding.
         Tcl_SetPanicProc(tclPanic);
-        Tcl_FindExecutable(nullptr);
+        // Without the program's own path Tcl takes the current directory for
+        // the installation and looks for libraries and packages under it.
+        Tcl_FindExecutable(programPath().c_str());
+        const bool unknownCodeset = guardUnknownLocaleCodeset();
         setConsoleConversion(localOfWindows);
         installLocalNames();
         tclLibraryStarted = true;
+        if (unknownCodeset) {
+            printStartMessages();
+        }
     }
     Tcl_Interp* interp = Tcl_CreateInterp();
     TgTclGlobs::interp = interp;
     if (Tcl_Init(interp) != TCL_OK) {
         // Without its script library Tcl still runs; say why commands are
-        // missing, on the console, since no script can be told yet.
+        // missing.
         takeTclError();
-        ExceptionHandler& handler = currentExceptionHandler();
-        handler.ExceptionHandler::printMessages();
-        handler.clear();
+        printStartMessages();
     }
     bindTclEnvironment(interp);
 }

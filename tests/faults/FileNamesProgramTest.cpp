@@ -9,6 +9,7 @@
 // word readably.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -360,6 +361,46 @@ report long {[$context currentCorporate] findProject "[string repeat x 200])" + 
     EXPECT_NE(longText.find("U+1F600"), std::string::npos) << longText;
     EXPECT_NE(longText.find("201"), std::string::npos) << longText;
     EXPECT_LT(longText.size(), 200u) << longText;
+}
+
+// Under a locale whose codeset Tcl cannot convert, the person's bytes are
+// not taken for Latin-1: a Chinese project name in GB18030 is refused, and
+// nothing of it goes out. The locale is made for the test where the system
+// has its sources.
+TEST_F(FileNamesProgram, AnUnknownCodesetRefusesThePersonsTextBeyondAscii) {
+    const std::string locales = tree / "locales";
+    fs::create_directories(locales);
+    const std::string make = "localedef -i zh_CN -f GB18030 '" + locales + "/zh_CN.GB18030' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0)
+        GTEST_SKIP() << "localedef cannot make zh_CN.GB18030 here";
+    start();
+    // "账单" in GB18030; read as Latin-1 these bytes would be "ÕËµ¥".
+    const std::string bill = "\xD5\xCB\xB5\xA5";
+    tree.write("user.txt", "K5_levelpath=;\n");
+    const std::string file = tree.write("script.tcl", std::string(reportScript) + R"(
+set context [ClientContext::global]
+$context setLevelPath /Corp
+report chinese {[$context currentCorporate] findProject ")" + bill + R"("}
+report plain {[[$context currentCorporate] findProject Proj] name}
+)");
+    ProgramResult result = ProgramRun({file})
+                               .environment("LOCPATH", locales)
+                               .environment("LC_ALL", "zh_CN.GB18030")
+                               .environment("K5_brokerport", std::to_string(peer->udpPort()))
+                               .environment("KadmoUserEnv", tree / "user.txt")
+                               .environment("K5_HOME", ZIDIRID_SOURCE_DIR)
+                               .run();
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_NE(result.err.find("WARNING [210143]"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("GB18030"), std::string::npos) << result.err;
+    auto seen = reports(result);
+    EXPECT_EQ(seen.at("chinese").at(1), "1");
+    EXPECT_EQ(seen.at("chinese").at(2), "210099") << seen.at("chinese").at(3);
+    EXPECT_EQ(seen.at("plain").at(1), "0") << seen.at("plain").at(3);
+    EXPECT_EQ(seen.at("plain").at(3), "Proj");
+    // Neither the bytes nor a stand-in for them went out.
+    for (const char* hex : {"d5cbb5a5", "3f3f3f3f", "efbfbd"})
+        EXPECT_EQ(sentHex().find(hex), std::string::npos) << hex;
 }
 
 } // namespace

@@ -110,11 +110,14 @@ protected:
         // Below some limit the system's loader cannot start the program.
         const bool notStarted =
             result.status == 127 && result.err.find("error while loading shared libraries") != std::string::npos;
+        EXPECT_EQ(result.signal, 0) << result.err;
         EXPECT_TRUE(result.status == 0 || result.status == 1 || notStarted) << result.status << "\n" << result.err;
         // Or Tcl's own word that the script could not be read or could not
-        // hold its descriptors: then the job has not begun.
+        // hold its descriptors (then the job has not begun), or that a
+        // command of it found no memory without Tcl having to stop.
         static const std::regex numbered("(ERROR|FATAL) \\[[0-9]{5,6}\\]|"
-                                         "Error: couldn't (read file|open) \"[^\"]*\": too many open files");
+                                         "Error: couldn't (read file|open) \"[^\"]*\": too many open files|"
+                                         "Error: [^\n]*out of memory");
         if (result.status != 0 && !notStarted) {
             EXPECT_TRUE(std::regex_search(result.err, numbered)) << result.err;
         }
@@ -168,14 +171,18 @@ TEST_F(MainJobAtTheLimits, ShortOfDescriptors) {
 TEST_F(MainJobAtTheLimits, ShortOfMemory) {
     rightPrints();
     // 1 MB steps through the start-up, 250 KB steps through the prints,
-    // where a limit meets every kind of allocation and library load, then
-    // room enough for everything.
+    // where a limit meets every kind of allocation and library load, 25 KB
+    // steps where Tcl's object allocator and its list growth were once seen
+    // to run out, then room enough for everything.
     std::vector<rlim_t> kilobytes;
     for (rlim_t k = 12 * 1024; k < 17 * 1024; k += 1024)
         kilobytes.push_back(k);
-    for (rlim_t k = 17 * 1024; k <= 26 * 1024; k += 250)
+    for (rlim_t k = 17 * 1024; k <= 32 * 1024; k += 250)
         kilobytes.push_back(k);
-    kilobytes.insert(kilobytes.end(), {28 * 1024, 32 * 1024, 36 * 1024, 40 * 1024});
+    for (rlim_t from : {rlim_t{23 * 1024 + 600}, rlim_t{25 * 1024 + 250}})
+        for (rlim_t k = from; k <= from + 250; k += 25)
+            kilobytes.push_back(k);
+    kilobytes.insert(kilobytes.end(), {36 * 1024, 40 * 1024});
     int printedAll = 0;
     for (rlim_t k : kilobytes) {
         Limits limits;
@@ -184,6 +191,28 @@ TEST_F(MainJobAtTheLimits, ShortOfMemory) {
         printedAll += expectAnEndOfItsOwn(result, "ulimit -v " + std::to_string(k));
     }
     EXPECT_GT(printedAll, 0) << "the table reaches where everything is printed";
+}
+
+// A script that makes objects until none can be had: Tcl's object allocator
+// and its list creation each run out first at some of these limits, and
+// say so in words of their own; every one ends in the program's
+// out-of-memory stop.
+TEST_F(MainJobAtTheLimits, AScriptThatUsesUpMemoryStopsInOrder) {
+    ScriptFile script("set x {}\nwhile 1 {set x [list $x [expr {rand()}]]}\n");
+    for (rlim_t k = 30000; k <= 32000; k += 250) {
+        SCOPED_TRACE("ulimit -v " + std::to_string(k));
+        ProgramRun job({script.path()});
+        if (!program.empty())
+            job.program(program);
+        const ProgramResult result = job.beforeStart([k] {
+                                            const rlimit space{k * 1024, k * 1024};
+                                            setrlimit(RLIMIT_AS, &space);
+                                        })
+                                         .run();
+        EXPECT_EQ(result.signal, 0) << result.err;
+        EXPECT_EQ(result.status, 1) << result.err;
+        EXPECT_NE(result.err.find("FATAL [010000]"), std::string::npos) << result.err;
+    }
 }
 
 } // namespace
