@@ -20,6 +20,7 @@
 #include "platform/MessageBox.h"
 #include "platform/OleRuntime.h"
 #include "platform/SocketRuntime.h"
+#include "program/Inversions.h"
 #include "program/SubsystemClasses.h"
 #include "repository/RepositoryInterfaces.h"
 #include "script/InteractiveLoop.h"
@@ -66,6 +67,7 @@ void writeScriptError(Tcl_Interp* interp) {
 } // namespace
 
 int main(int argc, char** argv) {
+    installInversions();
     installOutOfMemoryStop();
     unbufferStandardOutput();
 
