@@ -1,5 +1,5 @@
 // What the benchmarks of whole-content loads share: one broker
-// administration with the tests' credential, and a server in this process
+// administration, and a server in this process
 // that answers every call with one reply made beforehand.
 #pragma once
 
@@ -17,7 +17,6 @@ struct BenchBroker {
         if (RepositoryInterfaces() <= 0)
             std::abort();
         setExceptionHandler(&handler);
-        setCredentialSource(fixedCredential);
         ORB_admin::instance().bindFactories();
     }
     ExceptionHandler handler;

@@ -70,6 +70,13 @@ def scenario(n):
     }
 
 
+def extent(n):
+    """The width and height in points of the drawing with its 40-point
+    border, as the DOT graph spans it."""
+    right = max(origin(i)[0] for i in range(min(n, COLUMNS))) + WIDTH + 40.0
+    return right, origin(n - 1)[1] + HEIGHT + 40.0
+
+
 def record_text(text):
     for c in "\\{}|<>\"":
         text = text.replace(c, "\\" + c)
@@ -79,7 +86,7 @@ def record_text(text):
 def dot(n):
     """The same graph for neato -n2: positions in points with the y axis up,
     record nodes of the boxes' size."""
-    bottom = origin(n - 1)[1] + HEIGHT + 40.0
+    bottom = extent(n)[1]
     lines = ["graph Generated {",
              '  node [shape=record, fixedsize=true, fontname="Helvetica", fontsize=12, '
              'width=%.4f, height=%.4f];' % (WIDTH / 72, HEIGHT / 72)]

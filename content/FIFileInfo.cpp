@@ -9,6 +9,7 @@
 #include "content/FIProperty.h"
 #include "content/PIPropInfo.h"
 #include "foundation/ValueSet.h"
+#include "platform/FreeMemory.h"
 #include "repository/Component.h"
 #include "repository/Diagram.h"
 #include "repository/DiagramPart.h"
@@ -24,6 +25,7 @@ FIFileInfo::~FIFileInfo() {
 void FIFileInfo::unload() {
     editing = 0;
     unloading = 1;
+    const bool held = !components.isEmpty();
     dropChanges();
     // Newest first: each component then leaves its lists from their ends.
     // Out of `components` before it goes, so no component can be met twice.
@@ -41,6 +43,9 @@ void FIFileInfo::unload() {
     if (propInfo)
         propInfo->quit();
     unloading = 0;
+    // A large diagram's parts would otherwise stay resident as free heap.
+    if (held)
+        platform::returnFreeMemory();
 }
 
 int FIFileInfo::quit() {

@@ -26,7 +26,7 @@
 #include "repository/SystemFileReference.h"
 #include "repository/SystemVersion.h"
 #include "repository/User.h"
-#include "repository/local/ClientSide.h"
+#include "repository/local/ClientContextView.h"
 
 #include <utility>
 #include <vector>
@@ -39,7 +39,7 @@ namespace {
 
 // The repository's client halves ask the process-wide context, which their
 // first question makes as anybody's would.
-class GlobalClientSide final : public ClientSide {
+class GlobalContextView final : public ClientContextView {
 public:
     int currentLevel() override { return ClientContext::global()->currentLevel(); }
     ConfigVersion currentConfig() override { return ClientContext::global()->currentConfig(); }
@@ -64,8 +64,6 @@ public:
     }
 };
 
-GlobalClientSide globalClientSide;
-[[maybe_unused]] const bool clientSideInstalled = (ClientSide::install(&globalClientSide), true);
 
 // The records key a level by the hash of its object's identifier.
 int32_t hashLevel(const SecurityLevel& level) {
@@ -172,6 +170,11 @@ const int noSeparatorMessage[] = {0, 0, 0, 115012, 115014, 115016, 115018};
 const int notFoundMessage[] = {0, 0, 115011, 115013, 115015, 115017, 115019};
 
 } // namespace
+
+void installContextView() {
+    static GlobalContextView view;
+    ClientContextView::install(&view);
+}
 
 // --- Levels ------------------------------------------------------------------
 

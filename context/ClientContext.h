@@ -4,7 +4,8 @@
 // version, file version). One process-wide instance (`global`) is where
 // scripts and the other subsystems find the current position; scripts may
 // make more. The repository's client halves, below this folder, ask it
-// through repository/local/ClientSide.h.
+// through repository/local/ClientContextView.h, the view the program
+// installs (installContextView).
 //
 // Every move resolves its levels into new handles and a new path first and
 // takes them only when all of them resolved, so a failed move leaves the
@@ -289,3 +290,8 @@ private:
 
     static ClientContext* instance_;
 };
+
+// Installs the process-wide context as the repository's view of the client
+// context (repository/local/ClientContextView.h): the program's start-up
+// does, before anything asks the repository.
+void installContextView();

@@ -3,6 +3,7 @@
 
 #include "custom/CustomizeObject.h"
 #include "custom/ObjectHolder.h"
+#include "script/GarbageCollector.h"
 #include "script/TclObject.h"
 
 CustObjViewHandler::CustObjViewHandler(const String& name, ModuleHandler* modules)
@@ -15,6 +16,9 @@ void* CustObjViewHandler::castTo(const std::type_info& type) {
 }
 
 int CustObjViewHandler::updateObjects() {
+    // The objects made here are the handler's, which no script names yet: a
+    // collection after every so many of them would walk all made before.
+    const GarbageCollector::Hold hold;
     for (int i = 0; i < previousList.count(); ++i) {
         const String key = previousList[i]->key();
         if (!active.contains(key))

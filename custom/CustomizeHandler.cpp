@@ -235,25 +235,44 @@ void CustomizeHandler::activate() {
     activeList.clear();
     active.clear(1);
     for (int i = 0; i < levelLists[0].count(); ++i)
-        activateObject(levelLists[0][i]);
+        bringIntoForce(levelLists[0][i]);
     for (int i = 0; i < activeModuleObjects.count(); ++i)
         if (activeModuleObjects[i]->module->selectState() == 1)
-            activateObject(activeModuleObjects[i]);
+            bringIntoForce(activeModuleObjects[i]);
     const int deepest = customLevelOf(path);
     if (deepest != noCustomLevel)
         for (int l = 1; l <= deepest; ++l)
             for (int i = 0; i < levelLists[l].count(); ++i)
-                activateObject(levelLists[l][i]);
+                bringIntoForce(levelLists[l][i]);
     for (int i = 0; i < levelLists[userCustomLevel].count(); ++i)
-        activateObject(levelLists[userCustomLevel][i]);
+        bringIntoForce(levelLists[userCustomLevel][i]);
+    dropDisowned();
 }
 
 void CustomizeHandler::deactivate(CustomizeObject* entry) {
-    activeList.remove(entry);
     entry->owner = nullptr;
+    ++disowned;
+}
+
+// Taking each entry put out of force out of the list at once would search
+// the list every time; one pass over it takes them all.
+void CustomizeHandler::dropDisowned() {
+    if (disowned == 0)
+        return;
+    disowned = 0;
+    CVList<CustomizeObject> inForce;
+    for (int i = 0; i < activeList.count(); ++i)
+        if (activeList[i]->owner == this)
+            inForce.append(activeList[i]);
+    activeList = inForce;
 }
 
 void CustomizeHandler::activateObject(CustomizeObject* entry) {
+    bringIntoForce(entry);
+    dropDisowned();
+}
+
+void CustomizeHandler::bringIntoForce(CustomizeObject* entry) {
     if (!entry->appliesTo(path))
         return;
     const String key = entry->key();
@@ -269,9 +288,13 @@ void CustomizeHandler::activateObject(CustomizeObject* entry) {
     if (inForce != nullptr) {
         if (inForce->readOnly)
             return;
-        deactivate(inForce);
+        // In force already (only outside `activate`, which empties the
+        // list first): it moves to the end.
+        if (inForce == entry)
+            activeList.remove(entry);
+        else
+            deactivate(inForce);
     }
-    activeList.remove(entry);
     activeList.append(entry);
     entry->owner = this;
     active.put(key, entry);

@@ -91,6 +91,12 @@ private:
     // The place that 221002 names: the level name, "user", or the level
     // name with the module's name.
     String placeText(bool wholeFile) const;
-    // Takes the entry in force under the key out of the active list.
+    // Takes the entry in force under the key out of force; `dropDisowned`
+    // then takes it out of the active list.
     void deactivate(CustomizeObject* entry);
+    void dropDisowned();
+    // `activateObject` with the active list still holding the entries put
+    // out of force.
+    void bringIntoForce(CustomizeObject* entry);
+    int disowned = 0;
 };

@@ -1,5 +1,5 @@
 // The message collector, the current handler, and the connection of the
-// strings' fatal errors to it.
+// strings' fatal errors to it, which the program makes at start-up.
 #include "foundation/ExceptionHandler.h"
 
 #include "foundation/ConsoleText.h"
@@ -33,9 +33,11 @@ void postFatalAndStop(int number, const char* parameter, const char* secondParam
     handler.ExceptionHandler::printMessages();
     stopImmediately();
 }
-
-const FatalHandler previousFatalHandler = setFatalHandler(postFatalAndStop);
 } // namespace
+
+void installFatalMessages() {
+    setFatalHandler(postFatalAndStop);
+}
 
 ExceptionHandler& currentExceptionHandler() {
     if (current == nullptr) {

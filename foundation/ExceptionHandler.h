@@ -66,6 +66,11 @@ private:
 // The current handler, created on first use.
 ExceptionHandler& currentExceptionHandler();
 
+// Makes the foundation's fatal errors (foundation/FatalSeam.h) post their
+// message to the current handler, print every collected message and stop;
+// the program's start-up does it first.
+void installFatalMessages();
+
 // Makes handler current and returns the previous one, which stays the
 // caller's; no messages move between them.
 ExceptionHandler* setExceptionHandler(ExceptionHandler* handler);

@@ -14,22 +14,6 @@
 #include "platform/Clock.h"
 #include "platform/ProcessInfo.h"
 
-namespace {
-
-void collectParms(AuthORB_parms& parms) {
-    parms.collect();
-}
-
-CredentialSource credentialSource = collectParms;
-
-} // namespace
-
-CredentialSource setCredentialSource(CredentialSource source) {
-    CredentialSource previous = credentialSource;
-    credentialSource = source ? source : collectParms;
-    return previous;
-}
-
 void AuthORB_parms::collect() {
     K5_Host self;
     host = self.name ? String(self.name) : String();
@@ -67,7 +51,7 @@ ClientAuth::ClientAuth() {
 
 int ClientAuth::renew() {
     AuthORB_parms parms;
-    credentialSource(parms);
+    collectCredential(parms);
     credential.clear();
     ready_ = false;
     if (parms.host.length() == 0) {

@@ -65,8 +65,7 @@ private:
     bool ready_ = false;
 };
 
-// Where renew takes the fields of the full credential from: collect by
-// default. Tests put a fixed set of values in its place. Returns the previous
-// source.
-using CredentialSource = void (*)(AuthORB_parms& parms);
-CredentialSource setCredentialSource(CredentialSource source);
+// Where renew takes the fields of the full credential from: this process's
+// (AuthORB_parms::collect). It is the one function of orb/CollectCredential.cpp,
+// so that a test program can link fields of its own in its place.
+void collectCredential(AuthORB_parms& parms);

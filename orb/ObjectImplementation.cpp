@@ -6,16 +6,6 @@
 #include "orb/ORB_proxy.h"
 #include "orb/ServerConnection.h"
 
-namespace {
-ObjectHostLookup objectHostLookup = objectHostFromNameServer;
-} // namespace
-
-ObjectHostLookup setObjectHostLookup(ObjectHostLookup lookup) {
-    ObjectHostLookup previous = objectHostLookup;
-    objectHostLookup = lookup ? lookup : objectHostFromNameServer;
-    return previous;
-}
-
 ObjectImplementation::~ObjectImplementation() {
     beingDestroyed_ = true;
     while (ObjServAssoc* a = associations_.first()) {
@@ -43,7 +33,7 @@ ServerConnection* ObjectImplementation::getConnection(const OBID& id, int method
         associations_.append(a);
     }
     String hostname;
-    if (objectHostLookup(id, hostname) < 0)
+    if (objectHostFromNameServer(id, hostname) < 0)
         return nullptr;
     ServerConnection* connection = connect(id, methodIndex, hostname);
     // The connection may have closed again while it was made; the

@@ -14,12 +14,6 @@ struct ObjServAssoc {
     ServerConnection* connection = nullptr;
 };
 
-// Where an object lives: the name server's "getObjectHost(OBID const &
-// object, String & hostname)", 0 or more when it knows
-// (objectHostFromNameServer unless replaced; null restores it).
-using ObjectHostLookup = int (*)(const OBID& object, String& hostname);
-ObjectHostLookup setObjectHostLookup(ObjectHostLookup lookup);
-
 class ObjectImplementation : public RemoteImp {
 public:
     explicit ObjectImplementation(const ImpDescriptor& descriptor) : RemoteImp(descriptor) {}

@@ -81,29 +81,12 @@ void notifyServerSwitch(ServerConnection* connection) {
         --implementation->switchDepth;
 }
 
-namespace {
-StaleClientHandler staleClientHandler = disconnectThroughBroker;
-CommandLineNotice commandLineNotice = reportCommandLineThroughBroker;
-} // namespace
-
 int disconnectStaleClient(ServerConnection* connection) {
-    return staleClientHandler(connection);
-}
-
-StaleClientHandler setStaleClientHandler(StaleClientHandler handler) {
-    StaleClientHandler previous = staleClientHandler;
-    staleClientHandler = handler ? handler : disconnectThroughBroker;
-    return previous;
+    return disconnectThroughBroker(connection);
 }
 
 void reportCommandLine(const OBID& target) {
-    commandLineNotice(target);
-}
-
-CommandLineNotice setCommandLineNotice(CommandLineNotice notice) {
-    CommandLineNotice previous = commandLineNotice;
-    commandLineNotice = notice ? notice : reportCommandLineThroughBroker;
-    return previous;
+    reportCommandLineThroughBroker(target);
 }
 
 bool ServerConnection::takeReplyBody(const ReplyHeader& header, PendingRequest& pending,

@@ -91,16 +91,10 @@ void notifyServerSwitch(ServerConnection* connection);
 
 // Tells the broker that this client's registration at the connection's
 // server is stale: the int answer of the server asked, 0 when none answered,
-// -1 without a broker. The handler is the broker services' own
-// (disconnectThroughBroker) unless a null-safe replacement was set; null
-// restores it.
+// -1 without a broker (the broker services' disconnectThroughBroker).
 int disconnectStaleClient(ServerConnection* connection);
-using StaleClientHandler = int (*)(ServerConnection* connection);
-StaleClientHandler setStaleClientHandler(StaleClientHandler handler);
 
 // The first-exchange notice of a stream connection: tells the server of the
 // target identifier, through the broker, this process's command line
-// (reportCommandLineThroughBroker unless replaced; null restores it).
+// (the broker services' reportCommandLineThroughBroker).
 void reportCommandLine(const OBID& target);
-using CommandLineNotice = void (*)(const OBID& target);
-CommandLineNotice setCommandLineNotice(CommandLineNotice notice);

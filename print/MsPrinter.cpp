@@ -46,7 +46,7 @@ public:
     int open() {
         if (beside.descriptor() < 0)
             return -1;
-        stream = MsPrinter::openEPSStream(beside.descriptor());
+        stream = openDuplicate(beside.descriptor());
         if (!stream) {
             const int cause = errno;
             discard();
@@ -131,8 +131,6 @@ bool MsPrinter::StandInWatch::failed() const {
     postMessage(ERROR, 260089) << String(standIn.faceName.c_str()) << String(standIn.reason.c_str());
     return true;
 }
-
-std::FILE* (*MsPrinter::openEPSStream)(int descriptor) = openDuplicate;
 
 int MsPrinter::reportUnwritable(int error, const PathName& file) {
     errno = error;

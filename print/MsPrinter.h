@@ -66,11 +66,6 @@ public:
         unsigned before;
     };
 
-    // Makes the stream an EPS file is written through from the descriptor
-    // of its new file; the stream owns a descriptor of its own. A seam for
-    // tests of failing writes.
-    static std::FILE* (*openEPSStream)(int descriptor);
-
     String id;
     // Inches.
     float pageWidth = 0;

@@ -21,6 +21,7 @@
 #include "platform/MessageBox.h"
 #include "platform/OleRuntime.h"
 #include "platform/SocketRuntime.h"
+#include "program/Inversions.h"
 #include "program/SubsystemClasses.h"
 #include "repository/RepositoryInterfaces.h"
 #include "script/InteractiveLoop.h"
@@ -79,6 +80,7 @@ void writeScriptError(Tcl_Interp* interp) {
 } // namespace
 
 int main(int argc, char** argv) {
+    installInversions();
     outputAtStart = platform::descriptorIdentity(1);
     outputNoted = true;
     installOutOfMemoryStop();

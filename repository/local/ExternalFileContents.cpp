@@ -21,7 +21,7 @@
 #include "repository/PropertyValue.h"
 #include "repository/System.h"
 #include "repository/SystemVersion.h"
-#include "repository/local/ClientSide.h"
+#include "repository/local/ClientContextView.h"
 #include "repository/local/LocalPaths.h"
 
 namespace {
@@ -181,7 +181,7 @@ PathName ExternalFileVersion_proxy::path(const ConfigVersion& configVersion) {
             if (context.errorsSince() || chosen.isNil())
                 return PathName();
         } else {
-            ClientSide& client = ClientSide::current();
+            ClientContextView& client = ClientContextView::current();
             if (client.currentLevel() < 3) {
                 post(112200);
                 post(112201) << text;
@@ -272,7 +272,7 @@ int ExternalFileVersion_proxy::freeze(const String& comments) {
 }
 
 int ExternalFileVersion_proxy::unfreeze() {
-    return unfreezeVersion(*this, [] { return ClientSide::current().currentConfig(); });
+    return unfreezeVersion(*this, [] { return ClientContextView::current().currentConfig(); });
 }
 
 int ExternalFileVersion_proxy::unfreezeIn(const ConfigVersion& configVersion) {

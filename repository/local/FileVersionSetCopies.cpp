@@ -16,7 +16,7 @@
 #include "repository/System.h"
 #include "repository/SystemVersion.h"
 #include "repository/VersionClientHalf.h"
-#include "repository/local/ClientSide.h"
+#include "repository/local/ClientContextView.h"
 #include "repository/local/LocalPaths.h"
 
 namespace {
@@ -33,7 +33,7 @@ bool fetchCustomFile(const String& name, const String& type, const SystemVersion
         source.proxy()->searchCustomFileVersion(name, type, configVersion);
     if (!found.isNil())
         return found.proxy()->downLoad(path, RemoteFile::text, "w") == 0;
-    ClientSide& context = ClientSide::current();
+    ClientContextView& context = ClientContextView::current();
     if (context.customFileExistsAt(0, name, type, "etc") == 0)
         return false;
     return context.downLoadCustomFile(name, type, "etc", path) == 0;

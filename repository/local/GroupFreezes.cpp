@@ -13,7 +13,7 @@
 #include "repository/SavedGroupVersion.h"
 #include "repository/SystemVersion.h"
 #include "repository/VersionClientHalf.h"
-#include "repository/local/ClientSide.h"
+#include "repository/local/ClientContextView.h"
 #include "repository/local/LocalPaths.h"
 #include "repository/local/VersionFreezes.h"
 
@@ -80,7 +80,7 @@ CorporateGroupVersion SavedGroupVersion_proxy::toCorporate(const String& comment
     // the client context's, as an unfreeze without one does.
     auto undo = [&] {
         if (frozen.count > 0)
-            unfreezeExternalFiles(ClientSide::current().currentConfig(), frozen);
+            unfreezeExternalFiles(ClientContextView::current().currentConfig(), frozen);
     };
     bool failed = mark.errorsSince();
     for (int i = 0; i < versions.count && !failed; ++i)

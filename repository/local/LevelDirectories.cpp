@@ -14,7 +14,7 @@
 #include "repository/Project.h"
 #include "repository/System.h"
 #include "repository/SystemVersion.h"
-#include "repository/local/ClientSide.h"
+#include "repository/local/ClientContextView.h"
 #include "repository/local/LocalPaths.h"
 
 namespace {
@@ -98,7 +98,7 @@ bool chooseConfigVersion(Version_proxy& version, const ConfigVersion& given, int
             if (chosen.isNil() && !mark.errorsSince())
                 return false;
         } else {
-            ClientSide& context = ClientSide::current();
+            ClientContextView& context = ClientContextView::current();
             if (context.currentLevel() < 3) {
                 currentExceptionHandler().add(ERROR, missing);
                 notFound(version);

@@ -12,7 +12,7 @@
 #include "repository/Corporate.h"
 #include "repository/Project.h"
 #include "repository/VersionClientHalf.h"
-#include "repository/local/ClientSide.h"
+#include "repository/local/ClientContextView.h"
 #include "repository/local/LocalPaths.h"
 
 namespace {
@@ -20,7 +20,7 @@ namespace {
 // The context moves to the same levels again, so that its level names
 // follow a rename at or above `level`; 0 when its path does not reach it.
 int refreshContext(int level) {
-    ClientSide& context = ClientSide::current();
+    ClientContextView& context = ClientContextView::current();
     if (context.currentLevel() < level)
         return 0;
     return context.refreshLevels();

@@ -7,7 +7,7 @@
 #include "repository/Corporate.h"
 #include "repository/SecurityLevel.h"
 #include "repository/User.h"
-#include "repository/local/ClientSide.h"
+#include "repository/local/ClientContextView.h"
 #include "repository/local/LocalPaths.h"
 
 namespace {
@@ -60,7 +60,7 @@ int chosenRemotely(SecurityLevel_proxy& level, const String& role, int number, S
 int SecurityLevel_proxy::activate(const String& role) {
     if (chosenRemotely(*this, role, 112121, [&] { return activateStub(role); }) == -1)
         return -1;
-    if (ClientSide::current().roleActivated(SecurityLevel(this), role) != -1)
+    if (ClientContextView::current().roleActivated(SecurityLevel(this), role) != -1)
         return 0;
     return refused(*this, 112120, role);
 }
@@ -68,7 +68,7 @@ int SecurityLevel_proxy::activate(const String& role) {
 int SecurityLevel_proxy::deactivate(const String& role) {
     if (chosenRemotely(*this, role, 112136, [&] { return deactivateStub(role); }) == -1)
         return -1;
-    if (ClientSide::current().roleDeactivated(SecurityLevel(this), role) != -1)
+    if (ClientContextView::current().roleDeactivated(SecurityLevel(this), role) != -1)
         return 0;
     return refused(*this, 112135, role);
 }

@@ -3,12 +3,12 @@
 // are those the repository now gives.
 #include "foundation/ExceptionHandler.h"
 #include "repository/UserRoleLink.h"
-#include "repository/local/ClientSide.h"
+#include "repository/local/ClientContextView.h"
 
 int UserRoleLink_proxy::use(UserRoleLink::Use newUse) {
     if (useStub(newUse) == -1)
         return -1;
-    if (ClientSide::current().rolesChanged() == -1) {
+    if (ClientContextView::current().rolesChanged() == -1) {
         // The text names the link; a failed load leaves its own messages first.
         guardAccess();
         currentExceptionHandler().add(ERROR, 112164) << text;

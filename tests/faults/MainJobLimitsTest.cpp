@@ -4,6 +4,7 @@
 // (never an abort), with either every file printed or a numbered message,
 // leaves no temporary file, and each file of the folder is either a right
 // print or the old file as it was.
+// And what a large print leaves resident once its diagram is dropped.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -36,22 +37,29 @@ constexpr bool sanitized = false;
 #endif
 
 
+// The sanitizers cannot run at these limits, nor say what a process keeps
+// resident: the address sanitizer's shadow memory needs terabytes of address
+// space, its allocator keeps what is freed, and its checks open pipes of
+// their own (so that, short of descriptors, they report objects as broken
+// that are not). A sanitized test build runs the program that
+// ZIDIRID_UNSANITIZED_PROGRAM names instead: empty when it is the test
+// build's, null when there is none.
+const char* plainProgram() {
+    if (!sanitized)
+        return "";
+    const char* other = std::getenv("ZIDIRID_UNSANITIZED_PROGRAM");
+    return other != nullptr && *other != '\0' ? other : nullptr;
+}
+
 std::string oldContents(const std::string& name) {
     return "the old " + name + "\n";
 }
 
 class MainJobAtTheLimits : public testing::Test {
 protected:
-    // The sanitizers cannot run at these limits: the address sanitizer's
-    // shadow memory needs terabytes of address space, and its checks open
-    // pipes of their own (so that, short of descriptors, they report objects
-    // as broken that are not). A sanitized test build tries the program
-    // that ZIDIRID_UNSANITIZED_PROGRAM names instead, and skips without one.
     void SetUp() override {
-        if (!sanitized)
-            return;
-        const char* other = std::getenv("ZIDIRID_UNSANITIZED_PROGRAM");
-        if (other == nullptr || *other == '\0')
+        const char* other = plainProgram();
+        if (other == nullptr)
             GTEST_SKIP() << "a sanitized build cannot run at the limits; "
                             "set ZIDIRID_UNSANITIZED_PROGRAM to a plain build of the program";
         program = other;
@@ -213,6 +221,62 @@ TEST_F(MainJobAtTheLimits, AScriptThatUsesUpMemoryStopsInOrder) {
         EXPECT_EQ(result.status, 1) << result.err;
         EXPECT_NE(result.err.find("FATAL [010000]"), std::string::npos) << result.err;
     }
+}
+
+// A script that prints a diagram of 30,000 classes, drops it and collects
+// keeps little more resident than before the print: the heap the diagram's
+// parts took is handed back when its content is unloaded.
+TEST(LargePrint, MemoryGoesBackWhenTheDiagramIsDropped) {
+    const char* program = plainProgram();
+    if (program == nullptr)
+        GTEST_SKIP() << "a sanitized build's allocator keeps what is freed; "
+                        "set ZIDIRID_UNSANITIZED_PROGRAM to a plain build of the program";
+    TestTree tree;
+    const std::string scenario = tree / "scenario.json";
+    const std::string generate = "python3 " ZIDIRID_SOURCE_DIR "/bench/compare_graph.py 30000 '" + scenario +
+                                 "' '" + (tree / "graph.dot") + "'";
+    ASSERT_EQ(std::system(generate.c_str()), 0);
+    OrbPeer peer(readWholeFile(scenario));
+    ScriptFile script(R"(
+proc resident {} {
+    set f [open /proc/self/status]
+    regexp {VmRSS:\s+(\d+)} [read $f] -> kilobytes
+    close $f
+    return $kilobytes
+}
+set context [ClientContext::global]
+$context setLevelPath /Corp
+set config [[[$context currentCorporate] findProject Proj] findConfigVersion Main 1]
+set system [[$config findPhaseVersion Analysis Analysis] findSystemVersion Billing system]
+set printer [Printer new]
+GCControl collect
+set before [resident]
+set po [CADPrintOut new]
+$po doInfoBox 0
+$po diagram [$system findFileVersion Generated cad]
+$po configVersion $config
+$po systemVersion $system
+$printer printEncapsulated $po Generated [lindex $argv 0] EPSI
+set printing [resident]
+$po delete
+GCControl collect
+puts "resident $before $printing [resident]"
+)");
+    ProgramRun job({script.path(), "--", tree / "generated.eps"});
+    if (*program != '\0')
+        job.program(program);
+    const ProgramResult result = job.environment("K5_brokerport", std::to_string(peer.udpPort()))
+                                     .environment("K5_ORB_TIMEOUT", "300")
+                                     .environment("KadmoUserEnv", tree.write("user.txt", "K5_levelpath=;\n"))
+                                     .environment("K5_HOME", ZIDIRID_SOURCE_DIR)
+                                     .run();
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::smatch figures;
+    ASSERT_TRUE(std::regex_search(result.out, figures, std::regex("resident (\\d+) (\\d+) (\\d+)"))) << result.out;
+    const long before = std::stol(figures[1]), printing = std::stol(figures[2]), after = std::stol(figures[3]);
+    // The print itself takes some hundred megabytes.
+    EXPECT_GT(printing, 8 * before) << before << " KB before the print, " << printing << " KB during it";
+    EXPECT_LT(after, printing / 4) << before << " KB before the print, " << after << " KB after it";
 }
 
 } // namespace

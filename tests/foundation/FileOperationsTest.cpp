@@ -8,6 +8,7 @@
 #include "foundation/FileStatus.h"
 #include "foundation/Location.h"
 #include "foundation/PathName.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestTree.h"
 
 #include <gtest/gtest.h>
@@ -61,23 +62,6 @@ protected:
     void expectKept(const OldTarget& old, const std::string& trace) const {
         EXPECT_EQ(readWholeFile(old.path), old.bytes) << trace;
         EXPECT_EQ(namesInTree(), old.namesBefore) << trace << ": nothing beside the target";
-    }
-
-    // The answer of `call` made under a file size limit of `bytes`, past
-    // which a write fails with EFBIG.
-    template <class Call>
-    static int withFileSizeLimit(rlim_t bytes, Call call) {
-        if (bytes == RLIM_INFINITY)
-            return call();
-        rlimit before{};
-        getrlimit(RLIMIT_FSIZE, &before);
-        const rlimit limit{bytes, before.rlim_max};
-        const sighandler_t signalBefore = signal(SIGXFSZ, SIG_IGN);
-        setrlimit(RLIMIT_FSIZE, &limit);
-        const int answer = call();
-        setrlimit(RLIMIT_FSIZE, &before);
-        signal(SIGXFSZ, signalBefore);
-        return answer;
     }
 
     static mode_t modeOf(const std::string& path) {

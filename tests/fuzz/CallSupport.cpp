@@ -3,7 +3,7 @@
 
 #include "orb/BindingDef.h"
 #include "orb/ObjectCache.h"
-#include "orb/ClientAuth.h"
+#include "tests/support/TestCredential.h"
 #include "orb/ORB_ObjArg.h"
 #include "orb/ORB_Request.h"
 #include "orb/ORB_admin.h"

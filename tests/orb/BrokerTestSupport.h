@@ -13,7 +13,7 @@
 
 #include "foundation/ExceptionHandler.h"
 #include "orb/BindingDef.h"
-#include "orb/ClientAuth.h"
+#include "tests/support/TestCredential.h"
 #include "orb/Implementation.h"
 #include "orb/InProcessConnection.h"
 #include "orb/InterfaceDescriptor.h"

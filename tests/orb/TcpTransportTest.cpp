@@ -397,40 +397,4 @@ TEST_F(TcpTransport, AFailedProbeLeavesNoMessageAndTheCallGoesOn) {
     EXPECT_EQ(peer->awaitCalls(7).size(), 7u) << "the probe was sent five times";
 }
 
-// The notice's own call goes over the same connection; it must find the
-// connection free and intact.
-int notices = 0;
-OBID noticeTarget;
-int noticeAnswer = 0;
-void nestedNotice(const OBID& target) {
-    ++notices;
-    noticeTarget = target;
-    noticeAnswer = -2;
-    int value = 99, result = 0;
-    ORB_IntArg out(2), in(1);
-    out.value = &result;
-    in.value = &value;
-    ORB_AbstractArgument* holders[] = {&out, &in, nullptr};
-    ORB_Args args(holders, 0);
-    ORB_Request request(target, fixtureInterface, 1, args);
-    noticeAnswer = request.invoke() == 0 ? result : -1;
-    out.value = in.value = nullptr;
-}
-
-TEST_F(TcpTransport, TheFirstExchangeNoticeRunsOnceAfterTheCallReturns) {
-    start("tcp", R"({})");
-    notices = 0;
-    CommandLineNotice previous = setCommandLineNotice(nestedNotice);
-    int sum = 0;
-    ASSERT_EQ(callAdd(object(5), 1, &sum), 0);
-    EXPECT_EQ(sum, 2);
-    ASSERT_EQ(callAdd(object(5), 2, &sum), 0);
-    setCommandLineNotice(previous);
-    EXPECT_EQ(notices, 1);
-    EXPECT_EQ(noticeAnswer, 100);
-    EXPECT_EQ(noticeTarget.counter, 5u);
-    EXPECT_EQ(imp->connectionsMade, 1);
-    EXPECT_EQ(peer->awaitCalls(3).size(), 3u);
-}
-
 } // namespace

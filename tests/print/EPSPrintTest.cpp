@@ -7,6 +7,7 @@
 #include "graphics/PrintDevice.h"
 #include "tests/print/PictureFixture.h"
 #include "tests/print/PrintTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <filesystem>
 #include <fstream>
@@ -54,7 +55,6 @@ struct EPSPrintTest : ::testing::Test {
     }
     ~EPSPrintTest() override {
         currentExceptionHandler().clear();
-        MsPrinter::openEPSStream = keptOpener;
     }
     std::string print(PrintOut& printOut, const std::string& name, int expected) {
         const std::string path = tree / name;
@@ -70,7 +70,6 @@ struct EPSPrintTest : ::testing::Test {
 
     TestTree tree;
     MsPrinter printer;
-    std::FILE* (*keptOpener)(int) = MsPrinter::openEPSStream;
 };
 
 TEST_F(EPSPrintTest, OneCallWritesAWholeDocument) {
@@ -123,23 +122,13 @@ TEST_F(EPSPrintTest, AFailedPrintLeavesTheOldFile) {
         FixtureRoot root(c.withProlog);
         if (c.withProlog)
             useInstallation(ZIDIRID_SOURCE_DIR, false);
-        MsPrinter::openEPSStream = keptOpener;
-        if (c.failWrites)
-            MsPrinter::openEPSStream = [](int) -> std::FILE* {
-                // A stream whose every write fails, as on a full disk.
-                cookie_io_functions_t failing{};
-                failing.write = [](void*, const char*, size_t) -> ssize_t {
-                    errno = ENOSPC;
-                    return -1;
-                };
-                return fopencookie(nullptr, "w", failing);
-            };
         PicturePrintOut printOut;
         printOut.failPrepare = c.failPrepare;
         printOut.autoScale = true;
         printOut.horNumPages = c.columns;
         printOut.verNumPages = 1;
-        print(printOut, "old.eps", -1);
+        // The new file takes no byte, as on a full disk.
+        withFileSizeLimit(c.failWrites ? 0 : RLIM_INFINITY, [&] { return print(printOut, "old.eps", -1); });
         EXPECT_EQ(contents(path), "old contents\n") << c.what;
         EXPECT_EQ(filesInTree(), 1u) << c.what;
         const auto messages = posted();

@@ -1,13 +1,12 @@
-// `ClientSide`, what the client halves of the repository ask of the client
-// context: its depth and configuration version, a move to the same levels
+// `ClientContextView`, the client context as the repository's client halves
+// see it: its depth and configuration version, a move to the same levels
 // again, the news of a role chosen, and the installation's custom files. The
-// context sits above the repository, so it installs itself here (by its
-// static object, whenever it is linked) instead of being included; each
-// question then goes to the process-wide context, made on first use.
+// context sits above the repository, so it is not included here: the
+// program installs the process-wide context's view at start-up (program/),
+// and each question then goes to that context, made on first use.
 //
-// Without a context installed the answers are those of a context at no
-// level that was never moved: depth 0, a nil configuration version, the
-// move and the role news 0, no custom file.
+// Asked before a view is installed, every question posts the internal
+// error 112322 naming itself and fails: -1, or a nil configuration version.
 #pragma once
 
 #include "repository/ConfigVersion_handle.h"
@@ -16,9 +15,9 @@
 class PathName;
 class String;
 
-class ClientSide {
+class ClientContextView {
 public:
-    virtual ~ClientSide() = default;
+    virtual ~ClientContextView() = default;
 
     virtual int currentLevel() = 0;
     virtual ConfigVersion currentConfig() = 0;
@@ -36,11 +35,11 @@ public:
     virtual int downLoadCustomFile(const String& name, const String& type,
                                    const String& location, const PathName& path) = 0;
 
-    // The installed side, else the one at no level.
-    static ClientSide& current();
-    // One installation for the process; the side is never destroyed.
-    static void install(ClientSide* side) { installed_ = side; }
+    // The installed view, else the one that fails every question.
+    static ClientContextView& current();
+    // One installation for the process; the view is never destroyed.
+    static void install(ClientContextView* view) { installed_ = view; }
 
 private:
-    static ClientSide* installed_;
+    static ClientContextView* installed_;
 };
