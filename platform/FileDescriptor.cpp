@@ -2,6 +2,8 @@
 #include "platform/FileDescriptor.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
@@ -145,6 +147,34 @@ int readIntoMemory(int descriptor, std::size_t limit) {
     return copy;
 }
 
+// Whether this process holds `pipe` (a FIFO or pipe) open for writing: its
+// end could then never come while it is read, and what it holds is the
+// process's own output.
+bool writtenHere(const struct stat& pipe) {
+    DIR* descriptors = opendir("/proc/self/fd");
+    if (descriptors == nullptr) {
+        return false;
+    }
+    bool found = false;
+    while (const dirent* entry = readdir(descriptors)) {
+        char* end = nullptr;
+        const long number = std::strtol(entry->d_name, &end, 10);
+        struct stat status;
+        if (end == entry->d_name || *end != '\0' || number == dirfd(descriptors) ||
+            fstat(static_cast<int>(number), &status) != 0) {
+            continue;
+        }
+        const int flags = fcntl(static_cast<int>(number), F_GETFL);
+        if (status.st_dev == pipe.st_dev && status.st_ino == pipe.st_ino && flags >= 0 &&
+            (flags & O_ACCMODE) != O_RDONLY) {
+            found = true;
+            break;
+        }
+    }
+    closedir(descriptors);
+    return found;
+}
+
 } // namespace
 
 int openRegularFile(const char* path, std::size_t limit) {
@@ -160,6 +190,8 @@ int openRegularFile(const char* path, std::size_t limit) {
         cause = errno;
     } else if (S_ISDIR(status.st_mode)) {
         cause = EISDIR;
+    } else if (S_ISFIFO(status.st_mode) && writtenHere(status)) {
+        cause = EINVAL;
     } else if (!S_ISREG(status.st_mode)) {
         const int copy = readIntoMemory(descriptor, limit);
         cause = copy < 0 ? errno : 0;

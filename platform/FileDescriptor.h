@@ -56,7 +56,9 @@ std::FILE* openStream(int descriptor, const char* mode);
 // FIFO or a device is read to its end first (a FIFO without a writer is
 // empty, /dev/null too), so that none that never ends holds the program.
 // The descriptor, or -1 with the cause in errno: the system's error,
-// EISDIR for a directory, EFBIG for more than `limit` bytes.
+// EISDIR for a directory, EFBIG for more than `limit` bytes, EINVAL for a
+// pipe or FIFO the process itself holds open for writing (/dev/stdout into
+// a pipe), which would never end.
 int openRegularFile(const char* path, std::size_t limit);
 
 // Reads the whole of such a file, as openRegularFile takes it, into

@@ -291,6 +291,12 @@ int parse(const std::string& bytes, Hive& hive) {
 }
 
 int readWhole(const std::string& file, std::string& bytes) {
+    // The store's files are its own: a pipe or a device in their place is
+    // none of them, though other readers take one.
+    struct stat status;
+    if (stat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        return EUCLEAN;
+    }
     const int cause = readWholeFile(file, bytes, maximumFileSize);
     return cause == EISDIR || cause == EINVAL || cause == EFBIG ? EUCLEAN : cause;
 }

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <memory>
 
 using namespace platform;
@@ -93,17 +94,40 @@ TEST(FileReplacementDeathTest, ExitRemovesTheFilesOfOutputsNeverEnded) {
 }
 
 // A regular file reached through a descriptor's link is written in place.
-// Where no room can be reserved and the disk fills (here a file size limit
-// met only by the copy into place), the old file stays whole, at its length.
+// Where no room can be reserved and the disk fills (a full file system, or
+// a file size limit met only by the copy into place), the old file stays
+// whole, at its length.
 TEST(FileReplacement, WrittenInPlaceWithoutReservedRoomAFullDiskKeepsTheOldFile) {
     using lackingFileSystem::LackingFileSystem;
     const LackingFileSystem lacking({.fallocate = true});
     TestTree tree;
     const std::string old(2000, 'o');
-    const std::string fresh = std::string(8000, 'n') + "end";
-    for (const bool full : {true, false}) {
-        SCOPED_TRACE(full ? "the disk full" : "room enough");
-        const std::string file = tree.write("report.eps", old);
+    const std::string fresh = std::string(64000, 'n') + "end";
+    enum class Room { limited, full, enough };
+    for (const Room room : {Room::limited, Room::enough, Room::full}) {
+        SCOPED_TRACE(room == Room::limited ? "a file size limit" : room == Room::full ? "the disk full" : "room enough");
+        std::string folder = tree.path();
+        std::unique_ptr<const std::string, void (*)(const std::string*)> unmount(
+            nullptr, [](const std::string* path) { umount2(path->c_str(), MNT_DETACH); });
+        if (room == Room::full) {
+            folder = tree.makeDirectory("small");
+            if (mount("zidirid-test", folder.c_str(), "tmpfs", 0, "size=64k") != 0) {
+                std::cout << "a tmpfs cannot be mounted here (" << std::strerror(errno)
+                          << "): the full disk is not tried\n";
+                continue;
+            }
+            unmount.reset(&folder);
+        }
+        const std::string file = folder + "/report.eps";
+        ASSERT_EQ(replaceFileContents(file, old, 0666), 0);
+        if (room == Room::full) {
+            const int filler = ::open((folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            ASSERT_GE(filler, 0);
+            const std::string block(4096, 'f');
+            while (write(filler, block.data(), block.size()) > 0) {
+            }
+            close(filler);
+        }
         const int held = ::open(file.c_str(), O_RDWR);
         ASSERT_GE(held, 0);
         BesideFile output("/dev/fd/" + std::to_string(held), 0666);
@@ -113,7 +137,7 @@ TEST(FileReplacement, WrittenInPlaceWithoutReservedRoomAFullDiskKeepsTheOldFile)
         rlimit before{};
         getrlimit(RLIMIT_FSIZE, &before);
         rlimit limit = before;
-        if (full) {
+        if (room == Room::limited) {
             limit.rlim_cur = 4096;
         }
         setrlimit(RLIMIT_FSIZE, &limit);
@@ -121,15 +145,17 @@ TEST(FileReplacement, WrittenInPlaceWithoutReservedRoomAFullDiskKeepsTheOldFile)
         const int cause = errno;
         setrlimit(RLIMIT_FSIZE, &before);
         close(held);
-        if (full) {
-            EXPECT_EQ(committed, -1);
-            EXPECT_EQ(cause, EFBIG);
-            EXPECT_EQ(readWholeFile(file), old);
-        } else {
+        if (room == Room::enough) {
             EXPECT_EQ(committed, 0) << std::strerror(cause);
             EXPECT_EQ(readWholeFile(file), fresh);
+        } else {
+            EXPECT_EQ(committed, -1);
+            EXPECT_EQ(cause, room == Room::full ? ENOSPC : EFBIG);
+            EXPECT_EQ(readWholeFile(file), old);
         }
-        EXPECT_EQ(tree.names(), std::vector<std::string>{"report.eps"});
+        if (room != Room::full) {
+            EXPECT_EQ(tree.names(), (std::vector<std::string>{"report.eps"}));
+        }
     }
 }
 
