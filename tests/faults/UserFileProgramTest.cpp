@@ -88,9 +88,14 @@ TEST(UserFileProgramTest, TwoProgramsSavingAtOnceKeepEachOthersVariables) {
     TestTree tree;
     const std::string user = tree / "user.txt";
     for (const char* name : {"a", "b"})
-        tree.write(std::string(name) + ".tcl", std::string(R"(
+        tree.write(std::string(name) + ".tcl", "cd {" + tree.path() + "}\nclose [open ready-" + name + " w]\n" +
+                                                   R"(
+# Both start saving together.
+while {![file exists ready-a] || ![file exists ready-b]} {
+    after 1
+}
 for {set i 1} {$i <= 50} {incr i} {
-    k5_var set K5_)") + name + R"( $i
+    k5_var set K5_)" + name + R"( $i
     k5_var save
 }
 )");
