@@ -71,20 +71,17 @@ proc outputName {type name extension} {
     return [regsub -all {[^A-Za-z0-9_-]} "${type}_$name" _].$extension
 }
 
-# A printer document in a file of its own: written beside the path and put
-# in its place only when the print succeeded.
+# A printer document in a file of its own. A document whose print fails is
+# not written: the file at the path stays as it was.
 proc printDocument {printer po title path} {
-    set part $path.part
-    $printer openFile $title $part
+    $printer openFile $title $path
     set failed [catch {$printer print $po} message options]
     if {[catch {$printer close} closeMessage closeOptions] && !$failed} {
         lassign [list 1 $closeMessage $closeOptions] failed message options
     }
     if {$failed} {
-        file delete $part
         return -options $options $message
     }
-    file rename -force $part $path
 }
 
 set printer [Printer new]

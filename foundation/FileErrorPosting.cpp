@@ -2,6 +2,7 @@
 #include "foundation/FileErrorPosting.h"
 
 #include "foundation/ExceptionHandler.h"
+#include "foundation/LocalNames.h"
 #include "foundation/Message.h"
 #include "platform/SystemError.h"
 
@@ -16,12 +17,13 @@ Message& postError(int number) {
     return currentExceptionHandler().add(ERROR, number);
 }
 
+// The paths are local names: shown as the person wrote them.
 void postError(int number, const char* first) {
-    postError(number) << String(first);
+    postError(number) << shownLocalName(first);
 }
 
 void postError(int number, const char* first, const char* second) {
-    postError(number) << String(first) << String(second);
+    postError(number) << shownLocalName(first) << shownLocalName(second);
 }
 
 } // namespace file_errors

@@ -15,7 +15,7 @@ void postSystemError(int error);
 // Posts ERROR `number` and returns the posted message for its parameters.
 Message& postError(int number);
 
-// Posts ERROR `number` with one or two text parameters.
+// Posts ERROR `number` with one or two local paths as its parameters.
 void postError(int number, const char* first);
 void postError(int number, const char* first, const char* second);
 

@@ -9,6 +9,7 @@
 #include "foundation/CharacterClass.h"
 #include "foundation/K5UBEnvironment.h"
 #include "foundation/PathName.h"
+#include "platform/DirectoryLock.h"
 #include "platform/FileDescriptor.h"
 
 #include <cerrno>
@@ -165,8 +166,20 @@ constexpr std::size_t maximumConfigurationFileSize = 16 * 1024 * 1024;
 int K5Environment::save() {
     // Start from the user file as it is, so that its RO, PW and PO entries
     // keep their kinds and nothing else of it is lost; one that cannot be
-    // read is not saved over.
+    // read is not saved over. Another process saving meanwhile would lose
+    // what this one read, or this one what it wrote: its directory stays
+    // locked from the read to the write.
     K5UserEnvPart merged;
+    const std::string file = merged.path.fullName();
+    const std::string::size_type slash = file.find_last_of('/');
+    const platform::DirectoryLock lock(slash == std::string::npos ? std::string(".")
+                                       : slash == 0                ? std::string("/")
+                                                                   : file.substr(0, slash),
+                                       true);
+    if (lock.error() != 0) {
+        errno = lock.error();
+        return -1;
+    }
     if (merged.readFile(merged.path) != 0 && errno != ENOENT)
         return -1;
     K5EnvIter it(*this);

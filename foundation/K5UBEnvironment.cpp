@@ -3,6 +3,7 @@
 
 #include "foundation/ConfigurationNames.h"
 #include "foundation/ExceptionHandler.h"
+#include "foundation/LocalNames.h"
 #include "foundation/ProcessEnvironment.h"
 #include "foundation/UserInformation.h"
 #include "platform/SystemError.h"
@@ -82,7 +83,7 @@ void warnUnreadable(int cause, const PathName& path) {
     ExceptionHandler* previous = setExceptionHandler(&said);
     platform::setLastSystemError(cause);
     said.add(systemErrorMessage());
-    said.add(WARNING, unreadableConfiguration) << path;
+    said.add(WARNING, unreadableConfiguration) << shownLocalName(path.fullName());
     said.printMessages();
     setExceptionHandler(previous);
 }

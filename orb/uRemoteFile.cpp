@@ -11,6 +11,7 @@
 #include "orb/RemoteFile.h"
 
 #include "foundation/ExceptionHandler.h"
+#include "foundation/LocalNames.h"
 #include "orb/FileRequest.h"
 #include "orb/Implementation.h"
 #include "orb/ORB_admin.h"
@@ -71,7 +72,7 @@ std::FILE* RemoteFile_proxy::openLocal(int failureNumber) {
     std::FILE* file = std::fopen(ftpState_->path.fullName(), ftpState_->openMode.chars());
     if (file == nullptr) {
         postSystemError();
-        currentExceptionHandler().add(ERROR, failureNumber) << ftpState_->path;
+        currentExceptionHandler().add(ERROR, failureNumber) << shownLocalName(ftpState_->path.fullName());
     }
     return file;
 }
@@ -185,7 +186,7 @@ int RemoteFile_proxy::checkTarget() {
         }
     }
     postSystemError();
-    currentExceptionHandler().add(ERROR, 10202) << ftpState_->path;
+    currentExceptionHandler().add(ERROR, 10202) << shownLocalName(ftpState_->path.fullName());
     return -1;
 }
 
@@ -195,14 +196,14 @@ int RemoteFile_proxy::replaceByDownload(int transferMode) {
     std::FILE* received = platform::openStream(platform::duplicateDescriptor(output.descriptor()), "wb");
     if (received == nullptr) {
         postSystemError();
-        currentExceptionHandler().add(ERROR, 10202) << path;
+        currentExceptionHandler().add(ERROR, 10202) << shownLocalName(path.fullName());
         return -1;
     }
     int ok = transfer(FileRequest::download, transferMode, received) == 0;
     ok = closeFile(received, ok);
     if (ok && output.commit() != 0) {
         postSystemError();
-        currentExceptionHandler().add(ERROR, 10202) << path;
+        currentExceptionHandler().add(ERROR, 10202) << shownLocalName(path.fullName());
         ok = 0;
     }
     return ok ? 0 : -1;
@@ -220,7 +221,7 @@ int RemoteFile_proxy::addByDownload(int transferMode) {
     std::FILE* received = platform::openStream(descriptor, "wb+");
     if (received == nullptr) {
         postSystemError();
-        currentExceptionHandler().add(ERROR, 10202) << ftpState_->path;
+        currentExceptionHandler().add(ERROR, 10202) << shownLocalName(ftpState_->path.fullName());
         return -1;
     }
     int ok = transfer(FileRequest::download, transferMode, received) == 0;

@@ -2,7 +2,11 @@
 #include "platform/FileDescriptor.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,9 +98,95 @@ std::FILE* openStream(int descriptor, const char* mode) {
     return stream;
 }
 
+namespace {
+
+// What a pipe, a FIFO or a device holds, read to its end within `limit`
+// bytes into a file of memory, which is answered rewound: a reader then
+// meets what a regular file of those bytes would give it. The descriptor
+// is not blocking, so that a FIFO without a writer reads as empty, and one
+// whose writer has not written yet is waited for.
+int readIntoMemory(int descriptor, std::size_t limit) {
+    const int copy = memfd_create("zidirid-read", MFD_CLOEXEC);
+    if (copy < 0) {
+        return -1;
+    }
+    int cause = 0;
+    std::size_t total = 0;
+    char block[65536];
+    for (;;) {
+        const ssize_t n = ::read(descriptor, block, sizeof block);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && errno == EAGAIN) {
+            struct pollfd wanted = {descriptor, POLLIN, 0};
+            if (::poll(&wanted, 1, -1) < 0 && errno != EINTR) {
+                cause = errno;
+                break;
+            }
+            continue;
+        }
+        if (n < 0) {
+            cause = errno;
+            break;
+        }
+        if (n == 0) {
+            break;
+        }
+        total += static_cast<std::size_t>(n);
+        if (total > limit) {
+            cause = EFBIG;
+            break;
+        }
+        if (writeFile(copy, block, static_cast<std::size_t>(n)) < 0) {
+            cause = errno;
+            break;
+        }
+    }
+    if (cause == 0 && lseek(copy, 0, SEEK_SET) != 0) {
+        cause = errno;
+    }
+    if (cause != 0) {
+        ::close(copy);
+        errno = cause;
+        return -1;
+    }
+    return copy;
+}
+
+// Whether this process holds `pipe` (a FIFO or pipe) open for writing: its
+// end could then never come while it is read, and what it holds is the
+// process's own output.
+bool writtenHere(const struct stat& pipe) {
+    DIR* descriptors = opendir("/proc/self/fd");
+    if (descriptors == nullptr) {
+        return false;
+    }
+    bool found = false;
+    while (const dirent* entry = readdir(descriptors)) {
+        char* end = nullptr;
+        const long number = std::strtol(entry->d_name, &end, 10);
+        struct stat status;
+        if (end == entry->d_name || *end != '\0' || number == dirfd(descriptors) ||
+            fstat(static_cast<int>(number), &status) != 0) {
+            continue;
+        }
+        const int flags = fcntl(static_cast<int>(number), F_GETFL);
+        if (status.st_dev == pipe.st_dev && status.st_ino == pipe.st_ino && flags >= 0 &&
+            (flags & O_ACCMODE) != O_RDONLY) {
+            found = true;
+            break;
+        }
+    }
+    closedir(descriptors);
+    return found;
+}
+
+} // namespace
+
 int openRegularFile(const char* path, std::size_t limit) {
-    // Not blocking, so that a FIFO is refused below instead of waiting for
-    // a writer; a regular file reads the same once the flag is cleared.
+    // Not blocking, so that opening a FIFO never waits for a writer; a
+    // regular file reads the same once the flag is cleared.
     const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (descriptor < 0) {
         return -1;
@@ -107,8 +197,14 @@ int openRegularFile(const char* path, std::size_t limit) {
         cause = errno;
     } else if (S_ISDIR(status.st_mode)) {
         cause = EISDIR;
-    } else if (!S_ISREG(status.st_mode)) {
+    } else if (S_ISFIFO(status.st_mode) && writtenHere(status)) {
         cause = EINVAL;
+    } else if (!S_ISREG(status.st_mode)) {
+        const int copy = readIntoMemory(descriptor, limit);
+        cause = copy < 0 ? errno : 0;
+        ::close(descriptor);
+        errno = cause;
+        return copy;
     } else if (static_cast<unsigned long long>(status.st_size) > limit) {
         cause = EFBIG;
     } else if (fcntl(descriptor, F_SETFL, 0) != 0) {

@@ -64,11 +64,14 @@ DescriptorIdentity descriptorIdentity(int descriptor);
 // and null for -1, the error left as it was.
 std::FILE* openStream(int descriptor, const char* mode);
 
-// Opens a configuration or installation file for reading, which must be a
-// regular file of at most `limit` bytes: a FIFO nobody writes or a device
-// that never ends must not hold the program. The descriptor, or -1 with the
-// cause in errno: the system's error, EISDIR for a directory, EINVAL for
-// anything else but a regular file, EFBIG for one larger than `limit`.
+// Opens a configuration or installation file for reading, of at most
+// `limit` bytes; a descriptor that reads as a regular file does. A pipe, a
+// FIFO or a device is read to its end first (a FIFO without a writer is
+// empty, /dev/null too), so that none that never ends holds the program.
+// The descriptor, or -1 with the cause in errno: the system's error,
+// EISDIR for a directory, EFBIG for more than `limit` bytes, EINVAL for a
+// pipe or FIFO the process itself holds open for writing (/dev/stdout into
+// a pipe), which would never end.
 int openRegularFile(const char* path, std::size_t limit);
 
 // Reads the whole of such a file, as openRegularFile takes it, into

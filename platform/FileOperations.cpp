@@ -24,7 +24,8 @@ int renameWithoutReplacingByHand(const std::string& from, const std::string& to)
     struct stat st;
     if (lstat(from.c_str(), &st) != 0)
         return -1;
-    if (!S_ISDIR(st.st_mode)) {
+    const bool directory = S_ISDIR(st.st_mode);
+    if (!directory) {
         // link refuses an existing target by itself.
         if (link(from.c_str(), to.c_str()) == 0) {
             if (unlink(from.c_str()) == 0)
@@ -37,13 +38,24 @@ int renameWithoutReplacingByHand(const std::string& from, const std::string& to)
         if (errno == EEXIST)
             return -1;
     }
-    if (lstat(to.c_str(), &st) == 0) {
-        errno = EEXIST;
+    // Without links, the name is taken first by an exclusive creation, which
+    // no other process can win as well; the rename then replaces only what
+    // was made here (an empty directory for a directory).
+    const int made = directory ? mkdir(to.c_str(), 0700)
+                               : open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (made < 0)
         return -1;
-    }
-    if (errno != ENOENT)
-        return -1;
-    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : -1;
+    if (!directory)
+        close(made);
+    if (std::rename(from.c_str(), to.c_str()) == 0)
+        return 0;
+    const int renameErrno = errno;
+    if (directory)
+        rmdir(to.c_str());
+    else
+        unlink(to.c_str());
+    errno = renameErrno;
+    return -1;
 }
 
 int changeMode(const std::string& path, unsigned mode) {
@@ -66,11 +78,11 @@ int createFileExclusively(const std::string& path, unsigned mode) {
     return 0;
 }
 
-unsigned newFileMode() {
+unsigned newFileMode(unsigned mode) {
     // The mask can only be read by setting it; it is put back at once.
     const mode_t mask = umask(0);
     umask(mask);
-    return 0666u & ~static_cast<unsigned>(mask);
+    return mode & ~static_cast<unsigned>(mask);
 }
 
 } // namespace platform

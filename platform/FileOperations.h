@@ -13,8 +13,9 @@ int renameWithoutReplacing(const std::string& from, const std::string& to);
 
 // The same for file systems that cannot refuse a replacement themselves
 // (renameat2 answers EINVAL there): a file is moved by a hard link and the
-// removal of its old name, a directory by a rename after a test for the
-// target. `renameWithoutReplacing` falls back on it; it is public so that it
+// removal of its old name; where no hard link can be made, and for a
+// directory, the target's name is first created exclusively, then renamed
+// over. `renameWithoutReplacing` falls back on it; it is public so that it
 // can be tested where the file system never needs it.
 int renameWithoutReplacingByHand(const std::string& from, const std::string& to);
 
@@ -32,9 +33,9 @@ int touchFile(const std::string& path);
 // link included), so that the caller alone owns the new file.
 int createFileExclusively(const std::string& path, unsigned mode = 0600);
 
-// The permission bits a file created with protection 0666 gets: 0666 less
-// the process's file-creation mask. A file finished under a temporary name
-// takes them before it is put in place of a new target.
-unsigned newFileMode();
+// The permission bits a file created with protection `mode` gets: `mode`
+// less the process's file-creation mask. A file finished under a temporary
+// name takes them before it is put in place of a new target.
+unsigned newFileMode(unsigned mode = 0666);
 
 } // namespace platform

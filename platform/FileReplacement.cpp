@@ -6,6 +6,7 @@
 #include "platform/FileReplacement.h"
 
 #include "platform/FileDescriptor.h"
+#include "platform/FileOperations.h"
 #include "platform/TemporaryDirectory.h"
 
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -320,6 +322,7 @@ int BesideFile::open(const std::string& path, unsigned mode) {
             return -1;
         }
         oldMode_ = status.st_mode & 07777;
+        mode_ = mode;
         oldOwner_ = status.st_uid;
         oldGroup_ = status.st_gid;
     }
@@ -337,7 +340,8 @@ int BesideFile::open(const std::string& path, unsigned mode) {
         return 0;
     }
     // A file that may be written where no file may be made beside it.
-    if (replacing_ && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+    // A directory out of inodes is one too.
+    if (replacing_ && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ENOSPC || errno == EDQUOT)) {
         place_ = openat(directory_, base_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
         if (place_ < 0) {
             return -1;
@@ -370,6 +374,12 @@ int BesideFile::keepAttributes(int descriptor) const {
     if (fstat(descriptor, &now) != 0) {
         return -1;
     }
+    // Another program removed or renamed the old file meanwhile: the new
+    // one takes its place as a new file would.
+    struct stat old;
+    if (lstat(target_.c_str(), &old) != 0) {
+        return errno == ENOENT ? becomeNew(descriptor) : -1;
+    }
     if ((now.st_uid != oldOwner_ || now.st_gid != oldGroup_) && fchown(descriptor, oldOwner_, oldGroup_) != 0) {
         return -1;
     }
@@ -377,8 +387,50 @@ int BesideFile::keepAttributes(int descriptor) const {
         return -1;
     }
     // Last, as an access ACL sets the group bits of the mode.
-    return copyExtendedAttributes(target_, descriptor);
+    if (copyExtendedAttributes(target_, descriptor) != 0) {
+        return errno == ENOENT ? becomeNew(descriptor) : -1;
+    }
+    return 0;
 }
+
+int BesideFile::becomeNew(int descriptor) const {
+    return fchmod(descriptor, static_cast<mode_t>(newFileMode(mode_))) == 0 ? 0 : -1;
+}
+
+namespace {
+
+// Copies `from` (from its start) into `to` at `at`, up to `end`.
+int copyRange(int from, int to, off_t at, off_t end) {
+    char block[65536];
+    while (at < end) {
+        const std::size_t wanted = static_cast<std::size_t>(std::min<off_t>(end - at, sizeof block));
+        const ssize_t n = pread(from, block, wanted, at);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return -1;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return -1;
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t written = pwrite(to, block + done, static_cast<std::size_t>(n - done), at + done);
+            if (written < 0 && errno == EINTR) {
+                continue;
+            }
+            if (written < 0) {
+                return -1;
+            }
+            done += written;
+        }
+        at += n;
+    }
+    return 0;
+}
+
+} // namespace
 
 int BesideFile::copyIntoPlace() {
     const off_t size = lseek(descriptor_, 0, SEEK_END);
@@ -388,26 +440,25 @@ int BesideFile::copyIntoPlace() {
     }
     // The room is taken before a byte of the old file changes, so that a
     // full disk or a file size limit refuses the write with the old file
-    // whole.
-    if (S_ISREG(old.st_mode) && size > old.st_size && fallocate(place_, 0, 0, size) != 0 &&
-        errno != EOPNOTSUPP) {
-        return -1;
-    }
-    if (lseek(descriptor_, 0, SEEK_SET) != 0 || lseek(place_, 0, SEEK_SET) != 0) {
-        return -1;
-    }
-    char block[65536];
-    for (;;) {
-        const long n = readFile(descriptor_, block, sizeof block);
-        if (n < 0) {
+    // whole. Where the file system cannot reserve it, the part beyond the
+    // old end is written first, which takes the room and changes no old
+    // byte; a failure cuts the file back to its old length.
+    off_t end = size;
+    if (S_ISREG(old.st_mode) && size > old.st_size && fallocate(place_, 0, 0, size) != 0) {
+        if (errno != EOPNOTSUPP) {
             return -1;
         }
-        if (n == 0) {
-            break;
-        }
-        if (writeFile(place_, block, static_cast<std::size_t>(n)) < 0) {
+        if (copyRange(descriptor_, place_, old.st_size, size) != 0 || fdatasync(place_) != 0) {
+            const int cause = errno;
+            // The old bytes are whole whether or not this succeeds.
+            [[maybe_unused]] const int cut = ftruncate(place_, old.st_size);
+            errno = cause;
             return -1;
         }
+        end = old.st_size;
+    }
+    if (copyRange(descriptor_, place_, 0, end) != 0) {
+        return -1;
     }
     return ftruncate(place_, size);
 }

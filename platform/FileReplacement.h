@@ -16,8 +16,10 @@
 //   directory, it belongs to another user, it is a mount point, it is
 //   reached through a descriptor's link), the complete output, kept in a
 //   temporary file, is copied into the file itself: room for it is taken
-//   first, so that a full disk or a file size limit still refuses with the
-//   old file whole, but a failure of the copy itself leaves a part;
+//   first (reserved, or where the file system cannot reserve it, by
+//   writing what lies beyond the old end first), so that a full disk or a
+//   file size limit still refuses with the old file whole, but a failure of
+//   the copy itself leaves a part;
 // - a new file is made the same way, with the permission bits asked for
 //   narrowed by the process's file-creation mask;
 // - a device, FIFO, pipe or socket is opened for writing and written in
@@ -108,6 +110,8 @@ private:
     // The old file's owner, group, permission bits and extended attributes
     // on the new one.
     int keepAttributes(int descriptor) const;
+    // The permission bits of a new file, where the old one went meanwhile.
+    int becomeNew(int descriptor) const;
     // The output kept in the temporary directory, for a copy into place_.
     int bufferElsewhere();
     int copyIntoPlace();
@@ -121,6 +125,7 @@ private:
     PendingFile temporary_;
     bool replacing_ = false;
     mode_t oldMode_ = 0;
+    unsigned mode_ = 0;     // the bits asked for a new file
     uid_t oldOwner_ = 0;
     gid_t oldGroup_ = 0;
 };

@@ -16,12 +16,12 @@
 // such a file is never replaced.
 #include "platform/Registry.h"
 
+#include "platform/DirectoryLock.h"
 #include "platform/EnvironmentVariables.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileReplacement.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -291,6 +291,12 @@ int parse(const std::string& bytes, Hive& hive) {
 }
 
 int readWhole(const std::string& file, std::string& bytes) {
+    // The store's files are its own: a pipe or a device in their place is
+    // none of them, though other readers take one.
+    struct stat status;
+    if (stat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        return EUCLEAN;
+    }
     const int cause = readWholeFile(file, bytes, maximumFileSize);
     return cause == EISDIR || cause == EINVAL || cause == EFBIG ? EUCLEAN : cause;
 }
@@ -329,39 +335,6 @@ int makeDirectories(const std::string& directory) {
     }
     return 0;
 }
-
-// A lock on the store's directory for the length of one operation: shared for
-// reading, exclusive for a change (its reading included).
-class DirectoryLock {
-public:
-    DirectoryLock(const std::string& directory, bool exclusive) {
-        descriptor_ = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (descriptor_ < 0) {
-            error_ = errno;
-            return;
-        }
-        while (flock(descriptor_, exclusive ? LOCK_EX : LOCK_SH) != 0) {
-            if (errno != EINTR) {
-                error_ = errno;
-                return;
-            }
-        }
-    }
-    ~DirectoryLock() {
-        if (descriptor_ >= 0) {
-            close(descriptor_);
-        }
-    }
-    DirectoryLock(const DirectoryLock&) = delete;
-    DirectoryLock& operator=(const DirectoryLock&) = delete;
-
-    // 0, ENOENT when the store has no directory yet, or the failure.
-    int error() const { return error_; }
-
-private:
-    int descriptor_ = -1;
-    int error_ = 0;
-};
 
 // Reads the root's keys under a shared lock; a store without a directory is
 // empty.

@@ -6,6 +6,7 @@
 #include "foundation/ConfigurationNames.h"
 #include "foundation/ExceptionHandler.h"
 #include "foundation/K5UBEnvironment.h"
+#include "foundation/LocalNames.h"
 #include "foundation/Message.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileReplacement.h"
@@ -136,7 +137,7 @@ int MsPrinter::reportUnwritable(int error, const PathName& file) {
     errno = error;
     ExceptionHandler& handler = currentExceptionHandler();
     handler.add(systemErrorMessage());
-    handler.add(ERROR, 10202) << file.fullName();
+    handler.add(ERROR, 10202) << shownLocalName(file.fullName());
     return -1;
 }
 

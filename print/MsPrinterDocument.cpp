@@ -115,8 +115,10 @@ int MsPrinter::print(PrintOut& printOut) {
         postMessage(ERROR, 260010);
         return -1;
     }
-    if (printOut.prepare(*device) != 0)
+    if (printOut.prepare(*device) != 0) {
+        device->printFailed = true;
         return -1;
+    }
     printOut.printPages(*device);
     return 0;
 }
@@ -124,6 +126,15 @@ int MsPrinter::print(PrintOut& printOut) {
 int MsPrinter::close() {
     if (device == nullptr) {
         postMessage(ERROR, 260010);
+        return -1;
+    }
+    if (device->printFailed) {
+        // A document lacking a print-out is not the one asked for: it is
+        // dropped unended, so that what stood at its output stays and no
+        // printer is sent it.
+        delete device;
+        device = nullptr;
+        postMessage(ERROR, 260020);
         return -1;
     }
     device->endDocument(nullptr);
@@ -138,8 +149,7 @@ int MsPrinter::printToFile(PrintOut& printOut, const String& title, const PathNa
     if (openFile(title, file) != 0)
         return -1;
     if (print(printOut) != 0) {
-        // The document is dropped unended: its file never takes the place of
-        // what stands at the path.
+        // Its only print-out failed, which says it all.
         delete device;
         device = nullptr;
         return -1;

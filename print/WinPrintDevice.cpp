@@ -3,6 +3,7 @@
 #include "print/WinPrintDevice.h"
 
 #include "foundation/ExceptionHandler.h"
+#include "foundation/LocalNames.h"
 #include "foundation/Message.h"
 #include "graphics/Pen.h"
 #include "platform/PrinterContext.h"
@@ -22,7 +23,7 @@ void postFileFailure(const platform::PrinterContext::Failure& failure) {
     platform::setLastSystemError(failure.error);
     ExceptionHandler& handler = currentExceptionHandler();
     handler.add(systemErrorMessage());
-    handler.add(ERROR, 10202) << String(failure.path.c_str());
+    handler.add(ERROR, 10202) << shownLocalName(failure.path.c_str());
 }
 
 // The spool is needed for a document on the printer itself only.
@@ -34,7 +35,7 @@ void postSpoolFailure(const platform::PrinterContext::Failure& failure) {
     }
     platform::setLastSystemError(failure.error);
     handler.add(systemErrorMessage());
-    handler.add(ERROR, 260028) << String(failure.path.c_str());
+    handler.add(ERROR, 260028) << shownLocalName(failure.path.c_str());
 }
 
 int postFailure(const platform::PrinterContext::Failure& failure) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/ExceptionHandler.h"
+#include "foundation/LocalNames.h"
 #include "foundation/Message.h"
 #include "foundation/MessageMark.h"
 #include "foundation/OutputBeside.h"
@@ -146,7 +147,7 @@ int notWritable(int error, const String& fileName) {
     errno = error;
     ExceptionHandler& handler = currentExceptionHandler();
     handler.add(systemErrorMessage());
-    handler.add(ERROR, 10202) << fileName;
+    handler.add(ERROR, 10202) << shownLocalName(fileName.chars());
     return 1;
 }
 

@@ -1,7 +1,8 @@
 // The files the program reads for its configuration and installation, with
 // what never ends in their place: a FIFO nobody writes, /dev/zero, and a
-// file far larger than its kind can be. The program must end, naming the
-// file, having read no more of it than a file of its kind can hold.
+// file far larger than its kind can be. The program must end, having read
+// no more of it than a file of its kind can hold: the FIFO reads as empty,
+// the others are refused naming the file.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -124,7 +125,9 @@ foreach step [list {$printer printEncapsulated $po Orders )" + (tree / "out.eps"
                                      .run();
     EXPECT_EQ(result.signal, 0) << "ended by a bound: " << result.out << result.err;
     const std::string said = result.out + result.err;
-    EXPECT_NE(said.find(file), std::string::npos) << said;
+    if (c.stands != Endless::fifo) {
+        EXPECT_NE(said.find(file), std::string::npos) << said;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, EndlessReaders, ::testing::ValuesIn(cases()),

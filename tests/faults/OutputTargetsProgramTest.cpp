@@ -83,6 +83,10 @@ struct Writer {
     const char* answer = "";
     // The message a refusal adds after `message`; 0: none.
     int lastMessage = 0;
+    // Whether it reads a FIFO or a device as a file of what it holds (a
+    // FIFO without a writer as empty), refusing only a pipe it writes
+    // itself.
+    bool readsSpecialFiles = false;
 };
 
 const std::string plainOld = "the old contents\n";
@@ -104,7 +108,8 @@ const Writer writers[] = {
     {"reveng", "set d [REDiagram new]; $d addClass Shape; $d save $path", Refusal::answered, 10202,
      "# Import Tool script generated", true, plainOld, "", 0644, true, 0, "0"},
     {"k5save", "set ::env(KadmoUserEnv) $path; k5_var set K5_saved 42; k5_var save",
-     Refusal::numbered, 210057, "K5_saved=42;RW", false, "K5_old=kept;RW\n", "K5_old=kept;RW", 0644, true, EINVAL},
+     Refusal::numbered, 210057, "K5_saved=42;RW", false, "K5_old=kept;RW\n", "K5_old=kept;RW", 0644, true, EINVAL,
+     "", 0, true},
     {"registry", "registry create HKEY_CURRENT_USER New", Refusal::texted, 210074, "key \"New\"", false,
      registryOld, "key \"Old\"", 0600, false, EUCLEAN},
     // The copy's source is the script itself.
@@ -587,7 +592,9 @@ TEST_P(OutputTargets, EveryWriterTreatsWhatStandsAtItsPathAsAnOpenForWritingWoul
         int error = kind.error;
         if (kind.place == Place::unreadable && writer.nonRegular != 0)
             error = EACCES;
-        if (nonRegular && writer.nonRegular != 0)
+        const bool readAsFile =
+            writer.readsSpecialFiles && (kind.stands == Stands::fifo || kind.stands == Stands::device);
+        if (nonRegular && writer.nonRegular != 0 && !readAsFile)
             error = kind.stands == Stands::directory && writer.nonRegular != EUCLEAN ? EISDIR : writer.nonRegular;
 
         // The answer.
@@ -669,7 +676,8 @@ TEST_P(OutputTargets, EveryWriterTreatsWhatStandsAtItsPathAsAnOpenForWritingWoul
         if (written) {
             const auto found = bytes.find(writer.mark);
             EXPECT_TRUE(writer.markAtStart ? found == 0 : found != std::string::npos) << bytes.substr(0, 64);
-            if (!writer.oldMark.empty() && kind.stands != Stands::nothing && kind.stands != Stands::dangling) {
+            if (!writer.oldMark.empty() && kind.stands != Stands::nothing && kind.stands != Stands::dangling &&
+                kind.stands != Stands::fifo) {
                 EXPECT_NE(bytes.find(writer.oldMark), std::string::npos) << "the old contents read back: " << bytes;
             }
         } else if (kind.stands == Stands::fifo) {

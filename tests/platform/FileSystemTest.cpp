@@ -7,6 +7,7 @@
 #include "platform/FileOperations.h"
 #include "platform/TemporaryDirectory.h"
 #include "platform/UserAccount.h"
+#include "tests/platform/LackingFileSystem.h"
 #include "tests/support/TestTree.h"
 
 #include <gtest/gtest.h>
@@ -139,8 +140,15 @@ TEST_P(Renames, NeverReplaceAnExistingTarget) {
     EXPECT_EQ(info.kind, FileKind::SymbolicLink);
 }
 
+// Where the file system has neither refusing renames nor hard links.
+int renameWithoutLinks(const std::string& from, const std::string& to) {
+    const lackingFileSystem::LackingFileSystem lacking({.noReplace = true, .hardLinks = true});
+    return renameWithoutReplacing(from, to);
+}
+
 INSTANTIATE_TEST_SUITE_P(SystemAndByHand, Renames,
-                         ::testing::Values(&renameWithoutReplacing, &renameWithoutReplacingByHand));
+                         ::testing::Values(&renameWithoutReplacing, &renameWithoutReplacingByHand,
+                                           &renameWithoutLinks));
 
 TEST_F(PlatformFiles, ModeRemovalAndTouch) {
     std::string file = scratch.write("f", "x");

@@ -5,6 +5,7 @@
 #include "platform/PrinterContext.h"
 
 #include "platform/Fonts.h"
+#include "tests/platform/LackingFileSystem.h"
 #include "tests/support/ChosenFontEngine.h"
 #include "tests/support/Ghostscript.h"
 #include "tests/support/PrinterTable.h"
@@ -17,6 +18,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -288,6 +293,39 @@ TEST_F(PrinterContextTest, WithoutAFileTheJobLandsInTheSpoolDirectory) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"1-Orders__May_June.ps", "2-Orders__May_June.ps", "3-.ps"}));
     EXPECT_EQ(context.deliveredPath(), fixture.userSpool() + "/3-.ps");
+}
+
+// Two processes spool jobs of one title at once into a spool whose file
+// system can neither refuse a replacing rename nor make hard links: no job
+// takes another's place.
+TEST_F(PrinterContextTest, JobsOfTwoProcessesNeverReplaceEachOther) {
+    const lackingFileSystem::LackingFileSystem lacking({.noReplace = true, .hardLinks = true});
+    constexpr int jobs = 20;
+    pid_t children[2];
+    for (pid_t& child : children) {
+        child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int failed = 0;
+            for (int i = 0; i < jobs; ++i) {
+                PrinterContext context("Office");
+                failed += print(context, "Orders", std::string(), 1) != 0;
+            }
+            std::_Exit(failed);
+        }
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    const std::vector<std::string> names = fixture.spooled();
+    EXPECT_EQ(names.size(), 2u * jobs);
+    for (const std::string& name : names) {
+        const std::string job = readWholeFile(fixture.userSpool() + "/" + name);
+        EXPECT_EQ(documentComment(job, "%%Pages:"), "1") << name;
+        EXPECT_NE(job.find("%%EOF"), std::string::npos) << name;
+    }
 }
 
 // lp reads the document on its input, so that no job or document is

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <optional>
@@ -187,6 +189,16 @@ TEST_F(RegistryStoreTest, AStoreFileTooLargeToBeOursIsRefused) {
     std::filesystem::resize_file(tree.write("zidirid/registry/HKEY_USERS", "key \"\"\n"),
                                  17 * 1024 * 1024);
     EXPECT_EQ(store().findKey(RegistryRoot::users, ""), EUCLEAN);
+}
+
+// Other readers take a FIFO as a file of what it holds; the store's files
+// are its own, and one in their place is none of them.
+TEST_F(RegistryStoreTest, AFifoInAStoreFilesPlaceIsRefused) {
+    std::filesystem::create_directories(directory());
+    ASSERT_EQ(mkfifo(file().c_str(), 0600), 0);
+    EXPECT_EQ(store().findKey(user, ""), EUCLEAN);
+    EXPECT_EQ(store().writeValue(user, "", "v", text("x")), EUCLEAN);
+    EXPECT_TRUE(std::filesystem::is_fifo(file()));
 }
 
 TEST(UserRegistry, LivesUnderTheConfigurationHome) {

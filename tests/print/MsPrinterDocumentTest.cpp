@@ -1,8 +1,8 @@
 // The printer document of the print engine: the default printer and its
 // page size, opening on a printer or a file and what is refused, two
 // print-outs in one document, a 3 x 2 page print-out in its page order,
-// the document of a one-call print, one that prints no page, and a
-// landscape print on the sheet.
+// the document of a one-call print, one that prints no page, a landscape
+// print on the sheet, and documents one of whose prints fails.
 #include "print/MsPrinter.h"
 
 #include "foundation/ExceptionHandler.h"
@@ -12,14 +12,41 @@
 #include "print/WinPrintDevice.h"
 #include "tests/print/PictureFixture.h"
 #include "tests/print/PrintTestSupport.h"
+#include "tests/support/ChosenFontEngine.h"
 #include "tests/support/PrinterTable.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
+#include <sys/resource.h>
+
 namespace {
+
+// Files beyond `bytes` cannot be written for as long as one of these lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit before_{};
+    void (*signal_)(int) = nullptr;
+};
 
 // A print-out of a picture at a fixed scale, on one page unless the picture
 // is larger.
@@ -283,6 +310,64 @@ TEST_F(MsPrinterDocumentTest, ALandscapePrintLiesAlongTheSheetsLongSide) {
     ASSERT_TRUE(run.hasBox);
     EXPECT_GT(run.box[3] - run.box[1], run.box[2] - run.box[0]);
     EXPECT_NEAR(run.box[3] - run.box[1], 700, 2);
+}
+
+// A document one of whose prints fails is not written: into a file the old
+// one stays byte for byte with nothing beside it, to a printer nothing is
+// spooled, and `close` says so.
+TEST_F(MsPrinterDocumentTest, ADocumentWithAFailedPrintIsNotWritten) {
+    platform::FixedFontEngine fixed;
+    struct Case {
+        const char* name;
+        bool refuse;
+        std::function<std::unique_ptr<ChosenFontEngine>()> fonts;
+        rlim_t limit;
+        int message;
+    } cases[] = {
+        {"the diagram cannot be loaded", true, [] { return nullptr; }, 0, 260020},
+        {"a font cannot be drawn", false, [&] { return std::make_unique<ChosenFontEngine>(&fixed); }, 0, 260089},
+        {"the writer fails", false, [] { return nullptr; }, 4096, 10202},
+    };
+    const std::string old(2000, 'o');
+    for (const Case& c : cases) {
+        for (const bool toFile : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (toFile ? ", into a file" : ", to the printer"));
+            std::filesystem::remove_all(fixture.userSpool());
+            const std::string folder = fixture.tree.makeDirectory(toFile ? "file" : "printer");
+            const std::string out = fixture.tree.write(toFile ? "file/report.ps" : "printer/report.ps", old);
+            currentExceptionHandler().clear();
+            PicturePrintOut good(drawing.picture), failing(drawing.picture);
+            failing.refuse = c.refuse;
+            const auto fonts = c.fonts();
+            const bool opened = toFile ? printer.openFile("Shop", PathName(out.c_str())) == 0
+                                       : printer.openPrinter("Shop") == 0;
+            ASSERT_TRUE(opened);
+            EXPECT_EQ(printer.print(good), 0);
+            EXPECT_EQ(printer.print(failing), c.refuse ? -1 : 0);
+            int closed = 0;
+            {
+                const auto limit = c.limit ? std::make_unique<FileSizeLimit>(c.limit) : nullptr;
+                closed = printer.close();
+            }
+            EXPECT_EQ(closed, -1);
+            EXPECT_EQ(newest(), c.message);
+            EXPECT_EQ(printer.device, nullptr);
+            EXPECT_EQ(readWholeFile(out), old);
+            std::vector<std::string> names;
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                names.push_back(entry.path().filename().string());
+            EXPECT_EQ(names, std::vector<std::string>{"report.ps"});
+            EXPECT_EQ(fixture.spooled(), std::vector<std::string>{});
+        }
+    }
+
+    // Every print succeeded: the document stands at the path.
+    const std::string out = fixture.tree / "file/report.ps";
+    ASSERT_EQ(printer.openFile("Shop", PathName(out.c_str())), 0);
+    PicturePrintOut good(drawing.picture);
+    EXPECT_EQ(printer.print(good), 0);
+    EXPECT_EQ(printer.close(), 0);
+    EXPECT_EQ(documentComment(readWholeFile(out), "%%Pages:"), "1");
 }
 
 } // namespace
