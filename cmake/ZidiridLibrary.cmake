@@ -38,7 +38,8 @@ function(zidirid_test name)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} zd_test_temporary_root GTest::gtest GTest::gmock
+    GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     ZIDIRID_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ZIDIRID_BINARY_DIR="${PROJECT_BINARY_DIR}"
@@ -49,9 +50,11 @@ function(zidirid_test name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "${environment}"
     DISCOVERY_TIMEOUT 60)
-  # The executable also runs whole, in one process and in the declared
-  # order, as a program run would meet the state its tests leave behind: a
-  # test that depends on another's leftovers, or leaves them, fails this run.
+  # The executable also runs whole, in one process, its tests in the order
+  # they are declared: a test that leaves process-wide state behind
+  # (environment, tables, current directory, files) that breaks one declared
+  # after it fails this run, as one that needs another's leftovers fails its
+  # own run above. Other orders are not tried.
   add_test(NAME ${name}.whole COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(${name}.whole PROPERTIES ENVIRONMENT "${environment}")
 endfunction()

@@ -31,8 +31,9 @@ protected:
     // main job's fixture, into the folder "out" of the scratch directory.
     ProgramResult run(const std::string& more = "", const std::string& script = ZIDIRID_SOURCE_DIR "/examples/print.tcl") {
         OrbPeer peer(fixtureRepository::scenario(std::string(mainJob::variant) + (more.empty() ? "" : ", " + more)));
+        const ScriptFile onAFixedDay(mainJob::onAFixedDay(script));
         const ProgramResult result =
-            ProgramRun({script, "--", out})
+            ProgramRun({onAFixedDay.path(), "--", out})
                 .environment("K5_brokerport", std::to_string(peer.udpPort()))
                 .environment("K5_ORB_TIMEOUT", "300")
                 .environment("KadmoUserEnv", user)

@@ -81,7 +81,7 @@ protected:
         OrbPeer peer(fixtureRepository::scenario(mainJob::variant));
         std::ostringstream script;
         script << "for {set i 0} {$i < " << limits.held << "} {incr i} {lappend held [open /dev/null]}\n"
-               << "source {" ZIDIRID_SOURCE_DIR "/examples/print.tcl}\n";
+               << mainJob::onAFixedDay(ZIDIRID_SOURCE_DIR "/examples/print.tcl");
         ScriptFile wrapper(script.str());
         ProgramRun job({wrapper.path(), "--", out});
         if (!program.empty())
@@ -178,19 +178,46 @@ TEST_F(MainJobAtTheLimits, ShortOfDescriptors) {
 
 TEST_F(MainJobAtTheLimits, ShortOfMemory) {
     rightPrints();
-    // 1 MB steps through the start-up, 250 KB steps through the prints,
-    // where a limit meets every kind of allocation and library load, 25 KB
-    // steps where Tcl's object allocator and its list growth were once seen
-    // to run out, then room enough for everything.
+    // What the job needs depends on the machine (fontconfig's configuration
+    // grows with the fonts installed): the least limit, to 250 KB, under
+    // which it prints everything.
+    const auto printsEverything = [this](rlim_t k) {
+        Limits limits;
+        limits.addressSpace = k * 1024;
+        return run(limits).status == 0;
+    };
+    rlim_t below = 12 * 1024;
+    rlim_t need = 32 * 1024;
+    while (!printsEverything(need)) {
+        below = need;
+        need *= 2;
+        ASSERT_LE(need, rlim_t(4) * 1024 * 1024) << "the job prints nothing under 4 GB";
+    }
+    while (need - below > 250) {
+        const rlim_t middle = below + (need - below) / 2;
+        if (printsEverything(middle))
+            need = middle;
+        else
+            below = middle;
+    }
+    RecordProperty("kilobytesNeeded", std::to_string(need));
+    // 1 MB steps through the start-up, 250 KB steps through the prints up
+    // to that need, where a limit meets every kind of allocation and
+    // library load, 25 KB steps where Tcl's object allocator and its list
+    // growth were once seen to run out (as far below the need as they were
+    // on the machine that saw them), then room enough for everything.
+    const rlim_t prints = need > 25 * 1024 ? need - 13 * 1024 : 12 * 1024;
     std::vector<rlim_t> kilobytes;
-    for (rlim_t k = 12 * 1024; k < 17 * 1024; k += 1024)
+    for (rlim_t k = 12 * 1024; k < prints; k += 1024)
         kilobytes.push_back(k);
-    for (rlim_t k = 17 * 1024; k <= 32 * 1024; k += 250)
+    for (rlim_t k = prints; k <= need + 1024; k += 250)
         kilobytes.push_back(k);
-    for (rlim_t from : {rlim_t{23 * 1024 + 600}, rlim_t{25 * 1024 + 250}})
-        for (rlim_t k = from; k <= from + 250; k += 25)
-            kilobytes.push_back(k);
-    kilobytes.insert(kilobytes.end(), {36 * 1024, 40 * 1024});
+    for (rlim_t under : {rlim_t{9550}, rlim_t{7900}})
+        if (need > under + 12 * 1024)
+            for (rlim_t k = need - under; k <= need - under + 250; k += 25)
+                kilobytes.push_back(k);
+    for (rlim_t more : {2, 6, 10, 14})
+        kilobytes.push_back(need + more * 1024);
     int printedAll = 0;
     for (rlim_t k : kilobytes) {
         Limits limits;

@@ -265,7 +265,8 @@ struct Site {
 
 // The program and the installation data it reads, in a temporary directory
 // that every user may enter, for the runs as the ordinary user: the build
-// tree of a clone in a private directory is out of that user's reach.
+// tree of a clone in a private directory is out of that user's reach, and
+// so may TMPDIR be.
 class ReachableInstallation {
 public:
     ReachableInstallation() {
@@ -288,7 +289,7 @@ public:
     std::string program() const { return top_ / "zidirid"; }
 
 private:
-    TestTree top_;
+    TestTree top_{everyonesTemporaryDirectory()};
 };
 
 // A FIFO's other end in the test: it reads what the program writes.
@@ -512,7 +513,10 @@ protected:
             .environment("TMPDIR", tree / "tmp")
             .beforeStart([switchUser, pipeEnd] {
                 umask(022);
-                if (pipeEnd >= 0 && dup2(pipeEnd, pipeDescriptor) != pipeDescriptor)
+                // A pipe that is already on that descriptor keeps its
+                // close-on-exec through dup2.
+                if (pipeEnd >= 0 && (dup2(pipeEnd, pipeDescriptor) != pipeDescriptor ||
+                                     fcntl(pipeDescriptor, F_SETFD, 0) != 0))
                     _exit(125);
                 if (switchUser && (setgroups(0, nullptr) != 0 || setresgid(group, group, group) != 0 ||
                                    setresuid(user, user, user) != 0))
@@ -522,7 +526,8 @@ protected:
     }
 
     std::unique_ptr<OrbPeer> peer;
-    TestTree tree;
+    // The ordinary user a case runs as must reach it.
+    TestTree tree{everyonesTemporaryDirectory()};
 };
 
 TEST_P(OutputTargets, EveryWriterTreatsWhatStandsAtItsPathAsAnOpenForWritingWould) {
@@ -816,7 +821,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, InterruptedPrint, ::testing::ValuesIn(interruptio
 // a printer document into a file needs none.
 TEST(OutputWithoutHome, APrinterDocumentIntoAFileNeedsNoSpoolDirectory) {
     OrbPeer peer(fixtureRepository::scenario());
-    TestTree tree;
+    TestTree tree(everyonesTemporaryDirectory());
     const std::string directory = tree.makeDirectory("prints");
     tree.write("user.txt", "K5_levelpath=;\n");
     const std::string script = tree.write(

@@ -1,7 +1,9 @@
 // A clean configuration world for one test: a scratch directory that serves
 // as installation root ("K5_HOME") and holds the user file ("KadmoUserEnv"),
 // and a process environment without any other "K5_" variable. Everything is
-// put back afterwards, so tests do not depend on the order they run in.
+// put back afterwards, so tests do not depend on the order they run in; a
+// death test's new run ends before that, and its scratch directory goes
+// with the executable's temporary directory (tests/support/TemporaryRoot.cpp).
 #pragma once
 
 #include "foundation/K5UBEnvironment.h"

@@ -1,5 +1,5 @@
 // What the tests of the main job (examples/print.tcl) share: the files it
-// prints, and the files a folder holds.
+// prints, the day it prints on, and the files a folder holds.
 #pragma once
 
 #include <algorithm>
@@ -28,6 +28,13 @@ inline std::vector<std::string> filesIn(const std::string& folder) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// A script that runs `script` on one fixed day: the information boxes print
+// the date, and two prints compared with each other may fall on either side
+// of midnight.
+inline std::string onAFixedDay(const std::string& script) {
+    return "proc ::tcl::clock::seconds {} {return 1767268800}\nsource {" + script + "}\n";
 }
 
 // The scenario member that gives the fixture repository the main job's face.

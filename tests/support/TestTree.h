@@ -1,19 +1,28 @@
 // A fresh directory per test under the system's temporary directory, removed
-// with everything in it when the test ends. File tests build their cases in
-// it: missing paths, files standing where directories are expected, links.
+// with everything in it when the test ends; one a death test's new run makes
+// goes with the executable's temporary directory (TemporaryRoot.cpp). File
+// tests build their cases in it: missing paths, files standing where
+// directories are expected, links.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+// Where a tree goes that another user must reach: TMPDIR may be a directory
+// of the tester's own that nobody else may enter.
+inline std::filesystem::path everyonesTemporaryDirectory() {
+    return P_tmpdir;
+}
+
 class TestTree {
 public:
-    TestTree() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zd-test-XXXXXX").string();
+    explicit TestTree(const std::filesystem::path& under = std::filesystem::temp_directory_path()) {
+        std::string pattern = (under / "zd-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr)
             ADD_FAILURE() << "cannot make a scratch directory";
         path_ = pattern;
