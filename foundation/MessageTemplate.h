@@ -22,7 +22,7 @@ public:
 
 // A stretch of a message's text that is the person's own (a local path, a
 // script's words): the text holds it as the system's Windows-1252 text, with
-// a "\\u" escape for what that cannot hold, and `local` keeps it in the
+// a "\u" escape for what that cannot hold, and `local` keeps it in the
 // locale's encoding, as the console and the script are to get it.
 struct LocalRun {
     int start;
