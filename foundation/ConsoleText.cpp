@@ -1,5 +1,7 @@
 #include "foundation/ConsoleText.h"
 
+#include "foundation/MessageTemplate.h"
+
 namespace {
 ConsoleConversion installed = nullptr;
 } // namespace
@@ -10,4 +12,11 @@ void setConsoleConversion(ConsoleConversion conversion) {
 
 String consoleText(const char* text) {
     return installed != nullptr ? installed(text) : String(text);
+}
+
+String consoleText(const MessageTemplate& text) {
+    String shown;
+    text.forEachPart([&shown](const String& system) { shown += consoleText(system.chars()); },
+                     [&shown](const LocalRun& run) { shown += run.local; });
+    return shown;
 }

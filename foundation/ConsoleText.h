@@ -6,7 +6,11 @@
 
 #include "foundation/String.h"
 
+class MessageTemplate;
+
 using ConsoleConversion = String (*)(const char* text);
 void setConsoleConversion(ConsoleConversion conversion);
 // The system's text as the console shows it.
 String consoleText(const char* text);
+// A message's text as the console shows it: the person's runs as written.
+String consoleText(const MessageTemplate& text);

@@ -97,7 +97,7 @@ void ExceptionHandler::printMessages() {
             std::clog.fill(fill);
             std::clog << "]: ";
         }
-        std::clog << consoleText(message->text().chars()) << std::endl;
+        std::clog << consoleText(message->textTemplate()) << std::endl;
     }
 }
 

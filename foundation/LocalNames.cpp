@@ -20,6 +20,10 @@ bool localNameOf(const String& text, String& out) {
     return installedToLocal(text.chars(), static_cast<int>(text.length()), out);
 }
 
-String shownLocalName(const char* local) {
-    return installedShown != nullptr ? installedShown(local) : String(local);
+LocalText shownLocalName(const char* local) {
+    String shown = installedShown != nullptr ? installedShown(local) : String(local);
+    if (*local == '\0')
+        return {shown, {}};
+    const int length = static_cast<int>(shown.length());
+    return {shown, {{0, length, String(local)}}};
 }

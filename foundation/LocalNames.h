@@ -7,6 +7,7 @@
 // ASCII reads the same in every encoding.
 #pragma once
 
+#include "foundation/MessageTemplate.h"
 #include "foundation/String.h"
 
 // `toLocal` answers false, with its numbered message posted, when the
@@ -21,5 +22,7 @@ void setLocalNameConversions(LocalNameConversion toLocal, ShownConversion shown)
 // untouched and a numbered message posted, when it cannot be a local name.
 bool localNameOf(const String& text, String& out);
 
-// A local name (a path the program uses on disk) as a message shows it.
-String shownLocalName(const char* local);
+// A local name (a path the program uses on disk) as a message parameter: the
+// console and the script get it as written, the message's own text holds it
+// as the system's text.
+LocalText shownLocalName(const char* local);

@@ -65,6 +65,11 @@ Message& Message::operator<<(const String& value) {
     return *this;
 }
 
+Message& Message::operator<<(const LocalText& value) {
+    text_.substitute(value);
+    return *this;
+}
+
 Message& Message::operator<<(const Location& value) {
     return *this << static_cast<const String&>(value);
 }

@@ -51,6 +51,8 @@ public:
     // Parameters: each fills the next placeholder with its value as text.
     Message& operator<<(const String& value);
     Message& operator<<(const char* value) { return *this << String(value); }
+    // The person's text, which reaches the console and the script as written.
+    Message& operator<<(const LocalText& value);
     Message& operator<<(char value);
     Message& operator<<(short value);
     Message& operator<<(unsigned short value);

@@ -1,6 +1,7 @@
 // Placeholder scanning and substitution of message texts.
 #include "foundation/MessageTemplate.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -19,6 +20,12 @@ MessageTemplate MessageTemplate::rendered(const String& text) {
     return MessageTemplate(text, RenderedTag{});
 }
 
+MessageTemplate MessageTemplate::rendered(const LocalText& text) {
+    MessageTemplate result(text.shown, RenderedTag{});
+    result.runs_ = text.runs;
+    return result;
+}
+
 MessageTemplate::MessageTemplate(ParametersTag) : text_("(no text)"), fields_(0, -1), listed_(0) {}
 
 MessageTemplate MessageTemplate::parametersOnly() {
@@ -26,7 +33,7 @@ MessageTemplate MessageTemplate::parametersOnly() {
 }
 
 MessageTemplate::MessageTemplate(const MessageTemplate& other)
-    : text_(other.text_), fields_(0, -1), listed_(other.listed_) {
+    : text_(other.text_), runs_(other.runs_), fields_(0, -1), listed_(other.listed_) {
     copyFields(other);
 }
 
@@ -34,6 +41,7 @@ MessageTemplate& MessageTemplate::operator=(const MessageTemplate& other) {
     if (this != &other) {
         fields_.deleteAll();
         text_ = other.text_;
+        runs_ = other.runs_;
         listed_ = other.listed_;
         copyFields(other);
     }
@@ -78,10 +86,31 @@ void MessageTemplate::scanPlaceholders() {
 }
 
 int MessageTemplate::substitute(const String& value) {
+    return fill(value, nullptr);
+}
+
+int MessageTemplate::substitute(const LocalText& value) {
+    return fill(value.shown, &value.runs);
+}
+
+int MessageTemplate::fill(const String& value, const std::vector<LocalRun>* runs) {
+    // The value's runs placed at `start`, the runs behind it moved on.
+    const auto place = [this, runs](int start, int shift) {
+        for (LocalRun& run : runs_)
+            if (run.start > start)
+                run.start += shift;
+        if (runs == nullptr)
+            return;
+        for (const LocalRun& run : *runs)
+            runs_.push_back({start + run.start, run.length, run.local});
+        std::sort(runs_.begin(), runs_.end(),
+                  [](const LocalRun& a, const LocalRun& b) { return a.start < b.start; });
+    };
     if (listed_ >= 0) {
         // "(no text)" becomes "(no text: value)", then "(no text: a, value)".
         text_.truncate(text_.length() - 1);
         text_ += listed_++ == 0 ? ": " : ", ";
+        place(static_cast<int>(text_.length()), 0);
         text_ += value;
         text_ += ")";
         return 0;
@@ -95,6 +124,7 @@ int MessageTemplate::substitute(const String& value) {
         text_(*field) = value;
         int shift = static_cast<int>(value.length()) - field->length;
         int start = field->start;
+        place(start, shift);
         fields_.deleteLast();
         for (int i = 0; i < fields_.count(); ++i) {
             if (fields_[i]->start > start) {

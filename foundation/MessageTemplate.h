@@ -9,6 +9,8 @@
 #include "foundation/Range.h"
 #include "foundation/String.h"
 
+#include <vector>
+
 // One placeholder still to be filled: its characters in the text and its
 // number.
 class MessageField : public Range {
@@ -16,6 +18,22 @@ public:
     MessageField(int start, int length, int number) : Range(start, length), number(number) {}
 
     int number;
+};
+
+// A stretch of a message's text that is the person's own (a local path, a
+// script's words): the text holds it as the system's Windows-1252 text, with
+// a "\u" escape for what that cannot hold, and `local` keeps it in the
+// locale's encoding, as the console and the script are to get it.
+struct LocalRun {
+    int start;
+    int length;
+    String local;
+};
+
+// A parameter of the person's text: its system text and its runs.
+struct LocalText {
+    String shown;
+    std::vector<LocalRun> runs;
 };
 
 class MessageTemplate {
@@ -31,6 +49,7 @@ public:
     // text and comes back): taken as it is, without placeholders, so that a
     // "%" in it stays a "%".
     static MessageTemplate rendered(const String& text);
+    static MessageTemplate rendered(const LocalText& text);
 
     // The template of a message whose text is not installed at all: it
     // shows the parameters it is given, "(no text: a, b)", or "(no text)"
@@ -41,8 +60,26 @@ public:
     // value; the value itself is never searched for placeholders. Returns 1
     // when no placeholder was left (the value is then ignored), else 0.
     int substitute(const String& value);
+    // The same with a value of the person's, whose runs stay the person's.
+    int substitute(const LocalText& value);
 
     const String& text() const { return text_; }
+    // The person's runs in the text, in order.
+    const std::vector<LocalRun>& localRuns() const { return runs_; }
+    // The text in order as its parts: `system(const String&)` for each
+    // stretch of the system's text, `person(const LocalRun&)` for each run.
+    template <class System, class Person>
+    void forEachPart(System system, Person person) const {
+        int at = 0;
+        for (const LocalRun& run : runs_) {
+            if (run.start > at)
+                system(String(text_.chars() + at, run.start - at));
+            person(run);
+            at = run.start + run.length;
+        }
+        if (at < static_cast<int>(text_.length()))
+            system(String(text_.chars() + at, static_cast<int>(text_.length()) - at));
+    }
     // The number of places still to be filled.
     int openFields() const { return fields_.count(); }
 
@@ -55,7 +92,11 @@ private:
     void scanPlaceholders();
     void copyFields(const MessageTemplate& other);
 
+    int fill(const String& value, const std::vector<LocalRun>* runs);
+
     String text_;
+    // Ordered by start; never inside a field.
+    std::vector<LocalRun> runs_;
     // Highest placeholder number first, so the next to fill is the last.
     CVList<MessageField> fields_;
     // For `parametersOnly`: how many parameters the text lists; -1 for a

@@ -13,7 +13,7 @@ Messenger* current = nullptr;
 Messenger* plain = nullptr;
 
 void printTagged(const char* tag, const Message& message) {
-    std::cerr << tag << " [" << message.number() << "]: " << consoleText(message.text().chars()) << std::endl;
+    std::cerr << tag << " [" << message.number() << "]: " << consoleText(message.textTemplate()) << std::endl;
 }
 } // namespace
 
@@ -28,7 +28,7 @@ Messenger::~Messenger() {
 }
 
 void Messenger::printInfo(const Message& message) {
-    std::cout << consoleText(message.text().chars()) << std::endl;
+    std::cout << consoleText(message.textTemplate()) << std::endl;
 }
 
 void Messenger::printWarning(const Message& message) {

@@ -34,9 +34,15 @@ int raiseRegistryError(int code, platform::RegistryRoot root) {
     if (!platform::systemErrorText(code, text, sizeof text)) {
         std::snprintf(text, sizeof text, "system error %d", code);
     }
-    String reason = tclToShown(text);
+    LocalText reason{tclToShown(text), {}};
     if (code == EUCLEAN) {
-        reason += String(": ") + shownLocalName(platform::userRegistry().fileOf(root).c_str());
+        reason.shown += ": ";
+        LocalText file = shownLocalName(platform::userRegistry().fileOf(root).c_str());
+        for (LocalRun& run : file.runs) {
+            run.start += static_cast<int>(reason.shown.length());
+            reason.runs.push_back(run);
+        }
+        reason.shown += file.shown;
     }
     return (TclException(registryFailure) << reason).raise();
 }

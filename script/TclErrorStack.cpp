@@ -45,7 +45,7 @@ bool restoreMessages(Tcl_Obj* errorCode, ExceptionHandler& handler) {
         }
         int severity = severityOf(Tcl_GetString(fields[0]));
         int number = std::atoi(Tcl_GetString(fields[1]));
-        String text = tclToShown(fields[2]);
+        LocalText text = tclToShownAsWritten(fields[2]);
         handler.add(Message(severity, number, MessageTemplate::rendered(text)));
     }
     return true;
@@ -65,7 +65,7 @@ void stackToTclResult(ExceptionHandler& handler) {
         char number[16];
         std::snprintf(number, sizeof number, "%06u", static_cast<unsigned>(message->number()));
         const char* severity = severityName(message->severity());
-        Tcl_Obj* messageText = newTclString(message->text());
+        Tcl_Obj* messageText = newTclMessageText(message->textTemplate());
         if (i != handler.count() - 1) {
             Tcl_AppendToObj(text, "\n", 1);
         }
@@ -99,7 +99,7 @@ void takeTclError() {
             handler.add(ERROR, 210090);
         }
     } else {
-        handler.add(ERROR, 210048) << tclToShown(Tcl_GetObjResult(interp));
+        handler.add(ERROR, 210048) << tclToShownAsWritten(Tcl_GetObjResult(interp));
         Tcl_ResetResult(interp);
     }
     Tcl_DecrRefCount(errorCode);

@@ -20,6 +20,9 @@ template <class T> TclException& TclException::insert(T value) {
 TclException& TclException::operator<<(const String& value) {
     return insert<const String&>(value);
 }
+TclException& TclException::operator<<(const LocalText& value) {
+    return insert<const LocalText&>(value);
+}
 TclException& TclException::operator<<(const char* value) {
     return insert(value);
 }

@@ -17,6 +17,7 @@ public:
     // Each fills the next placeholder.
     TclException& operator<<(const String& value);
     TclException& operator<<(const char* value);
+    TclException& operator<<(const LocalText& value);
     TclException& operator<<(char value);
     TclException& operator<<(short value);
     TclException& operator<<(unsigned short value);

@@ -145,6 +145,35 @@ String shownText(const char* text, int length) {
     return shown;
 }
 
+// The same, with the stretches the locale holds and Windows-1252 does not
+// as the person's runs.
+LocalText shownAsWritten(const char* text, int length) {
+    LocalText shown;
+    const char* end = text + length;
+    for (const char* c = text; c < end;) {
+        const char* run = c;
+        while (c < end) {
+            const Character ch = characterAt(c, end);
+            if (ch.codePoint == 0 || ch.codePoint > 0xFFFF || heldBy(Side::windows, c, ch.bytes) ||
+                !heldBy(Side::locale, c, ch.bytes))
+                break;
+            c += ch.bytes;
+        }
+        if (c != run) {
+            const int length = static_cast<int>(c - run);
+            const String escaped = shownText(run, length);
+            shown.runs.push_back({static_cast<int>(shown.shown.length()), static_cast<int>(escaped.length()),
+                                  fromUtf(Side::locale, run, length)});
+            shown.shown += escaped;
+            continue;
+        }
+        const Character ch = characterAt(c, end);
+        shown.shown += shownText(c, ch.bytes);
+        c += ch.bytes;
+    }
+    return shown;
+}
+
 // The first character of the text that the side cannot hold, a NUL counted
 // among them: its place (bytes and characters from the start) and what it
 // is; false when there is none.
@@ -300,6 +329,28 @@ String tclToShown(Tcl_Obj* value) {
     int length = 0;
     const char* text = Tcl_GetStringFromObj(value, &length);
     return shownText(text, length);
+}
+
+LocalText tclToShownAsWritten(Tcl_Obj* value) {
+    int length = 0;
+    const char* text = Tcl_GetStringFromObj(value, &length);
+    if (isAscii(text, length))
+        return {String(text, length), {}};
+    return shownAsWritten(text, length);
+}
+
+Tcl_Obj* newTclMessageText(const MessageTemplate& text) {
+    if (text.localRuns().empty())
+        return newTclString(text.text());
+    Tcl_Obj* value = Tcl_NewObj();
+    const auto append = [value](Tcl_Obj* part) {
+        Tcl_IncrRefCount(part);
+        Tcl_AppendObjToObj(value, part);
+        Tcl_DecrRefCount(part);
+    };
+    text.forEachPart([&append](const String& system) { append(newTclString(system)); },
+                     [&append](const LocalRun& run) { append(newTclLocal(run.local.chars())); });
+    return value;
 }
 
 Tcl_Obj* newTclString(const char* text) {

@@ -22,6 +22,7 @@
 // characters at most); a NUL's refusal quotes the rest of the word too.
 #pragma once
 
+#include "foundation/MessageTemplate.h"
 #include "foundation/String.h"
 
 #include <tcl.h>
@@ -42,6 +43,13 @@ bool windowsWords(int count, Tcl_Obj* const words[], std::vector<String>& out);
 // cannot hold as "\u" escapes, and nothing posted.
 String tclToShown(const char* text);
 String tclToShown(Tcl_Obj* value);
+// The same as a message parameter of the person's: the characters
+// Windows-1252 cannot hold and the locale can stay the person's, so that the
+// console and the script get them as written.
+LocalText tclToShownAsWritten(Tcl_Obj* value);
+// A message's text as a Tcl value (reference count 0): the system's text
+// converted, the person's runs as written.
+Tcl_Obj* newTclMessageText(const MessageTemplate& text);
 // A new Tcl value (reference count 0) holding system text.
 Tcl_Obj* newTclString(const String& text);
 Tcl_Obj* newTclString(const char* text);

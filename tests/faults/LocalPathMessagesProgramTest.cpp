@@ -1,8 +1,8 @@
 // A local path in a file message, under locales of several encodings: a
 // print that cannot be made, and a copy, a read and a directory that fail,
 // in folders named beyond ASCII. The message names the folder as the person
-// wrote it; a letter the system's text cannot hold shows as its "\u"
-// escape, as the script layer's messages show it.
+// wrote it, in the script's result and on the console, even where the
+// system's own text cannot hold its letters.
 #include "tests/program/ProgramRun.h"
 #include "tests/support/TestTree.h"
 
@@ -22,7 +22,7 @@ struct Folder {
 };
 
 const Folder german{"Gr\\u00fc\\u00dfe-\\u00c4pfel", "Gr\xC3\xBC\xC3\x9F" "e-\xC3\x84pfel"};
-const Folder russian{"\\u0421\\u0447\\u0451\\u0442", "\\u0421\\u0447\\u0451\\u0442"};
+const Folder russian{"\\u0421\\u0447\\u0451\\u0442", "\xD0\xA1\xD1\x87\xD1\x91\xD1\x82"};
 
 struct Case {
     const char* locale;
@@ -51,14 +51,14 @@ bool haveLocale(const Case& c, const std::string& directory, bool& built) {
     return built;
 }
 
-// The output turned into UTF-8.
-std::string inUtf8(const TestTree& tree, const std::string& text, const char* encoding) {
+// The text from one encoding into another.
+std::string converted(const TestTree& tree, const std::string& text, const char* from, const char* to) {
     const std::string raw = tree.write("raw.txt", text);
-    const std::string command = "iconv -f " + std::string(encoding) + " -t UTF-8 '" + raw + "' > '" +
-                                (tree / "utf8.txt") + "'";
+    const std::string command =
+        "iconv -f " + std::string(from) + " -t " + to + " '" + raw + "' > '" + (tree / "converted.txt") + "'";
     if (std::system(command.c_str()) != 0)
         return std::string();
-    return readWholeFile(tree / "utf8.txt");
+    return readWholeFile(tree / "converted.txt");
 }
 
 TEST(LocalPathMessagesProgram, NameTheFolderAsWritten) {
@@ -76,6 +76,15 @@ TEST(LocalPathMessagesProgram, NameTheFolderAsWritten) {
         if (!haveLocale(c, locales, built))
             continue;
         ++tried;
+        // The last folder is also given as the user's configuration file,
+        // which a directory cannot be: a warning on the console at start.
+        // The script ends with a read in it that fails uncaught, on the
+        // console too.
+        const Folder& last = *c.folders.back();
+        const std::string lastLocal = converted(tree, last.shown, "UTF-8", c.encoding);
+        ASSERT_FALSE(lastLocal.empty());
+        const std::string configuration = tree.makeDirectory(lastLocal);
+        const std::string shownConfiguration = tree.path() + "/" + last.shown;
         std::string script;
         for (const Folder* folder : c.folders) {
             script += "set d \"" + std::string(folder->tcl) + "\"\nfile mkdir $d\n" + R"(
@@ -87,17 +96,18 @@ puts "mkdir [catch {BasicFS::makeDir [file join $d a b]} m] $m"
 $printer delete
 )";
         }
+        script += "BasicFS::readFile [file join \"" + std::string(last.tcl) + "\" missing]\n";
         const std::string file = tree.write("script.tcl", "cd {" + tree.path() + "}\n" + script);
         ProgramRun run({file});
         run.environment("LC_ALL", c.locale)
-            .environment("KadmoUserEnv", "/dev/null")
+            .environment("KadmoUserEnv", configuration)
             .environment("HOME", tree.path())
             .environment("XDG_CONFIG_HOME", tree / "xdg");
         if (built)
             run.environment("LOCPATH", locales);
         const ProgramResult result = run.run();
-        ASSERT_EQ(result.status, 0) << result.out << result.err;
-        const std::string out = inUtf8(tree, result.out, c.encoding);
+        ASSERT_EQ(result.status, 1) << result.out << result.err;
+        const std::string out = converted(tree, result.out, c.encoding, "UTF-8");
         for (const Folder* folder : c.folders) {
             const std::string name = folder->shown;
             for (const std::string& expected :
@@ -107,6 +117,11 @@ $printer delete
                   "ERROR [011022]: The directory '" + name + "/a/b' cannot be created."})
                 EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
         }
+        const std::string err = converted(tree, result.err, c.encoding, "UTF-8");
+        for (const std::string& expected :
+             {"WARNING [011046]: The configuration file '" + shownConfiguration + "' cannot be read",
+              "Error: ERROR [011017]: The file '" + std::string(last.shown) + "/missing' cannot be opened for reading."})
+            EXPECT_NE(err.find(expected), std::string::npos) << expected << "\n" << err;
     }
     if (tried < 3)
         GTEST_SKIP() << "only " << tried << " of the 3 locales could be had (localedef is missing or failed)";

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -77,6 +78,57 @@ TEST(MessageTemplateTest, RenderedTextKeepsItsPercentSigns) {
     Message restored(ERROR, 11006, MessageTemplate::rendered(String("50%% left")));
     restored << 1;
     EXPECT_STREQ(restored.text().chars(), "50%% left");
+}
+
+// The text as its parts: the person's runs in <>, with their local bytes.
+std::string partsOf(const MessageTemplate& text) {
+    std::string parts;
+    text.forEachPart([&parts](const String& system) { parts += system.chars(); },
+                     [&parts](const LocalRun& run) { parts += std::string("<") + run.local.chars() + ">"; });
+    return parts;
+}
+
+// A parameter of the person's: `shown` as the system's text, all of it the
+// run `local`.
+LocalText persons(const char* shown, const char* local) {
+    return {String(shown), {{0, static_cast<int>(std::strlen(shown)), String(local)}}};
+}
+
+TEST(MessageTemplateTest, ThePersonsParametersKeepTheirPlaceWhereverTheyGo) {
+    struct Case {
+        const char* text;
+        // "P" for the person's parameter, anything else is the system's.
+        std::vector<const char*> parameters;
+        const char* expected;
+        const char* parts;
+    };
+    const Case cases[] = {
+        {"The file '%' is gone.", {"P"}, "The file '\\u0421x' is gone.", "The file '<Cx>' is gone."},
+        {"%2 before %1", {"P", "system"}, "system before \\u0421x", "system before <Cx>"},
+        {"%2 before %1", {"system", "P"}, "\\u0421x before system", "<Cx> before system"},
+        {"%1 and %1, %2", {"P", "long system text"}, "\\u0421x and \\u0421x, long system text",
+         "<Cx> and <Cx>, long system text"},
+        {"%3 %2 %1", {"a", "P", "P"}, "\\u0421x \\u0421x a", "<Cx> <Cx> a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        MessageTemplate text(c.text);
+        for (const char* parameter : c.parameters) {
+            if (std::strcmp(parameter, "P") == 0)
+                text.substitute(persons("\\u0421x", "Cx"));
+            else
+                text.substitute(String(parameter));
+        }
+        EXPECT_STREQ(text.text().chars(), c.expected);
+        EXPECT_EQ(partsOf(text), c.parts);
+        EXPECT_EQ(partsOf(MessageTemplate(text)), c.parts);
+    }
+
+    MessageTemplate listed = MessageTemplate::parametersOnly();
+    listed.substitute(String("a"));
+    listed.substitute(persons("\\u0421", "C"));
+    EXPECT_STREQ(listed.text().chars(), "(no text: a, \\u0421)");
+    EXPECT_EQ(partsOf(listed), "(no text: a, <C>)");
 }
 
 TEST_F(MessageTest, ConstructionAndCopies) {

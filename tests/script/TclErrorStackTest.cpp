@@ -2,7 +2,9 @@
 // collected messages, the way back into messages, TclError and TclException,
 // the handler that prints into the Tcl result, and background errors.
 #include "script/TclErrorStack.h"
+#include "foundation/ConsoleText.h"
 #include "foundation/ExceptionHandler.h"
+#include "foundation/LocalNames.h"
 #include "foundation/MessageModule.h"
 #include "foundation/String.h"
 #include "script/BackgroundError.h"
@@ -86,6 +88,39 @@ TEST_F(TclErrorStackTest, MessagesBecomeTheResultNewestFirstAndComeBackInOrder) 
     EXPECT_EQ(result(), "MESSAGE [210048]: third\n"
                         "ERROR [011006]: second, 100% sure\n"
                         "WARNING [000023]: first");
+}
+
+// A local name the system's text cannot hold reaches the script and the
+// console as written, also after it came back from the script.
+TEST_F(TclErrorStackTest, ALocalNameReachesTheResultAndTheConsoleAsWritten) {
+    const std::string before = Tcl_GetEncodingName(nullptr);
+    ASSERT_EQ(Tcl_SetSystemEncoding(nullptr, "utf-8"), TCL_OK);
+    const std::string written = "\xD0\xA1\xD1\x87\xD1\x91\xD1\x82";
+    const std::string escaped = "\\u0421\\u0447\\u0451\\u0442";
+    handler().add(ERROR, 11017) << shownLocalName((written + "/x").c_str());
+    const std::string text = "The file '" + escaped + "/x' cannot be opened for reading.";
+    const std::string asWritten = "The file '" + written + "/x' cannot be opened for reading.";
+    EXPECT_EQ(posted(), (std::vector<Posted>{{ERROR, 11017, text}}));
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(consoleText(handler()[0]->textTemplate()).chars(), asWritten);
+        reportMessagesToTcl();
+        EXPECT_EQ(result(), "ERROR [011017]: " + asWritten);
+        takeTclError();
+        EXPECT_EQ(posted(), (std::vector<Posted>{{ERROR, 11017, text}}));
+    }
+    handler().clear();
+
+    Tcl_Obj* script = Tcl_NewStringObj(("error {no " + written + "}").c_str(), -1);
+    Tcl_IncrRefCount(script);
+    ASSERT_EQ(Tcl_EvalObjEx(interp_, script, 0), TCL_ERROR);
+    Tcl_DecrRefCount(script);
+    takeTclError();
+    ASSERT_EQ(handler().count(), 1);
+    EXPECT_EQ(handler()[0]->text().chars(), "Tcl error: no " + escaped);
+    EXPECT_EQ(consoleText(handler()[0]->textTemplate()).chars(), "Tcl error: no " + written);
+    Tcl_SetSystemEncoding(nullptr, before.c_str());
 }
 
 TEST_F(TclErrorStackTest, NoMessagesGiveAnEmptyStack) {
