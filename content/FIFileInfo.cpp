@@ -37,6 +37,7 @@ void FIFileInfo::unload() {
         delete last;
         leaving = nullptr;
     }
+    components.resize(0);
     componentIndex.clear();
     unattached.deleteAll();
     itemRefIndex.clear();

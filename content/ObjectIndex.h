@@ -35,7 +35,8 @@ public:
         }
     }
 
-    void clear() { named_.clear(); }
+    // Its buckets go too: a large diagram's would stay otherwise.
+    void clear() { decltype(named_)().swap(named_); }
 
     // The objects `id` names, in the order they were added; null for none.
     const std::vector<T*>* candidates(const OBID& id) const {

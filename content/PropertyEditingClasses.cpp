@@ -441,6 +441,9 @@ void registerPropertyEditingClasses() {
     TclPIPropItemRef::tclClass =
         new TclClass("PIPropItemRef", itemRefFactory, supers, itemRefMethods);
     TclPIPropInfo::tclClass = new TclClass("PIPropInfo", propInfoFactory, supers, propInfoMethods);
+}
+
+void installContentMethods() {
     contentMethods = {propertyDiffsMethod, itemPropertyDiffsMethod, loadRowDataMethod,
                       renameRefsMethod};
 }

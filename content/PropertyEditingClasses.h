@@ -4,3 +4,6 @@
 
 // Called once by the program's start-up, after the repository's classes.
 void registerPropertyEditingClasses();
+// Installs the bodies of the repository's content methods
+// (repository/tcl/ContentMethods.h); the program's start-up calls it.
+void installContentMethods();

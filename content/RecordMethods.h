@@ -1,5 +1,5 @@
 // The bodies of the repository Tcl methods that read the records defined
-// here; registerPropertyEditingClasses installs them in the table of
+// here; installContentMethods installs them in the table of
 // repository/tcl/ContentMethods.h. Each takes {object, method, words...}.
 #pragma once
 

@@ -26,6 +26,11 @@ void CompactList::resize(int n) {
     count_ = 0;
 }
 
+void CompactList::shrinkToFit() {
+    if (capacity_ > count_)
+        FlexibleArray::resize(count_);
+}
+
 void CompactList::ensureCapacity(int n) {
     if (capacity_ >= n)
         return;

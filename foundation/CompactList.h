@@ -27,6 +27,8 @@ public:
     void clear() { count_ = 0; }
     // Reallocates to `n` slots and forgets the elements.
     void resize(int n);
+    // Reallocates to as many slots as there are elements, which stay.
+    void shrinkToFit();
 
     // Appends `pointer` and answers the address of its slot.
     void** append(void* pointer);

@@ -1,7 +1,7 @@
 // The console is the person's: the system's Windows-1252 text goes out there
-// in the locale's encoding. The scripting host installs the conversion once
-// its text library is up; until then text goes out as it is, which plain
-// ASCII reads the same in every encoding.
+// in the locale's encoding. The program's start-up installs the scripting
+// host's conversion; without it text goes out as it is (a message cannot
+// fail), which plain ASCII reads the same in every encoding.
 #pragma once
 
 #include "foundation/String.h"

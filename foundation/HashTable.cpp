@@ -11,6 +11,10 @@ namespace {
 // Fibonacci hashing: 2^32 divided by the golden ratio.
 constexpr uint32_t goldenRatio = 0x9E3779B9u;
 
+// A table that held many entries gives back its slots once few are left;
+// a small one keeps its slots as they are.
+constexpr unsigned shrinkingSlots = 1024;
+
 int bitsFor(int requestedSize) {
     const long long wanted = 2LL * (requestedSize > 0 ? requestedSize : 2);
     int bits = 1;
@@ -80,9 +84,13 @@ void HashTable::insertAt(int slot, void* entry) {
 }
 
 void HashTable::grow() {
+    rehash(bits_ + 1);
+}
+
+void HashTable::rehash(int bits) {
     void** old = slots_;
     const unsigned oldCount = mask_ + 1;
-    allocateSlots(bits_ + 1);
+    allocateSlots(bits);
     for (unsigned i = 0; i < oldCount; ++i)
         if (old[i])
             slots_[findSlot(key(old[i]))] = old[i];
@@ -123,6 +131,8 @@ void HashTable::removeAt(int slot, int depth) {
         slots_[i] = nullptr;
         j = i;
     }
+    if (mask_ + 1 >= shrinkingSlots && entryCount_ <= (mask_ + 1) / 8)
+        rehash(bitsFor(static_cast<int>(2 * entryCount_)));
 }
 
 void HashTable::removeAll(const HashTable& other, int depth) {

@@ -54,7 +54,8 @@ public:
     bool add(void* entry, int depth = 0);
     void addAll(const HashTable& other, int depth = 0);
     // Frees the slot (destroying its entry when depth > 0) and repairs the
-    // probe chain.
+    // probe chain. A table of 1024 slots or more that is left at most an
+    // eighth full moves into the slots of a quarter-full one.
     void removeAt(int slot, int depth);
     // Removes every entry whose key is that of an entry of `other`;
     // removing a table from itself is `clear` (depth).
@@ -68,6 +69,7 @@ public:
 private:
     void allocateSlots(int bits);
     void grow();
+    void rehash(int bits);
 
     unsigned entryCount_ = 0;
     int bits_ = 0;

@@ -2,7 +2,10 @@
 // locale's encoding.
 #include "foundation/LocalNames.h"
 
+#include "foundation/ExceptionHandler.h"
+
 namespace {
+constexpr int noNameConversion = 210145;
 LocalNameConversion installedToLocal = nullptr;
 ShownConversion installedShown = nullptr;
 } // namespace
@@ -14,6 +17,17 @@ void setLocalNameConversions(LocalNameConversion toLocal, ShownConversion shown)
 
 bool localNameOf(const String& text, String& out) {
     if (installedToLocal == nullptr) {
+        // Plain ASCII is the same name in every encoding; any other would
+        // be a wrong name on disk.
+        const char* chars = text.chars();
+        const unsigned length = text.length();
+        for (unsigned i = 0; i < length; ++i) {
+            const auto c = static_cast<unsigned char>(chars[i]);
+            if (c >= 0x80) {
+                currentExceptionHandler().add(ERROR, noNameConversion) << text;
+                return false;
+            }
+        }
         out = text;
         return true;
     }

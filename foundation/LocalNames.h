@@ -1,10 +1,10 @@
 // The system's Windows-1252 text as part of a file or directory name on
 // this machine. A local path is the person's: it is named in the locale's
 // encoding, the program uses those bytes on disk and a script is answered
-// the same path. The scripting host installs the conversion once its text
-// library is up (it is Tcl's, so that a script's own names and the ones
-// built here agree); until then the text is used as it is, which plain
-// ASCII reads the same in every encoding.
+// the same path. The program's start-up installs the scripting host's
+// conversion (it is Tcl's, so that a script's own names and the ones built
+// here agree); without it plain ASCII, the same in every encoding, is used
+// as it is, and any other name is refused with the internal error 210145.
 #pragma once
 
 #include "foundation/MessageTemplate.h"

@@ -74,8 +74,11 @@ void GrPicture::dropLeaving() {
         }
         if (kept < objects.count())
             objects.removeRange(kept, objects.count() - 1);
+        // A content taken down leaves few objects; the slots of the many
+        // would stay with the picture.
+        objects.shrinkToFit();
     }
-    leaving.clear();
+    decltype(leaving)().swap(leaving);
 }
 
 void GrPicture::drawIn(const FRectangle& rectangle) {

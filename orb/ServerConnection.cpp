@@ -13,6 +13,12 @@
 #include "orb/PendingRequest.h"
 #include "orb/ReplyHeader.h"
 #include "orb/SwitchSubscriber.h"
+#include "platform/FreeMemory.h"
+
+namespace {
+// The queue of a large content taken down holds megabytes.
+constexpr int largeQueue = 16384;
+} // namespace
 
 ServerConnection::ServerConnection(Implementation* implementation)
     : implementation_(implementation) {}
@@ -29,6 +35,13 @@ void ServerConnection::proxyReleased(const ORB_object& object) {
     ObjectDelta& delta = released.at(released.count, 1);
     delta.obid = object.isNil() ? nilOBID() : object.proxy()->obid();
     delta.kind = ObjectDelta::released;
+}
+
+void ServerConnection::clearReleased() {
+    const bool large = released.count >= largeQueue;
+    released.clear();
+    if (large)
+        platform::returnFreeMemory();
 }
 
 void ServerConnection::applyObjectDeltas(const ORB_Sequence<ObjectDelta>& deltas) {

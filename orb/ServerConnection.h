@@ -53,7 +53,7 @@ public:
     // packs or unpacks its image).
     int watch(const ORB_object& object) { return subscribe(object); }
     // The released queue has reached the server.
-    void clearReleased() { released.clear(); }
+    void clearReleased();
     // Kind 3 marks the identifier's proxy stale, kind 4 destroyed; the other
     // kinds do nothing.
     void applyObjectDeltas(const ORB_Sequence<ObjectDelta>& deltas);

@@ -1,10 +1,14 @@
 // See Inversions.h.
 #include "program/Inversions.h"
 
+#include "content/PropertyEditingClasses.h"
 #include "context/ClientContext.h"
 #include "foundation/ExceptionHandler.h"
+#include "script/TclText.h"
 
 void installInversions() {
     installFatalMessages();
     installContextView();
+    installTextConversions();
+    installContentMethods();
 }

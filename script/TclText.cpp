@@ -3,6 +3,7 @@
 // message shows a Tcl text in.
 #include "script/TclText.h"
 
+#include "foundation/ConsoleText.h"
 #include "foundation/ExceptionHandler.h"
 #include "foundation/LocalNames.h"
 #include "platform/LocaleCodeset.h"
@@ -19,6 +20,7 @@ constexpr int holdsNul = 210141;
 constexpr int notLocalText = 210142;
 constexpr int beyondTclStrings = 210144;
 constexpr int unknownCodeset = 210143;
+constexpr int noNameConversion = 210145;
 
 // A message quotes at most this many characters of a refused text, ending
 // at the character it names, so that one character at the end of a long
@@ -280,6 +282,9 @@ bool convertAllIfHeld(Side side, int count, Tcl_Obj* const words[], std::vector<
     return true;
 }
 
+// Tcl's encodings are there only once Tcl_FindExecutable has run.
+bool encodingsStarted = false;
+
 // The system's text as a file name: Windows-1252 read into Tcl's UTF-8 and
 // written out in the locale's encoding, refused as a script's file name
 // would be. Installed for the layers below the scripting host.
@@ -288,6 +293,10 @@ bool localNameOfWindows(const char* text, int length, String& out) {
         std::memchr(text, '\0', static_cast<size_t>(length)) == nullptr) {
         out = String(text, length);
         return true;
+    }
+    if (!encodingsStarted) {
+        currentExceptionHandler().add(ERROR, noNameConversion) << String(text, length);
+        return false;
     }
     Tcl_Obj* value = toUtf(Side::windows, text, length);
     Tcl_IncrRefCount(value);
@@ -298,6 +307,8 @@ bool localNameOfWindows(const char* text, int length, String& out) {
 
 // A local name as a message shows it.
 String shownOfLocal(const char* local) {
+    if (!encodingsStarted)
+        return String(local);
     Tcl_Obj* value = newTclLocal(local);
     Tcl_IncrRefCount(value);
     String shown = tclToShown(value);
@@ -391,7 +402,7 @@ Tcl_Obj* newTclLocal(const char* text) {
 
 String localOfWindows(const char* text) {
     const int length = static_cast<int>(std::strlen(text));
-    if (isAscii(text, length)) {
+    if (isAscii(text, length) || !encodingsStarted) {
         return String(text, length);
     }
     Tcl_Obj* value = toUtf(Side::windows, text, length);
@@ -401,8 +412,13 @@ String localOfWindows(const char* text) {
     return local;
 }
 
-void installLocalNames() {
+void installTextConversions() {
+    setConsoleConversion(localOfWindows);
     setLocalNameConversions(localNameOfWindows, shownOfLocal);
+}
+
+void noteTclEncodingsStarted() {
+    encodingsStarted = true;
 }
 
 namespace {

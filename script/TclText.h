@@ -15,7 +15,7 @@
 //   a NUL (210141), a character the locale cannot hold (210142) and one
 //   beyond U+FFFF, which Tcl 8.6's strings cannot carry (210144); other
 //   text of that side passes as Tcl converts it. The system's names become local names
-//   through `installLocalNames` (foundation/LocalNames.h).
+//   through `installTextConversions` (foundation/LocalNames.h).
 //
 // Each refusal names the first character that cannot be held, by its code
 // point and its position, and quotes the text up to it (its last 60
@@ -72,8 +72,13 @@ String tclToLocal(const char* text);
 Tcl_Obj* newTclLocal(const char* text);
 // The system's text in the locale's encoding, as the console shows it.
 String localOfWindows(const char* text);
-// Makes `localNameOf` of the layers below convert with Tcl's encodings.
-void installLocalNames();
+// Makes the console (foundation/ConsoleText.h) and `localNameOf` of the
+// layers below convert with Tcl's encodings; the program's start-up calls
+// it. Until the interpreter has started Tcl's encodings, text beyond ASCII
+// reaches the console as it is and cannot become a local name (210145).
+void installTextConversions();
+// Called by the interpreter's creation once Tcl has its encodings.
+void noteTclEncodingsStarted();
 // Where Tcl has no encoding for the locale's codeset it would take the
 // person's bytes for Latin-1 and pass them on as other characters. Then the
 // person's side is made ASCII instead: a byte beyond it reads as U+FFFD,

@@ -114,9 +114,8 @@ void createInterpreter() {
         // Without the program's own path Tcl takes the current directory for
         // the installation and looks for libraries and packages under it.
         Tcl_FindExecutable(programPath().c_str());
+        noteTclEncodingsStarted();
         const bool unknownCodeset = guardUnknownLocaleCodeset();
-        setConsoleConversion(localOfWindows);
-        installLocalNames();
         tclLibraryStarted = true;
         if (unknownCodeset) {
             printStartMessages();

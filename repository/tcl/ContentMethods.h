@@ -3,8 +3,9 @@
 // "itemPropertyDiffs" of ItemKeeper, "loadRowData" of Matrix and
 // "renameRefs" of ItemFinder (its client half lives beside the records).
 // repository/tcl links nothing above it, so their handlers here run the
-// bodies content installs in this table when it registers its classes;
-// until then such a method fails with 210212 and sends nothing.
+// bodies content installs in this table (installContentMethods, called by
+// the program's start-up); without them such a method fails with 210212 and
+// sends nothing.
 #pragma once
 
 #include "script/TclClassCB.h"

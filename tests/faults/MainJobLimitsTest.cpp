@@ -287,7 +287,9 @@ $printer printEncapsulated $po Generated [lindex $argv 0] EPSI
 set printing [resident]
 $po delete
 GCControl collect
-puts "resident $before $printing [resident]"
+set collected [resident]
+$system findFileVersion Generated cad
+puts "resident $before $printing $collected [resident]"
 )");
     ProgramRun job({script.path(), "--", tree / "generated.eps"});
     if (*program != '\0')
@@ -299,11 +301,19 @@ puts "resident $before $printing [resident]"
                                      .run();
     ASSERT_EQ(result.status, 0) << result.err;
     std::smatch figures;
-    ASSERT_TRUE(std::regex_search(result.out, figures, std::regex("resident (\\d+) (\\d+) (\\d+)"))) << result.out;
-    const long before = std::stol(figures[1]), printing = std::stol(figures[2]), after = std::stol(figures[3]);
+    ASSERT_TRUE(std::regex_search(result.out, figures, std::regex("resident (\\d+) (\\d+) (\\d+) (\\d+)")))
+        << result.out;
+    const long before = std::stol(figures[1]), printing = std::stol(figures[2]),
+               collected = std::stol(figures[3]), after = std::stol(figures[4]);
     // The print itself takes some hundred megabytes.
     EXPECT_GT(printing, 8 * before) << before << " KB before the print, " << printing << " KB during it";
-    EXPECT_LT(after, printing / 4) << before << " KB before the print, " << after << " KB after it";
+    // Until the next call the connection keeps the identifiers of the
+    // released proxies to tell the server (some megabytes here); the call
+    // record takes them.
+    EXPECT_LT(2 * collected, 7 * before)
+        << before << " KB before the print, " << collected << " KB once collected";
+    EXPECT_LT(after, 2 * before) << before << " KB before the print, " << after
+                                 << " KB after the next call";
 }
 
 } // namespace

@@ -85,6 +85,31 @@ TEST(HashTable, SlotCountsAndDoubling) {
         EXPECT_EQ(sixteen.find(key), &value);
 }
 
+// A table that held many entries gives its slots back once few are left,
+// and finds every one still there; a small one keeps its slots.
+TEST(HashTable, LargeTableShrinksWhenMostlyEmptied) {
+    ChosenDict table(hashInt, 0);
+    for (int key = 1; key <= 4000; ++key)
+        table.put(key, &value);
+    EXPECT_EQ(table.slotCount(), 8192);
+    for (int key = 1; key <= 3000; ++key)
+        ASSERT_TRUE(table.remove(key));
+    EXPECT_EQ(table.slotCount(), 4096); // an eighth full, then a quarter
+    for (int key = 3001; key <= 3976; ++key)
+        ASSERT_TRUE(table.remove(key));
+    EXPECT_EQ(table.slotCount(), 512); // below 1024 slots it stays
+    for (int key = 3977; key <= 4000; ++key)
+        EXPECT_EQ(table.find(key), &value) << key;
+    EXPECT_EQ(table.find(1), nullptr);
+
+    ChosenDict small(hashInt, 200); // 512 slots
+    small.put(1, &value);
+    small.put(2, &value);
+    small.remove(1);
+    EXPECT_EQ(small.slotCount(), 512);
+    EXPECT_EQ(small.find(2), &value);
+}
+
 TEST(HashTable, SlotOfAHashIsTheFibonacciProduct) {
     ChosenDict table(hashInt, 8); // 16 slots, 4 bits
     for (int32_t h : {0, 1, 2, 12798, -1, 0x7FFFFFFF}) {

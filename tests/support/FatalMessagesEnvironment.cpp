@@ -1,15 +1,10 @@
 // The tests' programs post the foundation's fatal errors as messages, as
 // the program's start-up makes them do.
-#include <gtest/gtest.h>
+#include "tests/support/InstallingEnvironment.h"
 
 #include "foundation/ExceptionHandler.h"
 
 namespace {
-class FatalMessagesEnvironment : public testing::Environment {
-public:
-    void SetUp() override { installFatalMessages(); }
-};
-
 testing::Environment* const environment =
-    testing::AddGlobalTestEnvironment(new FatalMessagesEnvironment);
+    testing::AddGlobalTestEnvironment(new InstallingEnvironment(installFatalMessages));
 } // namespace
