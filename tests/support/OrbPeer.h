@@ -168,7 +168,9 @@ public:
 private:
     void readPorts(int fd) {
         std::string line;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        // A large scenario on a busy machine takes the peer long to read; the
+        // line comes as soon as it listens, so a long bound costs nothing.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
         while (line.find('\n') == std::string::npos &&
                std::chrono::steady_clock::now() < deadline) {
             pollfd p{fd, POLLIN, 0};
