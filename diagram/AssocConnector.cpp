@@ -364,6 +364,6 @@ void QualConnector::endSegmentMoved() {
 }
 
 LabelOrder QualConnector::labelOrder() {
-    return {lineLabel(),  startRoleLabel(),      startConstraintLabel(),
-            endRoleLabel(), endConstraintLabel(), qualifierLabel()};
+    return {{lineLabel(), startRoleLabel(), startConstraintLabel(), endRoleLabel(), endConstraintLabel()},
+            {qualifierLabel()}};
 }

@@ -1,5 +1,10 @@
 #include "diagram/LabelOrder.h"
 
+LabelOrder::LabelOrder(std::initializer_list<FILabel*> labels, std::initializer_list<FILabel*> joined)
+    : labels_(labels), kindsOwn_(labels.size()) {
+    labels_.insert(labels_.end(), joined);
+}
+
 int LabelOrder::find(FILabel* label) const {
     if (label == nullptr)
         return -1;
@@ -15,7 +20,9 @@ FILabel* LabelOrder::next(FILabel* label) const {
     if (label == nullptr)
         return labels_.front();
     const int at = find(label);
-    return at < 0 ? labels_.back() : labels_[(static_cast<std::size_t>(at) + 1) % labels_.size()];
+    if (at < 0)
+        return kindsOwn_ == 0 ? nullptr : labels_[kindsOwn_ - 1];
+    return labels_[(static_cast<std::size_t>(at) + 1) % labels_.size()];
 }
 
 FILabel* LabelOrder::previous(FILabel* label) const {

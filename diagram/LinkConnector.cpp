@@ -162,5 +162,5 @@ void QualLinkConnector::endSegmentMoved() {
 }
 
 LabelOrder QualLinkConnector::labelOrder() {
-    return {lineLabel(), startRoleLabel(), endRoleLabel(), qualifierLabel()};
+    return {{lineLabel(), startRoleLabel(), endRoleLabel()}, {qualifierLabel()}};
 }

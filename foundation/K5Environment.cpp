@@ -168,7 +168,7 @@ int K5Environment::save() {
     // keep their kinds and nothing else of it is lost; one that cannot be
     // read is not saved over. Another process saving meanwhile would lose
     // what this one read, or this one what it wrote: its directory stays
-    // locked from the read to the write.
+    // locked from the read to the write, where it can be locked at all.
     K5UserEnvPart merged;
     const std::string file = merged.path.fullName();
     const std::string::size_type slash = file.find_last_of('/');

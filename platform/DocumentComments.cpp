@@ -40,4 +40,10 @@ std::string commentText(const std::string& text, std::size_t longest) {
     return out + ")";
 }
 
+std::string commentLine(const std::string& keyword, const std::string& text) {
+    constexpr std::size_t longestLine = 255;
+    const std::size_t room = keyword.size() + 1 < longestLine ? longestLine - keyword.size() - 1 : 0;
+    return keyword + " " + commentText(text, room);
+}
+
 } // namespace platform

@@ -13,4 +13,8 @@ namespace platform {
 // Control characters become blanks, since a comment ends with its line.
 std::string commentText(const std::string& text, std::size_t longest = std::string::npos);
 
+// The line of the comment `keyword` ("%%Title:") with the text, no longer
+// than the 255 characters a line of the comment conventions may take.
+std::string commentLine(const std::string& keyword, const std::string& text);
+
 } // namespace platform

@@ -50,6 +50,55 @@ private:
     bool empty_ = true;
 };
 
+inline long long ceilDiv(long long a, long long b) {
+    return -floorDiv(-a, b);
+}
+
+// What was drawn, on the plane that readers draw on, in half pixels: a line
+// of width w covers w / 2 on either side of its points, its round caps and
+// joins included. Empty until the first extent.
+class DrawnExtent {
+public:
+    void add(long long left, long long top, long long right, long long bottom) {
+        if (empty_) {
+            left_ = left, top_ = top, right_ = right, bottom_ = bottom;
+            empty_ = false;
+            return;
+        }
+        left_ = std::min(left_, left);
+        top_ = std::min(top_, top);
+        right_ = std::max(right_, right);
+        bottom_ = std::max(bottom_, bottom);
+    }
+    // Points each widened by `width` half pixels on every side.
+    void addPoints(const DevicePoint* xy, int count, long long width) {
+        for (int i = 0; i < count; ++i)
+            add(2LL * xy[i].x - width, 2LL * xy[i].y - width, 2LL * xy[i].x + width, 2LL * xy[i].y + width);
+    }
+    // The smallest rectangle of whole pixels around it; (0, 0, -1, -1) when
+    // empty, as the platform answers for an empty metafile.
+    DeviceRect pixels() const {
+        if (empty_)
+            return DeviceRect{0, 0, -1, -1};
+        return DeviceRect{clampToInt(floorDiv(left_, 2)), clampToInt(floorDiv(top_, 2)),
+                          clampToInt(ceilDiv(right_, 2)), clampToInt(ceilDiv(bottom_, 2))};
+    }
+    // In hundredths of a millimetre at `pixelsPerInch`, rounded outwards;
+    // (0, 0, -1, -1) when empty.
+    DeviceRect hundredths(int pixelsPerInch) const {
+        if (empty_)
+            return DeviceRect{0, 0, -1, -1};
+        return DeviceRect{clampToInt(floorDiv(left_ * 1270, pixelsPerInch)),
+                          clampToInt(floorDiv(top_ * 1270, pixelsPerInch)),
+                          clampToInt(ceilDiv(right_ * 1270, pixelsPerInch)),
+                          clampToInt(ceilDiv(bottom_ * 1270, pixelsPerInch))};
+    }
+
+private:
+    long long left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
+    bool empty_ = true;
+};
+
 bool sameFont(const FontDescription& a, const FontDescription& b) {
     return a.height == b.height && a.weight == b.weight && a.italic == b.italic &&
            a.underline == b.underline && a.faceName == b.faceName;
@@ -97,7 +146,7 @@ public:
             simple(emrMoveToEx, {uint32_t(position.x), uint32_t(position.y)});
         movePending = false;
         const DevicePoint ends[] = {position, to};
-        bounds_.addPoints(ends, 2, halfWidth(pen));
+        drawn_.addPoints(ends, 2, width(pen));
         position = to;
         simple(emrLineTo, {uint32_t(to.x), uint32_t(to.y)});
     }
@@ -106,10 +155,10 @@ public:
         if (count <= 0)
             return;
         realisePen(pen);
-        points(type32, type16, xy, count, halfWidth(pen));
+        points(type32, type16, xy, count, width(pen));
     }
     void setPixel(DevicePoint at, ColorValue color) {
-        bounds_.add(at.x, at.y, at.x, at.y);
+        drawn_.add(2LL * at.x, 2LL * at.y, 2LL * at.x + 2, 2LL * at.y + 2);
         simple(emrSetPixelV, {uint32_t(at.x), uint32_t(at.y), color & 0xffffff});
     }
     // A rectangle, a rounded one or a pie: outlined with the pen and filled
@@ -119,20 +168,18 @@ public:
         realisePen(pen);
         if (brush != nullptr)
             realiseBrush(*brush);
-        const long long w = halfWidth(pen);
-        bounds_.add(box.left - w, box.top - w, box.right - 1LL + w, box.bottom - 1LL + w);
+        const long long w = width(pen);
+        drawn_.add(2LL * box.left - w, 2LL * box.top - w, 2LL * box.right + w, 2LL * box.bottom + w);
         rectangleRecord(type, box, more);
     }
     void fillRectangle(const DeviceRect& box, const BrushDescription& brush) {
         realisePen(PenDescription{PenStyle::null, 0, 0});
         realiseBrush(brush);
-        bounds_.add(box.left, box.top, box.right - 1LL, box.bottom - 1LL);
         // With the null pen a rectangle leaves its right column and bottom
         // row unpainted; the context's fill covers up to the edge before.
-        rectangleRecord(emrRectangle,
-                        DeviceRect{box.left, box.top, clampToInt(box.right + 1LL),
-                                   clampToInt(box.bottom + 1LL)},
-                        {});
+        const DeviceRect written{box.left, box.top, clampToInt(box.right + 1LL), clampToInt(box.bottom + 1LL)};
+        drawn_.add(2LL * written.left, 2LL * written.top, 2LL * written.right, 2LL * written.bottom);
+        rectangleRecord(emrRectangle, written, {});
     }
     void fillPolygon(const DevicePoint* xy, int count, const BrushDescription& brush) {
         if (count <= 0)
@@ -147,7 +194,8 @@ public:
 
     std::vector<uint8_t> finish(const DeviceRect& frame, int widthPx, int heightPx, int widthMm,
                                 int heightMm);
-    DeviceRect bounds() const { return bounds_.box(); }
+    // In hundredths of a millimetre, the whole width of every line in it.
+    DeviceRect frame(int pixelsPerInch) const { return drawn_.hundredths(pixelsPerInch); }
 
 private:
     std::size_t begin(uint32_t type) {
@@ -200,17 +248,17 @@ private:
     void realiseFont(const FontDescription& font);
     // A point list: the 16-bit form when every coordinate fits.
     void points(uint32_t type32, uint32_t type16, const DevicePoint* xy, int count,
-                long long widen);
+                long long width);
     void rectangleRecord(uint32_t type, const DeviceRect& box, std::initializer_list<int32_t> more);
 
-    static long long halfWidth(const PenDescription& pen) {
-        return pen.style == PenStyle::null ? 0 : std::max(pen.width, 1) / 2;
+    static long long width(const PenDescription& pen) {
+        return pen.style == PenStyle::null ? 0 : std::max(pen.width, 1);
     }
 
     Bytes out;
     uint32_t records = 0;
     std::vector<bool> handles{true};
-    Bounds bounds_;
+    DrawnExtent drawn_;
     DevicePoint position;
     bool movePending = false;
 
@@ -292,12 +340,12 @@ void EmfWriter::realiseFont(const FontDescription& wanted) {
 }
 
 void EmfWriter::points(uint32_t type32, uint32_t type16, const DevicePoint* xy, int count,
-                       long long widen) {
+                       long long width) {
     const bool small = std::all_of(xy, xy + count,
                                    [](const DevicePoint& p) { return fits16(p.x) && fits16(p.y); });
     Bounds own;
     own.addPoints(xy, count, 0);
-    bounds_.addPoints(xy, count, widen);
+    drawn_.addPoints(xy, count, width);
     const std::size_t at = begin(small ? type16 : type32);
     out.rect(own.box());
     out.u32(static_cast<uint32_t>(count));
@@ -335,11 +383,9 @@ void EmfWriter::text(DevicePoint at, const char* bytes, std::size_t length, cons
     const long long top =
         align == uint32_t(taBaseline) ? static_cast<long long>(at.y) - m.ascent : at.y;
     Bounds own;
-    if (length > 0)
+    if (length > 0) {
         own.add(at.x, top, at.x + extent - 1, top + m.ascent + m.descent - 1);
-    if (!own.empty()) {
-        const DeviceRect b = own.box();
-        bounds_.add(b.left, b.top, b.right, b.bottom);
+        drawn_.add(2LL * at.x, 2 * top, 2 * (at.x + extent), 2 * (top + m.ascent + m.descent));
     }
 
     const std::size_t start = begin(emrExtTextOutW);
@@ -377,7 +423,7 @@ std::vector<uint8_t> EmfWriter::finish(const DeviceRect& frame, int widthPx, int
     Bytes header;
     header.u32(emrHeader);
     header.u32(emfHeaderSize);
-    header.rect(bounds_.box());
+    header.rect(drawn_.pixels());
     header.rect(frame);
     header.u32(emfSignature);
     header.u32(emfVersion);
@@ -532,14 +578,7 @@ std::unique_ptr<EnhancedMetafile> TEnhMetaFileDC::close() {
     const std::unique_ptr<EmfWriter> writer = std::move(writer_);
     DeviceRect frame = frame_;
     if (!hasFrame_) {
-        // Inclusive pixels to inclusive hundredths of a millimetre at the
-        // reference's resolution.
-        const DeviceRect b = writer->bounds();
-        const auto x = [&](long long px) {
-            return clampToInt(floorDiv(px * 2540, pixelsPerInch_));
-        };
-        frame = DeviceRect{x(b.left), x(b.top), clampToInt(x(b.right + 1LL) - 1LL),
-                           clampToInt(x(b.bottom + 1LL) - 1LL)};
+        frame = writer->frame(pixelsPerInch_);
     }
     return std::make_unique<EnhancedMetafile>(writer->finish(
         frame, widthInPixels_, heightInPixels_, widthInMillimetres_, heightInMillimetres_));

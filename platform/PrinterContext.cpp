@@ -29,9 +29,7 @@ namespace {
 
 constexpr double pointsPerTenth = 72.0 / 254.0;
 constexpr double pi = std::numbers::pi;
-// Room for "%%Title: " in the 255 bytes cairo allows a comment.
 constexpr std::size_t longestTitle = 200;
-constexpr std::size_t longestComment = 246;
 constexpr std::size_t longestFileTitle = 64;
 
 // A printer whose table line has no readable paper prints on A4.
@@ -272,7 +270,7 @@ int PrinterContext::startDocument(const std::string& title, const std::string& o
         dropDocument();
         return fail(Failure::Kind::file, ENOMEM, output.empty() ? spool : output);
     }
-    cairo_ps_surface_dsc_comment(surface_, ("%%Title: " + commentText(title_, longestComment)).c_str());
+    cairo_ps_surface_dsc_comment(surface_, commentLine("%%Title:", title_).c_str());
     return 0;
 }
 
@@ -385,7 +383,7 @@ bool PrinterContext::finishDocument() {
     stream_.discard = true;
     cairo_surface_finish(surface_);
     stream_.discard = false;
-    const std::string empty = "%!PS-Adobe-3.0\n%%Title: " + commentText(title_, longestComment) + "\n%%Pages: 0\n%%EndComments\n%%EOF\n";
+    const std::string empty = "%!PS-Adobe-3.0\n" + commentLine("%%Title:", title_) + "\n%%Pages: 0\n%%EndComments\n%%EOF\n";
     if (std::fwrite(empty.data(), 1, empty.size(), stream_.file) != empty.size()) {
         stream_.error = errno != 0 ? errno : EIO;
         return false;

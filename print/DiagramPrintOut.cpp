@@ -98,12 +98,12 @@ String DiagramPrintOut::shownName(bool mayAsk) {
             file->guardAccess();
         mark.discard();
     }
-    if (image->text.length() == 0)
-        return image->obid().text();
+    const String name = image->text.length() == 0 ? image->obid().text() : image->text;
     const File_proxy* file = image->file.proxy();
-    if (!file || file->type.length() == 0)
-        return image->text;
-    return image->text + " (" + file->type + ")";
+    const String type = file && file->type.length() != 0 ? file->type : String(diagramType);
+    if (type.length() == 0)
+        return name;
+    return name + " (" + type + ")";
 }
 
 bool DiagramPrintOut::withinReach() {

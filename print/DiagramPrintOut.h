@@ -51,10 +51,13 @@ public:
     FontColor annotationFont;
     Graph graph;
     CompCollection* collection = nullptr;
+    // The type of the diagrams it prints ("cad"), named where the file's own
+    // type could not be read.
+    const char* diagramType = "";
 
-    // The diagram as the script knows it: its file version's name and its
-    // file's type as far as their images were read, else its identifier;
-    // with mayAsk set, images not read yet are asked for.
+    // The diagram as the script knows it: its file version's name, else its
+    // identifier, and its file's type where that image was read, else the
+    // print-out's own; with mayAsk set, images not read yet are asked for.
     String shownName(bool mayAsk);
 
 private:

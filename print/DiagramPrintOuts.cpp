@@ -23,6 +23,7 @@ template <class Collection, class... Extras> Collection* collectionOf(DiagramPri
 CADPrintOut::CADPrintOut() {
     setCollection(collectionOf<CADCompCollection>(*this));
     registerCadFacts();
+    diagramType = "cad";
     registerCdmFacts();
 }
 
@@ -44,6 +45,7 @@ void CADPrintOut::setSystemVersion(const SystemVersion& version) {
 CCDPrintOut::CCDPrintOut() {
     setCollection(collectionOf<CCDCompCollection>(*this));
     registerCcdFacts();
+    diagramType = "ccd";
 }
 
 CODPrintOut::~CODPrintOut() {
@@ -53,6 +55,7 @@ CODPrintOut::~CODPrintOut() {
 CODPrintOut::CODPrintOut() : underlinedFont(underlinedFontOf(normalFont)) {
     setCollection(collectionOf<CODCompCollection>(*this, &underlinedFont, &underlinedFont));
     registerCodFacts();
+    diagramType = "cod";
 }
 
 void CODPrintOut::setFont(const FontColor& font) {
@@ -63,6 +66,7 @@ void CODPrintOut::setFont(const FontColor& font) {
 DFDPrintOut::DFDPrintOut() {
     setCollection(collectionOf<DFDCompCollection>(*this));
     registerDfdFacts();
+    diagramType = "dfd";
 }
 
 ETDPrintOut::~ETDPrintOut() {
@@ -72,11 +76,13 @@ ETDPrintOut::~ETDPrintOut() {
 ETDPrintOut::ETDPrintOut() : underlinedFont(underlinedFontOf(normalFont)) {
     setCollection(collectionOf<ETDCompCollection>(*this, &underlinedFont, &underlinedFont, &widePen, &mediumPen));
     registerEtdFacts();
+    diagramType = "etd";
 }
 
 MGDPrintOut::MGDPrintOut() {
     setCollection(collectionOf<MGDCompCollection>(*this));
     registerMgdFacts();
+    diagramType = "mgd";
 }
 
 STDPrintOut::~STDPrintOut() {
@@ -86,9 +92,11 @@ STDPrintOut::~STDPrintOut() {
 STDPrintOut::STDPrintOut() {
     setCollection(collectionOf<STDCompCollection>(*this, &widePen));
     registerStdFacts();
+    diagramType = "std";
 }
 
 UCDPrintOut::UCDPrintOut() {
     setCollection(collectionOf<UCDCompCollection>(*this));
     registerUcdFacts();
+    diagramType = "ucd";
 }

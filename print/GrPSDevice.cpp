@@ -92,9 +92,10 @@ void appendEscaped(std::string& out, const char* text, unsigned length) {
     }
 }
 
-// A comment line carries its text on that line alone, in 7 bits.
-std::string commentText(const String& text) {
-    return platform::commentText(std::string(text.chars(), text.length()));
+// A comment line carries its text on that line alone, in 7 bits, and
+// within the line's length.
+std::string commentLine(const char* keyword, const String& text) {
+    return platform::commentLine(keyword, std::string(text.chars(), text.length()));
 }
 
 // A name with a blank or a delimiter cannot be written as a literal name.
@@ -322,12 +323,12 @@ int GrPSDevice::beginDocument(const String& title, std::FILE* stream, PreviewDev
     lateCommentsAt = output != nullptr ? std::ftell(output) : -1;
     std::string header(lateComments);
     // The prolog's rectangle operators need level 2.
-    header += "%%LanguageLevel: 2\n%%Creator: ";
-    header += commentText(currentRealName());
-    header += "\n%%Title: ";
-    header += commentText(title);
-    header += "\n%%CreationDate: ";
-    header += commentText(Date(currentTime()).asString());
+    header += "%%LanguageLevel: 2\n";
+    header += commentLine("%%Creator:", currentRealName());
+    header += "\n";
+    header += commentLine("%%Title:", title);
+    header += "\n";
+    header += commentLine("%%CreationDate:", Date(currentTime()).asString());
     header += "\n%%EndComments\n";
     write(header);
     if (preview != nullptr) {

@@ -128,10 +128,10 @@ int MsPrinter::close() {
         postMessage(ERROR, 260010);
         return -1;
     }
-    if (device->printFailed) {
-        // A document lacking a print-out is not the one asked for: it is
-        // dropped unended, so that what stood at its output stays and no
-        // printer is sent it.
+    if (device->printFailed && device->pagesBegun == 0) {
+        // Its prints failed, as they said, and left no page: it is dropped
+        // unended, so that what stood at its output stays and no printer
+        // is sent an empty document. Pages that printed are kept.
         delete device;
         device = nullptr;
         postMessage(ERROR, 260020);

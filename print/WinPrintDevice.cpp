@@ -169,6 +169,7 @@ void WinPrintDevice::setLandscape(int value) {
 }
 
 void WinPrintDevice::beginPage() {
+    ++pagesBegun;
     if (platform::PrinterContext* context = printerContext()) {
         beforePage = Selection{context->pen(), context->brush(), context->font()};
         context->startPage();

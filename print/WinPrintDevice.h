@@ -55,8 +55,10 @@ public:
     float paperHeight = 0;
     // 0 when the last document was put in place, -1 after its messages.
     int endResult = 0;
-    // A print into the open document failed: the document is not written.
+    // A print into the open document failed; with no page begun the
+    // document is not written.
     bool printFailed = false;
+    int pagesBegun = 0;
 
 private:
     platform::PrinterContext* printerContext() const;

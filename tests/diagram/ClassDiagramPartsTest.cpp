@@ -435,6 +435,8 @@ TEST_F(ClassDiagramParts, AssociationLabelsInTurnAndTheLooks) {
     FILabel* lineText = a->lineLabel();
     ASSERT_TRUE(lineText);
     EXPECT_TRUE(dynamic_cast<DerivedLabel*>(lineText));
+    // A label of another line is outside the turn.
+    auto* other = made<AssocConnector>(c.createConnector("association", FPoint(0, 0), nullptr, nullptr));
     struct Step {
         FILabel* from;
         FILabel* back;
@@ -442,7 +444,8 @@ TEST_F(ClassDiagramParts, AssociationLabelsInTurnAndTheLooks) {
     };
     for (const Step& s : {Step{nullptr, endConstraint, lineText}, Step{lineText, endConstraint, startRole},
                           Step{startRole, lineText, startConstraint}, Step{startConstraint, startRole, endRole},
-                          Step{endRole, startConstraint, endConstraint}, Step{endConstraint, endRole, lineText}}) {
+                          Step{endRole, startConstraint, endConstraint}, Step{endConstraint, endRole, lineText},
+                          Step{other->startRoleLabel(), lineText, endConstraint}}) {
         EXPECT_EQ(a->nameLabel(s.from), s.back);
         EXPECT_EQ(a->otherLabel(s.from), s.on);
     }
@@ -469,7 +472,8 @@ TEST_F(ClassDiagramParts, AssociationLabelsInTurnAndTheLooks) {
 
 // The qualified lines step through their labels as the plain ones do, the
 // qualifier last: on from the end's label to it and from it round to the
-// line's label, back the other way.
+// line's label, back the other way. From a label outside the turn they step
+// as the plain ones: on to the end's label, back to the line's.
 TEST_F(ClassDiagramParts, AQualifiedLineStepsToItsQualifierLast) {
     auto* association = made<QualConnector>(c.createConnector("qualif_assoc", FPoint(0, 0), nullptr, nullptr));
     CompFact* linkFact = CompKnowledgeDB::findFact("qualif_link");
@@ -478,16 +482,21 @@ TEST_F(ClassDiagramParts, AQualifiedLineStepsToItsQualifierLast) {
     for (const char* type : {"role_start", "role_end", "qualifier"})
         new EditorLabel(link, linkFact->labelFacts.find(type), &c, FPoint(0, 0), &attributes.font,
                         &attributes.font);
+    auto* other = made<AssocConnector>(c.createConnector("association", FPoint(0, 0), nullptr, nullptr));
     struct Case {
         const char* what;
         EditorConnector* line;
         std::vector<FILabel*> order;
+        // The end's label: the plain line's last.
+        FILabel* endLabel;
     };
     const Case cases[] = {
         {"association", association,
          {association->lineLabel(), association->startRoleLabel(), association->startConstraintLabel(),
-          association->endRoleLabel(), association->endConstraintLabel(), association->qualifierLabel()}},
-        {"link", link, {link->lineLabel(), link->startRoleLabel(), link->endRoleLabel(), link->qualifierLabel()}},
+          association->endRoleLabel(), association->endConstraintLabel(), association->qualifierLabel()},
+         association->endConstraintLabel()},
+        {"link", link, {link->lineLabel(), link->startRoleLabel(), link->endRoleLabel(), link->qualifierLabel()},
+         link->endRoleLabel()},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -499,6 +508,10 @@ TEST_F(ClassDiagramParts, AQualifiedLineStepsToItsQualifierLast) {
         for (std::size_t i = 0; i < n; ++i) {
             EXPECT_EQ(k.line->otherLabel(k.order[i]), k.order[(i + 1) % n]) << i;
             EXPECT_EQ(k.line->nameLabel(k.order[(i + 1) % n]), k.order[i]) << i;
+        }
+        for (FILabel* outside : {other->lineLabel(), other->endConstraintLabel()}) {
+            EXPECT_EQ(k.line->otherLabel(outside), k.endLabel);
+            EXPECT_EQ(k.line->nameLabel(outside), k.order.front());
         }
     }
 }

@@ -38,6 +38,7 @@
 #include "tests/support/FixtureRepository.h"
 #include "tests/support/OrbPeer.h"
 #include "tests/support/OrdersPrintScript.h"
+#include "tests/support/ReachableInstallation.h"
 #include "tests/support/TestTree.h"
 
 namespace {
@@ -261,35 +262,6 @@ struct Site {
     std::string directory;
     std::string target; // directory + "/" + base
     std::string path;   // what the script writes
-};
-
-// The program and the installation data it reads, in a temporary directory
-// that every user may enter, for the runs as the ordinary user: the build
-// tree of a clone in a private directory is out of that user's reach, and
-// so may TMPDIR be.
-class ReachableInstallation {
-public:
-    ReachableInstallation() {
-        namespace fs = std::filesystem;
-        fs::copy(fs::path(ZIDIRID_SOURCE_DIR) / "etc", top_ / "etc", fs::copy_options::recursive);
-        for (const auto& entry : fs::recursive_directory_iterator(top_ / "etc"))
-            fs::permissions(entry.path(), entry.is_directory() ? fs::perms(0755) : fs::perms(0644));
-        fs::permissions(top_.path(), fs::perms(0755));
-        // A link where the build's program may be run by anyone, else a copy.
-        std::error_code linked;
-        fs::create_hard_link(ZIDIRID_PROGRAM, program(), linked);
-        if (linked || (fs::status(program()).permissions() & fs::perms(0005)) != fs::perms(0005)) {
-            fs::remove(program());
-            fs::copy_file(ZIDIRID_PROGRAM, program());
-            fs::permissions(program(), fs::perms(0755));
-        }
-    }
-
-    const std::string& home() const { return top_.path(); }
-    std::string program() const { return top_ / "zidirid"; }
-
-private:
-    TestTree top_{everyonesTemporaryDirectory()};
 };
 
 // A FIFO's other end in the test: it reads what the program writes.

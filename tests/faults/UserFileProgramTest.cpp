@@ -1,7 +1,9 @@
 // The user's configuration file where cron jobs and shells put it: /dev/null
-// (no user settings), a pipe, a FIFO nobody writes, /dev/zero; and two
-// programs saving into one file at once.
+// (no user settings), a pipe, a FIFO nobody writes, /dev/zero; two programs
+// saving into one file at once; and the save and the registry's store in a
+// folder that may be written but not listed.
 #include "tests/program/ProgramRun.h"
+#include "tests/support/ReachableInstallation.h"
 #include "tests/support/TestTree.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -110,6 +114,62 @@ for {set i 1} {$i <= 50} {incr i} {
     const std::string saved = readWholeFile(user);
     EXPECT_NE(saved.find("K5_a=50;"), std::string::npos) << saved;
     EXPECT_NE(saved.find("K5_b=50;"), std::string::npos) << saved;
+}
+
+// A folder of mode 0333, as its owner, an ordinary user: the user may make
+// and replace its files but not list it. The save and the registry's store
+// change their files there as anywhere.
+TEST(UserFileProgramTest, AFolderThatCannotBeListedIsSavedInto) {
+    struct Case {
+        const char* name;
+        // The script's change, and what the changed file then holds.
+        const char* script;
+        const char* file;
+        const char* holds;
+    } cases[] = {
+        {"k5_var save", "k5_var set K5_saved 42; k5_var save", "user.txt", "K5_saved=42;RW"},
+        {"the registry", "registry create HKEY_CURRENT_USER New", "zidirid/registry/HKEY_CURRENT_USER",
+         "key \"New\""},
+    };
+    const bool switchUser = geteuid() == 0;
+    std::optional<ReachableInstallation> installation;
+    if (switchUser)
+        installation.emplace();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        namespace fs = std::filesystem;
+        TestTree tree{everyonesTemporaryDirectory()};
+        const std::string folder = tree.makeDirectory("hidden");
+        tree.makeDirectory("hidden/zidirid/registry");
+        tree.write("hidden/user.txt", "K5_old=kept\n");
+        const std::string script = tree.write("script.tcl", std::string("puts \"done [catch {") + c.script +
+                                                                "} message] $message\"\n");
+        if (switchUser) {
+            for (const auto& entry : fs::recursive_directory_iterator(tree.path()))
+                ASSERT_EQ(lchown(entry.path().c_str(), ordinaryUser, ordinaryGroup), 0) << entry.path();
+            ASSERT_EQ(lchown(tree.path().c_str(), ordinaryUser, ordinaryGroup), 0);
+        }
+        for (const char* unlisted : {"hidden", "hidden/zidirid/registry"})
+            fs::permissions(tree / unlisted, fs::perms(0333));
+        const ProgramResult result =
+            ProgramRun({script})
+                .program(installation ? installation->program() : ZIDIRID_PROGRAM)
+                .environment("K5_HOME", installation ? installation->home() : ZIDIRID_SOURCE_DIR)
+                .environment("KadmoUserEnv", tree / "hidden/user.txt")
+                .environment("XDG_CONFIG_HOME", tree / "hidden")
+                .environment("HOME", tree.path())
+                .beforeStart([switchUser] {
+                    if (switchUser && !becomeOrdinaryUser())
+                        _exit(126);
+                })
+                .run();
+        for (const char* unlisted : {"hidden", "hidden/zidirid/registry"})
+            fs::permissions(tree / unlisted, fs::perms(0700));
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_NE(result.out.find("done 0 "), std::string::npos) << result.out << result.err;
+        EXPECT_NE(readWholeFile(tree / (std::string("hidden/") + c.file)).find(c.holds), std::string::npos);
+        EXPECT_NE(readWholeFile(tree / "hidden/user.txt").find("K5_old=kept"), std::string::npos);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "foundation/ProcessEnvironment.h"
 
 #include "ConfigurationFixture.h"
+#include "tests/platform/LackingFileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -277,6 +280,43 @@ TEST_F(K5UBEnvironmentTest, SaveLeavesOutWhatWouldNotReadBackTheSame) {
                   1)
             << name;
     handler.discardFrom(mark);
+}
+
+// The save's lock keeps two saves from losing each other's lines; where the
+// folder cannot be listed (mode 0333, for a user other than root), the file
+// system wants a lock's descriptor open for writing, or has no locks, it
+// saves as well, with whatever lock can be had.
+TEST_F(K5UBEnvironmentTest, SaveNeedsNoLockTheFolderOrFileSystemDenies) {
+    using lackingFileSystem::Lacks;
+    struct Case {
+        const char* name;
+        Lacks lacks;
+        std::filesystem::perms folder;
+    } cases[] = {
+        {"a folder that cannot be listed", {}, std::filesystem::perms(0333)},
+        {"record locks", {.recordLocks = true}, std::filesystem::perms(0700)},
+        {"record locks, a folder that cannot be listed", {.recordLocks = true}, std::filesystem::perms(0333)},
+        {"no locks", {.locks = true}, std::filesystem::perms(0700)},
+    };
+    const std::filesystem::path folder = root / "hidden";
+    setProcessEnvironment("KadmoUserEnv", (folder / "user.txt").c_str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directory(folder);
+        writeFile((folder / "user.txt").string(), "K5_old=kept\n");
+        K5UBEnvironment& env = loadedStore();
+        env.set("K5_saved", "42", K5_RW);
+        std::filesystem::permissions(folder, c.folder);
+        int saved = 0;
+        {
+            const lackingFileSystem::LackingFileSystem lacking(c.lacks);
+            saved = env.save();
+        }
+        std::filesystem::permissions(folder, std::filesystem::perms(0700));
+        EXPECT_EQ(saved, 0) << std::strerror(errno);
+        EXPECT_EQ(readFile((folder / "user.txt").string()), "K5_old=kept;RW\nK5_saved=42;RW\n");
+    }
 }
 
 TEST_F(K5UBEnvironmentTest, SaveIntoAMissingDirectoryFails) {

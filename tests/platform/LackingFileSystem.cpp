@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -63,6 +64,23 @@ int link(const char* from, const char* to) noexcept {
     }
     static const auto call = next<int (*)(const char*, const char*)>("link");
     return call(from, to);
+}
+
+int flock(int descriptor, int operation) noexcept {
+    const lackingFileSystem::Lacks& lacks = lackingFileSystem::lacks();
+    if (lacks.locks) {
+        errno = ENOLCK;
+        return -1;
+    }
+    if (lacks.recordLocks && (operation & (LOCK_EX | LOCK_SH)) != 0) {
+        const int access = fcntl(descriptor, F_GETFL) & O_ACCMODE;
+        if ((operation & LOCK_EX) != 0 ? access == O_RDONLY : access == O_WRONLY) {
+            errno = EBADF;
+            return -1;
+        }
+    }
+    static const auto call = next<int (*)(int, int)>("flock");
+    return call(descriptor, operation);
 }
 
 } // extern "C"

@@ -1,14 +1,20 @@
 // The file-backed registry store: keys and their ancestors, values of any
 // bytes, the registry's refusals, one file per root that a new store reads
-// back, and store files that are not ours (refused, never overwritten).
+// back, store files that are not ours (refused, never overwritten), and
+// changes where the store's folder cannot be locked as such.
+#include "platform/DirectoryLock.h"
 #include "platform/EnvironmentVariables.h"
 #include "platform/Registry.h"
 
+#include "tests/platform/LackingFileSystem.h"
 #include "tests/support/TestTree.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -199,6 +205,76 @@ TEST_F(RegistryStoreTest, AFifoInAStoreFilesPlaceIsRefused) {
     EXPECT_EQ(store().findKey(user, ""), EUCLEAN);
     EXPECT_EQ(store().writeValue(user, "", "v", text("x")), EUCLEAN);
     EXPECT_TRUE(std::filesystem::is_fifo(file()));
+}
+
+// The store changes its file whatever lock its folder allows: the folder
+// itself, a lock file beside the store's files where the file system wants
+// a descriptor open for writing, or none where it has no locks. A lock that
+// is taken keeps out another process's.
+TEST_F(RegistryStoreTest, AChangeTakesTheLockTheFolderAllowsOrNone) {
+    using lackingFileSystem::Lacks;
+    struct Case {
+        const char* name;
+        Lacks lacks;
+        // Whether a lock is held, and in a lock file.
+        bool held;
+        bool lockFile;
+    } cases[] = {
+        {"whole-file locks", {}, true, false},
+        {"record locks", {.recordLocks = true}, true, true},
+        {"no locks", {.locks = true}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(tree.path() + "/zidirid");
+        const lackingFileSystem::LackingFileSystem lacking(c.lacks);
+        ASSERT_EQ(store().createKey(user, "Software\\Tool"), 0);
+        ASSERT_EQ(store().writeValue(user, "Software\\Tool", "v", text("1")), 0);
+        RegistryValue read;
+        ASSERT_EQ(store().readValue(user, "Software\\Tool", "v", read), 0);
+        EXPECT_EQ(read.data, "1");
+        EXPECT_EQ(store().deleteKey(user, "Software\\Tool"), 0);
+        EXPECT_EQ(store().findKey(user, "Software\\Tool"), ENOENT);
+
+        const std::string lockFile = directory() + "/" + DirectoryLock::lockFileName;
+        {
+            const DirectoryLock lock(directory(), true);
+            EXPECT_EQ(lock.error(), 0);
+            EXPECT_EQ(lock.held(), c.held);
+            EXPECT_EQ(std::filesystem::exists(lockFile), c.lockFile);
+            if (c.held) {
+                // Another open of what is locked, as another process's.
+                const int other = open(c.lockFile ? lockFile.c_str() : directory().c_str(), O_RDONLY | O_CLOEXEC);
+                ASSERT_GE(other, 0);
+                const lackingFileSystem::LackingFileSystem plain({});
+                EXPECT_EQ(flock(other, LOCK_SH | LOCK_NB), -1);
+                EXPECT_EQ(errno, EWOULDBLOCK);
+                close(other);
+            }
+        }
+        const DirectoryLock missing(directory() + "/missing", true);
+        EXPECT_EQ(missing.error(), ENOENT);
+        EXPECT_FALSE(missing.held());
+    }
+}
+
+// Another user's lock file, or something else at its name, is not locked:
+// its owner could hold it for ever.
+TEST_F(RegistryStoreTest, OnlyTheUsersOwnLockFileIsLocked) {
+    const lackingFileSystem::LackingFileSystem lacking({.recordLocks = true});
+    const std::string folder = tree.makeDirectory("shared");
+    const std::string lockFile = folder + "/" + DirectoryLock::lockFileName;
+    std::filesystem::create_directory_symlink(folder, lockFile);
+    EXPECT_FALSE(DirectoryLock(folder, true).held()) << "a link";
+    std::filesystem::remove(lockFile);
+    ASSERT_EQ(mkfifo(lockFile.c_str(), 0600), 0);
+    EXPECT_FALSE(DirectoryLock(folder, true).held()) << "a FIFO";
+    std::filesystem::remove(lockFile);
+    if (geteuid() == 0) {
+        tree.write("shared/" + std::string(DirectoryLock::lockFileName), "");
+        ASSERT_EQ(chown(lockFile.c_str(), 65534, 65534), 0);
+        EXPECT_FALSE(DirectoryLock(folder, true).held()) << "another user's";
+    }
 }
 
 TEST(UserRegistry, LivesUnderTheConfigurationHome) {

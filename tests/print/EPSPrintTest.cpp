@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -109,13 +111,16 @@ TEST_F(EPSPrintTest, AFailedPrintLeavesTheOldFile) {
         bool failWrites;
         int columns;
         int lastNumber;
+        // What the last message names.
+        std::vector<std::string> named;
     };
     const Case cases[] = {
-        {"prepare fails", true, true, false, 1, 260004},
-        {"no prolog", false, false, false, 1, 0},
-        {"writes fail", false, true, true, 1, 10202},
-        // An EPS holds one page.
-        {"two pages", false, true, false, 2, 260018},
+        {"prepare fails", true, true, false, 1, 260004, {}},
+        {"no prolog", false, false, false, 1, 0, {}},
+        {"writes fail", false, true, true, 1, 10202, {path}},
+        // An EPS holds one page, and the settings that make one are named.
+        {"two pages", false, true, false, 2, 260018,
+         {"Title", "2 pages", "K5_ps_auto_scale", "autoScale 1", "horNumPages 1", "verNumPages 1"}},
     };
     for (const Case& c : cases) {
         currentExceptionHandler().clear();
@@ -136,8 +141,9 @@ TEST_F(EPSPrintTest, AFailedPrintLeavesTheOldFile) {
         if (c.lastNumber != 0) {
             EXPECT_EQ(messages.back().first, c.lastNumber) << c.what;
         }
+        for (const std::string& name : c.named)
+            EXPECT_NE(messages.back().second.find(name), std::string::npos) << c.what << ": " << messages.back().second;
         if (c.failWrites) {
-            EXPECT_NE(messages.back().second.find(path), std::string::npos) << c.what;
             ASSERT_GE(messages.size(), 2u);
             EXPECT_EQ(currentExceptionHandler()[static_cast<int>(messages.size()) - 2]->severity(), SYSERR);
         }

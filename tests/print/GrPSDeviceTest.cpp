@@ -118,6 +118,36 @@ TEST_F(PSDeviceTest, CommentTextsStaySevenBit) {
     }
 }
 
+// A comment line holds at most 255 characters: a long title is cut in the
+// comment, whole characters and the string's end kept.
+TEST_F(PSDeviceTest, ACommentLineNeverPassesItsLength) {
+    const struct {
+        const char* name;
+        std::string title;
+        std::string written;
+    } cases[] = {
+        {"plain", std::string(300, 't'), std::string(246, 't')},
+        {"just fits", std::string(246, 't'), std::string(246, 't')},
+        {"as a string", std::string(100, '\xE9'), "(" + [] {
+             std::string octal;
+             for (int i = 0; i < 61; ++i)
+                 octal += "\\351";
+             return octal;
+         }() + ")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryFile file;
+        ASSERT_EQ(device.beginDocument(c.title.c_str(), file.file, nullptr), 0);
+        EXPECT_EQ(file.lines()[5], "%%Title: " + c.written);
+        for (const std::string& line : file.lines()) {
+            if (line.rfind("%%", 0) == 0) {
+                EXPECT_LE(line.size(), 255u) << line.substr(0, 20);
+            }
+        }
+    }
+}
+
 TEST_F(PSDeviceTest, PageSetupAndTheTransformationOnlyAfterAChange) {
     struct Case {
         int landscape;

@@ -151,14 +151,17 @@ TEST(MetafileTest, TheDeviceRecordsItsDrawingRelativeToTheBoxCorner) {
     // Handles: the objects alive at once, and slot 0.
     EXPECT_GE(emf.nHandles, 3);
 
-    // The frame spans the box: 96 by 48 pixels at 96 per inch.
-    EXPECT_EQ(emf.bounds.left, 0);
-    EXPECT_EQ(emf.bounds.top, 0);
-    EXPECT_EQ(emf.bounds.right, 95);
-    EXPECT_EQ(emf.bounds.bottom, 47);
-    EXPECT_EQ(emf.frame.left, 0);
-    EXPECT_EQ(emf.frame.right, 2539);
-    EXPECT_EQ(emf.frame.bottom, 1269);
+    // The frame spans the outline with its whole width: the box of 96 by 48
+    // pixels at 96 per inch and half a pixel around, rounded outwards, as
+    // are the bounds to whole pixels.
+    EXPECT_EQ(emf.bounds.left, -1);
+    EXPECT_EQ(emf.bounds.top, -1);
+    EXPECT_EQ(emf.bounds.right, 97);
+    EXPECT_EQ(emf.bounds.bottom, 49);
+    EXPECT_EQ(emf.frame.left, -14);
+    EXPECT_EQ(emf.frame.top, -14);
+    EXPECT_EQ(emf.frame.right, 2554);
+    EXPECT_EQ(emf.frame.bottom, 1284);
 }
 
 // A layout measures on the recording many times over; the file holds only
@@ -192,6 +195,55 @@ TEST(MetafileTest, QueriesAnswerWithTheSelectedFontAndWriteNothing) {
     EXPECT_EQ(asked.position().x, 40);
 }
 
+// A recording with no frame given is framed by all it drew, each line with
+// its whole width: half the pen's width beyond the line's points on every
+// side (its round caps and joins), rounded outwards to hundredths of a
+// millimetre at 96 pixels per inch; the bounds to whole pixels.
+TEST(MetafileTest, TheFrameHoldsEveryLinesWholeWidth) {
+    using platform::DevicePoint;
+    using platform::PenDescription;
+    using platform::PenStyle;
+    const struct {
+        const char* name;
+        int width;
+        std::function<void(platform::TEnhMetaFileDC&)> draw;
+        Rect frame;
+        Rect bounds;
+    } cases[] = {
+        // 9.5 px * 2540 / 96 = 251.35, 50.5 px = 1336.15.
+        {"a thin line", 1, [](auto& dc) { dc.moveTo({10, 20}); dc.lineTo({50, 20}); }, {251, 515, 1337, 543},
+         {9, 19, 51, 21}},
+        // 7 px beyond: 3 px = 79.375, 57 px = 1508.125.
+        {"a wide line's caps", 14, [](auto& dc) { dc.moveTo({10, 20}); dc.lineTo({50, 20}); }, {79, 343, 1509, 715},
+         {3, 13, 57, 27}},
+        {"a wide polyline's joins", 6,
+         [](auto& dc) {
+             const DevicePoint points[] = {{0, 0}, {40, 30}, {80, 0}};
+             dc.polyline(points, 3);
+         },
+         {-80, -80, 2197, 874}, {-3, -3, 83, 33}},
+        {"a rectangle's outline", 4, [](auto& dc) { dc.rectangle({0, 0, 96, 48}); }, {-53, -53, 2593, 1323},
+         {-2, -2, 98, 50}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ScreenContext screen;
+        platform::TEnhMetaFileDC dc(screen);
+        dc.selectPen(PenDescription{PenStyle::solid, c.width, 0});
+        c.draw(dc);
+        const Emf emf(recorded(dc));
+        expectWellFormed(emf);
+        EXPECT_EQ(emf.frame.left, c.frame.left);
+        EXPECT_EQ(emf.frame.top, c.frame.top);
+        EXPECT_EQ(emf.frame.right, c.frame.right);
+        EXPECT_EQ(emf.frame.bottom, c.frame.bottom);
+        EXPECT_EQ(emf.bounds.left, c.bounds.left);
+        EXPECT_EQ(emf.bounds.top, c.bounds.top);
+        EXPECT_EQ(emf.bounds.right, c.bounds.right);
+        EXPECT_EQ(emf.bounds.bottom, c.bounds.bottom);
+    }
+}
+
 TEST(MetafileTest, PointListsUseTheThirtyTwoBitFormsOnlyWhenACoordinateNeedsThem) {
     for (int32_t far : {30000, 40000, -40000}) {
         platform::ScreenContext screen;
@@ -216,7 +268,8 @@ TEST(MetafileTest, PointListsUseTheThirtyTwoBitFormsOnlyWhenACoordinateNeedsThem
         for (const EmfRecord& r : emf.ofType(EMR_SELECTOBJECT))
             nullPen = nullPen || static_cast<uint32_t>(emf.field(r, 0)) == 0x80000008u;
         EXPECT_TRUE(nullPen);
-        EXPECT_EQ(far < 0 ? emf.bounds.left : emf.bounds.right, far);
+        // The far point and half the line's pixel, to whole pixels.
+        EXPECT_EQ(far < 0 ? emf.bounds.left : emf.bounds.right, far < 0 ? far - 1 : far + 1);
     }
 }
 
@@ -230,10 +283,12 @@ TEST(MetafileTest, TheWindowsMetafileSpansTheFrameInTheGivenUnits) {
     ASSERT_GE(wmf.records.size(), 3u);
     EXPECT_EQ(wmf.records[0].function, META_SETMAPMODE);
     EXPECT_EQ(wmf.records[0].params, std::vector<int16_t>{8});
+    // The window is the frame: the box and half the outline's pixel around
+    // it, -14 to 2554 by -14 to 1284 hundredths of a millimetre.
     EXPECT_EQ(wmf.records[1].function, META_SETWINDOWORG);
-    EXPECT_EQ(wmf.records[1].params, (std::vector<int16_t>{0, 0}));
+    EXPECT_EQ(wmf.records[1].params, (std::vector<int16_t>{-5, -5}));
     EXPECT_EQ(wmf.records[2].function, META_SETWINDOWEXT);
-    EXPECT_EQ(wmf.records[2].params, (std::vector<int16_t>{499, 999}));
+    EXPECT_EQ(wmf.records[2].params, (std::vector<int16_t>{511, 1011}));
 
     // Pixels at 1000 units per inch: 96 px is 1000 units.
     const auto rectangles = wmf.ofFunction(META_RECTANGLE);

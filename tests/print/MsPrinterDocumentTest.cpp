@@ -2,7 +2,7 @@
 // page size, opening on a printer or a file and what is refused, two
 // print-outs in one document, a 3 x 2 page print-out in its page order,
 // the document of a one-call print, one that prints no page, a landscape
-// print on the sheet, and documents one of whose prints fails.
+// print on the sheet, and documents some or all of whose prints fail.
 #include "print/MsPrinter.h"
 
 #include "foundation/ExceptionHandler.h"
@@ -20,7 +20,9 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -312,62 +314,84 @@ TEST_F(MsPrinterDocumentTest, ALandscapePrintLiesAlongTheSheetsLongSide) {
     EXPECT_NEAR(run.box[3] - run.box[1], 700, 2);
 }
 
-// A document one of whose prints fails is not written: into a file the old
-// one stays byte for byte with nothing beside it, to a printer nothing is
-// spooled, and `close` says so.
-TEST_F(MsPrinterDocumentTest, ADocumentWithAFailedPrintIsNotWritten) {
+// A document keeps the pages of the prints that worked. One that holds no
+// page because its prints failed, or that cannot be ended, is not written:
+// into a file the old one stays byte for byte with nothing beside it, to a
+// printer nothing is spooled, and `close` says so.
+TEST_F(MsPrinterDocumentTest, ADocumentKeepsThePagesThatPrintedAndOnlyThose) {
     platform::FixedFontEngine fixed;
     struct Case {
         const char* name;
-        bool refuse;
+        // Whether each print-out refuses to prepare, in print order.
+        std::vector<bool> refusals;
         std::function<std::unique_ptr<ChosenFontEngine>()> fonts;
         rlim_t limit;
+        // 0: the document is written, with this many pages.
         int message;
+        int pages;
     } cases[] = {
-        {"the diagram cannot be loaded", true, [] { return nullptr; }, 0, 260020},
-        {"a font cannot be drawn", false, [&] { return std::make_unique<ChosenFontEngine>(&fixed); }, 0, 260089},
-        {"the writer fails", false, [] { return nullptr; }, 4096, 10202},
+        {"one print fails, one prints", {false, true}, [] { return nullptr; }, 0, 0, 1},
+        {"the failing print comes first", {true, false}, [] { return nullptr; }, 0, 0, 1},
+        {"every print fails", {true, true}, [] { return nullptr; }, 0, 260020, 0},
+        {"the only print fails", {true}, [] { return nullptr; }, 0, 260020, 0},
+        {"a font cannot be drawn", {false, false}, [&] { return std::make_unique<ChosenFontEngine>(&fixed); }, 0,
+         260089, 0},
+        {"the writer fails", {false, false}, [] { return nullptr; }, 4096, 10202, 0},
     };
     const std::string old(2000, 'o');
     for (const Case& c : cases) {
         for (const bool toFile : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (toFile ? ", into a file" : ", to the printer"));
             std::filesystem::remove_all(fixture.userSpool());
+            std::filesystem::remove_all(fixture.tree / "file");
+            std::filesystem::remove_all(fixture.tree / "printer");
             const std::string folder = fixture.tree.makeDirectory(toFile ? "file" : "printer");
             const std::string out = fixture.tree.write(toFile ? "file/report.ps" : "printer/report.ps", old);
             currentExceptionHandler().clear();
-            PicturePrintOut good(drawing.picture), failing(drawing.picture);
-            failing.refuse = c.refuse;
+            std::vector<std::unique_ptr<PicturePrintOut>> printOuts;
+            for (const bool refuse : c.refusals) {
+                printOuts.push_back(std::make_unique<PicturePrintOut>(drawing.picture));
+                printOuts.back()->refuse = refuse;
+            }
             const auto fonts = c.fonts();
             const bool opened = toFile ? printer.openFile("Shop", PathName(out.c_str())) == 0
                                        : printer.openPrinter("Shop") == 0;
             ASSERT_TRUE(opened);
-            EXPECT_EQ(printer.print(good), 0);
-            EXPECT_EQ(printer.print(failing), c.refuse ? -1 : 0);
+            for (const auto& po : printOuts)
+                EXPECT_EQ(printer.print(*po), po->refuse ? -1 : 0);
             int closed = 0;
             {
                 const auto limit = c.limit ? std::make_unique<FileSizeLimit>(c.limit) : nullptr;
                 closed = printer.close();
             }
-            EXPECT_EQ(closed, -1);
-            EXPECT_EQ(newest(), c.message);
             EXPECT_EQ(printer.device, nullptr);
-            EXPECT_EQ(readWholeFile(out), old);
             std::vector<std::string> names;
             for (const auto& entry : std::filesystem::directory_iterator(folder))
                 names.push_back(entry.path().filename().string());
             EXPECT_EQ(names, std::vector<std::string>{"report.ps"});
-            EXPECT_EQ(fixture.spooled(), std::vector<std::string>{});
+            if (c.message != 0) {
+                EXPECT_EQ(closed, -1);
+                EXPECT_EQ(newest(), c.message);
+                EXPECT_EQ(readWholeFile(out), old);
+                EXPECT_EQ(fixture.spooled(), std::vector<std::string>{});
+                continue;
+            }
+            EXPECT_EQ(closed, 0);
+            const std::vector<std::string> spooled = fixture.spooled();
+            std::string document;
+            if (toFile) {
+                EXPECT_EQ(spooled, std::vector<std::string>{});
+                document = readWholeFile(out);
+            } else {
+                EXPECT_EQ(readWholeFile(out), old);
+                ASSERT_EQ(spooled.size(), 1u);
+                document = readWholeFile(fixture.userSpool() + "/" + spooled[0]);
+            }
+            EXPECT_EQ(document.rfind("%!PS-Adobe", 0), 0u);
+            EXPECT_EQ(documentComment(document, "%%Title:"), "Shop");
+            EXPECT_EQ(documentComment(document, "%%Pages:"), std::to_string(c.pages));
         }
     }
-
-    // Every print succeeded: the document stands at the path.
-    const std::string out = fixture.tree / "file/report.ps";
-    ASSERT_EQ(printer.openFile("Shop", PathName(out.c_str())), 0);
-    PicturePrintOut good(drawing.picture);
-    EXPECT_EQ(printer.print(good), 0);
-    EXPECT_EQ(printer.close(), 0);
-    EXPECT_EQ(documentComment(readWholeFile(out), "%%Pages:"), "1");
 }
 
 } // namespace

@@ -321,6 +321,10 @@ TEST_P(ShortLoadPrint, FailsWithTheLoadsMessagesAndLeavesEveryOldOutputAsItWas) 
        std::string(fixtureRepository::id("Corp/Proj/Main/1").text().chars()) + "}]");
     ok("$po systemVersion [SystemVersion new {" +
        std::string(fixtureRepository::id("Corp/Proj/Main/1/Analysis/Billing").text().chars()) + "}]");
+    // The script knows the diagram by its name where the server gives it,
+    // else by its identifier.
+    const bool named = eval("$orders text") == TCL_OK;
+    const std::string shown = named ? "Orders" : fixtureRepository::id(ordersPath).text().chars();
     for (const char* format : {"NONE", "EPSI", "WMF", "EMF"}) {
         SCOPED_TRACE(format);
         const std::string path = tree.write(std::string("Orders.") + format, "old contents\n");
@@ -328,13 +332,11 @@ TEST_P(ShortLoadPrint, FailsWithTheLoadsMessagesAndLeavesEveryOldOutputAsItWas) 
         ASSERT_FALSE(got.empty());
         EXPECT_NE(std::find(got.begin(), got.end(), GetParam().why), got.end());
         EXPECT_NE(std::find(got.begin(), got.end(), 112149), got.end());
-        // Where the server still answers, the diagram is named as the script
-        // knows it, its type included.
-        if (GetParam().why != 120018) {
-            ASSERT_EQ(got[0], 260048);
-            EXPECT_EQ(errorTriples()[0][2],
-                      "Orders (cad) could not be printed: what the diagram shows could not be read whole.");
-        }
+        // The diagram is named as the script knows it, its type included,
+        // even where a reply was cut and the server is not asked again.
+        ASSERT_EQ(got[0], 260048);
+        EXPECT_EQ(errorTriples()[0][2],
+                  shown + " (cad) could not be printed: what the diagram shows could not be read whole.");
         EXPECT_EQ(readWholeFile(path), "old contents\n");
         EXPECT_EQ(ok("$po scale 1"), "") << "nothing left to fail the next command";
     }
@@ -345,6 +347,80 @@ TEST_P(ShortLoadPrint, FailsWithTheLoadsMessagesAndLeavesEveryOldOutputAsItWas) 
 
 INSTANTIATE_TEST_SUITE_P(Orders, ShortLoadPrint, ::testing::ValuesIn(shortAnswers),
                          [](const ::testing::TestParamInfo<ShortAnswer>& info) { return info.param.name; });
+
+// A printer document of Orders and of a diagram whose reply the server cut:
+// the cut one fails at its print and the document holds Orders' page, into
+// a file over an old one and to a printer; a document of the cut one alone
+// holds no page and is not written.
+class CutDiagramDocument : public PrintAtThePeer {
+protected:
+    std::string peerScenario() const override {
+        return fixtureRepository::faults({fixtureRepository::fault(paymentsPath, "cut_results")});
+    }
+    const std::string paymentsPath = "Corp/Proj/Main/1/Analysis/Billing/Payments";
+};
+
+TEST_F(CutDiagramDocument, KeepsThePagesThatPrinted) {
+    PrinterTableFixture printers;
+    printers.writeOfficeTable();
+    ok("$printer id Office");
+    ok("method DiagramPrintOut::printInfoBox {po dev} {}");
+    // Upright, so that the texts read along lines.
+    ok("$po horNumPages 1; $po verNumPages 1; $po landscape 0");
+    ok("set cut [CODPrintOut new]; $cut diagram [Graph new {" +
+       std::string(fixtureRepository::id(paymentsPath).text().chars()) + "}]");
+    struct Case {
+        const char* name;
+        bool toFile;
+        const char* printOuts;
+        // 0: written with Orders' page.
+        int closeMessage;
+    } cases[] = {
+        {"into a file", true, "$po $cut", 0},
+        {"to the printer", false, "$cut $po", 0},
+        {"into a file, nothing printed", true, "$cut", 260020},
+        {"to the printer, nothing printed", false, "$cut", 260020},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(printers.userSpool());
+        std::filesystem::remove_all(tree / "out");
+        tree.makeDirectory("out");
+        const std::string path = tree.write("out/Report.ps", "old contents\n");
+        ok(std::string("$printer ") + (c.toFile ? "openFile Report {" + path + "}" : "openPrinter Report"));
+        ok("set ::failed {}; foreach p [list " + std::string(c.printOuts) +
+           "] { if {[catch {$printer print $p}]} { lappend ::failed [lindex $::errorCode 1] } }");
+        EXPECT_EQ(ok("llength $::failed"), "1") << ok("set ::failed");
+        std::string written;
+        if (c.closeMessage != 0) {
+            EXPECT_EQ(fails("$printer close"), std::vector<int>{c.closeMessage});
+            EXPECT_EQ(readWholeFile(path), "old contents\n");
+            EXPECT_TRUE(printers.spooled().empty());
+        } else {
+            EXPECT_EQ(ok("$printer close"), "");
+            const std::vector<std::string> spooled = printers.spooled();
+            if (c.toFile) {
+                EXPECT_TRUE(spooled.empty());
+                written = path;
+            } else {
+                EXPECT_EQ(readWholeFile(path), "old contents\n");
+                ASSERT_EQ(spooled.size(), 1u);
+                written = printers.userSpool() + "/" + spooled[0];
+            }
+            const std::string document = readWholeFile(written);
+            EXPECT_EQ(documentComment(document, "%%Title:"), "Report");
+            EXPECT_EQ(documentComment(document, "%%Pages:"), "1");
+            if (ghostscriptAvailable()) {
+                EXPECT_NE(printedText(written).find("Customer"), std::string::npos) << "Orders' class box";
+            }
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(tree / "out"))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"Report.ps"});
+    }
+    ok("$cut delete");
+}
 
 // A node the server places finitely but absurdly far: no page can show the
 // drawing, so every print of it is refused, naming the diagram, before it
