@@ -178,6 +178,51 @@ std::string numberedVariables(const std::string& script) {
     return out;
 }
 
+// A model as a front end makes it: members with parameters, inheritance
+// trees, associations (one of a class with itself, one pair both ways),
+// across several grid diagrams with neighbour boxes.
+void frontEndModel(REDiagram& run) {
+    const int classes = 16;
+    std::vector<REClass*> all;
+    for (int i = 0; i < classes; ++i) {
+        REClass* cls = run.addClass(("Class" + std::to_string(i)).c_str(), "");
+        for (int a = 0; a < 3; ++a)
+            cls->addAttrib(("field" + std::to_string(a) + " : Node = 0").c_str(), "");
+        for (int m = 0; m < 2; ++m) {
+            REMethod* method =
+                cls->addMethod(("get" + std::to_string(m) + "(a, b) : Node").c_str(), "");
+            method->addParam("a : Node");
+            method->addParam("b : int");
+        }
+        const int inTree = i % 8;
+        if (inTree > 0)
+            cls->addGeneralization(all[i - inTree + (inTree - 1) / 3], 0);
+        all.push_back(cls);
+    }
+    for (int i = 0; i < classes; i += 2)
+        run.addConn("association", all[i], all[(i * 7 + 3) % classes])
+            ->setLabel("name", ("uses" + std::to_string(i)).c_str());
+    run.addConn("association", all[5], all[5])->setLabel("name", "self");
+    run.addConn("association", all[3], all[0])->setLabel("name", "back");
+}
+
+// Its import script with either placement, held whole below the header:
+// every box, connector, rake and bend, in order and in place.
+TEST_F(SaveTest, AFrontEndModelsScriptIsWrittenAsHeld) {
+    for (const char* algo : {"Simple", "Grid"}) {
+        SCOPED_TRACE(algo);
+        REDefaults::setAlgo(algo);
+        REDiagram run;
+        frontEndModel(run);
+        ASSERT_EQ(save(run), 0);
+        const std::string written = script();
+        ASSERT_EQ(written.compare(0, header().size(), header()), 0);
+        const std::string held = readWholeFile(std::string(ZIDIRID_SOURCE_DIR) +
+                                               "/tests/reveng/scripts/front_end_" + algo + ".tcl");
+        EXPECT_EQ(numberedVariables(written.substr(header().size())), held);
+    }
+}
+
 TEST_F(SaveTest, ASaveThatCannotWriteItsScriptKeepsEveryMarkForTheRetry) {
     // A model with a matrix, rows, a parameter and item properties; its
     // front end can make a directory where the script goes while the save
