@@ -12,6 +12,7 @@
 #include "reveng/REMethod.h"
 #include "reveng/REParam.h"
 #include "reveng/REScriptText.h"
+#include "tests/reveng/FrontEndModel.h"
 #include "tests/reveng/ImportScriptRunner.h"
 #include "tests/reveng/ReFixture.h"
 #include "tests/reveng/SavedRun.h"
@@ -178,30 +179,11 @@ std::string numberedVariables(const std::string& script) {
     return out;
 }
 
-// A model as a front end makes it: members with parameters, inheritance
-// trees, associations (one of a class with itself, one pair both ways),
-// across several grid diagrams with neighbour boxes.
-void frontEndModel(REDiagram& run) {
-    const int classes = 16;
-    std::vector<REClass*> all;
-    for (int i = 0; i < classes; ++i) {
-        REClass* cls = run.addClass(("Class" + std::to_string(i)).c_str(), "");
-        for (int a = 0; a < 3; ++a)
-            cls->addAttrib(("field" + std::to_string(a) + " : Node = 0").c_str(), "");
-        for (int m = 0; m < 2; ++m) {
-            REMethod* method =
-                cls->addMethod(("get" + std::to_string(m) + "(a, b) : Node").c_str(), "");
-            method->addParam("a : Node");
-            method->addParam("b : int");
-        }
-        const int inTree = i % 8;
-        if (inTree > 0)
-            cls->addGeneralization(all[i - inTree + (inTree - 1) / 3], 0);
-        all.push_back(cls);
-    }
-    for (int i = 0; i < classes; i += 2)
-        run.addConn("association", all[i], all[(i * 7 + 3) % classes])
-            ->setLabel("name", ("uses" + std::to_string(i)).c_str());
+// A front end's model of 16 classes in trees of 8, with an association of
+// a class with itself and a pair associated both ways: several grid
+// diagrams with neighbour boxes.
+void heldModel(REDiagram& run) {
+    const std::vector<REClass*> all = frontEndModel(run, 16, 8, 7, 3);
     run.addConn("association", all[5], all[5])->setLabel("name", "self");
     run.addConn("association", all[3], all[0])->setLabel("name", "back");
 }
@@ -213,7 +195,7 @@ TEST_F(SaveTest, AFrontEndModelsScriptIsWrittenAsHeld) {
         SCOPED_TRACE(algo);
         REDefaults::setAlgo(algo);
         REDiagram run;
-        frontEndModel(run);
+        heldModel(run);
         ASSERT_EQ(save(run), 0);
         const std::string written = script();
         ASSERT_EQ(written.compare(0, header().size(), header()), 0);
