@@ -1,29 +1,35 @@
 // Reverse engineering at scale. Build: a run made natively with N classes
 // of distinct names, five attributes and three methods of two parameters
 // each, then measured, with the fixed-metrics and the FreeType engine; the
-// cost should grow with the model, not with its square. Save: runs of N
-// classes with two associations each to pseudo-random others laid out on
-// the grid, and an inheritance hierarchy of fan-out 3 laid out as trees,
-// written into a file; the grid's selection may grow with the square of N.
-// Script: the same model as Build made through the script classes by one
-// generated script, to show the script layer's share.
+// cost should grow with the model, not with its square. Save: models as a
+// front end makes them (three attributes and two methods with parameters a
+// class, inheritance trees of 40, an association from every second class)
+// saved with either placement; the grid's save should stay within a small
+// factor of the tree's. Chains: an inheritance chain saved with the tree
+// placement and a chain of associated classes in one grid diagram, deep
+// enough to have overflowed a recursive walk. Delete: a saved run whose
+// root has N direct subclasses destroyed, the time per subclass in the
+// label. Script: the same model as Build made through the script classes by
+// one generated script, to show the script layer's share.
 #include "foundation/ConfigurationNames.h"
 #include "foundation/K5UBEnvironment.h"
 #include "platform/Fonts.h"
 #include "reveng/REClass.h"
+#include "reveng/REConn.h"
 #include "reveng/REDefaults.h"
 #include "reveng/REDiagram.h"
 #include "reveng/REMeasuring.h"
 #include "reveng/REMethod.h"
 #include "reveng/ReverseEngineeringClasses.h"
 #include "script/TgTclInterp.h"
+#include "tests/reveng/FrontEndModel.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
-#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -102,64 +108,115 @@ std::string scratchFile() {
 
 // Saves the run into a scratch file with its progress lines kept off the
 // benchmark's output.
-void saveQuietly(REDiagram& run, const std::string& path) {
+int saveQuietly(REDiagram& run, const std::string& path) {
     std::fflush(stdout);
     const int kept = dup(STDOUT_FILENO);
     const int sink = open("/dev/null", O_WRONLY);
     dup2(sink, STDOUT_FILENO);
     close(sink);
-    run.save(path.c_str());
+    const int status = run.save(path.c_str());
     std::fflush(stdout);
     dup2(kept, STDOUT_FILENO);
     close(kept);
+    return status;
 }
 
-void BM_SaveGrid(benchmark::State& state) {
+// The save of a run built by `build` with the placement `algo`, the build
+// and the run's destruction left out of the time.
+template <class Build> void timeSave(benchmark::State& state, const char* algo, Build build) {
     prepare();
     const EngineChoice engine(true);
-    const int classes = static_cast<int>(state.range(0));
-    REDefaults::Algo = "Grid";
-    REDefaults::ClassesPerCAD = 7;
+    REDefaults::setAlgo(algo);
     const std::string path = scratchFile();
     for (auto _ : state) {
         state.PauseTiming();
-        REDiagram run;
-        std::vector<REClass*> all;
-        for (int i = 0; i < classes; ++i)
-            all.push_back(run.addClass(numbered("Class", i), ""));
-        std::mt19937 random(7);
-        for (REClass* cls : all)
-            for (int k = 0; k < 2; ++k)
-                run.addConn("association", cls, all[random() % all.size()]);
+        auto run = std::make_unique<REDiagram>();
+        build(*run);
         state.ResumeTiming();
-        saveQuietly(run, path);
+        if (saveQuietly(*run, path) != 0)
+            state.SkipWithError("the save failed");
+        state.PauseTiming();
+        run.reset();
+        state.ResumeTiming();
     }
     std::remove(path.c_str());
-    REDefaults::Algo = "Simple";
+    REDefaults::setAlgo("Simple");
+    state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_SaveGrid)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-void BM_SaveTrees(benchmark::State& state) {
-    prepare();
-    const EngineChoice engine(true);
+void BM_SaveModel(benchmark::State& state) {
     const int classes = static_cast<int>(state.range(0));
-    REDefaults::Algo = "Simple";
-    const std::string path = scratchFile();
-    for (auto _ : state) {
-        state.PauseTiming();
-        REDiagram run;
-        std::vector<REClass*> all;
+    const char* algo = state.range(1) ? "Grid" : "Simple";
+    state.SetLabel(algo);
+    timeSave(state, algo, [&](REDiagram& run) { frontEndModel(run, classes, 40, 7919, 13); });
+}
+BENCHMARK(BM_SaveModel)
+    ->ArgsProduct({{1000, 5000, 20000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_SaveInheritanceChain(benchmark::State& state) {
+    const int classes = static_cast<int>(state.range(0));
+    timeSave(state, "Simple", [&](REDiagram& run) {
+        REClass* super = nullptr;
         for (int i = 0; i < classes; ++i) {
-            all.push_back(run.addClass(numbered("Class", i), ""));
-            if (i > 0)
-                all.back()->addGeneralization(all[(i - 1) / 3], 0);
+            REClass* cls = run.addClass(numbered("Class", i), "");
+            if (super)
+                cls->addGeneralization(super, 0);
+            super = cls;
         }
+    });
+}
+BENCHMARK(BM_SaveInheritanceChain)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SaveAssociationChainInOneGrid(benchmark::State& state) {
+    const int classes = static_cast<int>(state.range(0));
+    const int perCad = REDefaults::ClassesPerCAD;
+    REDefaults::ClassesPerCAD = classes;
+    timeSave(state, "Grid", [&](REDiagram& run) {
+        REClass* previous = nullptr;
+        for (int i = 0; i < classes; ++i) {
+            REClass* cls = run.addClass(numbered("Class", i), "");
+            if (previous)
+                run.addConn("association", previous, cls);
+            previous = cls;
+        }
+    });
+    REDefaults::ClassesPerCAD = perCad;
+}
+BENCHMARK(BM_SaveAssociationChainInOneGrid)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_DeleteRunWithWideRoot(benchmark::State& state) {
+    prepare();
+    const EngineChoice engine(true);
+    const int subclasses = static_cast<int>(state.range(0));
+    REDefaults::setAlgo("Simple");
+    const std::string path = scratchFile();
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = std::make_unique<REDiagram>();
+        REClass* root = run->addClass("Root", "");
+        for (int i = 0; i < subclasses; ++i)
+            run->addClass(numbered("Class", i), "")->addGeneralization(root, 0);
+        saveQuietly(*run, path);
         state.ResumeTiming();
-        saveQuietly(run, path);
+        const auto start = std::chrono::steady_clock::now();
+        run.reset();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     std::remove(path.c_str());
+    state.SetLabel(std::to_string(seconds * 1e6 / state.iterations() / subclasses) +
+                   " us a subclass");
 }
-BENCHMARK(BM_SaveTrees)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteRunWithWideRoot)
+    ->Arg(5000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 std::string frontEndScript(int classes) {
     std::string script = "set d [REDiagram new]\n";

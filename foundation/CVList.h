@@ -28,6 +28,7 @@ public:
     void insertAt(int index, T* element) { CompactList::insertAt(index, element); }
     void remove(const T* element) { CompactList::remove(element); }
     void removeLastOf(const T* element) { CompactList::removeLastOf(element); }
+    void removeNearEnd(const T* element) { CompactList::removeNearEnd(element); }
     bool contains(const T* element) const { return indexOf(element) >= 0; }
 
     // Sorts in place with the C library's quicksort. The comparison is held

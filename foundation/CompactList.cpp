@@ -115,6 +115,19 @@ void CompactList::removeLastOf(const void* pointer) {
     }
 }
 
+void CompactList::removeNearEnd(const void* pointer) {
+    for (int front = 0, back = count_ - 1; front <= back; ++front, --back) {
+        if (items_[front] == pointer) {
+            removeAt(front);
+            return;
+        }
+        if (items_[back] == pointer) {
+            removeAt(back);
+            return;
+        }
+    }
+}
+
 int CompactList::indexOf(const void* pointer) const {
     for (int i = 0; i < count_; ++i)
         if (items_[i] == pointer)

@@ -47,6 +47,11 @@ public:
     // Removes the last slot holding `pointer`; nothing when absent. Where
     // elements leave in the reverse order of joining, it finds at once.
     void removeLastOf(const void* pointer);
+    // Removes the slot holding `pointer` nearest to either end, searching
+    // from both ends at once; nothing when absent. In a list that holds each
+    // pointer once it is `remove`, and an element near either end is found
+    // at once, whichever way a list is being emptied.
+    void removeNearEnd(const void* pointer);
     // The index of the first slot holding `pointer`, or -1.
     int indexOf(const void* pointer) const;
 

@@ -43,8 +43,14 @@ REClass::~REClass() {
     AttribLink::clear(this);
     GenLink::clear(this);
     RELink<REClass, REGrClass, &REClass::grClassSet, &REGrClass::cl>::clear(this);
-    while (superGenSet.count() > 0)
-        removeSuperGen(superGenSet.last());
+    // As the generalization's own destruction: every slot goes, the one
+    // nearest an end first, so a run destroyed from its last class finds
+    // each in the super class's list at once.
+    while (superGenSet.count() > 0) {
+        REGen* gen = superGenSet.last();
+        superGenSet.removeLast();
+        gen->derivedSet.removeNearEnd(this);
+    }
 }
 
 const std::type_info& REClass::typeInfo() const {

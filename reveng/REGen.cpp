@@ -11,8 +11,13 @@
 REGen::REGen(REDiagram* diagram) : REComp(diagram) {}
 
 REGen::~REGen() {
-    while (derivedSet.count() > 0)
-        removeDerived(derivedSet.last());
+    // Every slot goes, so which of a class's slots leaves first does not
+    // matter: the last, and its entry nearest an end of the class's list.
+    while (derivedSet.count() > 0) {
+        REClass* cls = derivedSet.last();
+        derivedSet.removeLast();
+        cls->superGenSet.removeNearEnd(this);
+    }
     if (super)
         super->removeGen(this);
     setGrGen(nullptr);

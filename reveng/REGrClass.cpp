@@ -5,6 +5,7 @@
 #include "reveng/REGrConn.h"
 #include "reveng/REGrDiagram.h"
 #include "reveng/REGrGenConn.h"
+#include "reveng/REGrWriteWalk.h"
 #include "reveng/REGridClass.h"
 #include "reveng/RELabel.h"
 #include "reveng/RELink.h"
@@ -56,6 +57,11 @@ void REGrClass::fold(bool fold) {
 }
 
 int REGrClass::write(double x0, double y0, std::ostream& out) {
+    return REGrWriteWalk::fromBox(this, x0, y0, out);
+}
+
+int REGrClass::writeNode(double x0, double y0, std::ostream& out, bool& walkOn) {
+    walkOn = false;
     if (written || !cl)
         return 0;
     markWritten();
@@ -75,12 +81,7 @@ int REGrClass::write(double x0, double y0, std::ostream& out) {
     if (folded)
         out << "$" << var << " setProp is_folded 1\n";
     cl->writeProps(out, var);
-    for (int i = 0; i < genConnSet.count(); ++i)
-        if (const int answer = genConnSet[i]->write(x0, y0, out))
-            return answer;
-    for (int i = 0; i < grConnSet.count(); ++i)
-        if (const int answer = grConnSet[i]->write(x0, y0, out))
-            return answer;
+    walkOn = true;
     return 0;
 }
 

@@ -26,7 +26,12 @@ public:
     const std::type_info& typeInfo() const override;
     void* castTo(const std::type_info& type) override;
     String kindTag() const override;
-    virtual int write(double x0, double y0, std::ostream& out);
+    // The box, then what its connectors and rake connections bring, each
+    // once: a walk with a stack of its own, so chains of any length.
+    int write(double x0, double y0, std::ostream& out);
+    // The box's own lines, once; `walkOn` says whether its connectors and
+    // rake connections follow.
+    virtual int writeNode(double x0, double y0, std::ostream& out, bool& walkOn);
 
     // The class's folded size, or its unfolded one.
     void fold(bool folded);

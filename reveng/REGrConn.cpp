@@ -5,6 +5,7 @@
 #include "reveng/REGrClass.h"
 #include "reveng/REGrDiagram.h"
 #include "reveng/REGrSegment.h"
+#include "reveng/REGrWriteWalk.h"
 #include "reveng/RELabel.h"
 #include "reveng/RELink.h"
 #include "reveng/REScriptText.h"
@@ -38,16 +39,18 @@ String REGrConn::kindTag() const {
 }
 
 int REGrConn::write(double x0, double y0, std::ostream& out) {
+    return REGrWriteWalk::fromConn(this, x0, y0, out);
+}
+
+bool REGrConn::markForWriting() {
     if (written)
-        return 0;
+        return false;
     markWritten();
     // A connector left without a box or a connection has nothing to join.
-    if (REDefaults::NoCAD || !start || !end || !conn || !start->diagram)
-        return 0;
-    if (const int answer = start->write(x0, y0, out))
-        return answer;
-    if (const int answer = end->write(x0, y0, out))
-        return answer;
+    return !REDefaults::NoCAD && start && end && conn && start->diagram;
+}
+
+int REGrConn::writeLines(double x0, double y0, std::ostream& out) {
     const RELabel* label = conn->findLabel("name");
     const String name = label ? label->value() : String("NoName");
     const String var = uniqueId();

@@ -22,6 +22,11 @@ public:
     String kindTag() const override;
     // Its two boxes first, then its own lines.
     int write(double x0, double y0, std::ostream& out);
+    // Marks it written; whether its boxes and its lines are to be written
+    // (not when it was written already or has nothing to join).
+    bool markForWriting();
+    // Its own lines, once its boxes are written.
+    int writeLines(double x0, double y0, std::ostream& out);
 
     void setStart(REGrClass* box);
     void setEnd(REGrClass* box);

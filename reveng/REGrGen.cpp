@@ -5,6 +5,7 @@
 #include "reveng/REGrClass.h"
 #include "reveng/REGrDiagram.h"
 #include "reveng/REGrGenConn.h"
+#include "reveng/REGrWriteWalk.h"
 #include "reveng/RELink.h"
 #include "reveng/REScriptText.h"
 
@@ -34,30 +35,46 @@ String REGrGen::kindTag() const {
 }
 
 int REGrGen::write(double x0, double y0, std::ostream& out, REGrGenConn* conn) {
+    return REGrWriteWalk::fromRake(this, conn, x0, y0, out);
+}
+
+namespace {
+String rakePoints(const REGrGen* rake, const REGrGenConn* conn, double x0, double y0) {
+    const REGrClass* superBox = rake->superBox;
+    return scriptNumber(rake->x - x0) + " " + scriptNumber(superBox->y + superBox->height - y0) +
+           " " + scriptNumber(conn->x - x0) + " " + scriptNumber(conn->y - y0);
+}
+
+const char* rakeKind(const REGrGen* rake) {
+    return rake->gen && rake->gen->overlapping ? "overlap_gen" : "generalization";
+}
+} // namespace
+
+void REGrGen::writeJoin(double x0, double y0, std::ostream& out, REGrGenConn* conn,
+                        bool& superFirst) {
+    superFirst = false;
     REGrClass* sub = conn->box;
     if (REDefaults::NoCAD || !superBox || !superBox->diagram || !sub)
-        return 0;
-    const char* kind = gen && gen->overlapping ? "overlap_gen" : "generalization";
-    const String points = scriptNumber(x - x0) + " " +
-                          scriptNumber(superBox->y + superBox->height - y0) + " " +
-                          scriptNumber(conn->x - x0) + " " + scriptNumber(conn->y - y0);
-    const String diagram = superBox->diagram->uniqueId();
+        return;
     if (written) {
-        out << "$" << diagram << " addConn " << kind << "_conn $" << uniqueId() << " $"
-            << sub->uniqueId() << " " << points << "\n";
-        return 0;
+        out << "$" << superBox->diagram->uniqueId() << " addConn " << rakeKind(this) << "_conn $"
+            << uniqueId() << " $" << sub->uniqueId() << " " << rakePoints(this, conn, x0, y0)
+            << "\n";
+        return;
     }
     markWritten();
-    if (const int answer = superBox->write(x0, y0, out))
-        return answer;
+    superFirst = true;
+}
+
+void REGrGen::writeRake(double x0, double y0, std::ostream& out, REGrGenConn* conn) {
     const String var = uniqueId();
-    out << "set " << var << " [ $" << diagram << " addRake " << kind << " $" << superBox->uniqueId()
-        << " $" << sub->uniqueId() << " " << points << " " << scriptNumber(y - y0) << " ]\n";
+    out << "set " << var << " [ $" << superBox->diagram->uniqueId() << " addRake " << rakeKind(this)
+        << " $" << superBox->uniqueId() << " $" << conn->box->uniqueId() << " "
+        << rakePoints(this, conn, x0, y0) << " " << scriptNumber(y - y0) << " ]\n";
     if (gen && !gen->written) {
         gen->writeLabels(out, var);
         gen->writeProps(out, var);
     }
-    return 0;
 }
 
 void REGrGen::setGen(REGen* generalization) {

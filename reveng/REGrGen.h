@@ -23,6 +23,12 @@ public:
     // The line of `conn`: the first written makes the rake, after its super
     // box; every later one joins it.
     int write(double x0, double y0, std::ostream& out, REGrGenConn* conn);
+    // The line of `conn` when the rake is written already; otherwise marks
+    // it written and answers, in `superFirst`, that its super box and then
+    // `writeRake` follow.
+    void writeJoin(double x0, double y0, std::ostream& out, REGrGenConn* conn, bool& superFirst);
+    // The rake with the line of `conn`, once its super box is written.
+    void writeRake(double x0, double y0, std::ostream& out, REGrGenConn* conn);
 
     void setGen(REGen* gen);
     void setSuperBox(REGrClass* box);

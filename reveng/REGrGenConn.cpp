@@ -28,12 +28,15 @@ String REGrGenConn::kindTag() const {
 }
 
 int REGrGenConn::write(double x0, double y0, std::ostream& out) {
+    REGrGen* owner = markForWriting();
+    return owner ? owner->write(x0, y0, out, this) : 0;
+}
+
+REGrGen* REGrGenConn::markForWriting() {
     if (written)
-        return 0;
+        return nullptr;
     markWritten();
-    if (REDefaults::NoCAD || !rake)
-        return 0;
-    return rake->write(x0, y0, out, this);
+    return REDefaults::NoCAD ? nullptr : rake;
 }
 
 void REGrGenConn::setCl(REGrClass* subBox) {

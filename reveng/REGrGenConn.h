@@ -18,6 +18,9 @@ public:
     void* castTo(const std::type_info& type) override;
     String kindTag() const override;
     int write(double x0, double y0, std::ostream& out);
+    // Marks it written; the rake that writes its line, or none when it was
+    // written already or has nothing to write.
+    REGrGen* markForWriting();
 
     // To another subclass box, or none.
     void setCl(REGrClass* box);

@@ -23,7 +23,8 @@ String REGrMoreClasses::kindTag() const {
     return "mcls";
 }
 
-int REGrMoreClasses::write(double x0, double y0, std::ostream& out) {
+int REGrMoreClasses::writeNode(double x0, double y0, std::ostream& out, bool& walkOn) {
+    walkOn = false;
     if (written)
         return 0;
     markWritten();

@@ -12,5 +12,5 @@ public:
     const std::type_info& typeInfo() const override;
     void* castTo(const std::type_info& type) override;
     String kindTag() const override;
-    int write(double x0, double y0, std::ostream& out) override;
+    int writeNode(double x0, double y0, std::ostream& out, bool& walkOn) override;
 };

@@ -3,6 +3,9 @@
 #include "reveng/REGrClass.h"
 #include "reveng/REGrid.h"
 
+#include <utility>
+#include <vector>
+
 REGridClass::REGridClass(REGrid* owner, REGrClass* b) : grid(owner) {
     if (owner)
         owner->cells.append(this);
@@ -11,18 +14,20 @@ REGridClass::REGridClass(REGrid* owner, REGrClass* b) : grid(owner) {
 }
 
 REGridClass::~REGridClass() {
+    // A pair is recorded once, so each slot is sought from both ends: the
+    // grid destroys its cells from the last.
     while (outgoing.count() > 0) {
         REGridClass* other = outgoing.last();
-        outgoing.removeLastOf(other);
-        other->incoming.remove(this);
+        outgoing.removeLast();
+        other->incoming.removeNearEnd(this);
     }
     while (incoming.count() > 0) {
         REGridClass* other = incoming.last();
-        incoming.removeLastOf(other);
-        other->outgoing.remove(this);
+        incoming.removeLast();
+        other->outgoing.removeNearEnd(this);
     }
     if (grid)
-        grid->cells.remove(this);
+        grid->cells.removeNearEnd(this);
     if (box)
         box->setGridCell(nullptr);
 }
@@ -44,11 +49,34 @@ bool REGridClass::isNeighbour(const REGridClass* other) const {
 }
 
 void REGridClass::expand() {
+    // Each entry: a cell and the index of its next neighbour, outgoing ones
+    // first.
+    std::vector<std::pair<REGridClass*, int>> stack;
+    if (placeNeighbours())
+        stack.emplace_back(this, 0);
+    while (!stack.empty()) {
+        auto& [cell, next] = stack.back();
+        const int out = cell->outgoing.count();
+        REGridClass* neighbour = nullptr;
+        while (!neighbour && next < out + cell->incoming.count()) {
+            REGridClass* n = next < out ? cell->outgoing[next] : cell->incoming[next - out];
+            ++next;
+            if (!n->expanded)
+                neighbour = n;
+        }
+        if (!neighbour)
+            stack.pop_back();
+        else if (neighbour->placeNeighbours())
+            stack.emplace_back(neighbour, 0);
+    }
+}
+
+bool REGridClass::placeNeighbours() {
     expanded = 1;
     pending = 0;
     forNeighbours([&](const REGridClass* n) { pending += !n->placed; });
     if (pending < 1)
-        return;
+        return false;
     const int k = spiralLimit();
     if (pending < k)
         spiralStep = k / pending;
@@ -66,12 +94,7 @@ void REGridClass::expand() {
         grid->put(c, r);
         --pending;
     }
-    for (int i = 0; i < outgoing.count(); ++i)
-        if (!outgoing[i]->expanded)
-            outgoing[i]->expand();
-    for (int i = 0; i < incoming.count(); ++i)
-        if (!incoming[i]->expanded)
-            incoming[i]->expand();
+    return true;
 }
 
 void REGridClass::nextPosition(int& c, int& r, int& s) {

@@ -21,7 +21,7 @@ public:
     void addNeighbour(REGridClass* other);
     bool isNeighbour(const REGridClass* other) const;
     // Places the neighbours not yet placed round this cell, then expands
-    // them.
+    // them, depth first, with a stack of its own: chains of any length.
     void expand();
     // The next free position of the spiral round this cell.
     void nextPosition(int& column, int& row, int& side);
@@ -48,6 +48,9 @@ public:
     CVList<REGridClass> incoming;
 
 private:
+    // Marks the cell expanded and places its unplaced neighbours round it;
+    // whether its neighbours are to be expanded in turn.
+    bool placeNeighbours();
     int spiralLimit() const { return side != 0 ? 6 : 8; }
     template <class Visit> void forNeighbours(Visit visit) const;
 };

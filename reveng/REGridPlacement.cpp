@@ -20,6 +20,97 @@ REGridPlacement::~REGridPlacement() = default;
 void REGridPlacement::markPlaced(REClass* cls) {
     if (placedIndex.insert(cls).second)
         placedClasses.append(cls);
+    unrank(cls);
+}
+
+REGridPlacement::Rank REGridPlacement::rankOf(const Standing& standing) {
+    return {-standing.inner, -standing.total, standing.order};
+}
+
+void REGridPlacement::rankClasses() {
+    rankedModel = model;
+    runClasses = classesOf(model);
+    standings.clear();
+    ranking.clear();
+    raised.clear();
+    celled.clear();
+    followedGrid = nullptr;
+    followedCells = 0;
+    // Every association counts in the total, whatever the grid holds.
+    REGrid empty;
+    for (int i = 0; i < static_cast<int>(runClasses.size()); ++i) {
+        REClass* cls = runClasses[i];
+        const auto [entry, fresh] = standings.try_emplace(cls);
+        if (!fresh)
+            continue;
+        Standing& standing = entry->second;
+        standing.order = i;
+        standing.total = countAssociations(cls, empty, false);
+        if (!placedIndex.count(cls)) {
+            standing.ranked = true;
+            ranking.insert(rankOf(standing));
+        }
+    }
+}
+
+void REGridPlacement::unrank(const REClass* cls) {
+    const auto found = standings.find(cls);
+    if (found == standings.end() || !found->second.ranked)
+        return;
+    ranking.erase(rankOf(found->second));
+    found->second.ranked = false;
+}
+
+void REGridPlacement::raise(const REClass* cls) {
+    const auto found = standings.find(cls);
+    if (found == standings.end() || !found->second.ranked)
+        return;
+    Standing& standing = found->second;
+    ranking.erase(rankOf(standing));
+    if (standing.inner++ == 0)
+        raised.push_back(cls);
+    ranking.insert(rankOf(standing));
+}
+
+void REGridPlacement::followGrid(const REGrid& grid) {
+    const int cells = grid.cells.count();
+    if (followedGrid != &grid || cells == 0 || cells < followedCells) {
+        for (const REClass* cls : raised) {
+            Standing& standing = standings[cls];
+            if (standing.ranked)
+                ranking.erase(rankOf(standing));
+            standing.inner = 0;
+            if (standing.ranked)
+                ranking.insert(rankOf(standing));
+        }
+        raised.clear();
+        // A class that had a cell of an earlier grid without being placed
+        // is a candidate again.
+        for (const REClass* cls : celled) {
+            Standing& standing = standings[cls];
+            if (!standing.ranked && !placedIndex.count(cls)) {
+                standing.ranked = true;
+                ranking.insert(rankOf(standing));
+            }
+        }
+        celled.clear();
+        followedGrid = &grid;
+        followedCells = 0;
+    }
+    for (; followedCells < cells; ++followedCells) {
+        const REGrClass* box = grid.cells[followedCells]->box;
+        const REClass* cls = box ? box->cl : nullptr;
+        if (!cls)
+            continue;
+        unrank(cls);
+        celled.push_back(cls);
+        for (int i = 0; i < cls->assocStartSet.count(); ++i)
+            if (joins(cls->assocStartSet[i]))
+                raise(cls->assocStartSet[i]->end);
+        for (int i = 0; i < cls->assocEndSet.count(); ++i)
+            if (joins(cls->assocEndSet[i]))
+                raise(cls->assocEndSet[i]->start);
+    }
 }
 
 void REGridPlacement::placeClasses(REGrModel* m) {
@@ -28,6 +119,7 @@ void REGridPlacement::placeClasses(REGrModel* m) {
     model = m;
     const std::vector<REClass*> all = classesOf(m);
     const int classes = static_cast<int>(all.size());
+    rankedModel = nullptr;
     for (REClass* cls : all) {
         if (cls->grClassSet.count() == 0)
             continue;
@@ -71,46 +163,12 @@ void REGridPlacement::placeGridDiagram(REGrModel* m) {
 }
 
 REClass* REGridPlacement::selectClass(REGrid& grid) {
-    candidates.clear();
-    for (REClass* cls : classesOf(model)) {
-        if (!placedIndex.count(cls) && !grid.contains(cls))
-            candidates.append(cls);
-    }
-    REClass* chosen = nullptr;
-    if (grid.cells.count() == 0) {
-        int best = -1;
-        for (int i = 0; i < candidates.count(); ++i) {
-            const int total = countAssociations(candidates[i], grid, true) +
-                              countAssociations(candidates[i], grid, false);
-            if (total > best) {
-                best = total;
-                chosen = candidates[i];
-            }
-        }
-    } else {
-        int bestInner = -1;
-        for (int i = 0; i < candidates.count(); ++i) {
-            const int inner = countAssociations(candidates[i], grid, true);
-            if (inner > bestInner) {
-                bestInner = inner;
-                bestCandidates.clear();
-            }
-            if (inner == bestInner)
-                bestCandidates.append(candidates[i]);
-        }
-        int best = -1;
-        for (int i = 0; i < bestCandidates.count(); ++i) {
-            const int total = countAssociations(bestCandidates[i], grid, true) +
-                              countAssociations(bestCandidates[i], grid, false);
-            if (total > best) {
-                best = total;
-                chosen = bestCandidates[i];
-            }
-        }
-    }
-    candidates.clear();
-    bestCandidates.clear();
-    return chosen;
+    if (rankedModel != model || !model)
+        rankClasses();
+    followGrid(grid);
+    if (ranking.empty())
+        return nullptr;
+    return runClasses[static_cast<std::size_t>(std::get<2>(*ranking.begin()))];
 }
 
 int REGridPlacement::countAssociations(REClass* cls, REGrid& grid, bool inner) {

@@ -4,7 +4,11 @@
 // classes of their associations as folded neighbour boxes.
 #pragma once
 
+#include <set>
+#include <tuple>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "foundation/CVList.h"
 #include "reveng/RESimplePlacement.h"
@@ -33,5 +37,32 @@ public:
 
 private:
     void markPlaced(REClass* cls);
+    // The classes to choose from, ranked as the choice goes: the most
+    // associations with the grid's classes, then the most in all, then the
+    // first in component order. Built once a save; a class leaves when it is
+    // placed or gets a cell, and its associated classes move up as it does.
+    struct Standing {
+        int inner = 0;
+        int total = 0;
+        int order = 0;
+        bool ranked = false;
+    };
+    using Rank = std::tuple<int, int, int>;
+    static Rank rankOf(const Standing& standing);
+    void rankClasses();
+    void unrank(const REClass* cls);
+    void raise(const REClass* cls);
+    // Brings the ranking up to the grid's cells: the new ones leave it and
+    // raise their associated classes; a grid begun anew lowers them again.
+    void followGrid(const REGrid& grid);
+
     std::unordered_set<const REClass*> placedIndex;
+    std::vector<REClass*> runClasses;
+    std::unordered_map<const REClass*, Standing> standings;
+    std::set<Rank> ranking;
+    const REGrModel* rankedModel = nullptr;
+    const REGrid* followedGrid = nullptr;
+    int followedCells = 0;
+    std::vector<const REClass*> raised;
+    std::vector<const REClass*> celled;
 };

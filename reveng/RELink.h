@@ -13,8 +13,10 @@ public:
         (owner->*List).append(item);
         item->*Ref = owner;
     }
+    // The item stands once in the list; its slot is sought from both ends,
+    // so that a list emptied from either end stays linear.
     static void remove(Owner* owner, Item* item) {
-        (owner->*List).remove(item);
+        (owner->*List).removeNearEnd(item);
         if (item->*Ref == owner)
             item->*Ref = nullptr;
     }
@@ -27,7 +29,12 @@ public:
     }
     // Every item of `owner`'s list to none, from the last.
     static void clear(Owner* owner) {
-        while ((owner->*List).count() > 0)
-            remove(owner, (owner->*List).last());
+        CVList<Item>& list = owner->*List;
+        while (list.count() > 0) {
+            Item* item = list.last();
+            list.removeLast();
+            if (item->*Ref == owner)
+                item->*Ref = nullptr;
+        }
     }
 };

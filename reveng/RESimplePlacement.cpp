@@ -1,6 +1,7 @@
 #include "reveng/RESimplePlacement.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "reveng/REClass.h"
 #include "reveng/REConn.h"
@@ -57,82 +58,141 @@ void RESimplePlacement::placeTrees(REGrModel* m) {
     }
 }
 
+namespace {
+
+// One class of the tree being placed: its box and extent so far, and how
+// far its generalizations and subclasses have come.
+struct TreeStep {
+    REGrDiagram* diagram;
+    double x, y;
+    REClass* cls;
+    int isChild;
+    REGrClass* box = nullptr;
+    double w = 0, h = 0, width = 0, height = 0;
+    double total = 0, column = 0, row = 0, tallest = 0;
+    REGrGen* rake = nullptr;
+    const CVList<REClass>* derived = nullptr;
+    enum Stage { Start, Generalizations, Subclasses, Finish } stage = Start;
+    int index = 0;
+    // What this class's caller does with its box: nothing when it is a
+    // continuation of the class in a fresh diagram.
+    bool subclass = false;
+};
+
+} // namespace
+
+// Each level of the tree is a step on a stack of the placement's own, taken
+// in the order a recursion over the levels would take them.
 REGrClass* RESimplePlacement::placeTree(REGrDiagram* diagram, double x, double y, REClass* cls,
                                         double& width, double& height, int isChild) {
     using D = REDefaults;
-    REGrClass* box = newBox(diagram, cls, false);
-    box->x = x;
-    box->y = y;
-    const bool folded = D::RefCAD || D::NoCDM || foldedByProperty(cls) ||
-                        cls->width > D::MaxClassWidth || cls->height > D::MaxClassHeight ||
-                        hasOutgoing(cls) || cls->grClassSet.count() > 1;
-    box->fold(folded);
-    const double w = box->width;
-    const double h = box->height;
-    width = w;
-    height = h;
-    String treeName = cls->getName();
-    treeName += "Tree";
-
-    // The first box of a fresh diagram is laid out whatever the limits:
-    // continuing it in yet another fresh diagram would never end.
-    const bool first = x == 0 && y == 0 && !isChild;
-    if (!first && (x + w > D::MaxTreeWidth || y + h > D::MaxTreeHeight)) {
-        if (cls->genSet.count() > 0) {
-            double cw, ch;
-            placeTree(newDiagram(model, treeName), 0, 0, cls, cw, ch, 0);
+    std::vector<TreeStep> stack;
+    stack.push_back(TreeStep{diagram, x, y, cls, isChild});
+    auto continuation = [&](REClass* of) {
+        String treeName = of->getName();
+        treeName += "Tree";
+        stack.push_back(TreeStep{newDiagram(model, treeName), 0, 0, of, 0});
+    };
+    for (;;) {
+        TreeStep& t = stack.back();
+        if (t.stage == TreeStep::Start) {
+            t.box = newBox(t.diagram, t.cls, false);
+            t.box->x = t.x;
+            t.box->y = t.y;
+            const bool folded = D::RefCAD || D::NoCDM || foldedByProperty(t.cls) ||
+                                t.cls->width > D::MaxClassWidth ||
+                                t.cls->height > D::MaxClassHeight || hasOutgoing(t.cls) ||
+                                t.cls->grClassSet.count() > 1;
+            t.box->fold(folded);
+            t.w = t.box->width;
+            t.h = t.box->height;
+            t.width = t.w;
+            t.height = t.h;
+            // The first box of a fresh diagram is laid out whatever the
+            // limits: continuing it in yet another fresh diagram would never
+            // end.
+            const bool first = t.x == 0 && t.y == 0 && !t.isChild;
+            if (!first && (t.x + t.w > D::MaxTreeWidth || t.y + t.h > D::MaxTreeHeight)) {
+                t.stage = TreeStep::Finish;
+                t.total = 0;
+                if (t.cls->genSet.count() > 0)
+                    continuation(t.cls);
+                continue;
+            }
+            if (t.isChild && t.cls->grClassSet.count() > 1) {
+                t.stage = TreeStep::Finish;
+                continue;
+            }
+            t.height = t.h + D::YSpace;
+            t.column = t.x;
+            t.row = t.y + t.h + D::YSpace;
+            t.stage = TreeStep::Generalizations;
         }
-        return box;
-    }
-    if (isChild && cls->grClassSet.count() > 1)
-        return box;
-
-    double total = 0;
-    height = h + D::YSpace;
-    double column = x;
-    double row = y + h + D::YSpace;
-    REGrGen* rake = nullptr;
-    for (int i = 0; i < cls->genSet.count(); ++i) {
-        REGen* gen = cls->genSet[i];
-        if (gen->grGen)
+        if (t.stage == TreeStep::Generalizations) {
+            bool continued = false;
+            while (t.index < t.cls->genSet.count()) {
+                REGen* gen = t.cls->genSet[t.index++];
+                if (gen->grGen)
+                    continue;
+                if (!t.rake) {
+                    t.rake = model->adopt(new REGrGen(gen, t.box));
+                } else {
+                    continuation(t.cls);
+                    continued = true;
+                    break;
+                }
+            }
+            if (continued)
+                continue;
+            if (t.rake) {
+                t.rake->x = t.x + t.w / 2;
+                t.rake->y = t.y + t.h + D::YSpace;
+                t.height += D::YSpace;
+                t.row += D::YSpace;
+                // A subtree may add derived classes to nothing; the list is
+                // read as it stands at each step.
+                t.derived = &t.rake->gen->derivedSet;
+                t.index = 0;
+                t.stage = TreeStep::Subclasses;
+            } else {
+                t.stage = TreeStep::Finish;
+            }
+        }
+        if (t.stage == TreeStep::Subclasses) {
+            if (t.index < t.derived->count()) {
+                TreeStep sub{t.diagram, t.column, t.row, (*t.derived)[t.index++], 1};
+                sub.subclass = true;
+                stack.push_back(sub);
+                continue;
+            }
+            if (t.derived->count() > 1)
+                t.total += (t.derived->count() - 1) * D::XSpace;
+            t.height += t.tallest;
+            t.stage = TreeStep::Finish;
+        }
+        if (t.total > t.w) {
+            t.width = t.total;
+            t.box->x = t.x + (t.total - t.w) / 2;
+            if (t.rake)
+                t.rake->x = t.x + t.total / 2;
+        }
+        const TreeStep done = t;
+        stack.pop_back();
+        if (stack.empty()) {
+            width = done.width;
+            height = done.height;
+            return done.box;
+        }
+        if (!done.subclass)
             continue;
-        if (!rake) {
-            rake = model->adopt(new REGrGen(gen, box));
-        } else {
-            double cw, ch;
-            placeTree(newDiagram(model, treeName), 0, 0, cls, cw, ch, 0);
-        }
+        TreeStep& parent = stack.back();
+        REGrGenConn* conn = model->adopt(new REGrGenConn(done.box, parent.rake));
+        conn->x = parent.column + done.width / 2;
+        conn->y = parent.row;
+        parent.total += done.width;
+        parent.column += done.width + D::XSpace;
+        parent.tallest = std::max(parent.tallest, done.height);
     }
-    if (rake) {
-        rake->x = x + w / 2;
-        rake->y = y + h + D::YSpace;
-        height += D::YSpace;
-        row += D::YSpace;
-        double tallest = 0;
-        const CVList<REClass>& derived = rake->gen->derivedSet;
-        // A subtree may add derived classes to nothing; the list is read as
-        // it stands at each step.
-        for (int i = 0; i < derived.count(); ++i) {
-            double cw, ch;
-            REGrClass* sub = placeTree(diagram, column, row, derived[i], cw, ch, 1);
-            REGrGenConn* conn = model->adopt(new REGrGenConn(sub, rake));
-            conn->x = column + cw / 2;
-            conn->y = row;
-            total += cw;
-            column += cw + D::XSpace;
-            tallest = std::max(tallest, ch);
-        }
-        if (derived.count() > 1)
-            total += (derived.count() - 1) * D::XSpace;
-        height += tallest;
-    }
-    if (total > w) {
-        width = total;
-        box->x = x + (total - w) / 2;
-        if (rake)
-            rake->x = x + total / 2;
-    }
-    return box;
 }
 
 void RESimplePlacement::placeClasses(REGrModel* m) {

@@ -114,6 +114,32 @@ TEST(CompactList, InsertionAndRemoval) {
     fromEnd.removeLastOf(p(7));
     EXPECT_EQ(contents(fromEnd), (std::vector<int>{5, 6}));
 
+    // Searched from both ends: the occurrence nearer to an end leaves.
+    const struct {
+        std::vector<int> before;
+        int removed;
+        std::vector<int> after;
+    } nearEnd[] = {
+        {{1, 2, 3, 4, 5}, 4, {1, 2, 3, 5}},
+        {{1, 2, 3, 4, 5}, 2, {1, 3, 4, 5}},
+        {{1, 2, 3, 4, 5}, 3, {1, 2, 4, 5}},
+        {{1, 2, 3, 4}, 3, {1, 2, 4}},
+        {{1, 2, 3, 4}, 1, {2, 3, 4}},
+        {{1, 2, 3, 4}, 4, {1, 2, 3}},
+        {{1, 2, 3}, 9, {1, 2, 3}},
+        {{}, 9, {}},
+        {{7}, 7, {}},
+        {{5, 6, 7, 5, 8}, 5, {6, 7, 5, 8}},
+        {{8, 5, 6, 7, 5}, 5, {8, 5, 6, 7}},
+    };
+    for (const auto& c : nearEnd) {
+        CompactList list;
+        for (int i : c.before)
+            list.append(p(i));
+        list.removeNearEnd(p(c.removed));
+        EXPECT_EQ(contents(list), c.after) << "removing " << c.removed;
+    }
+
     void** slot = twice.append(p(7));
     EXPECT_EQ(*slot, p(7));
     twice[0] = p(8);

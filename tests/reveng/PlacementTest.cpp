@@ -14,8 +14,13 @@
 #include "reveng/REGridClass.h"
 #include "tests/reveng/SavedRun.h"
 
+#include <pthread.h>
+#include <tcl.h>
+
 #include <cmath>
+#include <map>
 #include <set>
+#include <string>
 #include <utility>
 
 namespace {
@@ -382,6 +387,100 @@ TEST_F(PlacementTest, TwentyAssociatedClassesTakeDistinctCells) {
     for (int i = 0; i < d->boxes.count(); ++i)
         corners.insert({d->boxes[i]->x, d->boxes[i]->y});
     EXPECT_EQ(corners.size(), 21u);
+}
+
+// The first class of a grid is the most associated one left, the next ones
+// the most associated with the grid, then the most associated in all, ties
+// going to the earlier class; a grid begun anew counts afresh.
+TEST_F(PlacementTest, TheGridChoosesByItsAssociationCounts) {
+    REDefaults::ClassesPerCAD = 3;
+    std::map<std::string, REClass*> classes;
+    for (const char* name : {"A", "B", "C", "D", "E", "F", "G"})
+        classes[name] = sized(name);
+    for (const auto& [from, to] : std::vector<std::pair<const char*, const char*>>{
+             {"A", "B"}, {"C", "D"}, {"C", "E"}, {"C", "F"}, {"D", "E"}, {"G", "A"}, {"F", "F"}})
+        run.addConn("assoc", classes[from], classes[to]);
+    place("Grid");
+    std::vector<std::vector<std::string>> chosen;
+    for (int i = 0; i < model->diagrams.count(); ++i) {
+        std::vector<std::string> names;
+        REGrDiagram* d = model->diagrams[i];
+        for (int j = 0; j < d->boxes.count(); ++j)
+            if (!d->boxes[j]->folded)
+                names.push_back(d->boxes[j]->cl->getName().chars());
+        chosen.push_back(names);
+    }
+    EXPECT_EQ(chosen,
+              (std::vector<std::vector<std::string>>{{"C", "F", "D"}, {"A", "B", "G"}, {"E"}}));
+}
+
+// Runs `work` on a thread of its own with a stack of `bytes`, so that a
+// walk that recursed once a level overflows it whatever the stack limit of
+// the process.
+template <class Work> void onSmallStack(std::size_t bytes, Work work) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, bytes);
+    pthread_t thread;
+    auto run = [](void* w) -> void* {
+        (*static_cast<Work*>(w))();
+        // What the interpreter's library keeps for the thread.
+        Tcl_FinalizeThread();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, &work), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+// Chains deep enough to overflow a walk that recursed once a level on a
+// stack of 512 KB: the tree placement down an inheritance chain, the grid's
+// expansion and the writer along a chain of associated classes in one grid
+// diagram, and the run's destruction.
+TEST_F(PlacementTest, DeepChainsArePlacedAndWritten) {
+    const int depth = 5000;
+    for (const char* algo : {"Simple", "Grid"}) {
+        SCOPED_TRACE(algo);
+        const bool tree = algo == std::string("Simple");
+        REDefaults::ClassesPerCAD = depth;
+        REDefaults::setAlgo(algo);
+        onSmallStack(512 * 1024, [&] {
+            REDiagram chain;
+            REClass* previous = nullptr;
+            for (int i = 0; i < depth; ++i) {
+                REClass* cls = chain.addClass(("C" + std::to_string(i)).c_str(), "");
+                cls->width = 100, cls->height = 50, cls->foldedWidth = 100, cls->foldedHeight = 20;
+                if (previous && tree)
+                    cls->addGeneralization(previous, 0);
+                else if (previous)
+                    chain.addConn("assoc", previous, cls);
+                previous = cls;
+            }
+            ASSERT_EQ(save(chain), 0);
+            const std::string written = script();
+            int boxes = 0;
+            for (std::size_t at = written.find("addNode cad_class"); at != std::string::npos;
+                 at = written.find("addNode cad_class", at + 1))
+                ++boxes;
+            int modelBoxes = 0;
+            for (int i = 0; i < chain.grModel->diagrams.count(); ++i)
+                modelBoxes += chain.grModel->diagrams[i]->boxes.count();
+            EXPECT_EQ(boxes, modelBoxes);
+            EXPECT_GT(previous->grClassSet.count(), 0);
+            if (tree) {
+                // Down the chain, and again at the top of each continuation.
+                EXPECT_GT(modelBoxes, depth);
+                return;
+            }
+            ASSERT_EQ(chain.grModel->diagrams.count(), 1);
+            EXPECT_EQ(boxes, depth);
+            std::set<std::pair<double, double>> corners;
+            REGrDiagram* d = chain.grModel->diagrams[0];
+            for (int i = 0; i < d->boxes.count(); ++i)
+                corners.insert({d->boxes[i]->x, d->boxes[i]->y});
+            EXPECT_EQ(corners.size(), static_cast<std::size_t>(depth));
+        });
+    }
 }
 
 } // namespace

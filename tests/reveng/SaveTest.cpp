@@ -12,6 +12,7 @@
 #include "reveng/REMethod.h"
 #include "reveng/REParam.h"
 #include "reveng/REScriptText.h"
+#include "tests/reveng/FrontEndModel.h"
 #include "tests/reveng/ImportScriptRunner.h"
 #include "tests/reveng/ReFixture.h"
 #include "tests/reveng/SavedRun.h"
@@ -176,6 +177,32 @@ std::string numberedVariables(const std::string& script) {
     }
     out.append(last, script.cend());
     return out;
+}
+
+// A front end's model of 16 classes in trees of 8, with an association of
+// a class with itself and a pair associated both ways: several grid
+// diagrams with neighbour boxes.
+void heldModel(REDiagram& run) {
+    const std::vector<REClass*> all = frontEndModel(run, 16, 8, 7, 3);
+    run.addConn("association", all[5], all[5])->setLabel("name", "self");
+    run.addConn("association", all[3], all[0])->setLabel("name", "back");
+}
+
+// Its import script with either placement, held whole below the header:
+// every box, connector, rake and bend, in order and in place.
+TEST_F(SaveTest, AFrontEndModelsScriptIsWrittenAsHeld) {
+    for (const char* algo : {"Simple", "Grid"}) {
+        SCOPED_TRACE(algo);
+        REDefaults::setAlgo(algo);
+        REDiagram run;
+        heldModel(run);
+        ASSERT_EQ(save(run), 0);
+        const std::string written = script();
+        ASSERT_EQ(written.compare(0, header().size(), header()), 0);
+        const std::string held = readWholeFile(std::string(ZIDIRID_SOURCE_DIR) +
+                                               "/tests/reveng/scripts/front_end_" + algo + ".tcl");
+        EXPECT_EQ(numberedVariables(written.substr(header().size())), held);
+    }
 }
 
 TEST_F(SaveTest, ASaveThatCannotWriteItsScriptKeepsEveryMarkForTheRetry) {
