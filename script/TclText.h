@@ -80,10 +80,11 @@ void installTextConversions();
 // Called by the interpreter's creation once Tcl has its encodings.
 void noteTclEncodingsStarted();
 // Where Tcl has no encoding for the locale's codeset it would take the
-// person's bytes for Latin-1 and pass them on as other characters. Then the
-// person's side is made ASCII instead: a byte beyond it reads as U+FFFD,
-// which the suite's side refuses (210099), and a character beyond it cannot
-// be written as a local name (210142) and shows as "?". Posts 210143 naming
-// the codeset and answers true when it did so; called once, after Tcl has
-// chosen its system encoding.
+// person's bytes for Latin-1 and pass them on as other characters. Then each
+// byte beyond ASCII reads as a character of its own (U+DC80 to U+DCFF) that
+// goes back out as the same byte, so Tcl's own commands name the person's
+// files as written, while the suite's side refuses it (210099); a character
+// beyond ASCII that is no such byte cannot be written as a local name
+// (210142) and shows as "?". Posts 210143 naming the codeset and answers true
+// when it did so; called once, after Tcl has chosen its system encoding.
 bool guardUnknownLocaleCodeset();
