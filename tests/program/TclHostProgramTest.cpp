@@ -1,8 +1,9 @@
 // The program as a Tcl host next to tclsh: where the program starts decides
 // nothing about the code it runs, its own path is known to scripts, a time
 // zone a script sets counts at once, the closing line never lands in a file
-// a script opened, coroutines yield through the host's "interp", and a
-// printer named beyond ASCII is chosen where the README says.
+// a script opened, a reader gone ends nothing, coroutines yield through the
+// host's "interp", and what the person gives in the environment or on the
+// command line is read from the locale.
 #include "ProgramRun.h"
 #include "tests/support/FixtureRepository.h"
 #include "tests/support/MainJob.h"
@@ -229,6 +230,9 @@ TEST(TclHostTest, TclsOwnAnswersThroughTheHostsCommands) {
          "here"},
         // The script is a file: its commands know their lines.
         {"proc where {} {dict get [info frame -1] line}\nputs [where]\n\nputs [where]", "2\n4"},
+        // A literal body that "eval" runs counts the file's lines.
+        {"\n\neval {\n    puts [dict get [info frame 0] line]\n    puts [dict get [info frame 0] type]\n}",
+         "4\nsource"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -307,11 +311,11 @@ TEST(TclHostTest, APrinterNamedBeyondAsciiIsChosenWhereverItIsNamed) {
     }
 }
 
-// A time-out the person gave that is no number is named in the warning as
-// it was written.
-TEST(TclHostTest, ARefusedTimeOutIsNamedAsWritten) {
+// A value the person gave is shown as it was written: a time-out that is
+// no number in the warning that refuses it, and in the script's answer.
+TEST(TclHostTest, AValueThePersonGaveIsShownAsWritten) {
     OrbPeer peer(fixtureRepository::scenario());
-    ScriptFile script("[ClientContext::global] setLevelPath /Corp\nputs done\n");
+    ScriptFile script("[ClientContext::global] setLevelPath /Corp\nputs [k5_var get K5_orb_timeout]\n");
     const std::string user = script.directory() + "/user.txt";
     writeFile(user, "K5_levelpath=;\n");
     for (const bool onCommandLine : {false, true}) {
@@ -330,6 +334,7 @@ TEST(TclHostTest, ARefusedTimeOutIsNamedAsWritten) {
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_NE(result.err.find("WARNING [120077]"), std::string::npos) << result.err;
         EXPECT_NE(result.err.find("\"5\xC3\xA9\""), std::string::npos) << result.err;
+        EXPECT_EQ(result.outLines(), framed({"5\xC3\xA9"}));
     }
 }
 
