@@ -11,11 +11,11 @@
 // - The person's side: file names, command-line arguments, the environment
 //   and the console are in the process locale's encoding, which is Tcl's
 //   system encoding, as it is for tclsh. A script's word that names a file
-//   is converted by `fileNameText` (or several by `localWords`), which refuse
-//   a NUL (210141), a character the locale cannot hold (210142) and one
-//   beyond U+FFFF, which Tcl 8.6's strings cannot carry (210144); other
-//   text of that side passes as Tcl converts it. The system's names become local names
-//   through `installTextConversions` (foundation/LocalNames.h).
+//   is converted by `fileNameText` (or several by `localWords`), as Tcl's
+//   own commands convert it (a character beyond U+FFFF included), refusing
+//   a NUL (210141) and a character the locale cannot hold (210142); other
+//   text of that side passes as Tcl converts it. The system's names become
+//   local names through `installTextConversions` (foundation/LocalNames.h).
 //
 // Each refusal names the first character that cannot be held, by its code
 // point and its position, and quotes the text up to it (its last 60
