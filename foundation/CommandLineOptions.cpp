@@ -20,10 +20,11 @@ int applyConfigurationOptions(int* count, char** words) {
         } else if (std::strncmp(word, "-K5_", 4) == 0) {
             // An option the store refuses (a RO or PO variable) is dropped
             // without a word, as is every other option.
-            if (const char* equals = std::strchr(word, '='))
-                globalEnvironment().set(String(word + 1, static_cast<int>(equals - word - 1)),
-                                        equals + 1, K5_PW);
-            else
+            if (const char* equals = std::strchr(word, '=')) {
+                const String name(word + 1, static_cast<int>(equals - word - 1));
+                if (globalEnvironment().set(name, equals + 1, K5_PW) == 0)
+                    globalEnvironment().find(name)->personal = true;
+            } else
                 globalEnvironment().setInt(word + 1, 0, K5_PW);
         } else {
             words[kept++] = words[i];

@@ -8,6 +8,7 @@
 
 #include "foundation/CharacterClass.h"
 #include "foundation/K5UBEnvironment.h"
+#include "foundation/LocalNames.h"
 #include "foundation/PathName.h"
 #include "platform/DirectoryLock.h"
 #include "platform/FileDescriptor.h"
@@ -117,7 +118,7 @@ K5Var* K5Environment::findForTool(const String& name, const String& tool) const 
     return find(name);
 }
 
-K5Var* K5Environment::put(const String& name, const String& value, int access, int fromSource) {
+K5Var* K5Environment::put(const String& name, const String& value, int access, int fromSource, bool personal) {
     String normal = normalizedVariableName(name);
     int slot = findSlot(&normal);
     if (K5Var* var = static_cast<K5Var*>(entryAt(slot))) {
@@ -127,11 +128,16 @@ K5Var* K5Environment::put(const String& name, const String& value, int access, i
             return nullptr;
         var->value = value;
         var->access = access;
+        var->personal = personal;
         return var;
     }
-    K5Var* var = new K5Var{normal, value, access, 0};
+    K5Var* var = new K5Var{normal, value, access, 0, personal};
     insertAt(slot, var);
     return var;
+}
+
+String suiteText(const K5Var& var) {
+    return var.personal ? shownLocalName(var.value.chars()).shown : var.value;
 }
 
 int K5Environment::set(const String& name, const String& value, int access) {

@@ -35,6 +35,10 @@ struct K5Var {
     int access = K5_RW;
     // 1 when set directly (not loaded) since the variable was created.
     int changed = 0;
+    // The value came from the person's side (the process environment or
+    // the command line): it holds the locale's bytes, not the suite's
+    // Windows-1252, and goes on to child processes as it is.
+    bool personal = false;
 
     // The value read as a long (leading digits; 0 when none).
     long intValue() const;
@@ -69,9 +73,10 @@ public:
 
     // The store rule. An existing RO or PO variable is never changed; an
     // existing PW variable is not changed by a source (fromSource 1).
-    // Otherwise the value and access are replaced (the changed mark is kept),
-    // or a new variable is added. Returns the variable, or null when refused.
-    K5Var* put(const String& name, const String& value, int access, int fromSource);
+    // Otherwise the value, access and side are replaced (the changed mark is
+    // kept), or a new variable is added. Returns the variable, or null when
+    // refused.
+    K5Var* put(const String& name, const String& value, int access, int fromSource, bool personal = false);
 
     // Reads a configuration file as a source: every line "K5_x=value;flags"
     // is put with its kind and fromSource 1. -1 when the file cannot be
@@ -89,6 +94,10 @@ protected:
     void* copy(const void* entry, int depth) const override;
     void destroy(void* entry, int depth) const override;
 };
+
+// The variable's value as the suite's text (a name the suite's tables
+// hold): a value of the person's side read from the locale's encoding.
+String suiteText(const K5Var& var);
 
 // Walks the variables of one table in slot order.
 class K5EnvIter : public HashTableIter {

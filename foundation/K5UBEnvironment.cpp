@@ -28,7 +28,7 @@ int K5BaseEnvPart::load() {
             continue;
         String line = normalizedVariableName(entry);
         if (parseLine(line.chars(), name, value, flags) == 0)
-            put(name, value, accessKindOf(flags.chars()), 1);
+            put(name, value, accessKindOf(flags.chars()), 1, true);
     }
 
     if (!find(K5_home)) {
@@ -108,7 +108,7 @@ void K5UBEnvironment::merge(const K5Environment& part) {
     K5EnvIter it(part);
     for (K5Var* var = it.first(); var; var = it.next())
         put(var->name, var->value, var->access,
-            var->access == K5_RW || var->access == K5_RO ? 1 : 0);
+            var->access == K5_RW || var->access == K5_RO ? 1 : 0, var->personal);
 }
 
 PathName userEnvironmentFile() {

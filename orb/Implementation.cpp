@@ -10,6 +10,7 @@
 #include "foundation/ExceptionHandler.h"
 #include "foundation/K5Environment.h"
 #include "foundation/K5UBEnvironment.h"
+#include "foundation/LocalNames.h"
 #include "foundation/MessageMark.h"
 
 Implementation::Implementation(const ImpDescriptor& d)
@@ -76,7 +77,11 @@ long Implementation::timeoutMilliseconds() const {
     if (refusedTimeout() != var->value) {
         refusedTimeout() = var->value;
         Message warning(WARNING, 120077);
-        warning << var->value << largestTimeout << defaultTimeout;
+        if (var->personal)
+            warning << shownLocalName(var->value.chars());
+        else
+            warning << var->value;
+        warning << largestTimeout << defaultTimeout;
         warning.print();
     }
     return defaultTimeout;

@@ -8,6 +8,7 @@
 #include "platform/EnvironmentVariables.h"
 
 #include <cerrno>
+#include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,7 +28,35 @@ int waitFor(pid_t child) {
     return status;
 }
 
+// Spawn attributes that give a started program the signal dispositions a
+// program expects, whatever this process ignores.
+class DefaultSignals {
+public:
+    DefaultSignals() {
+        if (posix_spawnattr_init(&attributes_) != 0)
+            return;
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGPIPE);
+        ready_ = posix_spawnattr_setsigdefault(&attributes_, &defaults) == 0 &&
+                 posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF) == 0;
+    }
+    ~DefaultSignals() { posix_spawnattr_destroy(&attributes_); }
+    DefaultSignals(const DefaultSignals&) = delete;
+    DefaultSignals& operator=(const DefaultSignals&) = delete;
+
+    const posix_spawnattr_t* get() const { return ready_ ? &attributes_ : nullptr; }
+
+private:
+    posix_spawnattr_t attributes_{};
+    bool ready_ = false;
+};
+
 } // namespace
+
+void ignoreBrokenPipes() {
+    std::signal(SIGPIPE, SIG_IGN);
+}
 
 int runProgram(char* const argv[], int& exitStatus, int input) {
     exitStatus = 0;
@@ -43,8 +72,9 @@ int runProgram(char* const argv[], int& exitStatus, int input) {
         error = posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
     }
     pid_t child = 0;
+    const DefaultSignals signals;
     if (error == 0) {
-        error = posix_spawnp(&child, argv[0], &actions, nullptr, argv, environmentEntries());
+        error = posix_spawnp(&child, argv[0], &actions, signals.get(), argv, environmentEntries());
     }
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
@@ -67,6 +97,7 @@ int startProgram(char* const argv[], bool wait) {
         return ENOENT;
     }
     char** environment = environmentEntries();
+    const DefaultSignals signals;
     pid_t middle = fork();
     if (middle < 0) {
         return errno;
@@ -76,7 +107,7 @@ int startProgram(char* const argv[], bool wait) {
         // the environment were made before the fork. The error number is
         // small enough for an exit status.
         pid_t program = 0;
-        _exit(posix_spawnp(&program, argv[0], nullptr, nullptr, argv, environment));
+        _exit(posix_spawnp(&program, argv[0], nullptr, signals.get(), argv, environment));
     }
     int status = waitFor(middle);
     if (status < 0) {

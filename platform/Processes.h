@@ -21,4 +21,8 @@ int startProgram(char* const argv[], bool wait);
 // says why it did not start.
 int runProgram(char* const argv[], int& exitStatus, int input = -1);
 
+// A reader that has gone makes a write fail instead of ending the process.
+// The programs started above get the default disposition back.
+void ignoreBrokenPipes();
+
 } // namespace platform

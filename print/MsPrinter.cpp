@@ -24,9 +24,11 @@
 
 namespace {
 
-String settingText(const char* name) {
-    const K5Var* var = globalEnvironment().find(name);
-    return var ? var->value : String();
+// The printers table is the suite's text; a name the person gave is read
+// into it.
+String printerName() {
+    const K5Var* var = globalEnvironment().find(K5_ps_printer);
+    return var ? suiteText(*var) : String();
 }
 
 float settingReal(const char* name) {
@@ -142,7 +144,7 @@ int MsPrinter::reportUnwritable(int error, const PathName& file) {
 }
 
 MsPrinter::MsPrinter()
-    : id(settingText(K5_ps_printer)), pageWidth(settingReal(K5_ps_page_w)), pageHeight(settingReal(K5_ps_page_h)) {}
+    : id(printerName()), pageWidth(settingReal(K5_ps_page_w)), pageHeight(settingReal(K5_ps_page_h)) {}
 
 int MsPrinter::printEncapsulated(PrintOut& printOut, const String& title, const PathName& file,
                                  EncapsulatedFormat format) {

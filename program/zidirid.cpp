@@ -20,6 +20,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/MessageBox.h"
 #include "platform/OleRuntime.h"
+#include "platform/Processes.h"
 #include "platform/SocketRuntime.h"
 #include "program/Inversions.h"
 #include "program/SubsystemClasses.h"
@@ -80,6 +81,8 @@ void writeScriptError(Tcl_Interp* interp) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // As tclsh: a reader gone before the banner must not end the script.
+    platform::ignoreBrokenPipes();
     installInversions();
     outputAtStart = platform::descriptorIdentity(1);
     outputNoted = true;
@@ -94,6 +97,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n", bannerLine(bannerName).chars());
     std::fflush(stdout);
 
+    noteProgramStarted(argv[0]);
     TgTclInterp wrapper;
 
     if (int error = platform::socketStartup(0x0101)) {

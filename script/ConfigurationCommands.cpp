@@ -205,6 +205,7 @@ int k5VarGet(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     // Read before the access variable is set: its traces may replace the
     // store, and the variable with it.
     const String value = var != nullptr ? var->value : String();
+    const bool personal = var != nullptr && var->personal;
     const char* access = var != nullptr ? accessKindText(var->access) : "RW";
     if (accessIndex < objc) {
         if (Tcl_ObjSetVar2(interp, objv[accessIndex], nullptr, Tcl_NewStringObj(access, -1),
@@ -212,7 +213,8 @@ int k5VarGet(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
             return TCL_ERROR;
         }
     }
-    return answer(interp, value);
+    // A value the person gave holds the locale's bytes.
+    return personal ? answerPath(interp, value) : answer(interp, value);
 }
 
 // k5_var foreach variable ?file? script

@@ -18,7 +18,6 @@ namespace {
 constexpr int notWindowsText = 210099;
 constexpr int holdsNul = 210141;
 constexpr int notLocalText = 210142;
-constexpr int beyondTclStrings = 210144;
 constexpr int unknownCodeset = 210143;
 constexpr int noNameConversion = 210145;
 
@@ -156,7 +155,7 @@ LocalText shownAsWritten(const char* text, int length) {
         const char* run = c;
         while (c < end) {
             const Character ch = characterAt(c, end);
-            if (ch.codePoint == 0 || ch.codePoint > 0xFFFF || heldBy(Side::windows, c, ch.bytes) ||
+            if (ch.codePoint == 0 || heldBy(Side::windows, c, ch.bytes) ||
                 !heldBy(Side::locale, c, ch.bytes))
                 break;
             c += ch.bytes;
@@ -190,9 +189,7 @@ bool firstRefused(Side side, const char* text, int length, Refusal& found) {
     int position = 1;
     for (const char* c = text; c < end; ++position) {
         const Character ch = characterAt(c, end);
-        // Tcl 8.6 writes a character beyond U+FFFF as U+FFFD in every
-        // encoding: the name would be another one.
-        if (ch.codePoint == 0 || ch.codePoint > 0xFFFF || !heldBy(side, c, ch.bytes)) {
+        if (ch.codePoint == 0 || !heldBy(side, c, ch.bytes)) {
             found = {static_cast<int>(c - text), position, ch};
             return true;
         }
@@ -236,9 +233,7 @@ bool heldOrRefused(Side side, const char* text, int length) {
     if (refusal.character.codePoint == 0) {
         currentExceptionHandler().add(ERROR, holdsNul) << quoted(text, length, refusal, true) << refusal.position;
     } else {
-        const int number = side == Side::windows                  ? notWindowsText
-                           : refusal.character.codePoint > 0xFFFF ? beyondTclStrings
-                                                                  : notLocalText;
+        const int number = side == Side::windows ? notWindowsText : notLocalText;
         currentExceptionHandler().add(ERROR, number)
             << quoted(text, length, refusal, false) << codePointText(refusal.character.codePoint)
             << refusal.position;
@@ -440,9 +435,15 @@ bool isLatin1Codeset(std::string codeset) {
     return false;
 }
 
-// ASCII both ways; a NUL as Tcl holds it (C0 80). Bytes beyond ASCII read
-// as U+FFFD; characters beyond it are unknown, or "?" where Tcl allows it.
-int asciiToUtf(ClientData, const char* src, int srcLen, int flags, Tcl_EncodingState*, char* dst, int dstLen,
+// Every byte both ways, as Tcl's own Latin-1 fallback carries them, so that
+// Tcl's commands name the files the person's bytes name; but a byte beyond
+// ASCII reads as a character no text of the suite holds (U+DC80 to U+DCFF,
+// one for each byte), so the program's own conversions refuse it instead of
+// taking it for a letter. A NUL as Tcl holds it (C0 80). A character beyond
+// ASCII that is no such byte is unknown, or "?" where Tcl allows it.
+constexpr unsigned firstByteCharacter = 0xDC00;
+
+int bytesToUtf(ClientData, const char* src, int srcLen, int flags, Tcl_EncodingState*, char* dst, int dstLen,
                int* srcRead, int* dstWrote, int* dstChars) {
     int result = TCL_OK;
     int read = 0;
@@ -456,19 +457,16 @@ int asciiToUtf(ClientData, const char* src, int srcLen, int flags, Tcl_EncodingS
             result = TCL_CONVERT_NOSPACE;
             break;
         }
-        if (byte >= 0x80 && (flags & TCL_ENCODING_STOPONERROR)) {
-            result = TCL_CONVERT_SYNTAX;
-            break;
-        }
         if (byte == 0) {
             dst[wrote++] = static_cast<char>(0xC0);
             dst[wrote++] = static_cast<char>(0x80);
         } else if (byte < 0x80) {
             dst[wrote++] = static_cast<char>(byte);
         } else {
-            dst[wrote++] = static_cast<char>(0xEF);
-            dst[wrote++] = static_cast<char>(0xBF);
-            dst[wrote++] = static_cast<char>(0xBD);
+            const unsigned ch = firstByteCharacter + byte;
+            dst[wrote++] = static_cast<char>(0xE0 | (ch >> 12));
+            dst[wrote++] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+            dst[wrote++] = static_cast<char>(0x80 | (ch & 0x3F));
         }
     }
     *srcRead = read;
@@ -477,7 +475,7 @@ int asciiToUtf(ClientData, const char* src, int srcLen, int flags, Tcl_EncodingS
     return result;
 }
 
-int asciiFromUtf(ClientData, const char* src, int srcLen, int flags, Tcl_EncodingState*, char* dst, int dstLen,
+int bytesFromUtf(ClientData, const char* src, int srcLen, int flags, Tcl_EncodingState*, char* dst, int dstLen,
                  int* srcRead, int* dstWrote, int* dstChars) {
     int result = TCL_OK;
     int read = 0;
@@ -494,14 +492,17 @@ int asciiFromUtf(ClientData, const char* src, int srcLen, int flags, Tcl_Encodin
         }
         Tcl_UniChar ch = 0;
         const int length = Tcl_UtfToUniChar(src + read, &ch);
-        if (ch >= 0x80) {
+        unsigned byte = ch;
+        if (ch >= firstByteCharacter + 0x80 && ch <= firstByteCharacter + 0xFF) {
+            byte = ch - firstByteCharacter;
+        } else if (ch >= 0x80) {
             if (flags & TCL_ENCODING_STOPONERROR) {
                 result = TCL_CONVERT_UNKNOWN;
                 break;
             }
-            ch = '?';
+            byte = '?';
         }
-        dst[wrote++] = static_cast<char>(ch);
+        dst[wrote++] = static_cast<char>(byte);
         read += length;
         ++chars;
     }
@@ -522,7 +523,7 @@ bool guardUnknownLocaleCodeset() {
     if (!fellBack || codeset.empty() || isLatin1Codeset(codeset)) {
         return false;
     }
-    const Tcl_EncodingType type = {"ascii-of-unknown-locale", asciiToUtf, asciiFromUtf, nullptr, nullptr, 1};
+    const Tcl_EncodingType type = {"bytes-of-unknown-locale", bytesToUtf, bytesFromUtf, nullptr, nullptr, 1};
     Tcl_CreateEncoding(&type);
     Tcl_SetSystemEncoding(nullptr, type.encodingName);
     currentExceptionHandler().add(WARNING, unknownCodeset) << codeset.c_str();

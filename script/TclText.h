@@ -11,11 +11,11 @@
 // - The person's side: file names, command-line arguments, the environment
 //   and the console are in the process locale's encoding, which is Tcl's
 //   system encoding, as it is for tclsh. A script's word that names a file
-//   is converted by `fileNameText` (or several by `localWords`), which refuse
-//   a NUL (210141), a character the locale cannot hold (210142) and one
-//   beyond U+FFFF, which Tcl 8.6's strings cannot carry (210144); other
-//   text of that side passes as Tcl converts it. The system's names become local names
-//   through `installTextConversions` (foundation/LocalNames.h).
+//   is converted by `fileNameText` (or several by `localWords`), as Tcl's
+//   own commands convert it (a character beyond U+FFFF included), refusing
+//   a NUL (210141) and a character the locale cannot hold (210142); other
+//   text of that side passes as Tcl converts it. The system's names become
+//   local names through `installTextConversions` (foundation/LocalNames.h).
 //
 // Each refusal names the first character that cannot be held, by its code
 // point and its position, and quotes the text up to it (its last 60
@@ -80,10 +80,11 @@ void installTextConversions();
 // Called by the interpreter's creation once Tcl has its encodings.
 void noteTclEncodingsStarted();
 // Where Tcl has no encoding for the locale's codeset it would take the
-// person's bytes for Latin-1 and pass them on as other characters. Then the
-// person's side is made ASCII instead: a byte beyond it reads as U+FFFD,
-// which the suite's side refuses (210099), and a character beyond it cannot
-// be written as a local name (210142) and shows as "?". Posts 210143 naming
-// the codeset and answers true when it did so; called once, after Tcl has
-// chosen its system encoding.
+// person's bytes for Latin-1 and pass them on as other characters. Then each
+// byte beyond ASCII reads as a character of its own (U+DC80 to U+DCFF) that
+// goes back out as the same byte, so Tcl's own commands name the person's
+// files as written, while the suite's side refuses it (210099); a character
+// beyond ASCII that is no such byte cannot be written as a local name
+// (210142) and shows as "?". Posts 210143 naming the codeset and answers true
+// when it did so; called once, after Tcl has chosen its system encoding.
 bool guardUnknownLocaleCodeset();

@@ -38,15 +38,61 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 bool tclLibraryStarted = false;
 
-std::string programPath() {
+// The program as the words that started it find it, as tclsh finds itself:
+// a name with a slash against the current directory, else the first regular
+// file of that name along PATH. Only absolute places count, so that the
+// current directory never becomes the installation.
+std::filesystem::path startedProgram(const char* argument0) {
+    namespace fs = std::filesystem;
+    if (argument0 == nullptr || *argument0 == '\0')
+        return {};
     std::error_code error;
-    std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : path.string();
+    const std::string_view name(argument0);
+    if (name.find('/') != std::string_view::npos) {
+        const fs::path path = fs::absolute(fs::path(name), error);
+        return error ? fs::path() : path.lexically_normal();
+    }
+    const char* searched = std::getenv("PATH");
+    std::string_view rest = searched != nullptr ? searched : "/bin:/usr/bin";
+    while (true) {
+        const size_t colon = rest.find(':');
+        const fs::path folder(rest.substr(0, colon));
+        if (folder.is_absolute()) {
+            const fs::path candidate = (folder / name).lexically_normal();
+            struct stat status {};
+            if (access(candidate.c_str(), X_OK) == 0 && stat(candidate.c_str(), &status) == 0 &&
+                S_ISREG(status.st_mode))
+                return candidate;
+        }
+        if (colon == std::string_view::npos)
+            return {};
+        rest.remove_prefix(colon + 1);
+    }
+}
+
+std::filesystem::path startedAs;
+
+// The program's own path, for Tcl to find its installation: /proc's, else
+// the one the program was started by, else the installed program's. Never
+// empty or relative: Tcl would take the current directory for it.
+std::string programPath() {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path path = fs::read_symlink("/proc/self/exe", error);
+    if (!error && path.is_absolute())
+        return path.string();
+    path = startedAs.empty() ? fs::path(ZIDIRID_INSTALL_ROOT).parent_path().parent_path() / "bin" / "zidirid"
+                             : startedAs;
+    const fs::path resolved = fs::weakly_canonical(path, error);
+    return (error ? path : resolved).string();
 }
 
 // The handler that the first wrapper replaced: no longer used, and kept.
@@ -61,20 +107,34 @@ void installTclExHdlr() {
     replacedHandler = setExceptionHandler(new TclExHdlr);
 }
 
-// The beginnings of Tcl's panics for memory it could not get: its allocators
-// word them differently, and a value grown past the largest size Tcl can hold
-// is the same want of memory.
+// Tcl's panics for memory it could not get: its allocators word them
+// differently, its locks, thread data and notifier thread need memory too
+// (a thread's stack is what a short address space refuses first), and a
+// value grown past the largest size Tcl can hold is the same want of memory.
 bool isAllocationPanic(const char* format) {
     static const char* const beginnings[] = {
-        "unable to alloc",   "unable to realloc",         "list creation failed: unable to alloc",
-        "alloc: could not allocate", "max size for a Tcl value", "max length of a Tcl list",
-        "max length for a Tcl unicode value", "Tcl_Concat: max size of Tcl value",
+        "unable to alloc",
+        "unable to realloc",
+        "list creation failed: unable to alloc",
+        "alloc: could not allocate",
+        "could not allocate lock",
+        "unable to allocate TSDTable",
+        "unable to reallocate TSDTable",
+        "unable to set global TSD value",
+        "unable to allocate thread key",
+        "unable to create pthread key",
+        "max size for a Tcl value",
+        "max length of a Tcl list",
+        "max length for a Tcl unicode value",
+        "max size of Tcl literal array",
+        "Tcl_Concat: max size of Tcl value",
     };
     for (const char* beginning : beginnings) {
         if (std::strncmp(format, beginning, std::strlen(beginning)) == 0)
             return true;
     }
-    return false;
+    // Named after the function that could not start it.
+    return std::strstr(format, ": unable to start notifier thread") != nullptr;
 }
 
 // Tcl's allocator panics when memory runs out: that is the program's one
@@ -133,6 +193,10 @@ void createInterpreter() {
 }
 
 } // namespace
+
+void noteProgramStarted(const char* argument0) {
+    startedAs = startedProgram(argument0);
+}
 
 TgTclInterp::TgTclInterp() {
     // 1. The interpreter.

@@ -8,6 +8,11 @@
 
 #include "script/TgTclGlobs.h"
 
+// The program's name as it was started (argv[0]), read against the current
+// directory and PATH as they are now: the path Tcl is given for the
+// program's own when /proc cannot tell it. Before the first interpreter.
+void noteProgramStarted(const char* argument0);
+
 class TgTclInterp : public TgTclGlobs {
 public:
     // Cannot fail as a whole: a registration that meets a problem posts its

@@ -9,6 +9,7 @@
 // word readably.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -58,6 +59,15 @@ protected:
             .environment("XDG_CONFIG_HOME", tree / "xdg")
             .environment("HOME", home.empty() ? tree.path() : home)
             .run();
+    }
+
+    // A folder for LOCPATH holding zh_CN.GB18030, whose codeset Tcl has no
+    // encoding for; empty when the system cannot make it.
+    std::string chineseLocales() {
+        const std::string locales = tree / "locales";
+        fs::create_directories(locales);
+        const std::string make = "localedef -i zh_CN -f GB18030 '" + locales + "/zh_CN.GB18030' >/dev/null 2>&1";
+        return std::system(make.c_str()) == 0 ? locales : std::string();
     }
 
     // The arguments of every call on a fixture object, as hex.
@@ -363,15 +373,82 @@ report long {[$context currentCorporate] findProject "[string repeat x 200])" + 
     EXPECT_LT(longText.size(), 200u) << longText;
 }
 
+// Under C.UTF-8 a name beyond U+FFFF is one the program's own commands take
+// as Tcl's do: the same four bytes of UTF-8 on disk.
+TEST_F(FileNamesProgram, ANameBeyondTheBasicPlaneIsTakenAsTclTakesIt) {
+    start();
+    const std::string smile = "\xF0\x9F\x98\x80";
+    const std::string folder = "x" + smile + "y";
+    ProgramResult result = run(std::string(reportScript) + "set d " + folder + "\n"
+                               "report makeDir {BasicFS::makeDir $d}\n"
+                               "set f [open $d/a.txt w]; puts -nonewline $f data; close $f\n"
+                               "report copyFile {BasicFS::copyFile $d/a.txt $d/b" + smile + ".txt}\n"
+                               "report tcl {file copy $d/a.txt $d/c" + smile + ".txt}\n"
+                               "set printer [Printer new]\n"
+                               "report openFile {$printer openFile T $d/p" + smile + ".ps}\n"
+                               "report close {$printer close}\n"
+                               "report listed {lsort [glob -tails -directory $d *]}\n");
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    const auto seen = reports(result);
+    for (const char* step : {"makeDir", "copyFile", "tcl", "openFile", "close", "listed"})
+        EXPECT_EQ(seen.at(step).at(1), "0") << step << ": " << seen.at(step).at(3);
+    EXPECT_EQ(seen.at("listed").at(3), "a.txt b" + smile + ".txt c" + smile + ".txt p" + smile + ".ps");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(tree / folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "b" + smile + ".txt", "c" + smile + ".txt",
+                                               "p" + smile + ".ps"}));
+    EXPECT_EQ(readWholeFile(tree / (folder + "/" + "b" + smile + ".txt")), "data");
+    EXPECT_EQ(readWholeFile(tree / (folder + "/" + "p" + smile + ".ps")).rfind("%!PS", 0), 0u);
+}
+
+// Under a locale whose codeset Tcl cannot convert, Tcl's own commands carry
+// the person's bytes as tclsh does: two names that differ beyond ASCII are
+// two files, and a file named in that codeset is found and copied.
+TEST_F(FileNamesProgram, AnUnknownCodesetLeavesTclsOwnNamesAsWritten) {
+    const std::string locales = chineseLocales();
+    if (locales.empty())
+        GTEST_SKIP() << "localedef cannot make zh_CN.GB18030 here";
+    const std::string bill = "\xD5\xCB\xB5\xA5"; // "账单" in GB18030
+    const std::string folder = tree / "names";
+    fs::create_directories(folder);
+    tree.write("names/" + bill + ".gb", "bill\n");
+    const std::string file = tree.write("names.tcl", "cd {" + folder + "}\n"
+                                                     "foreach name {K\xC3\xB6ln.txt K\xC3\xA4ln.txt} {\n"
+                                                     "    set f [open $name w]; puts -nonewline $f $name; close $f\n"
+                                                     "}\n"
+                                                     "puts [llength [glob K*]]\n"
+                                                     "file delete K\xC3\xA4ln.txt\n"
+                                                     "puts [file exists K\xC3\xB6ln.txt]\n"
+                                                     "set found [glob *.gb]\n"
+                                                     "puts [llength $found]\n"
+                                                     "file copy [lindex $found 0] copy-[lindex $found 0]\n"
+                                                     "puts $found\n");
+    ProgramResult result =
+        ProgramRun({file}).environment("LOCPATH", locales).environment("LC_ALL", "zh_CN.GB18030").run();
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_NE(result.err.find("WARNING [210143]"), std::string::npos) << result.err;
+    const std::vector<std::string> lines = result.outLines();
+    ASSERT_EQ(lines.size(), 6u) << result.out;
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end() - 1),
+              (std::vector<std::string>{"2", "1", "1", bill + ".gb"}));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"K\xC3\xB6ln.txt", "copy-" + bill + ".gb", bill + ".gb"}));
+    EXPECT_EQ(readWholeFile(folder + "/K\xC3\xB6ln.txt"), "K\xC3\xB6ln.txt");
+    EXPECT_EQ(readWholeFile(folder + "/copy-" + bill + ".gb"), "bill\n");
+}
+
 // Under a locale whose codeset Tcl cannot convert, the person's bytes are
 // not taken for Latin-1: a Chinese project name in GB18030 is refused, and
 // nothing of it goes out. The locale is made for the test where the system
 // has its sources.
 TEST_F(FileNamesProgram, AnUnknownCodesetRefusesThePersonsTextBeyondAscii) {
-    const std::string locales = tree / "locales";
-    fs::create_directories(locales);
-    const std::string make = "localedef -i zh_CN -f GB18030 '" + locales + "/zh_CN.GB18030' >/dev/null 2>&1";
-    if (std::system(make.c_str()) != 0)
+    const std::string locales = chineseLocales();
+    if (locales.empty())
         GTEST_SKIP() << "localedef cannot make zh_CN.GB18030 here";
     start();
     // "账单" in GB18030; read as Latin-1 these bytes would be "ÕËµ¥".

@@ -20,36 +20,10 @@
 #include "tests/support/FixtureRepository.h"
 #include "tests/support/MainJob.h"
 #include "tests/support/OrbPeer.h"
+#include "tests/support/PlainProgram.h"
 #include "tests/support/TestTree.h"
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
-#else
-constexpr bool sanitized = false;
-#endif
-
-
-// The sanitizers cannot run at these limits, nor say what a process keeps
-// resident: the address sanitizer's shadow memory needs terabytes of address
-// space, its allocator keeps what is freed, and its checks open pipes of
-// their own (so that, short of descriptors, they report objects as broken
-// that are not). A sanitized test build runs the program that
-// ZIDIRID_UNSANITIZED_PROGRAM names instead: empty when it is the test
-// build's, null when there is none.
-const char* plainProgram() {
-    if (!sanitized)
-        return "";
-    const char* other = std::getenv("ZIDIRID_UNSANITIZED_PROGRAM");
-    return other != nullptr && *other != '\0' ? other : nullptr;
-}
 
 std::string oldContents(const std::string& name) {
     return "the old " + name + "\n";
@@ -58,7 +32,7 @@ std::string oldContents(const std::string& name) {
 class MainJobAtTheLimits : public testing::Test {
 protected:
     void SetUp() override {
-        const char* other = plainProgram();
+        const char* other = unsanitized::program();
         if (other == nullptr)
             GTEST_SKIP() << "a sanitized build cannot run at the limits; "
                             "set ZIDIRID_UNSANITIZED_PROGRAM to a plain build of the program";
@@ -201,21 +175,20 @@ TEST_F(MainJobAtTheLimits, ShortOfMemory) {
             below = middle;
     }
     RecordProperty("kilobytesNeeded", std::to_string(need));
-    // 1 MB steps through the start-up, 250 KB steps through the prints up
-    // to that need, where a limit meets every kind of allocation and
-    // library load, 25 KB steps where Tcl's object allocator and its list
-    // growth were once seen to run out (as far below the need as they were
-    // on the machine that saw them), then room enough for everything.
+    // 1 MB steps through the start-up, 250 KB steps through the prints, and
+    // 25 KB steps through the last 5 MB up to that need, where a limit meets
+    // every kind of allocation and library load (Tcl's object allocator,
+    // its list growth and its locks were once seen to run out there), then
+    // room enough for everything.
     const rlim_t prints = need > 25 * 1024 ? need - 13 * 1024 : 12 * 1024;
+    const rlim_t fine = need > 17 * 1024 ? need - 5 * 1024 : 12 * 1024;
     std::vector<rlim_t> kilobytes;
     for (rlim_t k = 12 * 1024; k < prints; k += 1024)
         kilobytes.push_back(k);
-    for (rlim_t k = prints; k <= need + 1024; k += 250)
+    for (rlim_t k = prints; k < fine; k += 250)
         kilobytes.push_back(k);
-    for (rlim_t under : {rlim_t{9550}, rlim_t{7900}})
-        if (need > under + 12 * 1024)
-            for (rlim_t k = need - under; k <= need - under + 250; k += 25)
-                kilobytes.push_back(k);
+    for (rlim_t k = fine; k <= need + 1024; k += 25)
+        kilobytes.push_back(k);
     for (rlim_t more : {2, 6, 10, 14})
         kilobytes.push_back(need + more * 1024);
     int printedAll = 0;
@@ -254,7 +227,7 @@ TEST_F(MainJobAtTheLimits, AScriptThatUsesUpMemoryStopsInOrder) {
 // keeps little more resident than before the print: the heap the diagram's
 // parts took is handed back when its content is unloaded.
 TEST(LargePrint, MemoryGoesBackWhenTheDiagramIsDropped) {
-    const char* program = plainProgram();
+    const char* program = unsanitized::program();
     if (program == nullptr)
         GTEST_SKIP() << "a sanitized build's allocator keeps what is freed; "
                         "set ZIDIRID_UNSANITIZED_PROGRAM to a plain build of the program";

@@ -72,7 +72,7 @@ ProgramResult ProgramRun::run() const {
         throw std::runtime_error("pipe");
     }
 
-    std::vector<std::string> argvText = {program_};
+    std::vector<std::string> argvText = {argument0_.empty() ? program_ : argument0_};
     argvText.insert(argvText.end(), words_.begin(), words_.end());
     std::vector<char*> argv;
     for (std::string& word : argvText) {
@@ -94,7 +94,7 @@ ProgramResult ProgramRun::run() const {
         if (prepare_) {
             prepare_();
         }
-        execv(argv[0], argv.data());
+        execv(program_.c_str(), argv.data());
         _exit(127);
     }
     close(inPipe[0]);

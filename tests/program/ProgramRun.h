@@ -31,6 +31,12 @@ public:
         return *this;
     }
 
+    // The program's name in its own words (argv[0]) when not its path.
+    ProgramRun& argument0(std::string name) {
+        argument0_ = std::move(name);
+        return *this;
+    }
+
     // Standard input: the text, then its end.
     ProgramRun& input(std::string text) {
         input_ = std::move(text);
@@ -59,6 +65,7 @@ public:
 private:
     std::string program_ = ZIDIRID_PROGRAM;
     std::vector<std::string> words_;
+    std::string argument0_;
     std::vector<std::pair<std::string, std::string>> environment_;
     std::string input_;
     bool terminalInput_ = false;

@@ -159,31 +159,35 @@ TEST_F(FileTextTest, ATextWindows1252CannotHoldIsRefusedBeforeAnythingChanges) {
 
 // A file name the person's side cannot take is refused with the word as it
 // was written: a NUL's word whole (its NUL escaped, at most 60 characters
-// on either side), a character beyond U+FFFF for what it is, a limit of
-// Tcl 8.6's strings, not of the locale.
+// on either side), a character beyond U+FFFF for what it is where the
+// locale's encoding cannot hold it.
 TEST_F(FileTextTest, ARefusedFileNameIsShownAsItWasWritten) {
     const std::string after(70, 'y');
     struct Case {
         std::string word;
+        const char* encoding;
         int number;
         std::string text;
     };
     const Case cases[] = {
-        {"a\\0b", 210141, "The text \"a\\u0000b\" holds a NUL as character 2; it is not passed on."},
-        {"a\\0" + after, 210141,
+        {"a\\0b", "utf-8", 210141, "The text \"a\\u0000b\" holds a NUL as character 2; it is not passed on."},
+        {"a\\0" + after, "utf-8", 210141,
          "The text \"a\\u0000" + after.substr(0, 60) + "...\" holds a NUL as character 2; it is not passed on."},
-        {"a\xF0\x9F\x98\x80" "b", 210144,
-         "The file name \"a\\U0001F600\" holds U+1F600, character 2 of it, beyond U+FFFF: the program's "
-         "Tcl 8.6 strings cannot carry it, whatever the locale's encoding."},
+        {"a\xF0\x9F\x98\x80" "b", "iso8859-1", 210142,
+         "The file name \"a\\U0001F600\" holds U+1F600, character 2 of it, which the locale's encoding cannot "
+         "hold."},
     };
     const std::string previous = ok("encoding system");
-    ok("encoding system utf-8");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
+        ok(std::string("encoding system ") + c.encoding);
         EXPECT_EQ(failure("BasicFS::exists \"" + c.word + "\""), c.number) << result();
         ASSERT_EQ(errorTexts().size(), 1u) << result();
         EXPECT_EQ(errorTexts()[0], c.text);
     }
+    // Where it can, the name is taken as Tcl's own commands take it.
+    ok("encoding system utf-8");
+    EXPECT_EQ(ok("BasicFS::exists a\xF0\x9F\x98\x80" "b"), "0");
     ok("encoding system " + previous);
 }
 

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <string>
 #include <vector>
 
@@ -246,6 +248,31 @@ TEST(TclExHdlrDeathTest, FatalStopPrintsOnTheConsoleWhileTheInterpreterLives) {
             text[9] = 'x';
         },
         "FATAL \\[011002\\]");
+}
+
+// Each of Tcl's panics for want of memory ends in the program's
+// out-of-memory stop; any other panic is Tcl's own and aborts.
+TEST(TclExHdlrDeathTest, TclsPanicsForMemoryEndInTheOutOfMemoryStop) {
+    TgTclInterp wrapper;
+    const char* const forMemory[] = {
+        "unable to alloc %u bytes",
+        "unable to realloc %u bytes, %s line %d",
+        "alloc: could not allocate new cache",
+        "could not allocate lock",
+        "unable to allocate TSDTable",
+        "unable to reallocate TSDTable",
+        "unable to set global TSD value",
+        "unable to create pthread key!",
+        "max size for a Tcl value (%d bytes) exceeded",
+        "max size of Tcl literal array (%d literals) exceeded",
+        "%s: unable to start notifier thread",
+    };
+    for (const char* format : forMemory) {
+        SCOPED_TRACE(format);
+        EXPECT_EXIT(Tcl_Panic(format, 1u, "here", 3), testing::ExitedWithCode(1), "FATAL \\[010000\\]");
+    }
+    EXPECT_EXIT(Tcl_Panic("bytecode %s is broken", "here"), testing::KilledBySignal(SIGABRT),
+                "bytecode here is broken");
 }
 
 TEST_F(TclErrorStackTest, BackgroundErrors) {
