@@ -151,11 +151,33 @@ EditorComponent* CompCollection::componentAt(int index) {
 
 void CompCollection::layoutAll() {
     CVList<EditorComponent> all = allComponents();
-    for (int i = 0; i < all.count(); ++i) {
-        all[i]->loadFromModel();
-        all[i]->show();
+    {
+        struct Placing {
+            CompCollection& collection;
+            ~Placing() {
+                collection.layingOut = false;
+                collection.toReattach.clear();
+                collection.reattachTaken.clear();
+            }
+        } placing{*this};
+        layingOut = true;
+        for (int i = 0; i < all.count(); ++i) {
+            all[i]->loadFromModel();
+            all[i]->show();
+        }
+        layingOut = false;
+        for (EGraphNode* owner : toReattach)
+            owner->moveConnectorEnds(FPoint(0, 0));
     }
     refresh();
+}
+
+bool CompCollection::reattachAfterLayout(EGraphNode* owner) {
+    if (!layingOut)
+        return false;
+    if (reattachTaken.insert(owner).second)
+        toReattach.push_back(owner);
+    return true;
 }
 
 void CompCollection::deselectAll() {

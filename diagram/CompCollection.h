@@ -10,11 +10,15 @@
 #include "graphics/GrPicture.h"
 #include "repository/Diagram.h"
 
+#include <unordered_set>
+#include <vector>
+
 class Brush;
 class CompLabel;
 class ConfigVersion;
 class EditorComponent;
 class EditorConnector;
+class EGraphNode;
 class EditorCoNode;
 class EditorNode;
 class EditorSegment;
@@ -66,6 +70,12 @@ public:
     EditorComponent* componentAt(int index);
     // Every component from the model, shown; then `refresh`.
     void layoutAll();
+    // While `layoutAll` places the components, whether it takes over the
+    // re-attachment of the owner's connector ends, done once for each owner
+    // after every component is placed: only where the ends finally stand
+    // is drawn, and a node on a node would otherwise re-attach them all
+    // each time it is placed or shown.
+    bool reattachAfterLayout(EGraphNode* owner);
     void deselectAll();
     void storeAllIntoModel();
     // 0, or -1 when the repository refused and nothing changed.
@@ -92,4 +102,8 @@ public:
 private:
     // The components in index order, taken once.
     CVList<EditorComponent> allComponents();
+
+    bool layingOut = false;
+    std::vector<EGraphNode*> toReattach;
+    std::unordered_set<EGraphNode*> reattachTaken;
 };

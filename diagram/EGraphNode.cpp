@@ -84,12 +84,14 @@ void EGraphNode::show() {
     setVisible(1);
     shape->show();
     showLabels();
+    placementChanged();
 }
 
 void EGraphNode::hide() {
     setVisible(0);
     shape->hide();
     hideLabels();
+    placementChanged();
 }
 
 void EGraphNode::redraw() {
@@ -232,6 +234,7 @@ void EGraphNode::moveTo(const FPoint& point) {
     if (point == old)
         return;
     shape->moveTo(point);
+    placementChanged();
     arrangeLabels();
     moveConnectorEnds(point - old);
     relocateConnectedNodes();
@@ -239,6 +242,7 @@ void EGraphNode::moveTo(const FPoint& point) {
 
 void EGraphNode::setRect(const FRectangle& rectangle) {
     shape->setRectangle(rectangle);
+    placementChanged();
     arrangeLabels();
     moveConnectorEnds(FPoint(0, 0));
     relocateConnectedNodes();

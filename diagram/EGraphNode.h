@@ -64,6 +64,11 @@ public:
     virtual FRectangle rect();
     virtual int enclosesNode(EGraphNode*) { return 0; }
     virtual int enclosesSegment(EditorSegment*) { return 0; }
+    // Told when a node that sits on this one is shown, hidden, moved or
+    // resized.
+    virtual void connectedNodeChanged() {}
+    // Tells the node this one sits on, if any, that this one changed.
+    virtual void placementChanged() {}
 
     // Re-attaches the ends of the visible connectors on this node, each moved
     // by the offset.

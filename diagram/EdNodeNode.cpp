@@ -1,6 +1,8 @@
 #include "diagram/EdNodeNode.h"
 
 #include "content/FIConnector.h"
+#include "diagram/CompCollection.h"
+#include "diagram/ComponentCast.h"
 #include "diagram/EditorConnector.h"
 #include "foundation/ExceptionHandler.h"
 #include "graphics/GrNode.h"
@@ -24,7 +26,7 @@ void* EdNodeNode::castTo(const std::type_info& type) {
 }
 
 EGraphNode* EdNodeNode::ownerNode() {
-    return from ? rttiCast<EGraphNode>(EditorComponent::of(from)) : nullptr;
+    return from ? componentCast<EGraphNode>(EditorComponent::of(from)) : nullptr;
 }
 
 void EdNodeNode::show() {
@@ -38,7 +40,11 @@ void EdNodeNode::hide() {
 }
 
 void EdNodeNode::reattachOwnerConnectors() {
-    if (EGraphNode* owner = ownerNode())
+    EGraphNode* owner = ownerNode();
+    if (!owner)
+        return;
+    CompCollection* placing = collection();
+    if (!placing || !placing->reattachAfterLayout(owner))
         owner->moveConnectorEnds(FPoint(0, 0));
 }
 

@@ -1,4 +1,5 @@
 #include "diagram/EditorCoNode.h"
+#include "diagram/ComponentCast.h"
 
 #include "context/CompFact.h"
 #include "diagram/CompCollection.h"
@@ -15,6 +16,8 @@ EditorCoNode::EditorCoNode(FIGraph* content, const ConnectedNode& record, int co
 
 EditorCoNode::~EditorCoNode() {
     deselect();
+    // The owner may keep where this node was.
+    placementChanged();
 }
 
 const std::type_info& EditorCoNode::typeInfo() const {
@@ -62,6 +65,11 @@ void EditorCoNode::moveTo(const FPoint& point) {
 void EditorCoNode::setRect(const FRectangle& rectangle) {
     EGraphNode::setRect(rectangle);
     updateRelativePosition();
+}
+
+void EditorCoNode::placementChanged() {
+    if (auto* owner = componentCast<EGraphNode>(EditorComponent::of(from)))
+        owner->connectedNodeChanged();
 }
 
 FRectangle EditorCoNode::ownerBounds() {

@@ -31,6 +31,7 @@ public:
     int copyGeometryFrom(EGraphNode* other) override;
     void moveTo(const FPoint& point) override;
     void setRect(const FRectangle& rectangle) override;
+    void placementChanged() override;
 
     // The absolute place from the owner.
     virtual void relocate() = 0;

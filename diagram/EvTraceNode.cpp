@@ -1,10 +1,12 @@
 #include "diagram/EvTraceNode.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/FICompItemRef.h"
 #include "content/FIConnectedNode.h"
 #include "content/FIConnector.h"
+#include "diagram/ComponentCast.h"
 #include "diagram/DiagramLook.h"
 #include "diagram/EditorConnector.h"
 #include "diagram/EditorLabel.h"
@@ -70,17 +72,54 @@ void EvTraceNode::refreshLabelTexts() {
         shown->GrText::setText(displayText());
 }
 
+void EvTraceNode::knowBoxes() {
+    boxes.clear();
+    for (int i = 0; i < connectedNodes.count(); ++i) {
+        auto* box = componentCast<EGraphNode>(EditorComponent::of(static_cast<FIComponent*>(connectedNodes[i])));
+        if (!box || !box->visible)
+            continue;
+        const FRectangle r = box->rect();
+        // Wider than any shape's hit area reaches: the smallest shapes are
+        // hit within 20 points, and containment allows for a share of the
+        // coordinates' size.
+        const float margin =
+            21.0f + 0.0002f * (std::fabs(r.origin.y) + std::fabs(r.origin.y + r.height) + r.height);
+        boxes.push_back({r.origin.y - margin, r.origin.y + r.height + margin, i, box});
+    }
+    std::stable_sort(boxes.begin(), boxes.end(), [](const Reach& a, const Reach& b) { return a.top < b.top; });
+    lowestBefore.resize(boxes.size());
+    float lowest = 0;
+    for (size_t k = 0; k < boxes.size(); ++k)
+        lowestBefore[k] = lowest = k == 0 ? boxes[k].bottom : std::max(lowest, boxes[k].bottom);
+    boxesOf = connectedNodes.count();
+    boxesKnown = true;
+}
+
+EGraphNode* EvTraceNode::boxAt(const FPoint& point) {
+    if (!boxesKnown || boxesOf != connectedNodes.count())
+        knowBoxes();
+    // The entries that begin at or above the point, from the lowest up,
+    // while one of them may still reach down to it.
+    auto k = std::upper_bound(boxes.begin(), boxes.end(), point.y,
+                              [](float y, const Reach& r) { return y < r.top; }) -
+             boxes.begin();
+    const Reach* found = nullptr;
+    while (k-- > 0 && lowestBefore[k] >= point.y) {
+        const Reach& r = boxes[k];
+        if (point.y <= r.bottom && (!found || r.index > found->index) && r.node->contains(point))
+            found = &r;
+    }
+    return found ? found->node : nullptr;
+}
+
 FPoint EvTraceNode::lineBorderPoint(const FLineSegment& segment) {
     const FPoint p = EGraphNode::borderPoint(segment);
-    for (int i = connectedNodes.count() - 1; i >= 0; --i) {
-        auto* box = rttiCast<EGraphNode>(EditorComponent::of(static_cast<FIComponent*>(connectedNodes[i])));
-        if (!box || !box->visible || !box->contains(p))
-            continue;
-        const float x0 = box->origin().x, x1 = x0 + box->width();
-        const FPoint b = box->borderPoint(segment);
-        return FPoint(x0 < b.x && b.x < x1 ? center().x : b.x, p.y);
-    }
-    return p;
+    EGraphNode* box = boxAt(p);
+    if (!box)
+        return p;
+    const float x0 = box->origin().x, x1 = x0 + box->width();
+    const FPoint b = box->borderPoint(segment);
+    return FPoint(x0 < b.x && b.x < x1 ? center().x : b.x, p.y);
 }
 
 FPoint EvTraceNode::borderPoint(const FLineSegment& segment) {

@@ -7,6 +7,8 @@
 #include "diagram/NameTypeNode.h"
 #include "graphics/FRectangle.h"
 
+#include <vector>
+
 class GrComposite;
 
 class EvTraceNode : public NameTypeNode {
@@ -22,6 +24,7 @@ public:
     void labelTextChanged(FILabel* label) override;
     void remeasure() override;
     void setRect(const FRectangle& rectangle) override;
+    void connectedNodeChanged() override { boxesKnown = false; }
 
     // Places the head and what hangs on it.
     virtual void arrange() = 0;
@@ -37,6 +40,25 @@ public:
     // covers it.
     FPoint lineBorderPoint(const FLineSegment& segment);
     FPoint lineAttachPoint(const FPoint& point);
+    // The visible connected node last in the list that contains the point,
+    // or null.
+    EGraphNode* boxAt(const FPoint& point);
+
+private:
+    // The visible connected nodes by the top of the heights at which they
+    // may contain a point, so that an event end meets its box without a
+    // walk over all of them; made anew after any of them changed.
+    struct Reach {
+        float top, bottom;
+        int index;
+        EGraphNode* node;
+    };
+    std::vector<Reach> boxes;
+    // The lowest bottom of each entry and those before it.
+    std::vector<float> lowestBefore;
+    bool boxesKnown = false;
+    int boxesOf = 0;
+    void knowBoxes();
 };
 
 class EvTraceInitiator : public EvTraceNode {

@@ -4,6 +4,10 @@
 // the termination mark that keeps to the lower end of its lifeline.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
+#include <functional>
+
 #include "content/FICompItemRef.h"
 #include "context/DiagramTypeFacts.h"
 #include "diagram/ETDCompCollection.h"
@@ -369,6 +373,79 @@ TEST_F(SequenceDiagram, AnEndInTheHeadFollowsTheHead) {
     object->setRect(FRectangle(FPoint(300, 105), 3, 200));
     EXPECT_EQ(object->headBox().y(), head.y() + 5);
     EXPECT_EQ(creating->endPoint(), before + FPoint(0, 5));
+}
+
+// Event ends at many heights on a lifeline with boxes, a wider one inside
+// another: each end meets the side of the box at its height, where both
+// cover it the outer one's (later in the lifeline's list), and the line
+// where none does; moving, hiding and showing a box re-attaches the ends it
+// left or now covers.
+TEST_F(SequenceDiagram, EachEventEndMeetsTheBoxAtItsHeight) {
+    const OBID a = records.node("etd_object", 100, 100, 3, 800);
+    const OBID b = records.node("etd_object", 300, 100, 3, 800);
+    const OBID outer = records.connectedNode("in_scope_region", b, 299, 150, 5, 90);
+    const OBID inner = records.connectedNode("in_scope_region", b, 297, 200, 9, 20);
+    const OBID low = records.connectedNode("in_scope_region", b, 299, 600, 5, 40);
+    const float heights[] = {120, 160, 210, 239, 300, 620, 700};
+    std::vector<OBID> events;
+    for (float y : heights) {
+        OBID made;
+        records.connector("etd_event", a, b, {{101.5f, y}}, {301.5f, y}, &made);
+        events.push_back(made);
+    }
+    loadOnly();
+    collection->layoutAll();
+    auto* outerBox = drawn<EdNodeNode>(collection->connectedNodes, outer);
+    auto* lowBox = drawn<EdNodeNode>(collection->connectedNodes, low);
+    ASSERT_TRUE(outerBox && lowBox);
+    auto ends = [&] {
+        std::vector<float> xs;
+        for (const OBID& id : events)
+            xs.push_back(vertices(connectorOf(*collection, id)).back().x);
+        return xs;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<float> xs;
+    } cases[] = {
+        {"as loaded", [] {}, {301.5f, 299, 299, 299, 301.5f, 299, 301.5f}},
+        {"the low box moved down", [&] { lowBox->moveTo(FPoint(299, 680)); },
+         {301.5f, 299, 299, 299, 301.5f, 301.5f, 299}},
+        {"the outer box hidden", [&] { outerBox->hide(); }, {301.5f, 301.5f, 297, 301.5f, 301.5f, 301.5f, 299}},
+        {"the outer box shown again", [&] { outerBox->show(); }, {301.5f, 299, 299, 299, 301.5f, 301.5f, 299}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(ends(), c.xs);
+    }
+    EXPECT_TRUE(posted().empty());
+}
+
+// The layout of a lifeline with an activation box at every message takes
+// time in proportion to its messages: the time a message at 800 messages
+// within a generous multiple of that at 100, in this one process.
+TEST_F(SequenceDiagram, TheLayoutOfBoxedMessagesGrowsWithTheirNumber) {
+    auto perMessage = [this](int n) {
+        records = Records();
+        const OBID a = records.node("etd_object", 100, 100, 3, 40.0f + 20 * n);
+        const OBID b = records.node("etd_object", 300, 100, 3, 40.0f + 20 * n);
+        for (int i = 0; i < n; ++i) {
+            const float y = 120.0f + 20 * i;
+            const OBID sender = i % 2 ? b : a;
+            records.connectedNode("in_scope_region", sender, i % 2 ? 299 : 99, y - 8, 5, 16);
+            records.connector("etd_event", sender, i % 2 ? a : b, {{i % 2 ? 301.5f : 101.5f, y}},
+                              {i % 2 ? 101.5f : 301.5f, y});
+        }
+        loadOnly();
+        const std::clock_t start = std::clock();
+        collection->layoutAll();
+        return static_cast<double>(std::clock() - start) / n;
+    };
+    perMessage(100);
+    const double small = std::max(perMessage(100), 1.0), large = perMessage(800);
+    EXPECT_LT(large, 4 * small) << "clock ticks a message: " << small << " at 100, " << large << " at 800";
 }
 
 } // namespace
