@@ -9,7 +9,11 @@ diagram draws its compartments from); N - 1 associations, each class but
 the first joined to its left neighbour, or to the class above it at the start of a row, with the
 multiplicity "0..1" shown at both ends.
 
-    compare_graph.py N SCENARIO.json GRAPH.dot
+    compare_graph.py N SCENARIO.json GRAPH.dot [--without-definitions]
+
+With --without-definitions the classes have none, and their symbols show
+their names alone: a diagram that a test prints for its size, not for
+what it shows.
 """
 
 import json
@@ -76,12 +80,13 @@ def diagram(n):
             "labels": labels, "itemRefs": item_refs}
 
 
-def scenario(n):
+def scenario(n, with_definitions=True):
     return {
         "implementations": [{"id": IMPLEMENTATION, "name": "Corp", "host": "127.0.0.1",
                              "protocol": "tcp", "policy": 0}],
         "addresses": [{"implementation": IMPLEMENTATION, "address": "127.0.0.1", "port": "tcp"}],
-        "repository": {"diagrams": [diagram(n)], "classes": definitions(n)},
+        "repository": {"diagrams": [diagram(n)],
+                       "classes": definitions(n) if with_definitions else []},
     }
 
 
@@ -130,7 +135,7 @@ def dot(n):
 def main():
     n, scenario_path, dot_path = int(sys.argv[1]), sys.argv[2], sys.argv[3]
     with open(scenario_path, "w", encoding="utf-8") as f:
-        json.dump(scenario(n), f)
+        json.dump(scenario(n, "--without-definitions" not in sys.argv[4:]), f)
     with open(dot_path, "w", encoding="utf-8") as f:
         f.write(dot(n))
 
