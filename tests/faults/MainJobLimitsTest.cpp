@@ -234,7 +234,7 @@ TEST(LargePrint, MemoryGoesBackWhenTheDiagramIsDropped) {
     TestTree tree;
     const std::string scenario = tree / "scenario.json";
     const std::string generate = "python3 " ZIDIRID_SOURCE_DIR "/bench/compare_graph.py 30000 '" + scenario +
-                                 "' '" + (tree / "graph.dot") + "'";
+                                 "' '" + (tree / "graph.dot") + "' --without-definitions";
     ASSERT_EQ(std::system(generate.c_str()), 0);
     OrbPeer peer(readWholeFile(scenario));
     ScriptFile script(R"(

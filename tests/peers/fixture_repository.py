@@ -1179,12 +1179,14 @@ ORDER_STATES_LABELS = [
 ]
 
 
-def typed_diagram(path, kind, nodes, connected, connectors, labels, properties=()):
+def typed_diagram(path, kind, nodes, connected, connectors, labels, properties=(), item_refs=()):
     """The entries of a diagram of the type from its tables: nodes (name,
     type, x, y, width, height), connected nodes (name, type, owner, x, y,
     width, height), connectors (name, type, from, to, end, start of their
     one segment named like them; a from of None for none), labels (name,
-    type, value, owner path) and properties (owner path, name, value)."""
+    type, value, owner path), properties (owner path, name, value) and
+    item references (name, label name, the item's name, its type), each
+    naming its label's whole text."""
     return [
         entry(path, "Graph", name=path.rsplit("/", 1)[-1], type=kind, project=PROJECT, system=SYSTEM),
     ] + [
@@ -1211,6 +1213,13 @@ def typed_diagram(path, kind, nodes, connected, connectors, labels, properties=(
         entry(path + "/" + owner + "/properties/" + name, "PropertyValue", name=name, value=value,
               object=path + "/" + owner)
         for owner, name, value in properties
+    ] + [
+        part(path, path + "/compItemRefs/" + name, "CompItemRef", nameBegin=-1, nameLength=-1,
+             spacedName=spaced, initialScope=0, initialType=t, component=path + "/" + owner,
+             label=path + "/labels/" + label, item=None, qualItem=None, qualifyingRef=None)
+        for labels_by_name in [{l[0]: l[3] for l in labels}]
+        for name, label, spaced, t in item_refs
+        for owner in [labels_by_name[label]]
     ]
 
 
@@ -1338,7 +1347,7 @@ VARIANTS["second project"] = [
 # Diagrams that a scenario adds to Billing's version ("repository":
 # {"diagrams": [DIAGRAM, ...]}), such as a benchmark's generated class
 # diagram: a DIAGRAM holds its "name" and "type" and the tables of
-# typed_diagram ("nodes", "connected", "connectors", "labels",
+# typed_diagram ("nodes", "connected", "connectors", "labels", "itemRefs",
 # "properties"; each may be absent). Directly below the version, each is
 # one of its local file versions, found by its name and type.
 def scenario_diagram_path(diagram):
@@ -1348,7 +1357,43 @@ def scenario_diagram_path(diagram):
 def scenario_diagrams(diagrams):
     return [e for d in diagrams for e in typed_diagram(
         scenario_diagram_path(d), d["type"], d.get("nodes", []), d.get("connected", []),
-        d.get("connectors", []), d.get("labels", []), d.get("properties", []))]
+        d.get("connectors", []), d.get("labels", []), d.get("properties", []),
+        d.get("itemRefs", []))]
+
+
+def class_definitions(classes):
+    """The entries of the class definitions a scenario's "classes" gives,
+    each {"name", "attributes": [TEXT, ...], "operations": [[TEXT,
+    [PARAMETER, ...]], ...]}: per class a matrix of Billing named by its
+    file (type "cdm") as Stock is, one attribute row a text and one method
+    row an operation, its parameters the row's cells. A text is the label's
+    value as the matrix stores it: an operation's without its parameters
+    between the parentheses."""
+    entries = []
+    for c in classes:
+        name = c["name"]
+        path, file = SYSTEM_VERSION + "/" + name, FILES + "/" + name
+        entries += [entry(file, "File", name=name, type="cdm", fileClass=1, project=PROJECT,
+                          system=SYSTEM, item=None),
+                    entry(path, "Matrix", name=name, type="cdm", project=PROJECT, system=SYSTEM,
+                          file=file)]
+        rows = [("attribute", text, []) for text in c.get("attributes", [])] + [
+            ("method", text, parameters) for text, parameters in c.get("operations", [])]
+        row_path = lambda i: path + "/rows/R%d" % (i + 1) if 0 <= i < len(rows) else None
+        for i, (kind, text, parameters) in enumerate(rows):
+            entries.append(part(path, row_path(i), "Row", type=kind, height=12.0,
+                                previous=row_path(i - 1), next=row_path(i + 1)))
+            entries.append(part(path, path + "/labels/R%d" % (i + 1), "CompLabel", type="name_type",
+                                value=text, component=row_path(i)))
+            cell_path = lambda k: (path + "/cells/R%dC%d" % (i + 1, k + 1)
+                                   if 0 <= k < len(parameters) else None)
+            for k, parameter in enumerate(parameters):
+                entries.append(part(path, cell_path(k), "Cell", type="parameter", width=40.0,
+                                    row=row_path(i), previous=cell_path(k - 1),
+                                    next=cell_path(k + 1)))
+                entries.append(part(path, path + "/labels/R%dC%d" % (i + 1, k + 1), "CompLabel",
+                                    type="name_type", value=parameter, component=cell_path(k)))
+    return entries
 
 # The document structure Manual, apart from Billing's file versions: three
 # sections in the order M1, M2, M3, each named by the "sectionName" label of

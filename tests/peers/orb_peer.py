@@ -472,6 +472,9 @@ def main():
     if not options.scenario or not options.journal:
         parser.error("--scenario and --journal are needed to serve")
     peer = Peer(scenario, Journal(options.journal))
+    if repository.large_scenario(scenario):
+        # Made before the peer answers, so that no call's time holds it.
+        repository.for_context(peer.context)
 
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)

@@ -18,7 +18,9 @@ beyond the table's (a "fileSystemPath", say), and "data": [[PATH, FIELD,
 VALUE], ...], plain data of fixture objects replaced (a name, say), after
 the data of each of its "variants" (names of fixture_repository.VARIANTS,
 in the repository object), and "diagrams": [DIAGRAM, ...], diagrams added
-to the fixture (fixture_repository.scenario_diagrams). A FAULT
+to the fixture (fixture_repository.scenario_diagrams), and "classes":
+[CLASS, ...], class definitions added to Billing
+(fixture_repository.class_definitions). A FAULT
 names an object ("object": its path or counter), a "kind", and, with
 "once": true, applies to one use only. Kinds that change the object's image
 (wherever it is packed: as the answer of operation 0 or behind a reference):
@@ -401,18 +403,66 @@ def default_of(kind):
     return [] if kind.endswith("[]") else TYPE_DEFAULTS[kind]
 
 
+class Changes:
+    """How often the fixture's objects have changed: the look-up indexes
+    hold while the count stays."""
+
+    def __init__(self):
+        self.count = 0
+
+    def note(self):
+        self.count += 1
+
+
+class Data(dict):
+    """An object's plain data, which counts each change it takes."""
+
+    def __init__(self, changes, data):
+        super().__init__(data)
+        self.changes = changes
+
+    def __setitem__(self, key, value):
+        self.changes.note()
+        super().__setitem__(key, value)
+
+    def __delitem__(self, key):
+        self.changes.note()
+        super().__delitem__(key)
+
+    def update(self, *args, **kwargs):
+        self.changes.note()
+        super().update(*args, **kwargs)
+
+    def pop(self, *args):
+        self.changes.note()
+        return super().pop(*args)
+
+    def popitem(self):
+        self.changes.note()
+        return super().popitem()
+
+    def setdefault(self, key, default=None):
+        self.changes.note()
+        return super().setdefault(key, default)
+
+    def clear(self):
+        self.changes.note()
+        super().clear()
+
+
 class FixtureObject:
     """One object of the fixture: where it is (path), what it is (class), its
     plain data (name, type, ...) and, per section, field values that the data
     does not give."""
 
-    def __init__(self, path, cls, counter, user2, implementation, data=None, values=None):
+    def __init__(self, path, cls, counter, user2, implementation, data=None, values=None,
+                 changes=None):
         self.path = path
         self.cls = cls
         self.counter = counter
         self.user2 = user2
         self.implementation = implementation
-        self.data = dict(data or {})
+        self.data = Data(changes or Changes(), data or {})
         self.values = {section: dict(v) for section, v in (values or {}).items()}
 
     def obid(self):
@@ -436,10 +486,15 @@ class Repository:
         self.fields = fields
         self.objects = []
         self.by_path = {}
+        self.changes = Changes()
+        # The look-up indexes, made anew after a change: by what they index,
+        # and the change count they were made at.
+        self.indexes = {}
+        self.indexed_at = None
         for counter, entry in enumerate(entries, 1):
             obj = FixtureObject(entry["path"], entry["class"], counter,
                                 entry.get("user2", 1000 + counter), implementation,
-                                entry.get("data"), entry.get("values"))
+                                entry.get("data"), entry.get("values"), self.changes)
             if obj.cls not in bases:
                 raise ValueError("%s: no class %r" % (obj.path, obj.cls))
             if obj.path in self.by_path:
@@ -465,6 +520,38 @@ class Repository:
         self.packed_contents = {}
 
     # Objects ----------------------------------------------------------------
+
+    def add(self, obj):
+        """Puts a new object at the end of the table."""
+        self.objects.append(obj)
+        self.by_path[obj.path] = obj
+        self.by_counter[obj.counter] = obj
+        self.changes.note()
+
+    def index(self, key, make):
+        """The index named key, made by make() unless it holds: look-ups
+        answer from it, as a repository's do, not by a walk over every
+        object."""
+        if self.indexed_at != self.changes.count:
+            self.indexes = {}
+            self.indexed_at = self.changes.count
+        if key not in self.indexes:
+            self.indexes[key] = make()
+        return self.indexes[key]
+
+    def prepare(self):
+        """Makes the indexes the print of a diagram and its class
+        definitions looks up, and packs the answers of the scenario's
+        diagrams: before the first call, so that no call waits for them."""
+        for cls in ("Node", "Connector", "ConnectedNode", "Segment", "CompLabel", "CompItemRef",
+                    "Row", "Cell"):
+            self.referring(cls, "diagram", None, section="DiagramPart")
+        self.referring("PropertyValue", "object", None)
+        named_file_versions(self)
+        for path in sorted(self.fixed_contents):
+            obj = self.by_path.get(path)
+            if obj is not None and obj.cls == "Graph":
+                whole_diagram_parts(self, obj, GRAPH_PARTS)
 
     def resolve(self, key):
         """The object of a path or counter; ValueError when there is none."""
@@ -497,15 +584,18 @@ class Repository:
     def referring(self, cls, field, target, section=None):
         """The objects of class cls whose reference field of the section (the
         class's own when absent) names target, in table order."""
-        mine = self.obid_of(target)
-        found = []
-        for obj in self.objects:
-            if obj.cls != cls:
-                continue
-            value = obj.value(section or cls, field, None)
-            if value is not None and self.obid_of(value) == mine:
-                found.append(obj)
-        return found
+        def make():
+            by_target = {}
+            for obj in self.objects:
+                if obj.cls != cls:
+                    continue
+                value = obj.value(section or cls, field, None)
+                if value is not None:
+                    by_target.setdefault(obid_key(self.obid_of(value)), []).append(obj)
+            return by_target
+
+        by_target = self.index(("referring", cls, field, section), make)
+        return list(by_target.get(obid_key(self.obid_of(target)), ()))
 
     # Images -----------------------------------------------------------------
 
@@ -656,7 +746,8 @@ def for_context(context):
             diagrams = settings.get("diagrams", [])
             context["repository"] = Repository(
                 fixture_repository.ENTRIES + property_entries(settings.get("properties", [])) +
-                fixture_repository.scenario_diagrams(diagrams),
+                fixture_repository.scenario_diagrams(diagrams) +
+                fixture_repository.class_definitions(settings.get("classes", [])),
                 settings.get("implementation", DEFAULT_IMPLEMENTATION),
                 settings.get("faults", []))
             context["repository"].fixed_contents = {
@@ -665,7 +756,16 @@ def for_context(context):
                         for d in fixture_repository.VARIANTS[name]]
             for path, field, value in variants + settings.get("data", []):
                 context["repository"].resolve(path).data[field] = value
+            if large_scenario(context["scenario"]):
+                context["repository"].prepare()
         return context["repository"]
+
+
+def large_scenario(scenario):
+    """Whether the scenario adds diagrams or classes of its own, which may
+    be large: their indexes and answers are made when the peer starts."""
+    settings = scenario.get("repository", {})
+    return bool(settings.get("diagrams") or settings.get("classes"))
 
 
 _making = threading.Lock()
@@ -817,32 +917,24 @@ def diagram_parts(request, classes):
     of each of those parts in turn. The answer for a diagram of the
     scenario's "diagrams", which nothing changes, is packed once."""
     repo, obj = request.repo, request.obj
-    answer = whole_diagram_parts(request, classes)
+    answer = whole_diagram_parts(repo, obj, classes)
     for fault in repo.result_faults(obj, "cut_results"):
         answer = answer[:max(0, len(answer) - fault.get("cut", 4))]
     return answer
 
 
-def whole_diagram_parts(request, classes):
-    repo, obj = request.repo, request.obj
+def whole_diagram_parts(repo, obj, classes):
     fixed = obj.path in repo.fixed_contents
     if fixed and (obj.path, classes) in repo.packed_contents:
         return repo.packed_contents[(obj.path, classes)]
-    results = request.results().int(1)
+    results = Results(repo).int(1)
     parts = []
     for cls in classes:
         found = repo.referring(cls, "diagram", obj, section="DiagramPart")
         parts.extend(found)
         results.refs(found)
-    # One walk over the properties, not one per part: a generated diagram
-    # has tens of thousands of parts.
-    by_owner = {}
-    for value in repo.objects:
-        owner = value.value("PropertyValue", "object", None) if value.cls == "PropertyValue" else None
-        if owner is not None:
-            by_owner.setdefault(obid_key(repo.obid_of(owner)), []).append(value)
     answer = results.refs([value for part in parts
-                           for value in by_owner.get(obid_key(part.obid()), [])]).bytes()
+                           for value in repo.referring("PropertyValue", "object", part)]).bytes()
     if fixed:
         repo.packed_contents[(obj.path, classes)] = answer
     return answer
@@ -859,8 +951,10 @@ def load_graph(request):
     ORB_Sequence<Segment> & segments, ORB_Sequence<CompLabel> & labels,
     ORB_Sequence<CompItemRef> & itemRefs, ORB_Sequence<PropertyValue> &
     properties)"."""
-    return diagram_parts(request, ("Node", "Connector", "ConnectedNode", "Segment",
-                                   "CompLabel", "CompItemRef"))
+    return diagram_parts(request, GRAPH_PARTS)
+
+
+GRAPH_PARTS = ("Node", "Connector", "ConnectedNode", "Segment", "CompLabel", "CompItemRef")
 
 
 @handles("Graph", 5)
@@ -1474,12 +1568,46 @@ def local_file_versions(repo, system_version):
     """The file versions directly below the system version, or below a
     folder of it whose data "localTo" names it, in table order; none that
     it deselected."""
-    below = system_version.path + "/"
-    return [obj for obj in repo.objects
-            if obj.path.startswith(below)
-            and ("/" not in obj.path[len(below):] or obj.data.get("localTo") == system_version.path)
-            and "FileVersion" in section_order(obj.cls, repo.bases)
-            and (system_version.path, obj.path) not in repo.deselected]
+    return [obj for obj in local_index(repo).get(system_version.path, ())
+            if (system_version.path, obj.path) not in repo.deselected]
+
+
+def local_index(repo):
+    """Per system version path, its local file versions in table order,
+    deselected ones too."""
+    def make():
+        by_version = {}
+        for obj in repo.objects:
+            if "FileVersion" not in section_order(obj.cls, repo.bases):
+                continue
+            owners = [obj.path.rsplit("/", 1)[0]]
+            local_to = obj.data.get("localTo")
+            if local_to is not None and local_to != owners[0] and obj.path.startswith(local_to + "/"):
+                owners.append(local_to)
+            for owner in owners:
+                by_version.setdefault(owner, []).append(obj)
+        return by_version
+
+    return repo.index(("local file versions",), make)
+
+
+def named_file_versions(repo):
+    """Per system version path, its local file versions by (name, type),
+    each with its place among them; a version whose name cannot be read
+    under the key None."""
+    def make():
+        by_version = {}
+        for owner, versions in local_index(repo).items():
+            named = by_version.setdefault(owner, {})
+            for place, version in enumerate(versions):
+                try:
+                    key = file_named(repo, version)
+                except ValueError:
+                    key = None
+                named.setdefault(key, []).append((place, version))
+        return by_version
+
+    return repo.index(("named file versions",), make)
 
 
 def file_named(repo, version):
@@ -1504,10 +1632,21 @@ def system_all_file_versions(request):
 def find_file_version(request):
     """"findFileVersion(String const & name, FileType const & type)": the
     local file version whose file has that name and type, or nil."""
+    repo, obj = request.repo, request.obj
     wanted = request.args.string(), request.args.string()
-    for version in local_file_versions(request.repo, request.obj):
-        if file_named(request.repo, version) == wanted:
-            return request.results().ref(version)
+    named = named_file_versions(repo).get(obj.path, {})
+    # A version before the match whose file cannot be read fails the
+    # look-up, as a walk in table order would.
+    unreadable = [(place, v) for place, v in named.get(None, ())
+                  if (obj.path, v.path) not in repo.deselected]
+    for place, version in named.get(wanted, ()):
+        if (obj.path, version.path) in repo.deselected:
+            continue
+        if unreadable and unreadable[0][0] < place:
+            file_named(repo, unreadable[0][1])
+        return request.results().ref(version)
+    if unreadable:
+        file_named(repo, unreadable[0][1])
     return request.results().ref(None)
 
 
@@ -1603,10 +1742,8 @@ def set_property_value(repo, obj, name, value):
         made = fixture_repository.entry(obj.path + "/properties/" + name, "PropertyValue",
                                         name=name, value=value, object=obj.path)
         new = FixtureObject(made["path"], made["class"], counter, 1000 + counter,
-                            obj.implementation, made["data"])
-        repo.objects.append(new)
-        repo.by_path[new.path] = new
-        repo.by_counter[counter] = new
+                            obj.implementation, made["data"], changes=repo.changes)
+        repo.add(new)
 
 
 @handles("PropertyObject", 4)

@@ -1022,9 +1022,52 @@ class ScenarioDiagrams(RepositoryCalls):
                    "nodes": [["N0", "cad_class", 40.0, 40.0, 150.0, 130.0],
                              ["N1", "cad_class", 260.0, 40.0, 150.0, 130.0]],
                    "connectors": [["C1", "association", "N0", "N1", [335.0, 105.0], [115.0, 105.0]]],
-                   "labels": [["L0", "name", "Class0", "nodes/N0"], ["L1", "methods", "op()\n", "nodes/N1"]]}
-        self.context = {"scenario": {"repository": {"diagrams": [diagram]}}}
+                   "labels": [["L0", "name", "Class0", "nodes/N0"], ["L1", "methods", "op()\n", "nodes/N1"]],
+                   "itemRefs": [["R0", "L0", "Class0", "cl"]]}
+        classes = [{"name": "Class0", "attributes": ["a : int\n"],
+                    "operations": [["op() : void\n", ["n : int, ", "m : int"]]]}]
+        self.context = {"scenario": {"repository": {"diagrams": [diagram], "classes": classes}}}
         self.repo = repository.for_context(self.context)
+
+    def test_a_class_definition(self):
+        sv = fixture_repository.SYSTEM_VERSION
+        matrix = sv + "/Class0"
+        found = self.ask(sv, "SystemVersion", 15, self.args("Class0", "cdm"))
+        self.assertEqual(self.answered_path(found), matrix)
+        self.assertEqual(self.repo.resolve(sv + "/Generated/compItemRefs/R0").data["spacedName"],
+                         "Class0")
+        reader = orbwire.Unpacker(self.ask(matrix, "Matrix", 2))
+        self.assertEqual(reader.int(), 1)
+        rows, cells, labels = (self.read_refs(reader) for _ in range(3))
+        self.assertEqual(rows, [matrix + "/rows/R1", matrix + "/rows/R2"])
+        self.assertEqual(cells, [matrix + "/cells/R2C1", matrix + "/cells/R2C2"])
+        self.assertEqual([(self.repo.resolve(l).data["value"], self.repo.resolve(l).data["component"])
+                          for l in labels],
+                         [("a : int\n", matrix + "/rows/R1"), ("op() : void\n", matrix + "/rows/R2"),
+                          ("n : int, ", matrix + "/cells/R2C1"), ("m : int", matrix + "/cells/R2C2")])
+        links = [(self.repo.resolve(r).data["previous"], self.repo.resolve(r).data["next"])
+                 for r in rows + cells]
+        self.assertEqual(links, [(None, matrix + "/rows/R2"), (matrix + "/rows/R1", None),
+                                 (None, matrix + "/cells/R2C2"), (matrix + "/cells/R2C1", None)])
+        self.assertEqual([self.repo.resolve(r).data["type"] for r in rows + cells],
+                         ["attribute", "method", "parameter", "parameter"])
+
+    def test_look_ups_follow_changes(self):
+        # The look-ups answer from indexes; a change of the data, or a new
+        # object, is in the next answer.
+        sv = fixture_repository.SYSTEM_VERSION
+        self.ask(sv, "SystemVersion", 15, self.args("Class0", "cdm"))
+        self.repo.resolve(fixture_repository.FILES + "/Class0").data["name"] = "Renamed"
+        cases = [(("Class0", "cdm"), None), (("Renamed", "cdm"), sv + "/Class0")]
+        for args, expected in cases:
+            with self.subTest(args):
+                answer = self.ask(sv, "SystemVersion", 15, self.args(*args))
+                self.assertEqual(self.answered_path(answer), expected)
+        part = sv + "/Generated/nodes/N0"
+        self.assertEqual(self.repo.referring("PropertyValue", "object", part), [])
+        repository.set_property_value(self.repo, self.repo.resolve(part), "is_folded", "1")
+        self.assertEqual([p.path for p in self.repo.referring("PropertyValue", "object", part)],
+                         [part + "/properties/is_folded"])
 
     def test_found_and_loaded(self):
         graph = fixture_repository.SYSTEM_VERSION + "/Generated"
@@ -1036,7 +1079,8 @@ class ScenarioDiagrams(RepositoryCalls):
         self.assertEqual(reader.int(), 1)
         self.assertEqual([self.read_refs(reader) for _ in range(7)], [
             [graph + "/nodes/N0", graph + "/nodes/N1"], [graph + "/connectors/C1"], [],
-            [graph + "/segments/C1"], [graph + "/labels/L0", graph + "/labels/L1"], [], []])
+            [graph + "/segments/C1"], [graph + "/labels/L0", graph + "/labels/L1"],
+            [graph + "/compItemRefs/R0"], []])
         self.assertTrue(reader.done())
         self.assertEqual(self.repo.resolve(graph + "/segments/C1").data["startX"], 115.0)
 
