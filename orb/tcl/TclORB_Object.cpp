@@ -1,11 +1,11 @@
 // Wrappers of remote objects, the nil wrapper and the class "TclORB_Object".
-#include "orb/TclORB_Object.h"
+#include "orb/tcl/TclORB_Object.h"
 
 #include "foundation/ExceptionHandler.h"
 #include "foundation/MessageMark.h"
 #include "orb/OBID.h"
 #include "orb/ORB_proxy.h"
-#include "orb/TclResultHelpers.h"
+#include "orb/tcl/TclResultHelpers.h"
 #include "script/TclClass.h"
 #include "script/TclCtor.h"
 #include "script/TclHandlerSupport.h"
