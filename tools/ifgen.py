@@ -1828,7 +1828,7 @@ def form_lines(d, x, form, w, indent, incs, method=None):
     else:
         w(f"{pad}const auto& result = {e};")
         e = "result"
-    w(f"{pad}if (methodPostedMessages())")
+    w(f"{pad}if (methodPostedAnyMessage())")
     w(f"{pad}    return TCL_ERROR;")
     line = "return returnNothing();" if e is None else \
         result_line(d, form.result, e, form.where, incs, form.effect == "client")

@@ -109,7 +109,7 @@ String getObjectWrapperName(const ORB_object& reference, TclClass* defaultClass)
     }
     const MessageMark before;
     const String text = reference.text();
-    if (before.errorsSince()) {
+    if (before.anyErrorSince()) {
         return nilWrapperName();
     }
     const String name = wrapperNameOf(text);

@@ -36,8 +36,8 @@ void appendElement(Tcl_Obj* value) {
 
 } // namespace
 
-bool methodPostedMessages() {
-    return MessageMark::commandStart().messagesSince();
+bool methodPostedAnyMessage() {
+    return MessageMark::commandStart().anyMessageSince();
 }
 
 int returnString(const String& text) {
