@@ -27,7 +27,7 @@ inline constexpr int notFinite = 112321;
 // Whether every number of the objects of a kind list is finite; for the
 // first that is not, 112321 (the field, the object's identifier) and false.
 template <class T>
-bool finiteFields(const CVList<T>& objects, std::initializer_list<std::pair<const char*, float T::*>> fields) {
+bool allFieldsFinite(const CVList<T>& objects, std::initializer_list<std::pair<const char*, float T::*>> fields) {
     for (int i = 0; i < objects.count(); ++i)
         for (const auto& [name, field] : fields)
             if (!std::isfinite(objects[i]->*field)) {
@@ -53,7 +53,7 @@ public:
     // (the metrics of a font the drawable parts measure with) leave what was
     // read whole.
     bool failed(int result = 0) const {
-        return result == -1 || start_.errorsSince(120) || start_.postedSince(notFinite);
+        return result == -1 || start_.anyErrorSince(120) || start_.postedSince(notFinite);
     }
 
     // Destroys what the load made, newest first, so that the content is

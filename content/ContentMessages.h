@@ -36,7 +36,7 @@ template <class H> int refuse(int reason, int operation, const H& object) {
 // posted no error of its own, the operation's message names the object, so
 // that no failure goes without a reason. -1.
 template <class H> int failedOperation(const MessageMark& mark, int operation, const H& object) {
-    if (!mark.errorsSince())
+    if (!mark.anyErrorSince())
         postMessage(ERROR, operation) << textOf(object);
     return -1;
 }

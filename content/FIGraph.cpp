@@ -180,12 +180,12 @@ int FIGraph::loadContent(const Graph& diagram, int copy) {
     for (int i = segmentRefs.count - 1; i >= 0; --i)
         if (FISegment* s = findSegment(segmentRefs.at(i)))
             dropOneWayLinks(s);
-    finiteFields(nodes, {{"x", &FINode::x}, {"y", &FINode::y}, {"sizeX", &FINode::sizeX}, {"sizeY", &FINode::sizeY}}) &&
-        finiteFields(connectors, {{"width", &FIConnector::width}, {"endX", &FIConnector::endX},
+    allFieldsFinite(nodes, {{"x", &FINode::x}, {"y", &FINode::y}, {"sizeX", &FINode::sizeX}, {"sizeY", &FINode::sizeY}}) &&
+        allFieldsFinite(connectors, {{"width", &FIConnector::width}, {"endX", &FIConnector::endX},
                                   {"endY", &FIConnector::endY}}) &&
-        finiteFields(connectedNodes, {{"x", &FIConnectedNode::x}, {"y", &FIConnectedNode::y},
+        allFieldsFinite(connectedNodes, {{"x", &FIConnectedNode::x}, {"y", &FIConnectedNode::y},
                                       {"sizeX", &FIConnectedNode::sizeX}, {"sizeY", &FIConnectedNode::sizeY}}) &&
-        finiteFields(segments, {{"startX", &FISegment::startX}, {"startY", &FISegment::startY}});
+        allFieldsFinite(segments, {{"startX", &FISegment::startX}, {"startY", &FISegment::startY}});
     return bulk.failed() ? bulk.fail(diagram) : 0;
 }
 

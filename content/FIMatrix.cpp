@@ -150,8 +150,8 @@ int FIMatrix::loadContent(const Matrix& given, int copy) {
     for (int i = cellRefs.count - 1; i >= 0; --i)
         if (FICell* c = findCell(cellRefs.at(i)))
             dropOneWayLinks(c);
-    finiteFields(rows, {{"height", &FIRow::height}}) && finiteFields(cells, {{"width", &FICell::width}});
-    if (making.errorsSince())
+    allFieldsFinite(rows, {{"height", &FIRow::height}}) && allFieldsFinite(cells, {{"width", &FICell::width}});
+    if (making.anyErrorSince())
         return bulk.fail(given);
     // What was loaded follows what was held, and both ends show the change.
     if (oldLast && newFirst) {

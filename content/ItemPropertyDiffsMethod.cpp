@@ -8,9 +8,9 @@
 
 #include "content/ItemPropertyDiff.h"
 #include "content/PropertyDiffList.h"
-#include "orb/TclListResults.h"
-#include "orb/TclORB_Object.h"
-#include "orb/TclORB_Wrapper.h"
+#include "orb/tcl/TclListResults.h"
+#include "orb/tcl/TclORB_Object.h"
+#include "orb/tcl/TclORB_Wrapper.h"
 #include "repository/tcl/ItemKeeper_tcl.h"
 #include "repository/tcl/WorkItem_tcl.h"
 #include "script/TclText.h"

@@ -35,7 +35,7 @@ int ItemFinder_proxy::renameRefs(const Item& ref, const String& newSpacedName, i
         return -1;
     const MessageMark mark;
     PhaseVersion phaseVersion;
-    if (renamingPhaseVersion(*this, context, phaseVersion) == -1 || mark.errorsSince())
+    if (renamingPhaseVersion(*this, context, phaseVersion) == -1 || mark.anyErrorSince())
         return renameFailed(ref, newSpacedName, context);
 
     const int depth = ClientContext::global()->currentLevel();

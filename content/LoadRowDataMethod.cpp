@@ -13,8 +13,8 @@
 
 #include "content/RowData.h"
 #include "content/RowItemSelection.h"
-#include "orb/TclListResults.h"
-#include "orb/TclORB_Wrapper.h"
+#include "orb/tcl/TclListResults.h"
+#include "orb/tcl/TclORB_Wrapper.h"
 #include "repository/tcl/Cell_tcl.h"
 #include "repository/tcl/Item_tcl.h"
 #include "repository/tcl/Matrix_tcl.h"

@@ -214,7 +214,7 @@ int PIPropInfo::loadContent(const PropertyObject& source, int copy) {
     const MessageMark mark;
     // The server's notes on a load it answered are shown, not a failure; a
     // reply the broker could not read is one.
-    if (source->loadProperties(values, refs) == -1 || mark.errorsSince(120))
+    if (source->loadProperties(values, refs) == -1 || mark.anyErrorSince(120))
         return failedOperation(mark, loadFailed, source);
     const MessageMark making;
     // Every property before any reference, so that each reference finds
@@ -225,7 +225,7 @@ int PIPropInfo::loadContent(const PropertyObject& source, int copy) {
         madeProperties.push_back(makeProperty(values.at(i), copy));
     for (int i = refs.count - 1; i >= 0; --i)
         madeRefs.push_back(makeItemRef(refs.at(i), copy));
-    if (!making.errorsSince())
+    if (!making.anyErrorSince())
         return 0;
     // A property whose image, or a reference whose image or qualifying item,
     // could not be had holds less than the repository does; nothing of this

@@ -1,7 +1,7 @@
 #include "content/PropertyDiffList.h"
 
-#include "orb/TclListResults.h"
-#include "orb/TclORB_Object.h"
+#include "orb/tcl/TclListResults.h"
+#include "orb/tcl/TclORB_Object.h"
 #include "repository/tcl/PropertyValue_tcl.h"
 #include "script/TclText.h"
 

@@ -6,7 +6,7 @@
 
 #include "content/PropertyDiff.h"
 #include "orb/ORB_Sequence.h"
-#include "orb/TclORB_Wrapper.h"
+#include "orb/tcl/TclORB_Wrapper.h"
 
 #include <tcl.h>
 #include <type_traits>

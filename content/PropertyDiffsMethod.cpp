@@ -7,7 +7,7 @@
 
 #include "content/PropertyDiffList.h"
 #include "repository/tcl/PropertyObject_tcl.h"
-#include "orb/TclListResults.h"
+#include "orb/tcl/TclListResults.h"
 #include "script/TgTclGlobs.h"
 
 int propertyDiffsMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {

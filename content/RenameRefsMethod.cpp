@@ -7,9 +7,9 @@
 #include "content/RecordMethods.h"
 
 #include "foundation/String.h"
-#include "orb/TclArgumentHelpers.h"
-#include "orb/TclORB_Wrapper.h"
-#include "orb/TclResultHelpers.h"
+#include "orb/tcl/TclArgumentHelpers.h"
+#include "orb/tcl/TclORB_Wrapper.h"
+#include "orb/tcl/TclResultHelpers.h"
 #include "repository/ConfigVersion.h"
 #include "repository/Item.h"
 #include "repository/ItemFinder.h"

@@ -267,7 +267,7 @@ int ClientContext::setLevelPath(const String& text) {
     const MessageMark before;
     LevelPath path;
     path.parse(text);
-    if (before.errorsSince())
+    if (before.anyErrorSince())
         return -1;
     return setLevelPath(path);
 }
@@ -297,7 +297,7 @@ int ClientContext::setLevelIds(const LevelPath& ids) {
 int ClientContext::setLevelIds(const String& text) {
     const MessageMark before;
     LevelPath ids;
-    if (ids.parse(text) != 0 || before.errorsSince())
+    if (ids.parse(text) != 0 || before.anyErrorSince())
         return -1;
     return setLevelIds(ids);
 }
@@ -381,9 +381,9 @@ int ClientContext::resolveInto(Levels& levels, int level, const String& name) {
     if (level == 1) {
         String id;
         const MessageMark mark;
-        if (nameServiceLookup(name, "Corporate", id) != 0 || mark.errorsSince()) {
+        if (nameServiceLookup(name, "Corporate", id) != 0 || mark.anyErrorSince()) {
             // Only a look-up that was answered tells that the name is unknown.
-            handler.add(ERROR, mark.errorsSince() ? 115088 : 115024) << name;
+            handler.add(ERROR, mark.anyErrorSince() ? 115088 : 115024) << name;
             return -1;
         }
         if (!levels.set(1, ORB_object(id))) {
@@ -433,7 +433,7 @@ int ClientContext::resolveInto(Levels& levels, int level, const String& name) {
         break;
     }
     }
-    if (before.errorsSince())
+    if (before.anyErrorSince())
         return -1;
     if (found.isNil()) {
         // The parameters are read first, so that a failed image load posts
@@ -497,7 +497,7 @@ int ClientContext::setObjectInto(Levels& levels, int level, const ORB_object& ob
         const MessageMark before;
         ORB_proxy* proxy = levels.at(level).proxy();
         proxy->guardAccess();
-        if (!before.errorsSince() && proxy->state() == ORB_proxy::loaded)
+        if (!before.anyErrorSince() && proxy->state() == ORB_proxy::loaded)
             return 0;
     }
     handler.add(ERROR, 115003) << id << LevelPath::levelName(level);
@@ -812,18 +812,18 @@ int ClientContext::readRoleTable(const SecurityLevel& level, RoleTable& table) {
         }
         met.push_back(at);
         User user;
-        if (currentUserInto(user) != 0 || before.errorsSince())
+        if (currentUserInto(user) != 0 || before.anyErrorSince())
             return -1;
         if (user.isNil())
             continue;
         const ORB_Sequence<Role> roles = user->roles(at);
-        if (before.errorsSince())
+        if (before.anyErrorSince())
             return -1;
         for (int i = 0; i < roles.count; ++i)
             collected.push_back(roles.at(i));
     }
     const ORB_Sequence<Role> effective = level.proxy()->effectiveRoles();
-    if (before.errorsSince())
+    if (before.anyErrorSince())
         return -1;
     for (const Role& role : collected) {
         int active = 0;
@@ -831,7 +831,7 @@ int ClientContext::readRoleTable(const SecurityLevel& level, RoleTable& table) {
             active = effective.at(i).proxy() == role.proxy() ? 1 : 0;
         table.put(loaded(role)->name, active);
     }
-    return before.errorsSince() ? -1 : 0;
+    return before.anyErrorSince() ? -1 : 0;
 }
 
 String ClientContext::roleTableText(const RoleTable& table) {

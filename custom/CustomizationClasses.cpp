@@ -33,14 +33,14 @@ const char* const moduleSpecClassName = "ModuleSpec";
 // What a constructor's load left behind goes to the background-error
 // routine, so that the constructor answers its object.
 void reportLoadErrors(const MessageMark& before) {
-    if (before.messagesSince()) {
+    if (before.anyMessageSince()) {
         reportMessagesToTcl();
         reportBackgroundError();
     }
 }
 
 // {class, "new"} alone.
-bool constructorWords(TclClass* cls, int objc, Tcl_Obj* const objv[], int arguments) {
+bool constructorArgumentCountIs(TclClass* cls, int objc, Tcl_Obj* const objv[], int arguments) {
     if (objc - 2 == arguments)
         return true;
     wrongArgsError(cls->name(), Tcl_GetString(objv[1]));
@@ -50,7 +50,7 @@ bool constructorWords(TclClass* cls, int objc, Tcl_Obj* const objv[], int argume
 // --- ModuleSpec ----------------------------------------------------------------
 
 TclObject* moduleSpecFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
-    if (!constructorWords(cls, objc, objv, 0))
+    if (!constructorArgumentCountIs(cls, objc, objv, 0))
         return nullptr;
     return new TclModuleSpec(cls);
 }
@@ -110,7 +110,7 @@ int moduleGetProperty(TclObject* object, int objc, Tcl_Obj* const objv[]) {
 // --- ModuleHandler -------------------------------------------------------------
 
 TclObject* moduleHandlerFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
-    if (!constructorWords(cls, objc, objv, 0))
+    if (!constructorArgumentCountIs(cls, objc, objv, 0))
         return nullptr;
     const MessageMark before;
     auto* made = new TclModuleHandler(cls);
@@ -244,7 +244,7 @@ void registerModuleClasses(const char* const* supers) {
 // --- CustObjHandler and CustObjectSpec -------------------------------------------
 
 TclObject* custObjHandlerFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
-    if (!constructorWords(cls, objc, objv, 1))
+    if (!constructorArgumentCountIs(cls, objc, objv, 1))
         return nullptr;
     ModuleHandler* modules = findModuleHandler(Tcl_GetString(objv[2]));
     if (modules == nullptr)
@@ -335,7 +335,7 @@ int specNumber(TclObject* object, int objc, Tcl_Obj* const objv[]) {
 }
 
 TclObject* custObjectSpecFactory(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
-    if (!constructorWords(cls, objc, objv, 1))
+    if (!constructorArgumentCountIs(cls, objc, objv, 1))
         return nullptr;
     return new TclCustObjectSpec(cls);
 }

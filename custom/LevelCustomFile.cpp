@@ -19,7 +19,7 @@ int readLevelCustomFile(const CustomLevelVersion& level, const String& name, con
     const CustomFileVersion version = level->findCustomFileVersion(name, type);
     // A look-up the server answered with an error is no level without the
     // file: what the level holds is then unknown.
-    if (before.errorsSince())
+    if (before.anyErrorSince())
         return 1;
     if (version.isNil())
         return 0;

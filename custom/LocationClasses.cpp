@@ -20,7 +20,7 @@
 #include "custom/TclSearchStrategy.h"
 #include "custom/TclUserDefStrategy.h"
 #include "custom/WrapperMethods.h"
-#include "orb/TclResultHelpers.h"
+#include "orb/tcl/TclResultHelpers.h"
 #include "script/DotPathName.h"
 #include "script/TclClass.h"
 #include "script/TclError.h"

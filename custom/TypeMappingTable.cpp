@@ -9,7 +9,7 @@
 
 namespace {
 
-bool twoBrackets(const TypeMappingInfo& info) {
+bool hasTwoBrackets(const TypeMappingInfo& info) {
     return info.indexBrackets.length() == 2;
 }
 
@@ -81,7 +81,7 @@ MappedType* TypeMappingTable::examineType(const String& text) {
         return nullptr;
     if (!parsed.isArray)
         return newType(parsed.trimmedText, parsed.baseName, info->stdTypeName);
-    if (!twoBrackets(*info))
+    if (!hasTwoBrackets(*info))
         return nullptr;
     const StdType* base = stdTypeTable.getType(info->stdTypeName);
     if (!base)
@@ -102,7 +102,7 @@ MappedType* TypeMappingTable::examineStdTypeName(const String& text) {
         return nullptr;
     if (!std->isArray)
         return newType(info->typeName, info->typeName, std->name);
-    if (!twoBrackets(*info))
+    if (!hasTwoBrackets(*info))
         return nullptr;
     String name = info->typeName;
     if (std->nrIndices == 0 && keepOpenArrayMark_)

@@ -20,7 +20,7 @@
 #include "custom/TclStdType.h"
 #include "custom/TclStdTypeTable.h"
 #include "foundation/ExceptionHandler.h"
-#include "orb/TclResultHelpers.h"
+#include "orb/tcl/TclResultHelpers.h"
 #include "script/CommandScope.h"
 #include "script/TclClass.h"
 #include "script/TclErrorStack.h"

@@ -155,7 +155,7 @@ int DiagramCollection::matrixToLoad(const String& className, Matrix& found) {
     const MessageMark mark;
     // A look-up whose reply was lost or unreadable answers nil too; that is
     // no "there is none", and the next one would ask a failing server again.
-    const auto failed = [&] { return mark.errorsSince(); };
+    const auto failed = [&] { return mark.anyErrorSince(); };
     found = Matrix();
     if (DiagramInfo* known = entries.find(className))
         found = known->matrix;

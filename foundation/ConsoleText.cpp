@@ -1,5 +1,6 @@
 #include "foundation/ConsoleText.h"
 
+#include "foundation/LocalText.h"
 #include "foundation/MessageTemplate.h"
 
 namespace {

@@ -47,7 +47,7 @@ constexpr std::size_t largestRecordFile = 64 * 1024 * 1024;
 
 void CustomInputFile::open(const String& path, std::ios::openmode mode, int protection) {
     if ((mode & (std::ios::out | std::ios::app)) == 0) {
-        attach(platform::openRegularFile(path.chars(), largestRecordFile));
+        attach(platform::openBoundedInput(path.chars(), largestRecordFile));
         return;
     }
     if (file.open(path.chars(), mode | std::ios::in, protection) == nullptr) {

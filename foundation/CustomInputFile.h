@@ -13,9 +13,8 @@ public:
     explicit CustomInputFile(int descriptor);
     // Opens path for reading (mode is or-ed with input). A file that cannot be
     // opened leaves the stream bad, without a message: the caller posts its
-    // own. Opened for reading alone, the file must be a regular one of a
-    // size a record file can have (platform::openRegularFile), so that a
-    // FIFO or a device in its place cannot hold the program.
+    // own. Opened for reading alone, it is read as platform::openBoundedInput
+    // reads a file, within the size a record file can have.
     explicit CustomInputFile(const String& path, std::ios::openmode mode = std::ios::in,
                              int protection = platform::defaultFileProtection);
     ~CustomInputFile() override;

@@ -8,7 +8,7 @@
 int listDirectory(const Location& location, CVList<String>& names, int sorted) {
     const MessageMark mark;
     LocationContents contents(location);
-    if (mark.errorsSince()) {
+    if (mark.anyErrorSince()) {
         file_errors::postError(11026, location.chars());
         return -1;
     }

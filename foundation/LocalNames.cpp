@@ -3,6 +3,7 @@
 #include "foundation/LocalNames.h"
 
 #include "foundation/ExceptionHandler.h"
+#include "foundation/LocalText.h"
 
 namespace {
 constexpr int noNameConversion = 210145;

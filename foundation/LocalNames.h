@@ -7,7 +7,7 @@
 // as it is, and any other name is refused with the internal error 210145.
 #pragma once
 
-#include "foundation/MessageTemplate.h"
+#include "foundation/LocalText.h"
 #include "foundation/String.h"
 
 // `toLocal` answers false, with its numbered message posted, when the

@@ -35,14 +35,14 @@ int32_t hashEntry(const DirEntry& entry) {
     return hashIgnoringCase(entry.chars());
 }
 
-bool equalEntries(const DirEntry& a, const DirEntry& b) {
+bool sameEntry(const DirEntry& a, const DirEntry& b) {
     return equalIgnoringCase(a.chars(), b.chars());
 }
 
 } // namespace
 
 LocationContents::LocationContents(const Location& location)
-    : location_(location), names_(hashEntry, 2, equalEntries), list_(0, -1) {
+    : location_(location), names_(hashEntry, 2, sameEntry), list_(0, -1) {
     std::vector<std::string> names;
     if (platform::listDirectoryNames(location_.chars(), names) != 0) {
         file_errors::postSystemError(errno);

@@ -1,6 +1,7 @@
 // Construction, parameters and the static messages.
 #include "foundation/Message.h"
 
+#include "foundation/LocalText.h"
 #include "foundation/MessageModule.h"
 #include "foundation/Messenger.h"
 #include "foundation/PathName.h"

@@ -5,6 +5,7 @@
 // of module 1 are part of the program.
 #pragma once
 
+#include "foundation/LocalText.h"
 #include "foundation/MessageTemplate.h"
 #include "foundation/String.h"
 

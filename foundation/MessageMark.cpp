@@ -8,11 +8,11 @@ void MessageMark::set() {
     index_ = currentExceptionHandler().count();
 }
 
-bool MessageMark::messagesSince() const {
+bool MessageMark::anyMessageSince() const {
     return currentExceptionHandler().count() > index_;
 }
 
-bool MessageMark::errorsSince(int module) const {
+bool MessageMark::anyErrorSince(int module) const {
     const ExceptionHandler& handler = currentExceptionHandler();
     for (int i = index_ < 0 ? 0 : index_; i < handler.count(); ++i) {
         const Message* message = handler[i];

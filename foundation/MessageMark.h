@@ -1,7 +1,7 @@
 // A place in the current handler's messages, and the questions asked of
-// what was posted after it. An operation fails on errorsSince, an ERROR or
+// what was posted after it. An operation fails on anyErrorSince, an ERROR or
 // worse: a WARNING or a MESSAGE reports on work that was done, and the
-// command that did it shows them when it succeeds. messagesSince counts
+// command that did it shows them when it succeeds. anyMessageSince counts
 // every message, for a caller that must know whether anything was said at
 // all, such as one that drops what a step it tries has posted; postedSince
 // looks for one number, for a caller whose callee's answer does not tell a
@@ -21,10 +21,10 @@ public:
     int index() const { return index_; }
 
     // Whether a message of any severity was posted since.
-    bool messagesSince() const;
+    bool anyMessageSince() const;
     // Whether an ERROR or worse was posted since; of the module `module`
     // only (the thousands of its number), when one is given.
-    bool errorsSince(int module = 0) const;
+    bool anyErrorSince(int module = 0) const;
     // Whether a message numbered `number` was posted since.
     bool postedSince(int number) const;
     // Drops what was posted since.
@@ -40,5 +40,5 @@ private:
 
 // Whether the running command has posted an ERROR or worse.
 inline bool commandHasErrors() {
-    return MessageMark::commandStart().errorsSince();
+    return MessageMark::commandStart().anyErrorSince();
 }

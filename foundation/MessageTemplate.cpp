@@ -1,6 +1,8 @@
 // Placeholder scanning and substitution of message texts.
 #include "foundation/MessageTemplate.h"
 
+#include "foundation/LocalText.h"
+
 #include <algorithm>
 #include <cstdlib>
 

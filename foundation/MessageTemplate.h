@@ -6,6 +6,7 @@
 #pragma once
 
 #include "foundation/CVList.h"
+#include "foundation/LocalText.h"
 #include "foundation/Range.h"
 #include "foundation/String.h"
 
@@ -18,22 +19,6 @@ public:
     MessageField(int start, int length, int number) : Range(start, length), number(number) {}
 
     int number;
-};
-
-// A stretch of a message's text that is the person's own (a local path, a
-// script's words): the text holds it as the system's Windows-1252 text, with
-// a "\u" escape for what that cannot hold, and `local` keeps it in the
-// locale's encoding, as the console and the script are to get it.
-struct LocalRun {
-    int start;
-    int length;
-    String local;
-};
-
-// A parameter of the person's text: its system text and its runs.
-struct LocalText {
-    String shown;
-    std::vector<LocalRun> runs;
 };
 
 class MessageTemplate {

@@ -54,7 +54,7 @@ void AddrDescriptor::adopt(int32_t family, unsigned char* bytes, uint32_t length
 uint16_t AddrDescriptor::port() const {
     if (!isInternet())
         return 0;
-    return static_cast<uint16_t>(bytes_[2] << 8 | bytes_[3]);
+    return readXdrHalfWord(bytes_ + 2);
 }
 
 uint32_t AddrDescriptor::address() const {

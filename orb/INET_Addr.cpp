@@ -2,6 +2,8 @@
 // name.
 #include "orb/INET_Addr.h"
 
+#include "orb/XdrWord.h"
+
 #include <cstring>
 
 namespace {
@@ -9,11 +11,6 @@ namespace {
 void storeFamily(unsigned char* bytes) {
     const uint16_t family = platform::inetFamily;
     std::memcpy(bytes, &family, 2);
-}
-
-void storePort(unsigned char* bytes, unsigned short port) {
-    bytes[2] = static_cast<unsigned char>(port >> 8);
-    bytes[3] = static_cast<unsigned char>(port);
 }
 
 } // namespace
@@ -24,7 +21,7 @@ INET_Addr::INET_Addr() : Addr(platform::inetFamily, platform::inetAddressSize) {
 
 INET_Addr::INET_Addr(unsigned short port, uint32_t ipNumber) : INET_Addr() {
     clear();
-    storePort(bytes_, port);
+    writeXdrHalfWord(bytes_ + 2, port);
     std::memcpy(bytes_ + 4, &ipNumber, 4);
 }
 
@@ -44,7 +41,7 @@ void INET_Addr::clear() {
 
 int INET_Addr::set(unsigned short port, const char* host) {
     clear();
-    storePort(bytes_, port);
+    writeXdrHalfWord(bytes_ + 2, port);
     uint32_t address = 0;
     // "255.255.255.255" reads as a valid dotted address here, so the
     // broadcast address never reaches the resolver either.
@@ -62,7 +59,7 @@ bool INET_Addr::operator==(const Addr& other) const {
 }
 
 unsigned short INET_Addr::portNumber() const {
-    return static_cast<unsigned short>((bytes_[2] << 8) | bytes_[3]);
+    return readXdrHalfWord(bytes_ + 2);
 }
 
 uint32_t INET_Addr::ipAddress() const {

@@ -171,5 +171,5 @@ int Implementation::applySettings(const ImpDescriptor& d) {
     setProbeControlSecond(d.probeControl[1]);
     setProbeMaxDelay(d.probeMaxDelay);
     setProbeTimeout(d.probeTimeout);
-    return mark.errorsSince() ? -1 : 0;
+    return mark.anyErrorSince() ? -1 : 0;
 }

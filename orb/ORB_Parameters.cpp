@@ -69,7 +69,7 @@ String ORB_Parameters::get(const String& name) {
         std::snprintf(text, sizeof text, "%ld", static_cast<long>(imp.probeTimeout));
         break;
     }
-    if (mark.errorsSince()) {
+    if (mark.anyErrorSince()) {
         handler.add(ERROR, 120067) << name;
         return String();
     }
@@ -124,7 +124,7 @@ int ORB_Parameters::set(const String& name, const String& value) {
         imp.setProbeTimeout(n);
         break;
     }
-    if (mark.errorsSince()) {
+    if (mark.anyErrorSince()) {
         handler.add(ERROR, 120068) << name;
         return -1;
     }

@@ -162,7 +162,7 @@ namespace {
 // since the mark, and that is said rather than that the broker does not
 // know what was asked for.
 bool brokerSilent(const Broker& broker, const MessageMark& mark) {
-    return !broker.isNil() && mark.errorsSince();
+    return !broker.isNil() && mark.anyErrorSince();
 }
 } // namespace
 

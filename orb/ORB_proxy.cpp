@@ -108,7 +108,7 @@ void ORB_proxy::ensureLoaded() {
     state_ = loadImage();
     // Messages pending from before tell nothing of this load, and a note
     // on its reply tells no failure.
-    if (state_ != loaded && !before.errorsSince())
+    if (state_ != loaded && !before.anyErrorSince())
         currentExceptionHandler().add(ERROR, 120010);
 }
 
@@ -123,7 +123,7 @@ int ORB_proxy::requestImage(const InterfaceDescriptor& descriptor) {
     PackedObject image(1);
     ImageRequest request(obid_, descriptor, image);
     const MessageMark mark;
-    if (request.invoke(0) == 0 && !mark.errorsSince()) {
+    if (request.invoke(0) == 0 && !mark.anyErrorSince()) {
         unpack(image);
         state_ = image.failed() ? notLoaded : loaded;
     }

@@ -105,7 +105,7 @@ ServerConnection* RemoteImp::connect(const OBID& target, int methodIndex, const 
         connection = new udp_ServerConnection(this, *address, 2, 0);
     else
         return nullptr;
-    if (mark.errorsSince()) {
+    if (mark.anyErrorSince()) {
         delete connection;
         return nullptr;
     }

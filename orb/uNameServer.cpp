@@ -21,7 +21,7 @@ int NameServer_proxy::changeServerDefinition(uint16_t imp, uint16_t vers, const 
         if (!broker.isNil())
             broker->implementationChanged(id);
     }
-    return mark.errorsSince() ? -1 : 0;
+    return mark.anyErrorSince() ? -1 : 0;
 }
 
 // Implementations below 1000 are known to the brokers, which must let go of
@@ -37,7 +37,7 @@ int NameServer_proxy::removeServerDefinition(implemId_t id) {
                 continue;
             const MessageMark mark;
             broker->removeImplementation(id);
-            if (mark.errorsSince()) {
+            if (mark.anyErrorSince()) {
                 const String brokerHost = broker->host();
                 handler.add(ERROR, 120073) << static_cast<unsigned>(id >> 16)
                                            << static_cast<unsigned>(id & 0xFFFF) << brokerHost;

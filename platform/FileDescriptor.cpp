@@ -184,7 +184,7 @@ bool writtenHere(const struct stat& pipe) {
 
 } // namespace
 
-int openRegularFile(const char* path, std::size_t limit) {
+int openBoundedInput(const char* path, std::size_t limit) {
     // Not blocking, so that opening a FIFO never waits for a writer; a
     // regular file reads the same once the flag is cleared.
     const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -220,7 +220,7 @@ int openRegularFile(const char* path, std::size_t limit) {
 
 int readWholeFile(const std::string& path, std::string& bytes, std::size_t limit) {
     bytes.clear();
-    const int descriptor = openRegularFile(path.c_str(), limit);
+    const int descriptor = openBoundedInput(path.c_str(), limit);
     if (descriptor < 0) {
         return errno;
     }

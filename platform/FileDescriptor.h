@@ -64,18 +64,20 @@ DescriptorIdentity descriptorIdentity(int descriptor);
 // and null for -1, the error left as it was.
 std::FILE* openStream(int descriptor, const char* mode);
 
-// Opens a configuration or installation file for reading, of at most
-// `limit` bytes; a descriptor that reads as a regular file does. A pipe, a
-// FIFO or a device is read to its end first (a FIFO without a writer is
-// empty, /dev/null too), so that none that never ends holds the program.
-// The descriptor, or -1 with the cause in errno: the system's error,
-// EISDIR for a directory, EFBIG for more than `limit` bytes, EINVAL for a
-// pipe or FIFO the process itself holds open for writing (/dev/stdout into
-// a pipe), which would never end.
-int openRegularFile(const char* path, std::size_t limit);
+// Opens a configuration or installation file of at most `limit` bytes for
+// reading, whatever kind of file the path names, as a descriptor that reads
+// as a regular file does: a regular file itself, a pipe, a FIFO or a device
+// read to its end first into memory. A FIFO without a writer reads as empty
+// (/dev/null too); one whose writer stays open and silent holds the program
+// until it writes or closes, as it holds cat: its end is the writer's. The
+// descriptor, or -1 with the cause in errno: the system's error, EISDIR for
+// a directory, EFBIG for more than `limit` bytes, EINVAL for a pipe or FIFO
+// the process itself holds open for writing (/dev/stdout into a pipe),
+// whose end could never come.
+int openBoundedInput(const char* path, std::size_t limit);
 
-// Reads the whole of such a file, as openRegularFile takes it, into
-// `bytes`: 0, or the cause as openRegularFile gives it (EFBIG too for a
+// Reads the whole of such a file, as openBoundedInput takes it, into
+// `bytes`: 0, or the cause as openBoundedInput gives it (EFBIG too for a
 // file that grew past `limit` while it was read).
 int readWholeFile(const std::string& path, std::string& bytes, std::size_t limit);
 

@@ -336,18 +336,37 @@ int makeDirectories(const std::string& directory) {
     return 0;
 }
 
-// Reads the root's keys under a shared lock; a store without a directory is
-// empty.
-int loadLocked(const std::string& directory, RegistryRoot root, Hive& hive) {
-    DirectoryLock lock(directory, false);
-    if (lock.error() == ENOENT) {
-        return 0;
+// One root's keys, loaded under the store's lock (exclusive to change them),
+// which is held while the object lives. A shared look at a store without a
+// directory finds only the root.
+class LockedHive {
+public:
+    LockedHive(const std::string& directory, RegistryRoot root, bool exclusive)
+        : lock_(directory, exclusive) {
+        if (lock_.error() == ENOENT && !exclusive) {
+            return;
+        }
+        error_ = lock_.error() != 0 ? lock_.error() : load(directory, root, hive);
     }
-    if (lock.error() != 0) {
-        return lock.error();
+
+    // 0, or why the keys could not be loaded.
+    int error() const { return error_; }
+
+    // The key at path: 0 with `found` set, else error() or ENOENT.
+    int find(const std::string& path, Key*& found) {
+        if (error_ != 0) {
+            return error_;
+        }
+        found = findKeyIn(hive, path);
+        return found != nullptr ? 0 : ENOENT;
     }
-    return load(directory, root, hive);
-}
+
+    Hive hive;
+
+private:
+    DirectoryLock lock_;
+    int error_ = 0;
+};
 
 } // namespace
 
@@ -378,18 +397,14 @@ int RegistryStore::createKey(RegistryRoot root, const std::string& key) {
     if (int cause = makeDirectories(directory_)) {
         return cause;
     }
-    DirectoryLock lock(directory_, true);
-    if (lock.error() != 0) {
-        return lock.error();
-    }
-    Hive hive;
-    if (int cause = load(directory_, root, hive)) {
+    LockedHive store(directory_, root, true);
+    if (int cause = store.error()) {
         return cause;
     }
-    if (!addKeyWithAncestors(hive, key)) {
+    if (!addKeyWithAncestors(store.hive, key)) {
         return 0;
     }
-    return save(directory_, root, hive);
+    return save(directory_, root, store.hive);
 }
 
 int RegistryStore::deleteKey(RegistryRoot root, const std::string& key) {
@@ -399,34 +414,25 @@ int RegistryStore::deleteKey(RegistryRoot root, const std::string& key) {
     if (key.empty()) {
         return EACCES;
     }
-    DirectoryLock lock(directory_, true);
-    if (lock.error() != 0) {
-        return lock.error();
-    }
-    Hive hive;
-    if (int cause = load(directory_, root, hive)) {
+    LockedHive store(directory_, root, true);
+    Key* found = nullptr;
+    if (int cause = store.find(key, found)) {
         return cause;
     }
-    Key* found = findKeyIn(hive, key);
-    if (found == nullptr) {
-        return ENOENT;
-    }
-    if (hasSubKeys(hive, found->path)) {
+    if (hasSubKeys(store.hive, found->path)) {
         return ENOTEMPTY;
     }
-    hive.keys.erase(hive.keys.begin() + (found - hive.keys.data()));
-    return save(directory_, root, hive);
+    store.hive.keys.erase(store.hive.keys.begin() + (found - store.hive.keys.data()));
+    return save(directory_, root, store.hive);
 }
 
 int RegistryStore::findKey(RegistryRoot root, const std::string& key) {
     if (!isValidPath(key)) {
         return EINVAL;
     }
-    Hive hive;
-    if (int cause = loadLocked(directory_, root, hive)) {
-        return cause;
-    }
-    return findKeyIn(hive, key) != nullptr ? 0 : ENOENT;
+    LockedHive store(directory_, root, false);
+    Key* found = nullptr;
+    return store.find(key, found);
 }
 
 int RegistryStore::readValue(RegistryRoot root, const std::string& key, const std::string& name,
@@ -434,13 +440,10 @@ int RegistryStore::readValue(RegistryRoot root, const std::string& key, const st
     if (!isValidPath(key)) {
         return EINVAL;
     }
-    Hive hive;
-    if (int cause = loadLocked(directory_, root, hive)) {
+    LockedHive store(directory_, root, false);
+    Key* found = nullptr;
+    if (int cause = store.find(key, found)) {
         return cause;
-    }
-    Key* found = findKeyIn(hive, key);
-    if (found == nullptr) {
-        return ENOENT;
     }
     for (const auto& entry : found->values) {
         if (sameName(entry.first, name)) {
@@ -463,17 +466,10 @@ int RegistryStore::writeValue(RegistryRoot root, const std::string& key, const s
             return cause;
         }
     }
-    DirectoryLock lock(directory_, true);
-    if (lock.error() != 0) {
-        return lock.error();
-    }
-    Hive hive;
-    if (int cause = load(directory_, root, hive)) {
+    LockedHive store(directory_, root, true);
+    Key* found = nullptr;
+    if (int cause = store.find(key, found)) {
         return cause;
-    }
-    Key* found = findKeyIn(hive, key);
-    if (found == nullptr) {
-        return ENOENT;
     }
     bool replaced = false;
     for (auto& entry : found->values) {
@@ -486,7 +482,7 @@ int RegistryStore::writeValue(RegistryRoot root, const std::string& key, const s
     if (!replaced) {
         found->values.emplace_back(name, value);
     }
-    return save(directory_, root, hive);
+    return save(directory_, root, store.hive);
 }
 
 std::string userConfigurationDirectory() {

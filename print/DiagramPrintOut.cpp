@@ -70,7 +70,7 @@ int DiagramPrintOut::prepare(PrintDevice& device) {
     int result = collection->load(graph);
     if (result == 0)
         collection->layoutAll();
-    const bool brokerFailed = before.errorsSince(brokerModule);
+    const bool brokerFailed = before.anyErrorSince(brokerModule);
     if (result != 0 || before.postedSince(contentMessages::loadFailed) || brokerFailed) {
         // A server whose replies were lost is not asked again.
         postMessage(ERROR, unreadMessage) << shownName(!brokerFailed);

@@ -66,7 +66,7 @@ int DocStructure::save() {
 
 int DocStructure::leave() {
     const MessageMark mark;
-    if (editing == 1 && (FIFileInfo::quit() != 0 || mark.errorsSince())) {
+    if (editing == 1 && (FIFileInfo::quit() != 0 || mark.anyErrorSince())) {
         // A quit answered with errors may have cleared the mode; the edit
         // still stands for the script, which can save or quit again.
         editing = 1;

@@ -2,9 +2,9 @@
 // methods and registration.
 #include "print/DocumentStructureClasses.h"
 
-#include "orb/TclArgumentHelpers.h"
-#include "orb/TclListResults.h"
-#include "orb/TclResultHelpers.h"
+#include "orb/tcl/TclArgumentHelpers.h"
+#include "orb/tcl/TclListResults.h"
+#include "orb/tcl/TclResultHelpers.h"
 #include "print/TclDocStructure.h"
 #include "repository/tcl/Matrix_tcl.h"
 #include "script/TclClass.h"

@@ -7,8 +7,5 @@
 #include "script/TclText.h"
 
 void installInversions() {
-    installFatalMessages();
-    installContextView();
-    installTextConversions();
-    installContentMethods();
+    installInversionsUpTo<InversionLayer::content>();
 }

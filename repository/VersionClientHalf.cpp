@@ -6,7 +6,7 @@
 bool imageLoaded(ORB_proxy& object) {
     const MessageMark before;
     object.guardAccess();
-    return object.state() == ORB_proxy::loaded && !before.errorsSince();
+    return object.state() == ORB_proxy::loaded && !before.anyErrorSince();
 }
 
 ClientHalfStep clientHalfStep(Version_proxy& version) {

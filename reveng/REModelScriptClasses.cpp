@@ -89,7 +89,7 @@ String textOr(const Texts& texts, std::size_t at, const char* otherwise) {
 int compSetLabel(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REComp* comp = self<REComp>(o, "REComp");
     Texts t;
-    if (!comp || !words(o, objc, objv, 4, 4) || !windowsWords(objc - 2, objv + 2, t))
+    if (!comp || !wordCountWithin(o, objc, objv, 4, 4) || !windowsWords(objc - 2, objv + 2, t))
         return TCL_ERROR;
     setName(comp->setLabel(t[0], t[1]));
     return done();
@@ -98,7 +98,7 @@ int compSetLabel(TclObject* o, int objc, Tcl_Obj* const objv[]) {
 int compSetProp(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REComp* comp = self<REComp>(o, "REComp");
     Texts t;
-    if (!comp || !words(o, objc, objv, 4, 5) || !windowsWords(objc - 2, objv + 2, t))
+    if (!comp || !wordCountWithin(o, objc, objv, 4, 5) || !windowsWords(objc - 2, objv + 2, t))
         return TCL_ERROR;
     setName(comp->setProp(t[0], t[1], textOr(t, 2, "comp")));
     return done();
@@ -107,7 +107,7 @@ int compSetProp(TclObject* o, int objc, Tcl_Obj* const objv[]) {
 int compFindLabel(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REComp* comp = self<REComp>(o, "REComp");
     Texts t;
-    if (!comp || !words(o, objc, objv, 3, 3) || !windowsWords(objc - 2, objv + 2, t))
+    if (!comp || !wordCountWithin(o, objc, objv, 3, 3) || !windowsWords(objc - 2, objv + 2, t))
         return TCL_ERROR;
     setName(comp->findLabel(t[0]));
     return done();
@@ -116,7 +116,7 @@ int compFindLabel(TclObject* o, int objc, Tcl_Obj* const objv[]) {
 int compFindProp(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REComp* comp = self<REComp>(o, "REComp");
     Texts t;
-    if (!comp || !words(o, objc, objv, 3, 4) || !windowsWords(objc - 2, objv + 2, t))
+    if (!comp || !wordCountWithin(o, objc, objv, 3, 4) || !windowsWords(objc - 2, objv + 2, t))
         return TCL_ERROR;
     setName(comp->findProp(t[0], textOr(t, 1, "comp")));
     return done();
@@ -126,7 +126,7 @@ int compFindProp(TclObject* o, int objc, Tcl_Obj* const objv[]) {
 
 int attribIsAssocAttr(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REAttrib* attrib = self<REAttrib>(o, "REAttrib");
-    if (!attrib || !words(o, objc, objv, 2, 2))
+    if (!attrib || !wordCountWithin(o, objc, objv, 2, 2))
         return TCL_ERROR;
     setInteger(attrib->REAttrib::isAssocAttr());
     return done();
@@ -134,7 +134,7 @@ int attribIsAssocAttr(TclObject* o, int objc, Tcl_Obj* const objv[]) {
 
 int methodIsAccessor(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REMethod* method = self<REMethod>(o, "REMethod");
-    if (!method || !words(o, objc, objv, 2, 2))
+    if (!method || !wordCountWithin(o, objc, objv, 2, 2))
         return TCL_ERROR;
     setInteger(method->REMethod::isAccessor());
     return done();
@@ -143,7 +143,7 @@ int methodIsAccessor(TclObject* o, int objc, Tcl_Obj* const objv[]) {
 int methodAddParam(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REMethod* method = self<REMethod>(o, "REMethod");
     Texts t;
-    if (!method || !words(o, objc, objv, 2, 3) || !windowsWords(objc - 2, objv + 2, t))
+    if (!method || !wordCountWithin(o, objc, objv, 2, 3) || !windowsWords(objc - 2, objv + 2, t))
         return TCL_ERROR;
     setName(method->addParam(textOr(t, 0, "")));
     return done();
@@ -154,7 +154,7 @@ int methodAddParam(TclObject* o, int objc, Tcl_Obj* const objv[]) {
 template <auto add> int classAddMember(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REClass* cls = self<REClass>(o, "REClass");
     Texts t;
-    if (!cls || !words(o, objc, objv, 2, 4) || !windowsWords(objc - 2, objv + 2, t))
+    if (!cls || !wordCountWithin(o, objc, objv, 2, 4) || !windowsWords(objc - 2, objv + 2, t))
         return TCL_ERROR;
     auto* member = (cls->*add)(textOr(t, 0, ""), textOr(t, 1, ""));
     setName(member);
@@ -165,8 +165,8 @@ int classAddGeneralization(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REClass* cls = self<REClass>(o, "REClass");
     REClass* super = nullptr;
     int overlapping = 0;
-    if (!cls || !words(o, objc, objv, 3, 4) || !object(objv[2], "REClass", super, false) ||
-        (objc > 3 && !integer(objv[3], overlapping)))
+    if (!cls || !wordCountWithin(o, objc, objv, 3, 4) ||
+        !object(objv[2], "REClass", super, false) || (objc > 3 && !integer(objv[3], overlapping)))
         return TCL_ERROR;
     setName(cls->addGeneralization(super, overlapping));
     return done();
@@ -174,7 +174,7 @@ int classAddGeneralization(TclObject* o, int objc, Tcl_Obj* const objv[]) {
 
 int classGetName(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REClass* cls = self<REClass>(o, "REClass");
-    if (!cls || !words(o, objc, objv, 2, 2))
+    if (!cls || !wordCountWithin(o, objc, objv, 2, 2))
         return TCL_ERROR;
     setText(cls->getName());
     return done();
@@ -184,7 +184,7 @@ int classGetName(TclObject* o, int objc, Tcl_Obj* const objv[]) {
 
 int genOverlapping(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REGen* gen = self<REGen>(o, "REGen");
-    if (!gen || !words(o, objc, objv, 2, 3))
+    if (!gen || !wordCountWithin(o, objc, objv, 2, 3))
         return TCL_ERROR;
     if (objc == 2) {
         setInteger(gen->overlapping);
@@ -202,7 +202,7 @@ template <const String& (RELabel::*get)() const, void (RELabel::*set)(const Stri
 int labelText(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     RELabel* label = self<RELabel>(o, "RELabel");
     Texts t;
-    if (!label || !words(o, objc, objv, 2, 3) || !windowsWords(objc - 2, objv + 2, t))
+    if (!label || !wordCountWithin(o, objc, objv, 2, 3) || !windowsWords(objc - 2, objv + 2, t))
         return TCL_ERROR;
     if (objc == 3) {
         (label->*set)(t[0]);
@@ -217,7 +217,8 @@ int labelText(TclObject* o, int objc, Tcl_Obj* const objv[]) {
 
 template <void (*set)(double)> int realSetting(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     double value = 0;
-    if (!self<REDefaults>(o, "REDefaults") || !words(o, objc, objv, 3, 3) || !real(objv[2], value))
+    if (!self<REDefaults>(o, "REDefaults") || !wordCountWithin(o, objc, objv, 3, 3) ||
+        !real(objv[2], value))
         return TCL_ERROR;
     set(value);
     Tcl_ResetResult(interp());
@@ -226,7 +227,7 @@ template <void (*set)(double)> int realSetting(TclObject* o, int objc, Tcl_Obj* 
 
 template <void (*set)(int)> int intSetting(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     int value = 0;
-    if (!self<REDefaults>(o, "REDefaults") || !words(o, objc, objv, 3, 3) ||
+    if (!self<REDefaults>(o, "REDefaults") || !wordCountWithin(o, objc, objv, 3, 3) ||
         !integer(objv[2], value))
         return TCL_ERROR;
     set(value);
@@ -236,7 +237,7 @@ template <void (*set)(int)> int intSetting(TclObject* o, int objc, Tcl_Obj* cons
 
 int algoSetting(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     String algorithm;
-    if (!self<REDefaults>(o, "REDefaults") || !words(o, objc, objv, 3, 3) ||
+    if (!self<REDefaults>(o, "REDefaults") || !wordCountWithin(o, objc, objv, 3, 3) ||
         !windowsText(objv[2], algorithm))
         return TCL_ERROR;
     REDefaults::setAlgo(algorithm);
@@ -250,7 +251,7 @@ int diagramSave(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REDiagram* run = self<REDiagram>(o, "REDiagram");
     // The script's file name is the person's, in the locale's encoding.
     String name("output.tcl");
-    if (!run || !words(o, objc, objv, 2, 3) || (objc > 2 && !fileNameText(objv[2], name)))
+    if (!run || !wordCountWithin(o, objc, objv, 2, 3) || (objc > 2 && !fileNameText(objv[2], name)))
         return TCL_ERROR;
     setInteger(run->save(name));
     // A script that could not be written is told by the 1, its reason shown;
@@ -261,7 +262,7 @@ int diagramSave(TclObject* o, int objc, Tcl_Obj* const objv[]) {
 int diagramAddClass(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REDiagram* run = self<REDiagram>(o, "REDiagram");
     Texts t;
-    if (!run || !words(o, objc, objv, 2, 4) || !windowsWords(objc - 2, objv + 2, t))
+    if (!run || !wordCountWithin(o, objc, objv, 2, 4) || !windowsWords(objc - 2, objv + 2, t))
         return TCL_ERROR;
     REClass* made = run->addClass(textOr(t, 0, ""), textOr(t, 1, ""));
     setName(made);
@@ -271,7 +272,7 @@ int diagramAddClass(TclObject* o, int objc, Tcl_Obj* const objv[]) {
 int diagramFindClass(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REDiagram* run = self<REDiagram>(o, "REDiagram");
     String name;
-    if (!run || !words(o, objc, objv, 3, 3) || !windowsText(objv[2], name))
+    if (!run || !wordCountWithin(o, objc, objv, 3, 3) || !windowsText(objv[2], name))
         return TCL_ERROR;
     setName(run->findClass(name));
     return done();
@@ -282,8 +283,9 @@ int diagramAddConn(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REClass* start = nullptr;
     REClass* end = nullptr;
     String text;
-    if (!run || !words(o, objc, objv, 5, 5) || !object(objv[3], "REClass", start, false) ||
-        !object(objv[4], "REClass", end, false) || !windowsText(objv[2], text))
+    if (!run || !wordCountWithin(o, objc, objv, 5, 5) ||
+        !object(objv[3], "REClass", start, false) || !object(objv[4], "REClass", end, false) ||
+        !windowsText(objv[2], text))
         return TCL_ERROR;
     setName(run->addConn(text, start, end));
     return done();
@@ -292,7 +294,7 @@ int diagramAddConn(TclObject* o, int objc, Tcl_Obj* const objv[]) {
 int diagramAddNode(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     REDiagram* run = self<REDiagram>(o, "REDiagram");
     String text;
-    if (!run || !words(o, objc, objv, 3, 3) || !windowsText(objv[2], text))
+    if (!run || !wordCountWithin(o, objc, objv, 3, 3) || !windowsText(objv[2], text))
         return TCL_ERROR;
     setName(run->addNode(text));
     return done();

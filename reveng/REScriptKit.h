@@ -34,7 +34,8 @@ template <class T> T* self(TclObject* object, const char* className) {
 }
 
 // Whether objc lies in [least, most]; else 210023 (object, method).
-inline bool words(TclObject* object, int objc, Tcl_Obj* const objv[], int least, int most) {
+inline bool wordCountWithin(TclObject* object, int objc, Tcl_Obj* const objv[], int least,
+                            int most) {
     if (objc >= least && objc <= most)
         return true;
     wrongArgsError(object->name(), Tcl_GetString(objv[1]));
@@ -143,7 +144,7 @@ TclObject* objectFactory(TclClass* cls, int objc, [[maybe_unused]] Tcl_Obj* cons
 // A list of the object: {object, method}.
 template <class N, auto list> int listMethod(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     N* native = self<N>(o, ClassName<N>::name);
-    if (!native || !words(o, objc, objv, 2, 2))
+    if (!native || !wordCountWithin(o, objc, objv, 2, 2))
         return TCL_ERROR;
     setList(native->*list);
     return done();
@@ -153,7 +154,7 @@ template <class N, auto list> int listMethod(TclObject* o, int objc, Tcl_Obj* co
 template <class N, class A, auto op> int linkMethod(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     N* native = self<N>(o, ClassName<N>::name);
     A* other = nullptr;
-    if (!native || !words(o, objc, objv, 3, 3) ||
+    if (!native || !wordCountWithin(o, objc, objv, 3, 3) ||
         !object(objv[2], ClassName<A>::name, other, false))
         return TCL_ERROR;
     (native->*op)(other);
@@ -165,7 +166,7 @@ template <class N, class A, auto op> int linkMethod(TclObject* o, int objc, Tcl_
 template <class N, class A, auto field, auto setter>
 int referenceMethod(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     N* native = self<N>(o, ClassName<N>::name);
-    if (!native || !words(o, objc, objv, 2, 3))
+    if (!native || !wordCountWithin(o, objc, objv, 2, 3))
         return TCL_ERROR;
     if (objc == 2) {
         setName(native->*field);
@@ -182,7 +183,7 @@ int referenceMethod(TclObject* o, int objc, Tcl_Obj* const objv[]) {
 // A plain text value, read only: {object, method}; never fails after that.
 template <class N, auto field> int readText(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     N* native = self<N>(o, ClassName<N>::name);
-    if (!native || !words(o, objc, objv, 2, 2))
+    if (!native || !wordCountWithin(o, objc, objv, 2, 2))
         return TCL_ERROR;
     setText(native->*field);
     return TCL_OK;
@@ -191,7 +192,7 @@ template <class N, auto field> int readText(TclObject* o, int objc, Tcl_Obj* con
 // A plain text value read or set: {object, method ?text?}.
 template <class N, auto field> int textValue(TclObject* o, int objc, Tcl_Obj* const objv[]) {
     N* native = self<N>(o, ClassName<N>::name);
-    if (!native || !words(o, objc, objv, 2, 3))
+    if (!native || !wordCountWithin(o, objc, objv, 2, 3))
         return TCL_ERROR;
     if (objc == 3) {
         String value;

@@ -55,7 +55,7 @@ int wrongCount(Tcl_Obj* const objv[]) {
 // The result of a helper: the text, unless the helper posted messages.
 int finish(Tcl_Interp* interp, const MessageMark& mark, Tcl_Obj* result) {
     Tcl_SetObjResult(interp, result);
-    if (mark.errorsSince()) {
+    if (mark.anyErrorSince()) {
         return reportMessagesToTcl();
     }
     return TCL_OK;

@@ -128,7 +128,7 @@ int argsFileCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const obj
     delete list;
     // A file that could not be made or written would hand the caller a path
     // to nothing, or to a part of the list.
-    if (mark.errorsSince()) {
+    if (mark.anyErrorSince()) {
         return reportMessagesToTcl();
     }
     return answerPath(interp, path.fullName());

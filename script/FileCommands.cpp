@@ -50,7 +50,7 @@ int systemFailure(Tcl_Interp* interp, const char* element, int error) {
 // Whether every element can name a local file; the first that cannot (a
 // NUL, a character the locale cannot hold) posts its refusal, and nothing
 // of the list is done.
-bool allFileNames(int count, const char** elements) {
+bool allCanNameFiles(int count, const char** elements) {
     for (int i = 0; i < count; ++i) {
         String name;
         if (!fileNameText(elements[i], name)) {
@@ -88,7 +88,7 @@ int removeEach(Tcl_Interp* interp, int objc, Tcl_Obj* const objv[], const char* 
     if (!splitList(interp, text, count, elements)) {
         return TCL_ERROR;
     }
-    if (!allFileNames(count, elements)) {
+    if (!allCanNameFiles(count, elements)) {
         Tcl_Free(reinterpret_cast<char*>(elements));
         return reportMessagesToTcl();
     }
@@ -174,7 +174,7 @@ int mkdirCommand(ClientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]
     if (!splitList(interp, Tcl_GetString(objv[objc - 1]), count, elements)) {
         return TCL_ERROR;
     }
-    if (!allFileNames(count, elements)) {
+    if (!allCanNameFiles(count, elements)) {
         Tcl_Free(reinterpret_cast<char*>(elements));
         return reportMessagesToTcl();
     }

@@ -34,7 +34,7 @@ int answer(Question question, int objc, Tcl_Obj* const objv[]) {
     }
     const MessageMark mark;
     setTclResult(question());
-    return mark.errorsSince() ? reportMessagesToTcl() : TCL_OK;
+    return mark.anyErrorSince() ? reportMessagesToTcl() : TCL_OK;
 }
 
 int getHomeDirCommand(ClientData, Tcl_Interp*, int objc, Tcl_Obj* const objv[]) {

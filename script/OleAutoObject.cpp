@@ -227,7 +227,7 @@ String OleAutoObject::invokeMethod(const String& member, int argc, const String*
         textToVariant(args[i], params.arguments[static_cast<std::size_t>(argc - 1 - i)]);
     }
     long dispId = dispIdOf(member);
-    if (mark.errorsSince()) {
+    if (mark.anyErrorSince()) {
         return String();
     }
     platform::Variant result;
@@ -270,7 +270,7 @@ String OleAutoObject::propertyGet(const String& name, long dispId, platform::Dis
 String OleAutoObject::getProperty(const String& name) {
     const MessageMark mark;
     long dispId = dispIdOf(name);
-    if (mark.errorsSince()) {
+    if (mark.anyErrorSince()) {
         return String();
     }
     platform::DispParams params;
@@ -280,7 +280,7 @@ String OleAutoObject::getProperty(const String& name) {
 void OleAutoObject::putProperty(const String& name, const String& value) {
     const MessageMark mark;
     long dispId = dispIdOf(name);
-    if (mark.errorsSince()) {
+    if (mark.anyErrorSince()) {
         return;
     }
     platform::DispParams params;
@@ -304,7 +304,7 @@ String OleAutoObject::getIndexedProperty(const String& name, const String& arg) 
     String lower = name;
     lower.toLower();
     long dispId = lower == "item" ? long(platform::dispIdValue) : dispIdOf(name);
-    if (mark.errorsSince()) {
+    if (mark.anyErrorSince()) {
         return String();
     }
     return propertyGet(name, dispId, params);
@@ -314,7 +314,7 @@ String OleAutoObject::invokeTyped(const String& member, platform::DispParams& pa
                                   platform::Variant& result) {
     const MessageMark mark;
     long dispId = dispIdOf(member);
-    if (mark.errorsSince()) {
+    if (mark.anyErrorSince()) {
         return String();
     }
     platform::ExceptionInfo exception;

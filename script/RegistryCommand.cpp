@@ -2,6 +2,7 @@
 #include "script/RegistryCommand.h"
 
 #include "foundation/LocalNames.h"
+#include "foundation/LocalText.h"
 #include "foundation/String.h"
 #include "platform/Registry.h"
 #include "platform/SystemError.h"

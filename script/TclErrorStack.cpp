@@ -2,6 +2,7 @@
 #include "script/TclErrorStack.h"
 
 #include "foundation/ExceptionHandler.h"
+#include "foundation/LocalText.h"
 #include "script/TclText.h"
 #include "script/TgTclGlobs.h"
 

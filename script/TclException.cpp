@@ -2,6 +2,7 @@
 #include "script/TclException.h"
 
 #include "foundation/ExceptionHandler.h"
+#include "foundation/LocalText.h"
 #include "script/TclErrorStack.h"
 
 TclException::TclException(int number) : Message(ERROR, number) {}

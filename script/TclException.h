@@ -3,6 +3,7 @@
 //     return (TclException(210090) << text).raise();
 #pragma once
 
+#include "foundation/LocalText.h"
 #include "foundation/Message.h"
 
 class TclException : public Message {

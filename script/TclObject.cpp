@@ -362,7 +362,7 @@ static int objectDelete(TclObject* object, int objc, Tcl_Obj* const /*objv*/[]) 
     // call's error rather than a stale part of some later one.
     const MessageMark mark;
     TclObject::destroy(object);
-    if (mark.errorsSince()) {
+    if (mark.anyErrorSince()) {
         return TCL_ERROR;
     }
     Tcl_ResetResult(TgTclGlobs::interp);

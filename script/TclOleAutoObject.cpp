@@ -34,7 +34,7 @@ TclOleAutoObject* automationOf(TclObject* object) {
 
 // The text as the method's result, unless the call posted messages.
 int finish(const MessageMark& mark, const String& text) {
-    if (mark.errorsSince()) {
+    if (mark.anyErrorSince()) {
         return TCL_ERROR;
     }
     setTclResult(text);

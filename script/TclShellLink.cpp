@@ -59,7 +59,7 @@ int attribute(const Attribute& access, TclObject* object, int objc, Tcl_Obj* con
         return TCL_ERROR;
     }
     const MessageMark mark;
-    if (access.set(*link, objv[2], text) != TCL_OK || mark.errorsSince()) {
+    if (access.set(*link, objv[2], text) != TCL_OK || mark.anyErrorSince()) {
         return TCL_ERROR;
     }
     Tcl_ResetResult(interpreter());
@@ -188,7 +188,7 @@ int createItMethod(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     }
     const MessageMark mark;
     link->create(PathName(name.chars()));
-    if (mark.errorsSince()) {
+    if (mark.anyErrorSince()) {
         return TCL_ERROR;
     }
     Tcl_ResetResult(interpreter());

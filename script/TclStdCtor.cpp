@@ -35,7 +35,7 @@ TclObject* TclStdCtor::create(TclClass* cls, int objc, Tcl_Obj* const objv[]) {
     const MessageMark mark;
     TclObject* object = factory_(cls, objc, objv);
     // A warning (a setting replaced by its default) leaves the object made.
-    if (mark.errorsSince()) {
+    if (mark.anyErrorSince()) {
         if (object != nullptr) {
             TclObject::destroy(object);
         }
@@ -95,7 +95,7 @@ int TclStdCtor::makeObject(ClientData clientData, Tcl_Interp* interp, int objc,
     words.add(objv[0]).add(objv[1]).addAll(objc - 3, objv + 3);
     const MessageMark mark;
     TclObject* object = ctor->factory()(cls, words.count(), words.words());
-    if (object != nullptr && !mark.errorsSince()) {
+    if (object != nullptr && !mark.anyErrorSince()) {
         TclCtor::noteMade(object);
         Tcl_SetObjResult(interp, object->nameObj());
         return TCL_OK;

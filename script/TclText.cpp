@@ -6,6 +6,7 @@
 #include "foundation/ConsoleText.h"
 #include "foundation/ExceptionHandler.h"
 #include "foundation/LocalNames.h"
+#include "foundation/LocalText.h"
 #include "platform/LocaleCodeset.h"
 
 #include <cstdio>

@@ -22,6 +22,7 @@
 // characters at most); a NUL's refusal quotes the rest of the word too.
 #pragma once
 
+#include "foundation/LocalText.h"
 #include "foundation/MessageTemplate.h"
 #include "foundation/String.h"
 

@@ -1689,7 +1689,7 @@ def argument_lines(d, x, form, w, indent, incs):
         present = f"objc > {i} && " if a.default is not None else ""
         init = default_literal(d, a, form.where) if a.default is not None else None
         check = None
-        incs.add(KIND_INCLUDES.get(a.kind, "orb/TclArgumentHelpers.h"))
+        incs.add(KIND_INCLUDES.get(a.kind, "orb/tcl/TclArgumentHelpers.h"))
         if a.kind == "string":
             w(f"{pad}String {v}{f'({init})' if present else ''};")
             check = f"stringArgument({word}, {v}) != 0"
@@ -1702,7 +1702,7 @@ def argument_lines(d, x, form, w, indent, incs):
             cls = "VersionNumber" if a.kind == "version" else "PathName"
             helper = ("versionArgument" if a.kind == "version"
                       else "localPathArgument" if form.effect == "client" else "pathArgument")
-            incs.add("orb/TclArgumentHelpers.h")
+            incs.add("orb/tcl/TclArgumentHelpers.h")
             w(f"{pad}{cls} {v}{f'({init})' if present else ''};")
             w(f"{pad}if ({present}{helper}({word}, {v}) != 0)")
             w(f"{pad}    return TCL_ERROR;")
@@ -1712,7 +1712,7 @@ def argument_lines(d, x, form, w, indent, incs):
                      "date": "Date", "strings": "ORB_Sequence<String>"}[a.kind]
             value = f" = {init}" if init else (" = 0" if a.kind not in ("date", "strings") else "")
             w(f"{pad}{ctype} {v}{value};")
-            incs.add("orb/TclArgumentHelpers.h")
+            incs.add("orb/tcl/TclArgumentHelpers.h")
             check = f"{a.kind}Argument({word}, {v}) != 0"
         elif a.kind in d.enums:
             owner = tcl_owner(d, a.kind, form.where)
@@ -1751,9 +1751,9 @@ def call_arguments(d, form, op):
 def result_line(d, kind, e, where, incs, local=False):
     """The return of the result; `local` for a client half's, whose path or
     directory names one on this machine."""
-    incs.add(KIND_INCLUDES.get(kind, "orb/TclResultHelpers.h"))
+    incs.add(KIND_INCLUDES.get(kind, "orb/tcl/TclResultHelpers.h"))
     if local and kind in ("path", "directory"):
-        incs.add("orb/TclResultHelpers.h")
+        incs.add("orb/tcl/TclResultHelpers.h")
     if local and kind == "path":
         return f"return returnLocalName(({e}).fullName());"
     if local and kind == "directory":
@@ -1821,14 +1821,14 @@ def form_lines(d, x, form, w, indent, incs, method=None):
         e = f"self->{callee}({call_arguments(d, form, op)})"
     # Whatever the call posted, of any severity, fails the method before its
     # result is made.
-    incs.add("orb/TclResultHelpers.h")
+    incs.add("orb/tcl/TclResultHelpers.h")
     if form.result == "void":
         w(f"{pad}{e};")
         e = None
     else:
         w(f"{pad}const auto& result = {e};")
         e = "result"
-    w(f"{pad}if (methodPostedMessages())")
+    w(f"{pad}if (methodPostedAnyMessage())")
     w(f"{pad}    return TCL_ERROR;")
     line = "return returnNothing();" if e is None else \
         result_line(d, form.result, e, form.where, incs, form.effect == "client")
@@ -1894,7 +1894,7 @@ def generate_tcl_header(d, x):
     w(f"// interface {x.name}. {note}")
     w("#pragma once")
     w()
-    write_includes(w, {header_path(x, "h"), "orb/TclORB_Object.h"})
+    write_includes(w, {header_path(x, "h"), "orb/tcl/TclORB_Object.h"})
     w()
     n = x.name
     w(f"class {n}_tcl : public TclORB_Object {{")
@@ -1948,7 +1948,7 @@ def generate_tcl_header(d, x):
 
 def generate_tcl_source(d, x):
     body = Writer()
-    incs = {tcl_header_path(x, "h"), "orb/TclORB_Wrapper.h", "script/TclClass.h"}
+    incs = {tcl_header_path(x, "h"), "orb/tcl/TclORB_Wrapper.h", "script/TclClass.h"}
     n = x.name
     body(f"TclClass* {n}_tcl::class_ = nullptr;")
     body()
@@ -1968,7 +1968,7 @@ def generate_tcl_source(d, x):
     body(f'    return wrapperHandleNamed(name, out, "{n}") == 0 ? 0 : 1;')
     body("}")
     if x.enums:
-        incs.add("orb/TclAlternatives.h")
+        incs.add("orb/tcl/TclAlternatives.h")
         body()
         body("namespace {")
         for enum in x.enums:
@@ -1993,7 +1993,7 @@ def generate_tcl_source(d, x):
             continue
         body()
         handler_lines(d, x, method, body, incs)
-        incs.update({"orb/TclListResults.h", "script/TclText.h"})
+        incs.update({"orb/tcl/TclListResults.h", "script/TclText.h"})
     body()
     body(f"void {n}_tcl::registerClass() {{")
     supers = ", ".join(f'"{s}"' for s in x.tcl.superclasses)

@@ -140,12 +140,12 @@ LocalFile localFile(ExternalFileVersion_proxy& version, const ConfigVersion& con
                     const MessageMark& mark) {
     LocalFile file;
     file.path = version.path(configVersion);
-    if (mark.errorsSince() || isEmpty(file.path))
+    if (mark.anyErrorSince() || isEmpty(file.path))
         return file;
     const FileStatus status(file.path);
     file.exists = status.exists;
     file.ownerWrite = status.ownerWrite;
-    file.found = status.valid && !mark.errorsSince();
+    file.found = status.valid && !mark.anyErrorSince();
     return file;
 }
 
@@ -178,7 +178,7 @@ PathName ExternalFileVersion_proxy::path(const ConfigVersion& configVersion) {
         if (status == Version::working) {
             const MessageMark context;
             chosen = currentContext();
-            if (context.errorsSince() || chosen.isNil())
+            if (context.anyErrorSince() || chosen.isNil())
                 return PathName();
         } else {
             ClientContextView& client = ClientContextView::current();
@@ -195,13 +195,13 @@ PathName ExternalFileVersion_proxy::path(const ConfigVersion& configVersion) {
         post(112201) << own;
         return PathName();
     };
-    if (mark.errorsSince() || chosen.isNil())
+    if (mark.anyErrorSince() || chosen.isNil())
         return failed();
     const System ofVersion = system;
     if (ofVersion.isNil())
         return failed();
     const SystemVersion systemVersion = ofVersion.proxy()->selectedVersion(chosen);
-    if (mark.errorsSince())
+    if (mark.anyErrorSince())
         return failed();
     if (systemVersion.isNil()) {
         ofVersion.proxy()->guardAccess();
@@ -210,10 +210,10 @@ PathName ExternalFileVersion_proxy::path(const ConfigVersion& configVersion) {
         return failed();
     }
     const Location systemDirectory = systemVersion.proxy()->path(chosen);
-    if (mark.errorsSince())
+    if (mark.anyErrorSince())
         return failed();
     const String value = getPropertyValue(fileSystemPathProperty);
-    if (mark.errorsSince())
+    if (mark.anyErrorSince())
         return failed();
     PathName placed;
     if (value.length() > 0) {
@@ -294,10 +294,10 @@ int ExternalFileVersion_proxy::synchWithFileSystem(const ConfigVersion& configVe
     if (!imageLoaded(*this))
         return -1;
     const PathName path = this->path(configVersion);
-    if (mark.errorsSince() || isEmpty(path) || makeDirectoryOf(path) == -1)
+    if (mark.anyErrorSince() || isEmpty(path) || makeDirectoryOf(path) == -1)
         return fail(112142, text);
     const FileStatus file(path);
-    if (mark.errorsSince())
+    if (mark.anyErrorSince())
         return fail(112142, text);
     // The repository keeps its update time in whole seconds, as the file's
     // status does.
@@ -351,7 +351,7 @@ int ExternalFileVersion_proxy::copy(const FileVersion& other) {
         saved.proxy()->guardAccess();
         savedValue = saved.proxy()->value;
     }
-    if (mark.errorsSince())
+    if (mark.anyErrorSince())
         return failed();
     if (copyStub(other) == -1)
         return -1;
@@ -364,7 +364,7 @@ int ExternalFileVersion_proxy::copy(const FileVersion& other) {
             return failed();
     } else {
         const String brought = fileSystemPathOf(*this);
-        if (mark.errorsSince() ||
+        if (mark.anyErrorSince() ||
             (brought.length() > 0 && setProperty(fileSystemPathProperty, String()) == -1))
             return failed();
     }
@@ -377,7 +377,7 @@ int ExternalFileVersion_proxy::copy(const FileVersion& other) {
         return failed();
     if (!frozenOrReused(source.status)) {
         const PathName from = external.proxy()->path(external.proxy()->currentContext());
-        if (mark.errorsSince() || isEmpty(from) || copyFileInPlace(from, target.path) == -1)
+        if (mark.anyErrorSince() || isEmpty(from) || copyFileInPlace(from, target.path) == -1)
             return failed();
     } else if (external.proxy()->downLoad(target.path, transferMode(external), "w") == -1) {
         return failed();

@@ -164,7 +164,7 @@ int findCopySpecName(const String& fileType, PathName& specName, const SystemVer
         in.close();
     }
     // The reader tells of a refused record by its messages alone.
-    const bool refused = reading.errorsSince();
+    const bool refused = reading.anyErrorSince();
     // The file was there a moment ago: its loss is reported.
     removeFile(temporary, matched && !refused ? 0 : 1);
     if (refused) {

@@ -46,7 +46,7 @@ SavedGroupVersion GroupVersion_proxy::snapshot(const SystemVersion& systemVersio
             return SavedGroupVersion();
         };
         // Only what this snapshot's own steps left counts against it.
-        if (mark.errorsSince())
+        if (mark.anyErrorSince())
             return failed();
         for (int i = 0; i < selected.count; ++i) {
             const FileVersion version{ORB_object(selected.at(i).proxy())};
@@ -82,7 +82,7 @@ CorporateGroupVersion SavedGroupVersion_proxy::toCorporate(const String& comment
         if (frozen.count > 0)
             unfreezeExternalFiles(ClientContextView::current().currentConfig(), frozen);
     };
-    bool failed = mark.errorsSince();
+    bool failed = mark.anyErrorSince();
     for (int i = 0; i < versions.count && !failed; ++i)
         failed = !versions.at(i).isNil() &&
                  freezeWhenWorkingExternal(versions.at(i), comment, frozen) == -1;

@@ -36,7 +36,7 @@ PhaseVersion selectedIn(const Phase& phase, const ConfigVersion& context) {
 template <class P, class Move>
 int moveExisting(const P& from, const P& to, const MessageMark& mark, Move move) {
     const FileStatus status(from);
-    if (mark.errorsSince())
+    if (mark.anyErrorSince())
         return -1;
     if (!status.exists)
         return 0;
@@ -87,7 +87,8 @@ int renameDecompositionPaths(const PhaseVersion& phaseVersion, const Item& oldIt
     oldItem.proxy()->guardAccess();
     String oldName;
     // The old name is joined to directories: it must not lead out of them.
-    if (mark.errorsSince() || singleLocalName(sanitisedName(oldItem.proxy()->name), oldName) == -1)
+    if (mark.anyErrorSince() ||
+        singleLocalName(sanitisedName(oldItem.proxy()->name), oldName) == -1)
         return failed();
 
     for (int i = 0; i < systems.count; ++i) {
@@ -95,10 +96,10 @@ int renameDecompositionPaths(const PhaseVersion& phaseVersion, const Item& oldIt
         if (system.isNil() || fileSystemPathOf(*system.proxy()).length() > 0)
             continue;
         const Location from = phaseVersion.proxy()->path(context) + Location(oldName);
-        if (mark.errorsSince())
+        if (mark.anyErrorSince())
             return failed();
         const Location to = system.proxy()->path(context);
-        if (mark.errorsSince() || moveExisting(from, to, mark, renameDirectory) == -1)
+        if (mark.anyErrorSince() || moveExisting(from, to, mark, renameDirectory) == -1)
             return failed();
     }
 
@@ -113,15 +114,15 @@ int renameDecompositionPaths(const PhaseVersion& phaseVersion, const Item& oldIt
         const System owner = version.proxy()->system;
         const SystemVersion system =
             owner.isNil() ? SystemVersion() : owner.proxy()->selectedVersion(context);
-        if (mark.errorsSince())
+        if (mark.anyErrorSince())
             return failed();
         if (system.isNil())
             continue;
         const PathName from(system.proxy()->path(context), oldName, file.proxy()->type);
-        if (mark.errorsSince())
+        if (mark.anyErrorSince())
             return failed();
         const PathName to = external.proxy()->path(context);
-        if (mark.errorsSince() || moveExisting(from, to, mark, renameFile) == -1)
+        if (mark.anyErrorSince() || moveExisting(from, to, mark, renameFile) == -1)
             return failed();
     }
     return 0;

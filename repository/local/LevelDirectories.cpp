@@ -26,7 +26,7 @@ template <class H, class P> bool nameOf(const H& level, String P::*field, String
         return false;
     const MessageMark mark;
     level.proxy()->guardAccess();
-    if (mark.errorsSince())
+    if (mark.anyErrorSince())
         return false;
     name = sanitisedName(level.proxy()->*field);
     return true;
@@ -64,15 +64,15 @@ template <class ParentOf, class OwnName>
 Location propertyFirst(PropertyObject_proxy& level, ParentOf parentOf, OwnName ownName) {
     const MessageMark mark;
     const String fileSystemPath = fileSystemPathOf(level);
-    if (mark.errorsSince())
+    if (mark.anyErrorSince())
         return notFound(level);
     level.guardAccess();
     const auto parentLevel = parentOf();
-    if (mark.errorsSince() || parentLevel.isNil())
+    if (mark.anyErrorSince() || parentLevel.isNil())
         return notFound(level);
     const Location parent = parentLevel->path();
     String name;
-    if (mark.errorsSince() || !ownName(name) || mark.errorsSince())
+    if (mark.anyErrorSince() || !ownName(name) || mark.anyErrorSince())
         return notFound(level);
     return ruled(level, parent, fileSystemPath, &name);
 }
@@ -88,14 +88,14 @@ bool chooseConfigVersion(Version_proxy& version, const ConfigVersion& given, int
         chosen = given;
     } else {
         version.guardAccess();
-        if (mark.errorsSince()) {
+        if (mark.anyErrorSince()) {
             notFound(version);
             return false;
         }
         if (version.status == Version::working) {
             chosen = version.currentContext();
             // A failed request is no quiet "none".
-            if (chosen.isNil() && !mark.errorsSince())
+            if (chosen.isNil() && !mark.anyErrorSince())
                 return false;
         } else {
             ClientContextView& context = ClientContextView::current();
@@ -107,7 +107,7 @@ bool chooseConfigVersion(Version_proxy& version, const ConfigVersion& given, int
             chosen = context.currentConfig();
         }
     }
-    if (mark.errorsSince() || chosen.isNil()) {
+    if (mark.anyErrorSince() || chosen.isNil()) {
         notFound(version);
         return false;
     }
@@ -120,11 +120,11 @@ bool chooseConfigVersion(Version_proxy& version, const ConfigVersion& given, int
 template <class H, class P>
 Location propertyAfter(PropertyObject_proxy& level, const MessageMark& mark, const Location& parent,
                        const H& named, String P::*field) {
-    if (mark.errorsSince())
+    if (mark.anyErrorSince())
         return notFound(level);
     const String fileSystemPath = fileSystemPathOf(level);
     String name;
-    if (mark.errorsSince() || !nameOf(named, field, name))
+    if (mark.anyErrorSince() || !nameOf(named, field, name))
         return notFound(level);
     return ruled(level, parent, fileSystemPath, &name);
 }
@@ -134,7 +134,7 @@ Location propertyAfter(PropertyObject_proxy& level, const MessageMark& mark, con
 Location Corporate_proxy::path() {
     const MessageMark mark;
     const String fileSystemPath = fileSystemPathOf(*this);
-    if (mark.errorsSince())
+    if (mark.anyErrorSince())
         return notFound(*this);
     return ruled(*this, Location(currentHomeDirectory()), fileSystemPath, nullptr);
 }
@@ -177,10 +177,10 @@ Location SystemVersion_proxy::path(ConfigVersion context) {
         return Location();
     guardAccess();
     const Phase own = phase;
-    if (mark.errorsSince() || own.isNil())
+    if (mark.anyErrorSince() || own.isNil())
         return notFound(*this);
     const PhaseVersion selected = own->selectedVersion(chosen);
-    if (mark.errorsSince())
+    if (mark.anyErrorSince())
         return notFound(*this);
     if (selected.isNil()) {
         const String& phaseText = textOf(*own.proxy());

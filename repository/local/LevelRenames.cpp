@@ -57,7 +57,7 @@ int renamedRemotely(P& level, const String& newName, int contextLevel, String& o
     oldName = level.name_;
     const MessageMark mark;
     if (level.nameStub(newName) == -1) {
-        if (!mark.errorsSince())
+        if (!mark.anyErrorSince())
             currentExceptionHandler().add(ERROR, 112280) << level.text << newName;
         return -1;
     }
@@ -71,10 +71,10 @@ int renamedRemotely(P& level, const String& newName, int contextLevel, String& o
 // for a nil parent.
 template <class H>
 bool parentDirectory(const H& parentLevel, const MessageMark& mark, Location& directory) {
-    if (mark.errorsSince() || parentLevel.isNil())
+    if (mark.anyErrorSince() || parentLevel.isNil())
         return false;
     directory = parentLevel->path();
-    return !mark.errorsSince();
+    return !mark.anyErrorSince();
 }
 
 // The directory that `name` gives below `parent`, once the name is checked
@@ -136,7 +136,7 @@ int Config_proxy::name(const String& newName) {
         if (moveDirectory(move.from, move.to) == 1)
             moves.push_back(move);
     }
-    if (!mark.errorsSince())
+    if (!mark.anyErrorSince())
         return 0;
     for (const Move& move : moves)
         renameDirectory(move.to, move.from);
@@ -152,7 +152,7 @@ int Project_proxy::name(const String& newName) {
     // A directory named by the property does not follow the name; a lookup
     // that fails leaves unknown whether the directory must move.
     const String fileSystemPath = fileSystemPathOf(*this);
-    if (mark.errorsSince())
+    if (mark.anyErrorSince())
         return restored(*this, oldName, newName);
     if (fileSystemPath.length() > 0)
         return 0;

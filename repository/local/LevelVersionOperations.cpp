@@ -121,7 +121,7 @@ void addWhenWorking(Targets& targets, const MessageMark& mark, const H& source, 
         return;
     }
     const auto found = find(source);
-    const int status = mark.errorsSince() ? -1 : working(found);
+    const int status = mark.anyErrorSince() ? -1 : working(found);
     if (status == -1)
         targets.refused = true;
     else if (status == 1)
@@ -171,7 +171,7 @@ Targets everyCounterpart(const char* parameter, const H& other, List list, Find 
     }
     const MessageMark mark;
     const auto versions = list(other);
-    if (mark.errorsSince())
+    if (mark.anyErrorSince())
         targets.refused = true;
     for (int i = 0; i < versions.count && !targets.refused; ++i)
         if (!versions.at(i).isNil())
@@ -197,7 +197,7 @@ int copyContents(const SystemVersion& source, const SystemVersion& copy) {
         File_proxy& file = *version.proxy()->file.proxy();
         const FileVersion counterpart =
             copy.proxy()->findFileVersion(file.qualifiedName('/'), file.type);
-        if (mark.errorsSince())
+        if (mark.anyErrorSince())
             return -1;
         return counterpart.isNil() ? 0 : counterpart.proxy()->copy(version) == -1 ? -1 : 0;
     });
@@ -327,7 +327,7 @@ SystemVersion PhaseVersion_proxy::copy(const SystemVersion& version,
         if (!imageLoaded(*version.proxy()))
             return SystemVersion();
         const SystemVersion target = systemVersionIn(*this, version);
-        const int status = mark.errorsSince() ? -1 : working(target);
+        const int status = mark.anyErrorSince() ? -1 : working(target);
         if (status == -1)
             return SystemVersion();
         // A frozen version of that system is replaced by the copy as it stands.

@@ -48,7 +48,7 @@ int chosenRemotely(SecurityLevel_proxy& level, const String& role, int number, S
     const MessageMark mark;
     if (stub() != -1)
         return 0;
-    if (!mark.errorsSince()) {
+    if (!mark.anyErrorSince()) {
         level.guardAccess();
         currentExceptionHandler().add(ERROR, number) << roleDescription(role) << level.text;
     }

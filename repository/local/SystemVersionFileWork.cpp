@@ -103,7 +103,7 @@ int SystemVersion_proxy::copy(const SystemVersion& other, const ConfigVersion& c
             return -1;
         };
         const ORB_Sequence<FileVersion> versions = other.proxy()->localFileVersions();
-        if (mark.errorsSince())
+        if (mark.anyErrorSince())
             return failed();
         for (int i = 0; i < versions.count; ++i) {
             const FileVersion& version = versions.at(i);
@@ -112,7 +112,7 @@ int SystemVersion_proxy::copy(const SystemVersion& other, const ConfigVersion& c
             if (!imageLoaded(*version.proxy()))
                 return failed();
             const FileVersion mine = findFileVersion(version.proxy()->file);
-            if (mark.errorsSince())
+            if (mark.anyErrorSince())
                 return failed();
             if (mine.isNil())
                 continue;
@@ -192,7 +192,7 @@ FileVersion SystemVersion_proxy::copy(const FileVersion& version,
             };
             const MessageMark mark;
             const PathName from = external.path(configVersion);
-            if (mark.errorsSince() || isEmpty(from))
+            if (mark.anyErrorSince() || isEmpty(from))
                 return failed();
             const FileVersion made = copyStub(FileVersion(&external), configVersion);
             const ExternalFileVersion copied{ORB_object(made.proxy())};
@@ -201,7 +201,7 @@ FileVersion SystemVersion_proxy::copy(const FileVersion& version,
             if (copied.proxy() == &external)
                 return FileVersion(copied.proxy());
             const PathName to = copied.proxy()->path(ConfigVersion());
-            if (mark.errorsSince() || isEmpty(to))
+            if (mark.anyErrorSince() || isEmpty(to))
                 return failed();
             // Paths that differ only in case are different files here.
             if (std::strcmp(from.fullName(), to.fullName()) == 0)
@@ -232,7 +232,7 @@ int SystemVersion_proxy::select(const FileVersion& version, LinkObject::LinkStat
             };
             const MessageMark mark;
             const FileVersion current = findFileVersion(external.file);
-            if (mark.errorsSince() ||
+            if (mark.anyErrorSince() ||
                 (!current.isNil() &&
                  freezeWhenWorking(current, freezeComment(copyFreezeComment)) == -1))
                 return failed();

@@ -78,7 +78,7 @@ int forEachWorkingExternal(SystemVersion_proxy& systemVersion,
                            const std::function<int(const FileVersion&)>& each) {
     const MessageMark mark;
     const ORB_Sequence<FileVersion> versions = systemVersion.localFileVersions();
-    if (mark.errorsSince())
+    if (mark.anyErrorSince())
         return -1;
     for (int i = 0; i < versions.count; ++i) {
         if (versions.at(i).isNil())
@@ -103,7 +103,7 @@ int walkBelow(const ConfigVersion& context, ORB_Sequence<FileVersion>& frozen, L
         return 0;
     const MessageMark mark;
     const auto versions = list();
-    if (mark.errorsSince())
+    if (mark.anyErrorSince())
         return -1;
     for (int i = 0; i < versions.count; ++i) {
         if (!versions.at(i).isNil() && each(versions.at(i)) == -1) {
@@ -118,7 +118,7 @@ int walkBelow(const ConfigVersion& context, ORB_Sequence<FileVersion>& frozen, L
 bool contextOf(Version_proxy& version, ConfigVersion& context) {
     const MessageMark mark;
     context = version.currentContext();
-    return !mark.errorsSince();
+    return !mark.anyErrorSince();
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "repository/tcl/Decompositions.h"
 
-#include "orb/TclArgumentHelpers.h"
-#include "orb/TclListResults.h"
-#include "orb/TclORB_Object.h"
+#include "orb/tcl/TclArgumentHelpers.h"
+#include "orb/tcl/TclListResults.h"
+#include "orb/tcl/TclORB_Object.h"
 #include "repository/FileVersion.h"
 #include "repository/SystemVersion.h"
 #include "repository/tcl/FileVersion_tcl.h"

@@ -8,8 +8,8 @@
 
 #include "foundation/String.h"
 #include "orb/ORB_Sequence.h"
-#include "orb/TclMethodArgs.h"
-#include "orb/TclORB_Wrapper.h"
+#include "orb/tcl/TclMethodArgs.h"
+#include "orb/tcl/TclORB_Wrapper.h"
 #include "repository/FileVersion.h"
 #include "repository/Item.h"
 #include "repository/SystemVersion.h"

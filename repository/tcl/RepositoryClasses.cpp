@@ -6,7 +6,7 @@
 // lives with the interpreter.
 #include "repository/tcl/RepositoryClasses.h"
 
-#include "orb/BrokerClasses.h"
+#include "orb/tcl/BrokerClasses.h"
 #include "repository/tcl/Cell_tcl.h"
 #include "repository/tcl/CompItemRef_tcl.h"
 #include "repository/tcl/CompLabel_tcl.h"

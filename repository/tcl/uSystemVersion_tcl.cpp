@@ -5,9 +5,9 @@
 #include "repository/tcl/SystemVersion_tcl.h"
 
 #include "foundation/PathName.h"
-#include "orb/TclArgumentHelpers.h"
-#include "orb/TclListResults.h"
-#include "orb/TclResultHelpers.h"
+#include "orb/tcl/TclArgumentHelpers.h"
+#include "orb/tcl/TclListResults.h"
+#include "orb/tcl/TclResultHelpers.h"
 #include "repository/ConfigVersion.h"
 #include "repository/FileVersion.h"
 #include "repository/tcl/ConfigVersion_tcl.h"

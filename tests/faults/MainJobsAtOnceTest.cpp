@@ -49,13 +49,17 @@ std::string attribute(const std::string& path, const char* name) {
     return n < 0 ? std::string() : std::string(value, static_cast<std::size_t>(n));
 }
 
-// Runs the jobs into `folder` at once: the exit status of each.
+// Runs the jobs into `folder` at once, each on the fixed day, so that a
+// clean run and a later round print the same dates: the exit status of each.
 std::vector<int> runJobs(const TestTree& tree, const std::string& folder, int count) {
+    const std::string script =
+        tree.write("onAFixedDay.tcl", mainJob::onAFixedDay(ZIDIRID_SOURCE_DIR "/examples/print.tcl"));
     std::string command = "cd '" + tree.path() + "' || exit 1; export K5_HOME='" ZIDIRID_SOURCE_DIR "'; ";
     for (int i = 0; i < count; ++i) {
         const std::string n = std::to_string(i);
-        command += "{ timeout 600 '" ZIDIRID_SOURCE_DIR "/scripts/main-job' '" ZIDIRID_PROGRAM "' '" + folder +
-                   "' >out" + n + " 2>err" + n + "; echo $? >status" + n + "; } & ";
+        command += "{ timeout 600 '" ZIDIRID_SOURCE_DIR "/scripts/main-job' --script '" + script + "' '"
+                   ZIDIRID_PROGRAM "' '" + folder + "' >out" + n + " 2>err" + n + "; echo $? >status" + n +
+                   "; } & ";
     }
     command += "wait";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;

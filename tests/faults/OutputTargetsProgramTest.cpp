@@ -203,7 +203,7 @@ std::string attributeOf(const std::string& path, const char* name) {
 
 // The test process's own mounts, so that a bind mount made for a case is
 // seen by the program it starts and by nobody else.
-bool privateMounts() {
+bool mountsArePrivate() {
     static const bool made = geteuid() == 0 && unshare(CLONE_NEWNS) == 0 &&
                              mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
     return made;
@@ -508,7 +508,7 @@ TEST_P(OutputTargets, EveryWriterTreatsWhatStandsAtItsPathAsAnOpenForWritingWoul
         GTEST_SKIP() << "what root may write";
     if (kind.place == Place::sticky && geteuid() != 0)
         GTEST_SKIP() << "only root can give a file to another user";
-    if (kind.place == Place::mounted && !privateMounts())
+    if (kind.place == Place::mounted && !mountsArePrivate())
         GTEST_SKIP() << "no mounts can be made here";
     if (kind.place == Place::unreadable && geteuid() != 0)
         GTEST_SKIP() << "the test could not read the file back";

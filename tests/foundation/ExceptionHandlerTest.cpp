@@ -165,27 +165,27 @@ TEST_F(ExceptionHandlerTest, AMarkAsksAboutWhatWasPostedAfterIt) {
         handler.add(ERROR, 120040);
         const MessageMark mark;
         EXPECT_EQ(mark.index(), 1);
-        EXPECT_FALSE(mark.messagesSince());
-        EXPECT_FALSE(mark.errorsSince());
+        EXPECT_FALSE(mark.anyMessageSince());
+        EXPECT_FALSE(mark.anyErrorSince());
         EXPECT_FALSE(mark.postedSince(120040));
         {
             const MessageMark inner;
             handler.add(c.severity, c.number);
-            EXPECT_TRUE(inner.messagesSince());
+            EXPECT_TRUE(inner.anyMessageSince());
         }
-        EXPECT_EQ(mark.messagesSince(), c.messages);
-        EXPECT_EQ(mark.errorsSince(), c.errors);
-        EXPECT_EQ(mark.errorsSince(120), c.errorsOf120);
+        EXPECT_EQ(mark.anyMessageSince(), c.messages);
+        EXPECT_EQ(mark.anyErrorSince(), c.errors);
+        EXPECT_EQ(mark.anyErrorSince(120), c.errorsOf120);
         EXPECT_EQ(mark.postedSince(120040), c.posted120040);
         EXPECT_TRUE(MessageMark::commandStart().postedSince(120040));
         mark.discard();
         EXPECT_EQ(handler.count(), 1);
-        EXPECT_FALSE(mark.messagesSince());
+        EXPECT_FALSE(mark.anyMessageSince());
     }
     MessageMark again;
     handler.add(WARNING, 1003) << 1;
     again.set();
-    EXPECT_FALSE(again.messagesSince());
+    EXPECT_FALSE(again.anyMessageSince());
     EXPECT_EQ(again.index(), 2);
 }
 

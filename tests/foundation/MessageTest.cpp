@@ -2,6 +2,7 @@
 // system error message.
 #include "MessageTestSupport.h"
 
+#include "foundation/LocalText.h"
 #include "foundation/Message.h"
 #include "foundation/MessageTemplate.h"
 #include "platform/SystemError.h"

@@ -35,7 +35,7 @@ public:
             address.set(port_, "127.0.0.1");
             const MessageMark before;
             connection_ = new tcp_ServerConnection(this, address, 2, 0, id);
-            if (before.errorsSince()) {
+            if (before.anyErrorSince()) {
                 delete connection_;
                 connection_ = nullptr;
             }

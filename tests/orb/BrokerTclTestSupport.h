@@ -13,7 +13,7 @@
 #include "foundation/ExceptionHandler.h"
 #include "foundation/K5Environment.h"
 #include "foundation/K5UBEnvironment.h"
-#include "orb/BrokerClasses.h"
+#include "orb/tcl/BrokerClasses.h"
 #include "orb/CommunicationStartup.h"
 #include "orb/ORB_admin.h"
 #include "script/TgTclGlobs.h"

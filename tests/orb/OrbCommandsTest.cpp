@@ -11,7 +11,7 @@
 #include "foundation/ExceptionHandler.h"
 #include "foundation/Scramble.h"
 #include "foundation/UserInformation.h"
-#include "orb/BrokerClasses.h"
+#include "orb/tcl/BrokerClasses.h"
 #include "tests/orb/BrokerTclTestSupport.h"
 
 namespace {

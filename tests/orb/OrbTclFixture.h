@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "orb/BrokerClasses.h"
+#include "orb/tcl/BrokerClasses.h"
 #include "script/TgTclInterp.h"
 #include "tests/orb/BrokerTestSupport.h"
 #include "tests/support/CollectorSettings.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "orb/RemoteFile.h"
-#include "orb/RemoteFile_tcl.h"
-#include "orb/TclORB_Object.h"
+#include "orb/tcl/RemoteFile_tcl.h"
+#include "orb/tcl/TclORB_Object.h"
 #include "tests/orb/OrbTclFixture.h"
 #include "tests/support/JournalText.h"
 #include "tests/support/TestTree.h"

@@ -3,9 +3,9 @@
 // "Probe" whose methods call them as generated handlers do.
 #include "tests/orb/OrbTclFixture.h"
 
-#include "orb/TclAlternatives.h"
-#include "orb/TclMethodArgs.h"
-#include "orb/TclResultHelpers.h"
+#include "orb/tcl/TclAlternatives.h"
+#include "orb/tcl/TclMethodArgs.h"
+#include "orb/tcl/TclResultHelpers.h"
 #include "script/TclClass.h"
 #include "script/TclText.h"
 

@@ -5,10 +5,10 @@
 
 #include "orb/ORB_object.h"
 #include "orb/RemoteFile.h"
-#include "orb/RemoteFile_tcl.h"
-#include "orb/TclORB_Object.h"
-#include "orb/TclReferenceHelpers.h"
-#include "orb/TclResultHelpers.h"
+#include "orb/tcl/RemoteFile_tcl.h"
+#include "orb/tcl/TclORB_Object.h"
+#include "orb/tcl/TclReferenceHelpers.h"
+#include "orb/tcl/TclResultHelpers.h"
 #include "script/GarbageCollector.h"
 #include "script/TclClass.h"
 

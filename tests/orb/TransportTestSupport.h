@@ -44,7 +44,7 @@ public:
         else
             connection_ = new udp_ServerConnection(this, address, 2, 0);
         ++connectionsMade;
-        if (before.errorsSince()) {
+        if (before.anyErrorSince()) {
             delete connection_;
             connection_ = nullptr;
         }

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "orb/TclResultHelpers.h"
+#include "orb/tcl/TclResultHelpers.h"
 #include "repository/tcl/RepositoryClasses.h"
 #include "script/GarbageCollector.h"
 #include "tests/fixtures/RoundShaper_tcl.h"

@@ -896,7 +896,7 @@ class TclClassTest(unittest.TestCase):
         for name in ("width", "export_", "path"):
             with self.subTest(name=name):
                 h = self.handler(name)
-                check = h.index("if (methodPostedMessages())\n        return TCL_ERROR;")
+                check = h.index("if (methodPostedAnyMessage())\n        return TCL_ERROR;")
                 self.assertLess(h.index("const auto& result ="), check)
                 self.assertLess(check, h.index("return return"))
 

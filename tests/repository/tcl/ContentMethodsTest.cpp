@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "orb/TclResultHelpers.h"
+#include "orb/tcl/TclResultHelpers.h"
 #include "repository/tcl/ContentMethods.h"
 #include "tests/repository/tcl/ScriptCases.h"
 

@@ -1,6 +1,6 @@
 // The shared steps of the hand-written broker-service Tcl methods: see
 // BrokerServiceMethods.h.
-#include "orb/BrokerServiceMethods.h"
+#include "orb/tcl/BrokerServiceMethods.h"
 
 #include <string>
 

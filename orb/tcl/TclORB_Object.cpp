@@ -1,11 +1,11 @@
 // Wrappers of remote objects, the nil wrapper and the class "TclORB_Object".
-#include "orb/TclORB_Object.h"
+#include "orb/tcl/TclORB_Object.h"
 
 #include "foundation/ExceptionHandler.h"
 #include "foundation/MessageMark.h"
 #include "orb/OBID.h"
 #include "orb/ORB_proxy.h"
-#include "orb/TclResultHelpers.h"
+#include "orb/tcl/TclResultHelpers.h"
 #include "script/TclClass.h"
 #include "script/TclCtor.h"
 #include "script/TclHandlerSupport.h"
@@ -109,7 +109,7 @@ String getObjectWrapperName(const ORB_object& reference, TclClass* defaultClass)
     }
     const MessageMark before;
     const String text = reference.text();
-    if (before.errorsSince()) {
+    if (before.anyErrorSince()) {
         return nilWrapperName();
     }
     const String name = wrapperNameOf(text);

@@ -1,10 +1,10 @@
 // The hand-written method of the Tcl class "BrokerImplemServer": "disconnect"
 // sends the client's identifier, not a reference.
-#include "orb/BrokerImplemServer_tcl.h"
+#include "orb/tcl/BrokerImplemServer_tcl.h"
 
-#include "orb/BrokerServiceMethods.h"
-#include "orb/ORBClient_tcl.h"
-#include "orb/TclResultHelpers.h"
+#include "orb/tcl/BrokerServiceMethods.h"
+#include "orb/tcl/ORBClient_tcl.h"
+#include "orb/tcl/TclResultHelpers.h"
 
 int BrokerImplemServer_tcl::disconnect(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     BrokerImplemServer h;

@@ -1,10 +1,10 @@
 // The hand-written methods of the Tcl class "NameServer": the server records
 // as lists of ten elements.
-#include "orb/NameServer_tcl.h"
+#include "orb/tcl/NameServer_tcl.h"
 
-#include "orb/BrokerServiceMethods.h"
-#include "orb/TclArgumentHelpers.h"
-#include "orb/TclResultHelpers.h"
+#include "orb/tcl/BrokerServiceMethods.h"
+#include "orb/tcl/TclArgumentHelpers.h"
+#include "orb/tcl/TclResultHelpers.h"
 #include "script/TgTclGlobs.h"
 
 int NameServer_tcl::findServerDefinition(TclObject* object, int objc, Tcl_Obj* const objv[]) {

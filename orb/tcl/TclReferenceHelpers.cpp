@@ -1,10 +1,10 @@
 // References and identifiers of generated Tcl methods.
-#include "orb/TclReferenceHelpers.h"
+#include "orb/tcl/TclReferenceHelpers.h"
 
 #include "foundation/ExceptionHandler.h"
 #include "orb/OBID.h"
 #include "orb/ORB_object.h"
-#include "orb/TclORB_Object.h"
+#include "orb/tcl/TclORB_Object.h"
 #include "script/TclClass.h"
 #include "script/TclHandlerSupport.h"
 #include "script/TclText.h"

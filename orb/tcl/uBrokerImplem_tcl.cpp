@@ -1,9 +1,9 @@
 // The hand-written method of the Tcl class "BrokerImplem": the policy by its
 // name.
-#include "orb/BrokerImplem_tcl.h"
+#include "orb/tcl/BrokerImplem_tcl.h"
 
-#include "orb/BrokerServiceMethods.h"
-#include "orb/TclResultHelpers.h"
+#include "orb/tcl/BrokerServiceMethods.h"
+#include "orb/tcl/TclResultHelpers.h"
 
 int BrokerImplem_tcl::policy(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     BrokerImplem h;

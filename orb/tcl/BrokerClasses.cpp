@@ -1,19 +1,19 @@
 // Registration of the broker's Tcl commands and classes: see BrokerClasses.h.
 // Each interpreter gets them once; the flag lives with the interpreter, so a
 // new interpreter (the tests make many) registers them again.
-#include "orb/BrokerClasses.h"
+#include "orb/tcl/BrokerClasses.h"
 
-#include "orb/BrokerImplemServer_tcl.h"
-#include "orb/BrokerImplem_tcl.h"
-#include "orb/BrokerProxy_tcl.h"
-#include "orb/DbServer_tcl.h"
-#include "orb/HeartBeatReceiver_tcl.h"
-#include "orb/NameServer_tcl.h"
-#include "orb/ORBClient_tcl.h"
-#include "orb/ORBProcess_tcl.h"
-#include "orb/OrbCommands.h"
-#include "orb/RemoteFile_tcl.h"
-#include "orb/TclORB_Object.h"
+#include "orb/tcl/BrokerImplemServer_tcl.h"
+#include "orb/tcl/BrokerImplem_tcl.h"
+#include "orb/tcl/BrokerProxy_tcl.h"
+#include "orb/tcl/DbServer_tcl.h"
+#include "orb/tcl/HeartBeatReceiver_tcl.h"
+#include "orb/tcl/NameServer_tcl.h"
+#include "orb/tcl/ORBClient_tcl.h"
+#include "orb/tcl/ORBProcess_tcl.h"
+#include "orb/tcl/OrbCommands.h"
+#include "orb/tcl/RemoteFile_tcl.h"
+#include "orb/tcl/TclORB_Object.h"
 #include "script/TgTclGlobs.h"
 
 namespace {

@@ -5,14 +5,14 @@
 //
 // where the transfer mode is a name of "FileTransferMode" ("binary",
 // "text"); both answer 0, or -1 with the messages of the failure.
-#include "orb/RemoteFile_tcl.h"
+#include "orb/tcl/RemoteFile_tcl.h"
 
 #include "foundation/PathName.h"
-#include "orb/TclAlternatives.h"
-#include "orb/TclArgumentHelpers.h"
-#include "orb/TclMethodArgs.h"
-#include "orb/TclORB_Wrapper.h"
-#include "orb/TclResultHelpers.h"
+#include "orb/tcl/TclAlternatives.h"
+#include "orb/tcl/TclArgumentHelpers.h"
+#include "orb/tcl/TclMethodArgs.h"
+#include "orb/tcl/TclORB_Wrapper.h"
+#include "orb/tcl/TclResultHelpers.h"
 #include "script/TclText.h"
 
 namespace {

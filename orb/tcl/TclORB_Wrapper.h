@@ -18,9 +18,9 @@
 #pragma once
 
 #include "orb/ORB_object.h"
-#include "orb/TclMethodArgs.h"
-#include "orb/TclORB_Object.h"
-#include "orb/TclReferenceHelpers.h"
+#include "orb/tcl/TclMethodArgs.h"
+#include "orb/tcl/TclORB_Object.h"
+#include "orb/tcl/TclReferenceHelpers.h"
 #include "script/TclClass.h"
 #include "script/TclHandlerSupport.h"
 

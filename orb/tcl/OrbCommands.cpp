@@ -1,5 +1,5 @@
 // The "ORB::" commands: see OrbCommands.h.
-#include "orb/OrbCommands.h"
+#include "orb/tcl/OrbCommands.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -11,15 +11,15 @@
 #include "foundation/UserInformation.h"
 #include "orb/BrokerImplem.h"
 #include "orb/BrokerImplemServer.h"
-#include "orb/BrokerImplemServer_tcl.h"
+#include "orb/tcl/BrokerImplemServer_tcl.h"
 #include "orb/BrokerProxy.h"
-#include "orb/BrokerProxy_tcl.h"
+#include "orb/tcl/BrokerProxy_tcl.h"
 #include "orb/NameServer.h"
-#include "orb/NameServer_tcl.h"
+#include "orb/tcl/NameServer_tcl.h"
 #include "orb/OBID.h"
 #include "orb/ORB_admin.h"
-#include "orb/TclORB_Object.h"
-#include "orb/TclResultHelpers.h"
+#include "orb/tcl/TclORB_Object.h"
+#include "orb/tcl/TclResultHelpers.h"
 #include "platform/ProcessInfo.h"
 #include "script/CommandScope.h"
 #include "script/TclConversions.h"

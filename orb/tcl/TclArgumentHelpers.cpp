@@ -1,5 +1,5 @@
 // Argument conversions of generated Tcl methods.
-#include "orb/TclArgumentHelpers.h"
+#include "orb/tcl/TclArgumentHelpers.h"
 
 #include <cfloat>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Enumeration names and values for the Tcl methods of remote interfaces.
-#include "orb/TclAlternatives.h"
+#include "orb/tcl/TclAlternatives.h"
 
 #include "foundation/ExceptionHandler.h"
 #include "script/TclErrorStack.h"

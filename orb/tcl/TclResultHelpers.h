@@ -17,7 +17,7 @@ class TclClass;
 // generated method fails on it before it makes its result: a server's
 // warning or note is the script's to see in the error and to act on. The
 // messages an earlier command left pending are set aside by its scope.
-bool methodPostedMessages();
+bool methodPostedAnyMessage();
 
 // Each answers 1 once the command has posted an error (the result untouched), else sets
 // the result and answers 0.

@@ -11,7 +11,7 @@
 
 #include "foundation/String.h"
 #include "orb/ServerRecord.h"
-#include "orb/TclORB_Wrapper.h"
+#include "orb/tcl/TclORB_Wrapper.h"
 
 // The wrapper's handle as an X (210037 when it is none), then least to most
 // words after the method word (the usage of the interface X and 210023):

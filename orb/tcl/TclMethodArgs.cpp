@@ -1,5 +1,5 @@
 // Word counts, method variants and usage listings of generated Tcl methods.
-#include "orb/TclMethodArgs.h"
+#include "orb/tcl/TclMethodArgs.h"
 
 #include "foundation/ExceptionHandler.h"
 #include "orb/InterfaceDescriptor.h"

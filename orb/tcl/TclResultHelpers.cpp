@@ -1,9 +1,9 @@
 // Result setting of generated Tcl methods.
-#include "orb/TclResultHelpers.h"
+#include "orb/tcl/TclResultHelpers.h"
 
 #include "foundation/ExceptionHandler.h"
-#include "orb/TclListResults.h"
-#include "orb/TclORB_Object.h"
+#include "orb/tcl/TclListResults.h"
+#include "orb/tcl/TclORB_Object.h"
 #include "script/GarbageCollector.h"
 #include "script/TclHandlerSupport.h"
 #include "script/TclText.h"
@@ -36,8 +36,8 @@ void appendElement(Tcl_Obj* value) {
 
 } // namespace
 
-bool methodPostedMessages() {
-    return MessageMark::commandStart().messagesSince();
+bool methodPostedAnyMessage() {
+    return MessageMark::commandStart().anyMessageSince();
 }
 
 int returnString(const String& text) {

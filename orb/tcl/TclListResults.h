@@ -9,7 +9,7 @@
 #include "orb/OBID.h"
 #include "orb/ORB_Sequence.h"
 #include "orb/ORB_object.h"
-#include "orb/TclResultHelpers.h"
+#include "orb/tcl/TclResultHelpers.h"
 
 class TclClass;
 
