@@ -128,12 +128,12 @@ TEST_F(PSDeviceTest, ACommentLineNeverPassesItsLength) {
     } cases[] = {
         {"plain", std::string(300, 't'), std::string(246, 't')},
         {"just fits", std::string(246, 't'), std::string(246, 't')},
-        {"as a string", std::string(100, '\xE9'), "(" + [] {
-             std::string octal;
+        {"as a string", std::string(100, '\xE9'), [] {
+             std::string octal("(");
              for (int i = 0; i < 61; ++i)
                  octal += "\\351";
-             return octal;
-         }() + ")"},
+             return octal + ")";
+         }()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
