@@ -448,7 +448,8 @@ TEST_F(PlacementTest, DeepChainsArePlacedAndWritten) {
             REDiagram chain;
             REClass* previous = nullptr;
             for (int i = 0; i < depth; ++i) {
-                REClass* cls = chain.addClass(("C" + std::to_string(i)).c_str(), "");
+                const std::string name = std::string("C").append(std::to_string(i));
+                REClass* cls = chain.addClass(name.c_str(), "");
                 cls->width = 100, cls->height = 50, cls->foldedWidth = 100, cls->foldedHeight = 20;
                 if (previous && tree)
                     cls->addGeneralization(previous, 0);
