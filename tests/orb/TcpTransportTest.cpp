@@ -125,6 +125,51 @@ TEST_F(TcpTransport, ACallWaitsWithoutLimitAndSaysSoAfterEachTimeOut) {
         EXPECT_EQ(waits.substr(at, w.size()), w) << out;
 }
 
+// A reply whose bytes stop coming for a while, wherever that is: the rest
+// is waited for as a reply is, with the notice after each period, and the
+// reply arrives whole. The broker's clock runs fast, so each period is
+// milliseconds.
+TEST_F(TcpTransport, AReplyThatStopsHalfWayIsWaitedForWithTheNotices) {
+    const struct {
+        long stall;
+        const char* where;
+    } cases[] = {
+        {2, "in the first fragment's header"},
+        {150000, "within a reply of several reads"},
+        {1L << 30, "before the message list"},
+    };
+    Message waiting(MESSAGE, 120060);
+    waiting << "fixtures";
+    Message answered(MESSAGE, 120061);
+    answered << "fixtures";
+    const std::string w = std::string(waiting.text().chars()) + "\n";
+    const std::string a = std::string(answered.text().chars()) + "\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        fresh();
+        start("tcp", R"({"host_bytes": 300000, "default": {"stall_after": [)" + std::to_string(c.stall) +
+                         R"(, 0.4], "messages": [[1, 120997, "late"]]}})");
+        setTimeout("500");
+        OrbClock::setSpeedUp(10);
+        CaptureStdout();
+        String text;
+        const int answer = callHost(object(), &text);
+        const std::string out = GetCapturedStdout();
+        OrbClock::setSpeedUp(1);
+        ASSERT_EQ(answer, 0);
+        EXPECT_EQ(text.length(), 300000u);
+        EXPECT_EQ(std::string(text.chars()), std::string(300000, 'h'));
+        EXPECT_EQ(numbers(), std::vector<int>{120997});
+        ASSERT_TRUE(out.size() > a.size() && out.ends_with(a)) << out;
+        const std::string waits = out.substr(0, out.size() - a.size());
+        ASSERT_EQ(waits.size() % w.size(), 0u) << out;
+        EXPECT_GE(waits.size() / w.size(), 1u) << out;
+        for (std::size_t at = 0; at < waits.size(); at += w.size())
+            EXPECT_EQ(waits.substr(at, w.size()), w) << out;
+        EXPECT_EQ(peer->count("fault"), 1);
+    }
+}
+
 // A server that takes the connection and never reads: the call stops fitting
 // into the socket's buffers and its send is waited for as a reply is, with
 // the same notice each period, until the server closes. (A megabyte fills
