@@ -63,6 +63,8 @@ tcp_ServerConnection::tcp_ServerConnection(Implementation* implementation, const
         else if (connected == 0 && timeouts > 0)
             tellAnswered(implementation);
     }
+    if (connected == 0)
+        platform::sendWithoutDelay(handle_);
     if (connected != 0) {
         if (!told) {
             currentExceptionHandler().add(systemErrorMessage());
@@ -80,11 +82,19 @@ tcp_ServerConnection::~tcp_ServerConnection() {
 int tcp_ServerConnection::readFragment(void* buffer, int n) {
     if (n == 0)
         return 0;
-    if (waitReady() == -1) {
-        stream_.setBad();
-        return -1;
+    // Right after a call went out its reply cannot be there yet; later in
+    // a reply its next bytes mostly are, and a read spares the wait.
+    long got = platform::nothingArrived;
+    if (!replyAwaited_)
+        got = platform::receiveArrived(handle_, buffer, static_cast<size_t>(n));
+    replyAwaited_ = false;
+    if (got == platform::nothingArrived) {
+        if (waitReady() == -1) {
+            stream_.setBad();
+            return -1;
+        }
+        got = platform::receiveOnSocket(handle_, buffer, static_cast<size_t>(n), 0);
     }
-    const long got = platform::receiveOnSocket(handle_, buffer, static_cast<size_t>(n), 0);
     if (got > 0)
         return static_cast<int>(got);
     if (got == 0)
@@ -284,6 +294,7 @@ int tcp_ServerConnection::call(PendingRequest& pending) {
             return status;
 
         pending.status = PendingRequest::waiting;
+        replyAwaited_ = receivedStart_ == receivedEnd_;
         clearReleased();
         if (pending.flags & PendingRequest::oneWay) {
             pending.status = PendingRequest::done;

@@ -29,11 +29,12 @@ class tcp_ServerConnection : public ServerConnection,
 public:
     // The size the record stream is asked for; 0 gives the library's 4000.
     static constexpr uint32_t bufferSize = 0;
-    // The receive buffer: what one read of the socket may bring.
-    static constexpr uint32_t receiveSize = 4000;
+    // The receive buffer: what one read of the socket may bring. A large
+    // reply comes in a few reads, not in one a fragment.
+    static constexpr uint32_t receiveSize = 64000;
     // The most of a record buffer a connection keeps between exchanges: one
     // large reply must not hold its memory for the connection's life.
-    static constexpr uint32_t keptRecordSize = 16 * receiveSize;
+    static constexpr uint32_t keptRecordSize = 64000;
 
     // How many call time-out periods a connect may take: a server that does
     // not take connections is told after a few, not after the system's own
@@ -130,6 +131,9 @@ private:
     unsigned char received_[receiveSize];
     uint32_t receivedStart_ = 0;
     uint32_t receivedEnd_ = 0;
+    // A call has gone out since the last read and nothing of its reply
+    // has been read: the next read waits before it receives.
+    bool replyAwaited_ = false;
     // The record's bytes; the buffer (up to keptRecordSize) is kept for the
     // next record.
     std::unique_ptr<unsigned char[]> record_;

@@ -98,6 +98,10 @@ std::FILE* openStream(int descriptor, const char* mode) {
     return stream;
 }
 
+std::FILE* openNamelessFile(const char* directory) {
+    return openStream(::open(directory, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600), "w+");
+}
+
 namespace {
 
 // What a pipe, a FIFO or a device holds, read to its end within `limit`

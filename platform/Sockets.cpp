@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -117,6 +118,18 @@ long receiveOnSocket(int handle, void* buffer, std::size_t n, int flags) {
         if (got >= 0 || errno != EINTR)
             return static_cast<long>(got);
     }
+}
+
+long receiveArrived(int handle, void* buffer, std::size_t n) {
+    const long got = receiveOnSocket(handle, buffer, n, MSG_DONTWAIT);
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return nothingArrived;
+    return got;
+}
+
+int sendWithoutDelay(int handle) {
+    const int on = 1;
+    return ::setsockopt(handle, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) == 0 ? 0 : -1;
 }
 
 namespace {

@@ -54,6 +54,17 @@ long sendWhatFits(int handle, const void* bytes, std::size_t n);
 // or -1.
 long receiveOnSocket(int handle, void* buffer, std::size_t n, int flags);
 
+// What receiveArrived answers when no byte has arrived yet.
+constexpr long nothingArrived = -2;
+
+// Receives up to n bytes that have arrived already, without waiting: as
+// receiveOnSocket, or nothingArrived.
+long receiveArrived(int handle, void* buffer, std::size_t n);
+
+// Sends a stream socket's small writes at once instead of gathering them
+// while an earlier one waits for its acknowledgement: 0, or -1.
+int sendWithoutDelay(int handle);
+
 // Waits until the socket has input (or an error or end of input to report),
 // at most the given milliseconds (negative: without limit). 1 when it is
 // readable, 0 when the time passed, -1 when the wait failed. A wait cut short

@@ -8,6 +8,7 @@
 #include "foundation/K5UBEnvironment.h"
 #include "foundation/LocalNames.h"
 #include "foundation/Message.h"
+#include "foundation/TemporaryFiles.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileReplacement.h"
 #include "platform/Fonts.h"
@@ -99,28 +100,79 @@ public:
     long at = -1;
 };
 
-// A document written in memory first.
-class MemoryDocument {
+// A document held until its header can be written: in a file without a
+// name in the temporary directory, so that a large drawing's PostScript
+// does not stay in memory beside the drawing, or in memory where no such
+// file can be made.
+class HeldDocument {
 public:
-    MemoryDocument() : stream(open_memstream(&data, &size)) {}
-    ~MemoryDocument() {
+    HeldDocument() {
+        stream = platform::openNamelessFile(temporaryDirectory().chars());
+        if (!stream)
+            stream = open_memstream(&data, &size);
+        else
+            onDisk = true;
+    }
+    ~HeldDocument() {
         if (stream)
             std::fclose(stream);
         std::free(data);
     }
-    MemoryDocument(const MemoryDocument&) = delete;
-    MemoryDocument& operator=(const MemoryDocument&) = delete;
+    HeldDocument(const HeldDocument&) = delete;
+    HeldDocument& operator=(const HeldDocument&) = delete;
 
-    // Its text so far, the stream closed; false when it could not be kept.
+    // Ends the writing, its size known; false when the text could not be
+    // kept.
     bool close() {
-        const bool ok = stream != nullptr && std::fclose(stream) == 0;
-        stream = nullptr;
-        return ok && data != nullptr;
+        if (!onDisk) {
+            const bool ok = stream != nullptr && std::fclose(stream) == 0;
+            stream = nullptr;
+            return ok && data != nullptr;
+        }
+        errno = 0;
+        const long end = std::fflush(stream) == 0 && !std::ferror(stream) ? std::ftell(stream) : -1;
+        if (end < 0) {
+            error = errno ? errno : EIO;
+            return false;
+        }
+        size = static_cast<std::size_t>(end);
+        return true;
+    }
+
+    // Copies the bytes [from, to) of the closed document to the output:
+    // false when they could not be read back.
+    bool copy(std::size_t from, std::size_t to, std::FILE* output) {
+        if (!onDisk) {
+            std::fwrite(data + from, 1, to - from, output);
+            return true;
+        }
+        errno = 0;
+        if (std::fseek(stream, static_cast<long>(from), SEEK_SET) != 0) {
+            error = errno ? errno : EIO;
+            return false;
+        }
+        char piece[65536];
+        while (from < to) {
+            const std::size_t wanted = to - from < sizeof piece ? to - from : sizeof piece;
+            const std::size_t got = std::fread(piece, 1, wanted, stream);
+            if (got == 0) {
+                error = errno ? errno : EIO;
+                return false;
+            }
+            std::fwrite(piece, 1, got, output);
+            from += got;
+        }
+        return true;
     }
 
     std::FILE* stream;
     char* data = nullptr;
     std::size_t size = 0;
+    // Why close or copy failed: memory ran out unless the file says.
+    int error = ENOMEM;
+
+private:
+    bool onDisk = false;
 };
 
 } // namespace
@@ -172,7 +224,7 @@ int MsPrinter::printEPSI(PrintOut& printOut, const String& title, const PathName
     EPSOutput output(file);
     if (output.open() != 0)
         return reportUnwritable(errno, file);
-    MemoryDocument document;
+    HeldDocument document;
     if (document.stream == nullptr)
         return reportUnwritable(errno, file);
     GrPSDevice device;
@@ -201,15 +253,17 @@ int MsPrinter::printEPSI(PrintOut& printOut, const String& title, const PathName
     if (!document.close() || device.lateCommentsAt < 0 ||
         preview.at < device.lateCommentsAt + static_cast<long>(late) ||
         static_cast<std::size_t>(preview.at) > document.size)
-        return reportUnwritable(ENOMEM, file);
+        return reportUnwritable(document.error, file);
     const std::size_t commentsAt = static_cast<std::size_t>(device.lateCommentsAt);
     const std::size_t at = static_cast<std::size_t>(preview.at);
     const std::string comments = GrPSDevice::headerComments(box, 1);
-    std::fwrite(document.data, 1, commentsAt, output.stream);
+    bool copied = document.copy(0, commentsAt, output.stream);
     std::fwrite(comments.data(), 1, comments.size(), output.stream);
-    std::fwrite(document.data + commentsAt + late, 1, at - commentsAt - late, output.stream);
+    copied = copied && document.copy(commentsAt + late, at, output.stream);
     preview.writeLate(output.stream);
-    std::fwrite(document.data + at, 1, document.size - at, output.stream);
+    copied = copied && document.copy(at, document.size, output.stream);
+    if (!copied)
+        return reportUnwritable(document.error, file);
     if (output.commit() != 0)
         return reportUnwritable(errno, file);
     return 0;

@@ -21,6 +21,23 @@ using testing::internal::GetCapturedStdout;
 
 class TcpTransport : public PeerTest {};
 
+// What a call that had to wait printed: at least `atLeast` waiting notices,
+// nothing else, then the one that says the server answered.
+void expectWaitedAndAnswered(const std::string& out, std::size_t atLeast) {
+    Message waiting(MESSAGE, 120060);
+    waiting << "fixtures";
+    Message answered(MESSAGE, 120061);
+    answered << "fixtures";
+    const std::string w = std::string(waiting.text().chars()) + "\n";
+    const std::string a = std::string(answered.text().chars()) + "\n";
+    ASSERT_TRUE(out.size() > a.size() && out.ends_with(a)) << out;
+    const std::string waits = out.substr(0, out.size() - a.size());
+    ASSERT_EQ(waits.size() % w.size(), 0u) << out;
+    EXPECT_GE(waits.size() / w.size(), atLeast) << out;
+    for (std::size_t at = 0; at < waits.size(); at += w.size())
+        EXPECT_EQ(waits.substr(at, w.size()), w) << out;
+}
+
 TEST_F(TcpTransport, ACallRecordOf10000BytesGoesOutInThreeFragments) {
     start("tcp", R"({})");
     // 112 bytes of record around the argument bytes; a text of 9844 bytes
@@ -111,18 +128,41 @@ TEST_F(TcpTransport, ACallWaitsWithoutLimitAndSaysSoAfterEachTimeOut) {
     ASSERT_EQ(answer, 0);
     EXPECT_EQ(sum, 2);
     EXPECT_EQ(handler.count(), 0);
-    Message waiting(MESSAGE, 120060);
-    waiting << "fixtures";
-    Message answered(MESSAGE, 120061);
-    answered << "fixtures";
-    const std::string w = std::string(waiting.text().chars()) + "\n";
-    const std::string a = std::string(answered.text().chars()) + "\n";
-    ASSERT_TRUE(out.size() > a.size() && out.ends_with(a)) << out;
-    const std::string waits = out.substr(0, out.size() - a.size());
-    ASSERT_EQ(waits.size() % w.size(), 0u) << out;
-    EXPECT_GE(waits.size() / w.size(), 2u) << out;
-    for (std::size_t at = 0; at < waits.size(); at += w.size())
-        EXPECT_EQ(waits.substr(at, w.size()), w) << out;
+    expectWaitedAndAnswered(out, 2);
+}
+
+// A reply whose bytes stop coming for a while, wherever that is: the rest
+// is waited for as a reply is, with the notice after each period, and the
+// reply arrives whole. The broker's clock runs fast, so each period is
+// milliseconds.
+TEST_F(TcpTransport, AReplyThatStopsHalfWayIsWaitedForWithTheNotices) {
+    const struct {
+        long stall;
+        const char* where;
+    } cases[] = {
+        {2, "in the first fragment's header"},
+        {150000, "within a reply of several reads"},
+        {1L << 30, "before the message list"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        fresh();
+        start("tcp", R"({"host_bytes": 300000, "default": {"stall_after": [)" + std::to_string(c.stall) +
+                         R"(, 0.4], "messages": [[1, 120997, "late"]]}})");
+        setTimeout("500");
+        OrbClock::setSpeedUp(10);
+        CaptureStdout();
+        String text;
+        const int answer = callHost(object(), &text);
+        const std::string out = GetCapturedStdout();
+        OrbClock::setSpeedUp(1);
+        ASSERT_EQ(answer, 0);
+        EXPECT_EQ(text.length(), 300000u);
+        EXPECT_EQ(std::string(text.chars()), std::string(300000, 'h'));
+        EXPECT_EQ(numbers(), std::vector<int>{120997});
+        expectWaitedAndAnswered(out, 1);
+        EXPECT_EQ(peer->count("fault"), 1);
+    }
 }
 
 // A server that takes the connection and never reads: the call stops fitting

@@ -44,6 +44,9 @@ is one, else the default. A behaviour is an object with any of:
                    that many bytes (a negative count: all but that many)
     "reset_after": over TCP, send that many bytes of the marked reply
                    record, then reset the connection (SO_LINGER 0)
+    "stall_after": over TCP, [bytes, seconds]: send that many bytes of the
+                   marked reply record, wait the seconds, then send the rest
+                   and the message list
     "cut_list_after": over TCP, send the whole reply record and that many
                    bytes of the marked message-list record, then close
     "twice":       over UDP, send the reply datagram twice
@@ -243,7 +246,8 @@ class Peer:
     # Journal ----------------------------------------------------------------
 
     FAULT_KEYS = ("delay", "info", "stale_first", "garbage_first", "cut_after", "reset_after",
-                  "cut_list_after", "twice", "empty_fragments", "length_lie", "no_reply")
+                  "cut_list_after", "twice", "empty_fragments", "length_lie", "no_reply",
+                  "stall_after")
 
     def note_faults(self, index, behaviour, transport):
         """One journal line per fault the behaviour injects into the call."""
@@ -393,6 +397,14 @@ class Peer:
                         connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER,
                                               struct.pack("ii", 1, 0))
                     break
+                if "stall_after" in behaviour:
+                    stall, seconds = behaviour["stall_after"]
+                    marked = orbwire.mark_record(b"".join(reply), fragment_size=fragment_size[0])
+                    connection.sendall(marked[:stall])
+                    time.sleep(seconds)
+                    connection.sendall(marked[stall:])
+                    send_record(self.messages_for(behaviour, call))
+                    continue
                 if "cut_list_after" in behaviour:
                     send_record(*reply)
                     marked = orbwire.mark_record(self.messages_for(behaviour, call),
