@@ -116,6 +116,14 @@ import repository  # noqa: E402
 from orbwire import DecodeError  # noqa: E402
 
 
+def pause(seconds):
+    """Sleeps only for a delay the scenario asks for: even a sleep of 0
+    waits out the timer slack, about 50 microseconds a call, which a timed
+    run would count as the client's."""
+    if seconds > 0:
+        time.sleep(seconds)
+
+
 def fragment_text(fragments):
     """Fragment lengths joined by ",", the last fragment of a record marked
     with "*"."""
@@ -365,7 +373,7 @@ class Peer:
                     break
                 if action == "silence":
                     continue
-                time.sleep(behaviour.get("delay", 0))
+                pause(behaviour.get("delay", 0))
                 if action == "close_after_delay":
                     break
                 for text in behaviour.get("info", []):
@@ -439,7 +447,7 @@ class Peer:
             action = behaviour.get("action", "reply")
             if action != "reply":
                 continue
-            time.sleep(behaviour.get("delay", 0))
+            pause(behaviour.get("delay", 0))
 
             def send(reply, messages=b"", offset=None, gap=0, cut=None, times=1):
                 filler = b"\xee" * gap
@@ -453,7 +461,7 @@ class Peer:
                 send(orbwire.pack_info(call["id"], text))
             if behaviour.get("stale_first"):
                 send(orbwire.pack_accepted(call["id"] + 1000, b""), orbwire.pack_messages([]))
-                time.sleep(behaviour.get("stale_gap", 0))
+                pause(behaviour.get("stale_gap", 0))
             if behaviour.get("garbage_first"):
                 send(struct.pack(">I", call["id"]))
             send(b"".join(self.answer_for(call, behaviour)), self.messages_for(behaviour, call),
