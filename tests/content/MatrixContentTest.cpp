@@ -45,6 +45,15 @@ const OBID p1 = makeId("PropertyValue", 34);
 const OBID s1 = makeId("Row", 41), s2 = makeId("Row", 42), d1 = makeId("Cell", 43);
 const OBID customer = makeId("Item", 51);
 
+// How many proxies of the class P the object cache holds.
+template <class P> int cachedProxies() {
+    int count = 0;
+    HashTableIter it(ORB_admin::instance().objectCache());
+    for (void* entry = it.first(); entry != nullptr; entry = it.next())
+        count += rttiCast<P>(static_cast<ORB_proxy*>(entry)) != nullptr;
+    return count;
+}
+
 // The five sequences of a loadMatrix reply.
 struct Reply {
     std::vector<Element> rows, cells, labels, itemRefs, properties;
@@ -212,6 +221,10 @@ TEST_F(MatrixContent, OneCallLoadsTheMatrixAndChainsItByIdentifier) {
         EXPECT_EQ(matrix.findPart(DiagramPart(i1)), labelled->labels[0]->itemRefs[0]);
         EXPECT_EQ(matrix.findPart(DiagramPart()), nullptr);
         EXPECT_EQ(server.calls.size(), 1u);
+        // The content holds the chains; proxies naming their neighbours
+        // would keep each other for as long as the program runs.
+        EXPECT_EQ(cachedProxies<Row_proxy>(), 0);
+        EXPECT_EQ(cachedProxies<Cell_proxy>(), 0);
     }
 }
 
