@@ -45,15 +45,6 @@ const OBID p1 = makeId("PropertyValue", 34);
 const OBID s1 = makeId("Row", 41), s2 = makeId("Row", 42), d1 = makeId("Cell", 43);
 const OBID customer = makeId("Item", 51);
 
-// How many proxies of the class P the object cache holds.
-template <class P> int cachedProxies() {
-    int count = 0;
-    HashTableIter it(ORB_admin::instance().objectCache());
-    for (void* entry = it.first(); entry != nullptr; entry = it.next())
-        count += rttiCast<P>(static_cast<ORB_proxy*>(entry)) != nullptr;
-    return count;
-}
-
 // The five sequences of a loadMatrix reply.
 struct Reply {
     std::vector<Element> rows, cells, labels, itemRefs, properties;
