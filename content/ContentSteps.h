@@ -57,6 +57,22 @@ inline void makeLabelledParts(FIFileInfo& content, const ORB_Sequence<CompLabel>
         content.makeProperty(properties.at(i), copy);
 }
 
+// The proxies of a loaded chain (rows, cells, segments) name their
+// neighbours in their images, so each keeps the next alive for as long as
+// the program runs. Once the content holds the links by identifier the
+// proxies let go of them; one asked again reads its image anew.
+template <class H> void releaseChainLinks(const ORB_Sequence<H>& handles) {
+    for (int i = 0; i < handles.count; ++i) {
+        auto* image = handles.at(i).proxy();
+        if (!image || (image->previous.isNil() && image->next.isNil()))
+            continue;
+        image->previous = {};
+        image->next = {};
+        if (image->state() == ORB_proxy::loaded)
+            image->setState(ORB_proxy::notLoaded);
+    }
+}
+
 // The object a link's identifier names after a load, seen through the
 // finder: the pointer, and the identifier of the object found (nil for none).
 template <class T> void resolve(T*& pointer, OBID& id, T* found) {

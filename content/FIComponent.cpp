@@ -24,7 +24,7 @@ FIComponent::FIComponent(FIFileInfo* fileInfo, const Component& handle, int copy
     : FIPart(fileInfo, identifierOf(handle), copy) {
     if (Component_proxy* image = handle.proxy()) {
         image->guardAccess();
-        type = image->type;
+        type = sharedTypeName(image->type);
     }
     if (fileInfo) {
         fileInfo->components.append(this);

@@ -27,8 +27,7 @@ FICompItemRef* FIFileInfo::findItemRef(const CompItemRef& handle) {
     // The walk below is what a load would repeat for every qualified
     // reference; a reference that the index names alone and that sits in a
     // label of a component of this content is what the walk would find.
-    if (const std::vector<FICompItemRef*>* named = itemRefIndex.candidates(id); named && named->size() == 1) {
-        FICompItemRef* only = named->front();
+    if (FICompItemRef* only = itemRefIndex.sole(id)) {
         const FILabel* label = only->label;
         const FIComponent* component = label ? label->component : nullptr;
         if (component && component->fileInfo == this && label->itemRefs.contains(only) &&

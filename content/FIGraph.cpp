@@ -146,6 +146,7 @@ int FIGraph::loadContent(const Graph& diagram, int copy) {
         makeConnectedNode(connectedRefs.at(i), copy);
     for (int i = segmentRefs.count - 1; i >= 0; --i)
         makeSegment(segmentRefs.at(i), copy);
+    releaseChainLinks(segmentRefs);
     makeLabelledParts(*this, labelRefs, itemRefRefs, propertyRefs, copy);
 
     // The links, set without marking anything: the load changes nothing.

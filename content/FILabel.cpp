@@ -10,6 +10,16 @@
 #include "repository/CompLabel.h"
 #include "repository/Component.h"
 
+namespace {
+
+// Every new label's identifier carries it.
+const String& labelClassName() {
+    static const String name("CompLabel");
+    return name;
+}
+
+} // namespace
+
 FILabel::FILabel(const FILabel& other)
     : FIPart(other), componentId(other.componentId), type(other.type), value(other.value), stored(other.stored) {}
 
@@ -38,7 +48,7 @@ FILabel::FILabel(FIFileInfo* fileInfo, const CompLabel& handle, int copy)
     FIComponent* found = nullptr;
     if (CompLabel_proxy* image = handle.proxy()) {
         image->guardAccess();
-        type = image->type;
+        type = sharedTypeName(image->type);
         value = image->value;
         componentId = identifierOf(image->component);
         found = fileInfo->findComponent(image->component);
@@ -59,7 +69,7 @@ FILabel::FILabel(FIFileInfo* fileInfo, const CompLabel& handle, int copy)
 }
 
 FILabel::FILabel(FIComponent* component, const String& labelType)
-    : FIPart(component->fileInfo, "CompLabel"), componentId(component->id), type(labelType),
+    : FIPart(component->fileInfo, labelClassName()), componentId(component->id), type(labelType),
       component(component) {
     component->labels.append(this);
     setState(0);

@@ -125,6 +125,8 @@ int FIMatrix::loadContent(const Matrix& given, int copy) {
         makeRow(rowRefs.at(i), copy);
     for (int i = cellRefs.count - 1; i >= 0; --i)
         makeCell(cellRefs.at(i), copy);
+    releaseChainLinks(rowRefs);
+    releaseChainLinks(cellRefs);
     makeLabelledParts(*this, labelRefs, itemRefRefs, propertyRefs, copy);
 
     // The chains, set without marking anything: the load changes nothing.

@@ -54,6 +54,16 @@ OBID FIObject::newId(FIFileInfo* fileInfo, const String& className) {
     return OBID(className, of.user1, static_cast<unsigned>(of.user2));
 }
 
+ORB_ostream& operator<<(ORB_ostream& s, const RareOBID& id) {
+    return s << id.get();
+}
+ORB_istream& operator>>(ORB_istream& s, RareOBID& id) {
+    OBID read = id.get();
+    s >> read;
+    id = read;
+    return s;
+}
+
 ORB_ostream& operator<<(ORB_ostream& s, const FIObject& r) {
     return s << r.id << r.sourceId << r.state;
 }

@@ -10,9 +10,41 @@
 #include "foundation/CVList.h"
 #include "orb/OBID.h"
 
+#include <memory>
+
 class FIFileInfo;
 class ORB_istream;
 class ORB_ostream;
+
+// An identifier that only copies carry, held apart: a null pointer while it
+// is nil, as it is for nearly every object of a large print.
+class RareOBID {
+public:
+    RareOBID() = default;
+    RareOBID(const OBID& id) { *this = id; }
+    RareOBID(const RareOBID& other) : RareOBID(other.get()) {}
+    RareOBID& operator=(const RareOBID& other) { return *this = other.get(); }
+    RareOBID& operator=(const OBID& id) {
+        if (id.isNil())
+            held_.reset();
+        else if (held_)
+            *held_ = id;
+        else
+            held_ = std::make_unique<OBID>(id);
+        return *this;
+    }
+
+    const OBID& get() const { return held_ ? *held_ : nilOBID(); }
+    operator const OBID&() const { return get(); }
+    bool isNil() const { return !held_; }
+
+private:
+    std::unique_ptr<OBID> held_;
+};
+
+ORB_ostream& operator<<(ORB_ostream& s, const RareOBID& id);
+// The OBID read, the fields read before a failure kept.
+ORB_istream& operator>>(ORB_istream& s, RareOBID& id);
 
 class FIObject {
 public:
@@ -49,7 +81,7 @@ public:
     static OBID newId(FIFileInfo* fileInfo, const String& className);
 
     OBID id;
-    OBID sourceId;
+    RareOBID sourceId;
     // Written by the readers and `setState` only.
     int state = 0;
     // The owning content; null for deletion records and save values.

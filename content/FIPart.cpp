@@ -5,6 +5,16 @@
 #include "content/FIFileInfo.h"
 #include "content/FIProperty.h"
 
+#include <unordered_set>
+
+String sharedTypeName(const String& name) {
+    struct Hash {
+        size_t operator()(const String& text) const { return static_cast<uint32_t>(hashString(text)); }
+    };
+    static std::unordered_set<String, Hash> names;
+    return *names.insert(name).first;
+}
+
 FIPart& FIPart::operator=(const FIPart& other) {
     FIObject::operator=(other);
     return *this;

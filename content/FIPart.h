@@ -6,6 +6,10 @@
 
 class FIProperty;
 
+// The one copy of a type name that every loaded part of that type shares:
+// the names are few, the parts of a large print many.
+String sharedTypeName(const String& name);
+
 class FIPart : public FIObject {
 public:
     FIPart() = default;

@@ -145,6 +145,8 @@ TEST_F(DiagramContent, OneCallLoadsTheDiagramAndLinksItByIdentifier) {
             EXPECT_TRUE(unchanged(graph));
             expectLinksAgree(graph);
             EXPECT_EQ(graph.components.count(), 6);
+            // Segments naming their neighbours would keep each other.
+            EXPECT_EQ(cachedProxies<Segment_proxy>(), 0);
         }
         // Viewing only: the unload sends nothing.
         EXPECT_EQ(server.calls.size(), c.calls);

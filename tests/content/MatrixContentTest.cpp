@@ -212,6 +212,10 @@ TEST_F(MatrixContent, OneCallLoadsTheMatrixAndChainsItByIdentifier) {
         EXPECT_EQ(matrix.findPart(DiagramPart(i1)), labelled->labels[0]->itemRefs[0]);
         EXPECT_EQ(matrix.findPart(DiagramPart()), nullptr);
         EXPECT_EQ(server.calls.size(), 1u);
+        // The content holds the chains; proxies naming their neighbours
+        // would keep each other for as long as the program runs.
+        EXPECT_EQ(cachedProxies<Row_proxy>(), 0);
+        EXPECT_EQ(cachedProxies<Cell_proxy>(), 0);
     }
 }
 

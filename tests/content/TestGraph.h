@@ -103,6 +103,15 @@ inline void clearGraphLinks() {
         proxies[i]->release();
 }
 
+// How many proxies of the class P the object cache holds.
+template <class P> int cachedProxies() {
+    int count = 0;
+    HashTableIter it(ORB_admin::instance().objectCache());
+    for (void* entry = it.first(); entry != nullptr; entry = it.next())
+        count += rttiCast<P>(static_cast<ORB_proxy*>(entry)) != nullptr;
+    return count;
+}
+
 class GraphTest : public RepositoryTest {
 protected:
     void TearDown() override {
