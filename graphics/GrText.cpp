@@ -76,7 +76,7 @@ void GrText::drawIfIntersects(const FRectangle& r) {
     const float maxDescent = d->fontMaxDescent(font());
     const float lineHeight = d->fontHeight(font());
     const int length = static_cast<int>(text.length());
-    // firstBaseline () from the ascent at hand.
+    // What firstBaseline() answers, from the ascent at hand.
     const float noLeading = d->fontAscentNoLeading(font());
     const float first = rectangle.y() + noLeading + std::max(0.0f, ascent - noLeading);
     float b = first;
