@@ -59,10 +59,6 @@ const char* FontSpec::styleName(int index) {
     return index >= 0 && index < 4 ? styleNames[index] : styleNames[0];
 }
 
-bool FontSpec::operator==(const FontSpec& other) const {
-    return size == other.size && style == other.style && family == other.family && underline == other.underline;
-}
-
 int32_t FontSpec::hash() const {
     return static_cast<int32_t>(static_cast<uint32_t>(hashString(family)) ^ static_cast<uint32_t>(style) ^
                                 (static_cast<uint32_t>(size) << 2) ^ (static_cast<uint32_t>(underline) << 3));

@@ -27,8 +27,12 @@ public:
     // parser reads an unknown name.
     static const char* styleName(int index);
 
-    // Size, style, family, then the underline flag.
-    bool operator==(const FontSpec& other) const;
+    // Every metric a device is asked for compares its font with the one
+    // selected, nearly always the same family text.
+    bool operator==(const FontSpec& other) const {
+        return size == other.size && style == other.style && underline == other.underline &&
+               (family.buffer() == other.family.buffer() || family == other.family);
+    }
     int32_t hash() const;
 
     String family;

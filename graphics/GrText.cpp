@@ -76,7 +76,10 @@ void GrText::drawIfIntersects(const FRectangle& r) {
     const float maxDescent = d->fontMaxDescent(font());
     const float lineHeight = d->fontHeight(font());
     const int length = static_cast<int>(text.length());
-    float b = firstBaseline();
+    // What firstBaseline() answers, from the ascent at hand.
+    const float noLeading = d->fontAscentNoLeading(font());
+    const float first = rectangle.y() + noLeading + std::max(0.0f, ascent - noLeading);
+    float b = first;
     for (int s = 0; s <= length;) {
         const int e = lineEnd(s);
         const float top = b - ascent;
@@ -84,7 +87,7 @@ void GrText::drawIfIntersects(const FRectangle& r) {
         const bool meets = (top >= r.y() && top <= r.y() + r.height) || (r.y() >= top && r.y() <= bottom);
         const bool last = e == length;
         if (meets && !(last && s == e))
-            drawTextLine(s, e, b);
+            drawTextLine(s, e, b, std::fabs(b - first) < 0.0001f);
         b += lineHeight;
         s = e + 1;
     }
@@ -92,13 +95,13 @@ void GrText::drawIfIntersects(const FRectangle& r) {
         drawCaret(fontColor->foreground);
 }
 
-void GrText::drawTextLine(int s, int e, float b) {
+void GrText::drawTextLine(int s, int e, float b, bool first) {
     GrDevice* d = device();
     const FontSpec& f = font();
     const Color& fg = fontColor->foreground;
     const Color& bg = fontColor->background;
     const SubString line = part(s, e);
-    float x = lineStartX(line, std::fabs(b - firstBaseline()) < 0.0001f);
+    float x = lineStartX(line, first);
     const int lo = selectionLow();
     const int hi = selectionHigh();
     if (lo == hi || hi <= s || e <= lo) {
@@ -244,9 +247,9 @@ float GrText::measureWidth() const {
 
 float GrText::lineStartX(const SubString& line, bool first) const {
     const float indent = first ? firstLineIndent() : 0;
-    const float tw = canMeasure() ? device()->textWidth(line, font()) : 0;
     if (hAlign == 0)
         return rectangle.x() + indent;
+    const float tw = canMeasure() ? device()->textWidth(line, font()) : 0;
     if (hAlign == 1)
         return rectangle.x() + (rectangle.width + indent - tw) / 2;
     return rectangle.x() + rectangle.width - tw;

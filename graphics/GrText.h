@@ -91,8 +91,9 @@ public:
     FontColor* focusFontColor = nullptr;
 
 protected:
-    // Positions s to e of the text at baseline b; the selected part last.
-    void drawTextLine(int s, int e, float b);
+    // Positions s to e of the text at baseline b (the first line's when
+    // `first`); the selected part last.
+    void drawTextLine(int s, int e, float b, bool first);
 
 private:
     bool canMeasure() const;

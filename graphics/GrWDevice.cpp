@@ -20,6 +20,7 @@
 #include <memory>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 using platform::DevicePoint;
 using platform::DeviceRect;
@@ -39,10 +40,18 @@ PointBuffer& pointBuffer() {
     return *buffer;
 }
 
+// A drawing alternates between a few fonts (a class's name in bold, its
+// compartments in the normal face), each at the zoom of the layout and of
+// the preview; one font kept alone was made again at every alternation.
 struct FontCache {
-    FontSpec spec;
-    int height = 0;
-    std::unique_ptr<platform::Font> font;
+    struct Entry {
+        FontSpec spec;
+        int height = 0;
+        std::unique_ptr<platform::Font> font;
+    };
+    static constexpr std::size_t capacity = 8;
+    // The most recently used first.
+    std::vector<Entry> entries;
 };
 
 FontCache& fontCache() {
@@ -380,20 +389,32 @@ platform::Font* GrWDevice::selectFont(const FontSpec& font) {
     // In single precision, as the sizes always were.
     const float size = deviceScale() * static_cast<float>(font.size);
     const int height = std::max(toDeviceUnits(size), 1);
-    FontCache& cache = fontCache();
+    std::vector<FontCache::Entry>& entries = fontCache().entries;
+    auto found = std::find_if(entries.begin(), entries.end(), [&](const FontCache::Entry& entry) {
+        return entry.height == height && entry.spec == font;
+    });
     // A stand-in face is asked for again: its files may open now, and a
     // print that measures with it must see that it does.
-    if (cache.font != nullptr && cache.spec == font && cache.height == height &&
-        cache.font->engineSerial() == platform::fontEngineSerial() && cache.font->face().standInReason().empty())
-        return cache.font.get();
-    cache.height = height;
-    cache.font.reset();
-    cache.spec = font;
+    if (found != entries.end() && found->font->engineSerial() == platform::fontEngineSerial() &&
+        found->font->face().standInReason().empty()) {
+        std::rotate(entries.begin(), found, found + 1);
+        return entries.front().font.get();
+    }
+    if (found == entries.end()) {
+        if (entries.size() < FontCache::capacity)
+            entries.emplace_back();
+        found = entries.end() - 1;
+    }
+    found->font.reset();
+    std::rotate(entries.begin(), found, found + 1);
+    FontCache::Entry& entry = entries.front();
+    entry.height = height;
+    entry.spec = font;
     const bool bold = font.style == 1 || font.style == 3;
     const bool italic = font.style == 2 || font.style == 3;
-    cache.font = std::make_unique<platform::Font>(platform::FontDescription{
+    entry.font = std::make_unique<platform::Font>(platform::FontDescription{
         height, bold ? 700 : 400, italic, font.underline != 0, std::string(font.family.chars(), font.family.length())});
-    return cache.font.get();
+    return entry.font.get();
 }
 
 void GrWDevice::drawRoundedRectangle(const FRectangle& rectangle, const Pen& pen) {

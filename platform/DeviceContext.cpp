@@ -14,16 +14,14 @@ Font::Font(FontDescription description)
       engineSerial_(fontEngineSerial()) {
     description_.height = std::max(description_.height, 0);
     metrics_ = face_->metrics(description_.height);
+    for (int byte = 0; byte < 256; ++byte)
+        advances_[static_cast<std::size_t>(byte)] = face_->advance(static_cast<unsigned char>(byte), description_.height);
 }
 
 Font::~Font() = default;
 
 TextMetrics Font::metrics() const {
     return metrics_;
-}
-
-int Font::advance(unsigned char byte) const {
-    return face_->advance(byte, description_.height);
 }
 
 int Font::textExtent(const char* text, std::size_t length) const {

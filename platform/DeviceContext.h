@@ -14,6 +14,7 @@
 // carried out does nothing, and a query that cannot be answered says so.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -114,7 +115,7 @@ public:
     unsigned engineSerial() const { return engineSerial_; }
 
     TextMetrics metrics() const;
-    int advance(unsigned char byte) const;
+    int advance(unsigned char byte) const { return advances_[byte]; }
     // The sum of the advances, without kerning.
     int textExtent(const char* text, std::size_t length) const;
     // False when the engine cannot tell.
@@ -126,6 +127,8 @@ private:
     unsigned engineSerial_;
     // A face and a height never change, and layouts ask for these often.
     TextMetrics metrics_;
+    // Every text measured or drawn asks for each of its characters.
+    std::array<int, 256> advances_;
 };
 
 enum class MixMode { copyPen };

@@ -142,7 +142,8 @@ int AfmInfo::textWidth(const SubString& text) const {
     // Summed wide: a long text of wide glyphs goes beyond an int.
     long long sum = 0;
     const char* chars = text.chars();
-    for (unsigned i = 0; i < text.length(); ++i)
+    const unsigned length = text.length();
+    for (unsigned i = 0; i < length; ++i)
         sum += glyphs[static_cast<unsigned char>(chars[i])].width;
     return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
 }
@@ -151,7 +152,8 @@ bool AfmInfo::inkBox(const SubString& text, long long box[4]) const {
     bool any = false;
     long long pen = 0;
     const char* chars = text.chars();
-    for (unsigned i = 0; i < text.length(); ++i) {
+    const unsigned length = text.length();
+    for (unsigned i = 0; i < length; ++i) {
         const AfmCharInfo& glyph = glyphs[static_cast<unsigned char>(chars[i])];
         if (glyph.llx < glyph.urx && glyph.lly < glyph.ury) {
             box[0] = any ? std::min(box[0], pen + glyph.llx) : pen + glyph.llx;

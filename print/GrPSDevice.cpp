@@ -74,22 +74,27 @@ bool isControl(unsigned char c) {
 
 // A PostScript string body: delimiters escaped, bytes the system's
 // character table does not class as printable in octal.
+// Runs of characters that stand as they are go in whole.
 void appendEscaped(std::string& out, const char* text, unsigned length) {
     static const char octal[] = "01234567";
+    unsigned plain = 0;
     for (unsigned i = 0; i < length; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '(' || c == ')' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (isLocalePrint(c) && !isControl(c)) {
+        const bool delimiter = c == '(' || c == ')' || c == '\\';
+        if (!delimiter && isLocalePrint(c) && !isControl(c))
+            continue;
+        out.append(text + plain, i - plain);
+        plain = i + 1;
+        out += '\\';
+        if (delimiter) {
             out += static_cast<char>(c);
         } else {
-            out += '\\';
             out += octal[c >> 6];
             out += octal[(c >> 3) & 7];
             out += octal[c & 7];
         }
     }
+    out.append(text + plain, length - plain);
 }
 
 // A comment line carries its text on that line alone, in 7 bits, and
@@ -128,8 +133,9 @@ int postUnreadable(const PathName& path) {
     return -1;
 }
 
+// A named colour is never the unnamed white.
 bool isWhite(const Color& color) {
-    return color == Color(255, 255, 255);
+    return color.name.length() == 0 && color.red == 255 && color.green == 255 && color.blue == 255;
 }
 
 // Coordinates are written to one decimal, a width beside its origin.
@@ -480,9 +486,7 @@ bool GrPSDevice::startFill(const Brush& brush) {
     return true;
 }
 
-void GrPSDevice::selectFont(const FontSpec& fontSpec) {
-    if (fontSpec == currentFontSpec)
-        return;
+void GrPSDevice::selectOtherFont(const FontSpec& fontSpec) {
     currentFontSpec = fontSpec;
     const auto cached = fonts.find(fontSpec);
     if (cached != fonts.end()) {

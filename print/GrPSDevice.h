@@ -72,7 +72,11 @@ public:
     void setOriginY(float y) override;
 
     // Makes `fontSpec` the current font, writing its selection unless held.
-    void selectFont(const FontSpec& fontSpec);
+    // Every metric asks for its font, nearly always the current one.
+    void selectFont(const FontSpec& fontSpec) {
+        if (!(fontSpec == currentFontSpec))
+            selectOtherFont(fontSpec);
+    }
 
     // The bounding box of a one-page document in points (llx, lly, urx,
     // ury), as its trailer gives it: the page rectangle grown to enclose
@@ -107,6 +111,8 @@ public:
     CompPSFont* currentFont = nullptr;
 
 private:
+    void selectOtherFont(const FontSpec& fontSpec);
+
     struct FontSpecHash {
         std::size_t operator()(const FontSpec& font) const {
             return static_cast<std::size_t>(font.hash());

@@ -138,6 +138,27 @@ TEST_F(TextTest, ASelectionOverTwoLinesSwapsBothParts) {
                                                    drawn("d", x + 6, b + 12), drawn("c", x, b + 12, true)}));
 }
 
+TEST_F(TextTest, EachLineStartsWhereItsAlignmentPutsIt) {
+    // Lines 12 and 24 wide in a text 24 wide.
+    const struct {
+        int hAlign;
+        float first, second;
+    } cases[] = {{0, 0, 0}, {1, 6, 0}, {2, 12, 0}};
+    for (const auto& c : cases) {
+        GrText text(&picture, FPoint(50, 20), &look, &focusLook);
+        text.setAlignment(c.hAlign, 0);
+        text.setText("ab\nabcd");
+        text.show();
+        device.calls.clear();
+        text.draw();
+        const float x = text.rectangle.x();
+        const float b = text.firstBaseline();
+        EXPECT_EQ(strings(),
+                  (std::vector<std::string>{drawn("ab", x + c.first, b), drawn("abcd", x + c.second, b + 12)}))
+            << c.hAlign;
+    }
+}
+
 TEST_F(TextTest, OnlyTheLinesWhoseExtentMeetsTheRectangleAreDrawn) {
     auto text = make("ab\ncd");
     text->show();

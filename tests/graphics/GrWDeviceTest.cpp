@@ -390,6 +390,30 @@ TEST_F(GrWDeviceTest, FontsForSpecs) {
     EXPECT_EQ(device.selectFont(times)->description().height, 11);
 }
 
+TEST_F(GrWDeviceTest, FontsInTurnAreEachKept) {
+    setScale(1);
+    const FontSpec bold("Times", 1, 10, 0);
+    platform::Font* normal = device.selectFont(times);
+    platform::Font* heavy = device.selectFont(bold);
+    EXPECT_EQ(device.selectFont(times), normal);
+    EXPECT_EQ(device.selectFont(bold), heavy);
+    setScale(2);
+    EXPECT_EQ(device.selectFont(times)->description().height, 20);
+    setScale(1);
+    EXPECT_EQ(device.selectFont(times), normal);
+
+    // Beyond what is kept, a font made again is the one asked for.
+    for (int round = 0; round < 2; ++round)
+        for (int size = 1; size <= 20; ++size) {
+            const platform::FontDescription& made =
+                device.selectFont(FontSpec("Times", size % 2, size, 0))->description();
+            EXPECT_EQ(made.height, size) << round;
+            EXPECT_EQ(made.weight, size % 2 ? 700 : 400) << size;
+        }
+    EXPECT_EQ(device.selectFont(bold)->description().weight, 700);
+    EXPECT_EQ(device.textWidth(SubString(ab, Range(0, 2)), times), 12);
+}
+
 TEST_F(GrWDeviceTest, Metrics) {
     setScale(2);
     const SubString text(ab, Range(0, 2));
