@@ -37,7 +37,7 @@ PoolSlot* freeSlots = nullptr;
 // The slot comes from the length and three of the characters: enough to
 // keep a dozen names apart, and cheaper than hashing every character of
 // every identifier.
-String sharedClassName(const char* text, uint32_t n) {
+const String& sharedClassName(const char* text, uint32_t n) {
     static String recent[64];
     uint32_t h = n;
     if (n > 0)
