@@ -54,15 +54,16 @@ ProxyFactory replaceProxyFactory(const InterfaceDescriptor& descriptor, ProxyFac
 void* findOrCreateProxy(const InterfaceDescriptor& descriptor, const OBID& id) {
     if (id.isNil())
         return nullptr;
-    BindingDef* binding = ORB_admin::instance().bindingOf(descriptor);
+    ORB_admin& admin = ORB_admin::instance();
+    BindingDef* binding = admin.bindingOf(descriptor);
     if (binding == nullptr) {
         currentExceptionHandler().add(ERROR, 120044) << descriptor.name;
         currentExceptionHandler().add(ERROR, 120043) << id.text();
         return nullptr;
     }
-    ORB_proxy* proxy = ORB_admin::instance().objectCache().find(id);
+    ORB_proxy* proxy = admin.objectCache().find(id);
     if (proxy == nullptr) {
-        BindingDef* own = findBinding(id.className);
+        BindingDef* own = admin.bindingOfClass(id.className);
         if (own == nullptr)
             own = binding;
         if (own->factory == nullptr)

@@ -11,6 +11,7 @@
 #include "foundation/K5_Host.h"
 #include "foundation/Radix64.h"
 #include "orb/ORB_streamOperators.h"
+#include "orb/XdrEngine.h"
 #include "orb/XdrWord.h"
 #include "platform/ProcessInfo.h"
 
@@ -37,7 +38,7 @@ PoolSlot* freeSlots = nullptr;
 // The slot comes from the length and three of the characters: enough to
 // keep a dozen names apart, and cheaper than hashing every character of
 // every identifier.
-String sharedClassName(const char* text, uint32_t n) {
+const String& sharedClassName(const char* text, uint32_t n) {
     static String recent[64];
     uint32_t h = n;
     if (n > 0)
@@ -160,9 +161,24 @@ ORB_ostream& operator<<(ORB_ostream& s, const OBID& id) {
 }
 
 ORB_istream& operator>>(ORB_istream& s, OBID& id) {
-    if (s.good()) {
+    if (!s.good())
+        return s;
+    // A reply holds thousands of identifiers, mostly whole in the decoding
+    // window: their numbers are read where they lie.
+    if (const uint8_t* numbers = s.engine().viewOpaque(12)) {
+        id.counter = readXdrWord(numbers);
+        id.hostId = readXdrWord(numbers + 4);
+        id.time = static_cast<int32_t>(readXdrWord(numbers + 8));
+    } else {
         s >> id.counter >> id.hostId >> id.time;
-        readString(s, id.className, sharedClassName);
+    }
+    readString(s, id.className, sharedClassName);
+    if (!s.good())
+        return s;
+    if (const uint8_t* users = s.engine().viewOpaque(8)) {
+        id.user1 = readXdrWord(users);
+        id.user2 = static_cast<int32_t>(readXdrWord(users + 4));
+    } else {
         s >> id.user1 >> id.user2;
     }
     return s;

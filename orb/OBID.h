@@ -65,11 +65,14 @@ inline int32_t hashOBID(const OBID& id) {
     return static_cast<int32_t>(id.hash());
 }
 
+// compare(a, b) == 0, without ordering the names: the numbers differ first,
+// and identifiers read from the wire share their class names' buffers.
 inline bool operator==(const OBID& a, const OBID& b) {
-    return OBID::compare(a, b) == 0;
+    return a.counter == b.counter && a.hostId == b.hostId && a.time == b.time && a.user1 == b.user1 &&
+           a.className == b.className;
 }
 inline bool operator!=(const OBID& a, const OBID& b) {
-    return OBID::compare(a, b) != 0;
+    return !(a == b);
 }
 
 // The process-wide nil identifier, the value for no object everywhere.

@@ -73,18 +73,40 @@ void ORB_admin::destroyInstance() {
 
 void ORB_admin::bindFactories() {
     descriptorBindings_.clear();
+    lastDescriptor_ = nullptr;
+    lastDescriptorBinding_ = nullptr;
+    classBindingKnown_ = false;
+    lastClassName_ = String();
     for (BindingDef* b = registeredBindings(); b != nullptr; b = b->next)
         bindings_.put(String(b->descriptor->className), b);
 }
 
 BindingDef* ORB_admin::bindingOf(const InterfaceDescriptor& descriptor) {
+    if (&descriptor == lastDescriptor_)
+        return lastDescriptorBinding_;
+    BindingDef* binding = nullptr;
     const auto known = descriptorBindings_.find(&descriptor);
-    if (known != descriptorBindings_.end())
-        return known->second;
-    BindingDef* binding = bindings_.find(String(descriptor.className));
-    if (binding != nullptr)
+    if (known != descriptorBindings_.end()) {
+        binding = known->second;
+    } else {
+        binding = bindings_.find(String(descriptor.className));
+        if (binding == nullptr)
+            return nullptr;
         descriptorBindings_.emplace(&descriptor, binding);
+    }
+    lastDescriptor_ = &descriptor;
+    lastDescriptorBinding_ = binding;
     return binding;
+}
+
+BindingDef* ORB_admin::bindingOfClass(const String& className) {
+    // The name is kept, so a buffer it shares cannot change under it.
+    if (!classBindingKnown_ || className.buffer() != lastClassName_.buffer()) {
+        classBindingKnown_ = true;
+        lastClassName_ = className;
+        lastClassBinding_ = bindings_.find(className);
+    }
+    return lastClassBinding_;
 }
 
 Implementation* ORB_admin::knownImplementation(uint32_t id) const {

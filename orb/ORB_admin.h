@@ -44,6 +44,9 @@ public:
     // descriptor until the bindings change, since every reference read from
     // a reply asks for it.
     BindingDef* bindingOf(const InterfaceDescriptor& descriptor);
+    // The binding of a class name, or null; the last one asked for is
+    // remembered, as a reply's identifiers come in runs of one class.
+    BindingDef* bindingOfClass(const String& className);
 
     // Copies the registration list of the proxy factories into the bindings,
     // from the newest registration to the oldest, so that of two
@@ -120,6 +123,11 @@ private:
     RequestQueue queue_;
     Dictionary<String, BindingDef> bindings_;
     std::unordered_map<const InterfaceDescriptor*, BindingDef*> descriptorBindings_;
+    const InterfaceDescriptor* lastDescriptor_ = nullptr;
+    BindingDef* lastDescriptorBinding_ = nullptr;
+    bool classBindingKnown_ = false;
+    String lastClassName_;
+    BindingDef* lastClassBinding_ = nullptr;
     Dictionary<uint32_t, Implementation> local_;
     Dictionary<uint32_t, Implementation> remote_;
     Broker broker_;

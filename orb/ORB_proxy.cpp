@@ -68,11 +68,8 @@ void ORB_proxy::leaveCache() {
     if (!cached_)
         return;
     cached_ = false;
-    if (ORB_admin* admin = ORB_admin::current()) {
-        ObjectCache& cache = admin->objectCache();
-        if (cache.find(obid_) == this)
-            cache.remove(obid_);
-    }
+    if (ORB_admin* admin = ORB_admin::current())
+        admin->objectCache().leave(this);
 }
 
 void ORB_proxy::markDestroyed() {

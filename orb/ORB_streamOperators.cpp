@@ -57,8 +57,12 @@ template <class Use> ORB_istream& readBytes(ORB_istream& s, Use use) {
 
 } // namespace
 
-ORB_istream& readString(ORB_istream& s, String& v, String (*make)(const char* text, uint32_t n)) {
-    return readBytes(s, [&](const char* text, uint32_t n) { v = make(text, n); });
+ORB_istream& readString(ORB_istream& s, String& v, const String& (*shared)(const char* text, uint32_t n)) {
+    return readBytes(s, [&](const char* text, uint32_t n) {
+        const String& kept = shared(text, n);
+        if (v.buffer() != kept.buffer())
+            v = kept;
+    });
 }
 
 bool readStringMatches(ORB_istream& s, const char* text) {
@@ -73,5 +77,5 @@ bool readStringMatches(ORB_istream& s, const char* text) {
 }
 
 ORB_istream& operator>>(ORB_istream& s, String& v) {
-    return readString(s, v, copyText);
+    return readBytes(s, [&](const char* text, uint32_t n) { v = copyText(text, n); });
 }

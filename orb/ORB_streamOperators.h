@@ -123,9 +123,10 @@ inline ORB_istream& operator>>(ORB_istream& s, double& v) {
 ORB_ostream& operator<<(ORB_ostream& s, const String& v);
 ORB_istream& operator>>(ORB_istream& s, String& v);
 
-// Reads an XDR string as operator>> does, but lets make turn the n bytes read
-// into the String (for a reader that shares buffers of texts it has seen).
-ORB_istream& readString(ORB_istream& s, String& v, String (*make)(const char* text, uint32_t n));
+// Reads an XDR string as operator>> does, but lets shared find the String of
+// the n bytes read among texts it has seen and keeps; v takes its buffer
+// unless it holds that one already.
+ORB_istream& readString(ORB_istream& s, String& v, const String& (*shared)(const char* text, uint32_t n));
 
 // Reads an XDR string as operator>> does and answers whether it is the text
 // given, as a String made of it would compare (up to a NUL it holds); a short

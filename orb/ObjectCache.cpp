@@ -28,23 +28,59 @@ const void* ObjectCache::key(const void* entry) const {
 }
 
 bool ObjectCache::equal(const void* entryKey, const void* key) const {
-    return OBID::compare(*static_cast<const OBID*>(entryKey), *static_cast<const OBID*>(key)) == 0;
+    return *static_cast<const OBID*>(entryKey) == *static_cast<const OBID*>(key);
+}
+
+int ObjectCache::slotOf(const OBID& id) const {
+    const unsigned mask = static_cast<unsigned>(slotCount()) - 1;
+    unsigned i = static_cast<unsigned>(homeSlot(static_cast<int32_t>(id.hash())));
+    for (;;) {
+        const auto* entry = static_cast<const ORB_proxy*>(entryAt(static_cast<int>(i)));
+        if (entry == nullptr || entry->obid() == id)
+            return static_cast<int>(i);
+        i = (i - 1) & mask;
+    }
 }
 
 ORB_proxy* ObjectCache::find(const OBID& id) const {
-    return static_cast<ORB_proxy*>(entryAt(findSlot(&id)));
+    const int slot = slotOf(id);
+    auto* proxy = static_cast<ORB_proxy*>(entryAt(slot));
+    if (proxy == nullptr) {
+        missedSlot_ = slot;
+        missedCount_ = count();
+        missed_ = id;
+    }
+    return proxy;
 }
 
 bool ObjectCache::enter(ORB_proxy* proxy) {
-    return add(proxy, 0);
+    // Every entry and removal changes the count, and the slot found for
+    // the missed identifier stays its slot while the table is unchanged.
+    const OBID& id = proxy->obid();
+    int slot = missedSlot_;
+    missedSlot_ = -1;
+    if (slot < 0 || slot >= slotCount() || missedCount_ != count() || entryAt(slot) != nullptr || !(missed_ == id))
+        slot = slotOf(id);
+    if (entryAt(slot) != nullptr)
+        return false;
+    insertAt(slot, proxy);
+    return true;
 }
 
 int ObjectCache::remove(const OBID& id) {
-    int slot = findSlot(&id);
+    missedSlot_ = -1;
+    const int slot = slotOf(id);
     if (entryAt(slot) == nullptr)
         return -1;
     removeAt(slot, 0);
     return 0;
+}
+
+void ObjectCache::leave(const ORB_proxy* proxy) {
+    missedSlot_ = -1;
+    const int slot = slotOf(proxy->obid());
+    if (entryAt(slot) == proxy)
+        removeAt(slot, 0);
 }
 
 void ObjectCache::markAllStale() {

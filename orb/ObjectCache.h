@@ -8,8 +8,8 @@
 #pragma once
 
 #include "foundation/HashTable.h"
+#include "orb/OBID.h"
 
-class OBID;
 class ORB_proxy;
 
 class ObjectCache : public HashTable {
@@ -33,10 +33,23 @@ public:
     // Removes the entry of an identifier without destroying the proxy; -1
     // when there is none.
     int remove(const OBID& id);
+    // Removes the proxy's entry, unless another proxy holds its identifier.
+    void leave(const ORB_proxy* proxy);
 
     // State 3 on every cached proxy, destroyed ones included: a reply asked
     // for a cache reset.
     void markAllStale();
     // cacheVisit on every cached proxy, each held by a reference meanwhile.
     void visitAll();
+
+private:
+    // The slot findSlot gives, without its virtual calls.
+    int slotOf(const OBID& id) const;
+
+    // A look-up that found nothing is mostly followed by the entry of a new
+    // proxy of that identifier: the free slot it found is kept, with the
+    // identifier and the entry count of the table it was found in.
+    mutable int missedSlot_ = -1;
+    mutable unsigned missedCount_ = 0;
+    mutable OBID missed_;
 };

@@ -87,6 +87,24 @@ TEST(OBID, XdrForm) {
     EXPECT_EQ(id.className.buffer(), again.className.buffer());
 }
 
+TEST(OBID, XdrReadAcrossAFragmentBoundary) {
+    // The record's two fragments meet after each word of the identifier in
+    // turn: inside the numbers, the class name and the user words.
+    const size_t wordsOfId = brokerWire.size() / 4;
+    for (size_t cut = 1; cut < wordsOfId; ++cut) {
+        SCOPED_TRACE("fragment ends after word " + std::to_string(cut));
+        const Bytes first(brokerWire.begin(), brokerWire.begin() + static_cast<long>(4 * cut));
+        const Bytes rest(brokerWire.begin() + static_cast<long>(4 * cut), brokerWire.end());
+        const Bytes raw = words({static_cast<uint32_t>(first.size())}) + first + record(rest + brokerWire);
+        RecordReader r(raw);
+        OBID id, whole;
+        r.stream >> id >> whole;
+        EXPECT_EQ(r.stream.errorFlags(), 0);
+        expectSameFields(id, brokerId());
+        expectSameFields(whole, brokerId());
+    }
+}
+
 TEST(OBID, XdrReadStopsAtTheFailingField) {
     // Counter, host and time arrive; the class name is cut short.
     DatagramStream in(words({7, 8, 9, 6, 0x42726F6B}));

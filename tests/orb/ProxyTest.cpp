@@ -166,6 +166,61 @@ TEST_F(ProxyLookup, ProxiesForNewObjects) {
     EXPECT_EQ(unserved.proxy()->obid().className, "Base");
 }
 
+// Identifiers that differ only in their class names share a hash value and
+// so one probe chain; a proxy entering after a look-up of its identifier
+// that found nothing must land where later look-ups search, whatever the
+// table went through in between.
+TEST_F(ProxyLookup, AProxyEnteringAfterAMissedLookUpIsFoundWhateverCameBetween) {
+    struct Case {
+        const char* title;
+        int release;          // index of a held proxy released in between, or -1
+        const char* entered;  // class of another proxy entered in between, or null
+        bool keepEntered;
+    };
+    const Case cases[] = {
+        {"nothing in between", -1, nullptr, false},
+        {"a proxy of the chain released", 0, nullptr, false},
+        {"the last proxy of the chain released", 2, nullptr, false},
+        {"another proxy of the chain entered", -1, "Extra", true},
+        {"another proxy entered and released", -1, "Extra", false},
+        {"a release and an entry", 1, "Extra", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::vector<ORB_object> held;
+        for (const char* name : {"Held0", "Held1", "Held2"})
+            held.emplace_back(makeId(name, 5));
+        const OBID sought = makeId("Sought", 5);
+        ASSERT_EQ(findCachedProxy(sought), nullptr);
+        if (c.release >= 0)
+            held[static_cast<size_t>(c.release)] = ORB_object();
+        ORB_object extra;
+        if (c.entered != nullptr) {
+            extra = ORB_object(new Widget_proxy(makeId(c.entered, 5)));
+            if (!c.keepEntered)
+                extra = ORB_object();
+        }
+        ORB_object entered(new Widget_proxy(sought));
+        EXPECT_EQ(findCachedProxy(sought), entered.proxy());
+        unsigned expected = 1;
+        for (const auto& h : held) {
+            if (h.isNil())
+                continue;
+            ++expected;
+            EXPECT_EQ(findCachedProxy(h.proxy()->obid()), h.proxy());
+        }
+        if (!extra.isNil()) {
+            ++expected;
+            EXPECT_EQ(findCachedProxy(extra.proxy()->obid()), extra.proxy());
+        }
+        EXPECT_EQ(cache().count(), expected);
+        held.clear();
+        extra = ORB_object();
+        entered = ORB_object();
+        EXPECT_EQ(cache().count(), 0u);
+    }
+}
+
 class Lazy_proxy : public ORB_proxy {
 public:
     explicit Lazy_proxy(const OBID& id) : ORB_proxy(id, noImage) {}
