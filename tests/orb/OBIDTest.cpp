@@ -95,7 +95,15 @@ TEST(OBID, XdrReadAcrossAFragmentBoundary) {
         SCOPED_TRACE("fragment ends after word " + std::to_string(cut));
         const Bytes first(brokerWire.begin(), brokerWire.begin() + static_cast<long>(4 * cut));
         const Bytes rest(brokerWire.begin() + static_cast<long>(4 * cut), brokerWire.end());
-        const Bytes raw = words({static_cast<uint32_t>(first.size())}) + first + record(rest + brokerWire);
+        // Appended piece by piece: g++ 12 sees a false overflow in the
+        // inlined sums of an optimised build.
+        Bytes raw;
+        addWord(raw, static_cast<uint32_t>(first.size()));
+        raw.insert(raw.end(), first.begin(), first.end());
+        Bytes second = rest;
+        second.insert(second.end(), brokerWire.begin(), brokerWire.end());
+        const Bytes last = record(second);
+        raw.insert(raw.end(), last.begin(), last.end());
         RecordReader r(raw);
         OBID id, whole;
         r.stream >> id >> whole;
