@@ -96,10 +96,11 @@ protected:
         EXPECT_TRUE(result.status == 0 || result.status == 1 || notStarted) << result.status << "\n" << result.err;
         // Or Tcl's own word that the script could not be read or could not
         // hold its descriptors (then the job has not begun), or that a
-        // command of it found no memory without Tcl having to stop.
+        // command of it found no memory without Tcl having to stop (its
+        // expression parser says "not enough memory").
         static const std::regex numbered("(ERROR|FATAL) \\[[0-9]{5,6}\\]|"
                                          "Error: couldn't (read file|open) \"[^\"]*\": too many open files|"
-                                         "Error: [^\n]*out of memory");
+                                         "Error: [^\n]*(out of memory|not enough memory)");
         if (result.status != 0 && !notStarted) {
             EXPECT_TRUE(std::regex_search(result.err, numbered)) << result.err;
         }
