@@ -76,9 +76,7 @@ void GrText::drawIfIntersects(const FRectangle& r) {
     const float maxDescent = d->fontMaxDescent(font());
     const float lineHeight = d->fontHeight(font());
     const int length = static_cast<int>(text.length());
-    // What firstBaseline() answers, from the ascent at hand.
-    const float noLeading = d->fontAscentNoLeading(font());
-    const float first = rectangle.y() + noLeading + std::max(0.0f, ascent - noLeading);
+    const float first = baselineBelowTop(ascent, d->fontAscentNoLeading(font()));
     float b = first;
     for (int s = 0; s <= length;) {
         const int e = lineEnd(s);
@@ -258,7 +256,12 @@ float GrText::lineStartX(const SubString& line, bool first) const {
 float GrText::firstBaseline() const {
     if (!canMeasure())
         return rectangle.y();
-    return rectangle.y() + device()->fontAscentNoLeading(font()) + leading();
+    return baselineBelowTop(device()->fontAscent(font()), device()->fontAscentNoLeading(font()));
+}
+
+// One expression for every caller, so that each gets the same float.
+float GrText::baselineBelowTop(float ascent, float ascentNoLeading) const {
+    return rectangle.y() + ascentNoLeading + std::max(0.0f, ascent - ascentNoLeading);
 }
 
 FPoint GrText::caretPoint(int position) const {

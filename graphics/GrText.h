@@ -50,6 +50,8 @@ public:
     float measureWidth() const;
     float lineStartX(const SubString& line, bool first) const;
     float firstBaseline() const;
+    // The first baseline of a text of these font metrics.
+    float baselineBelowTop(float ascent, float ascentNoLeading) const;
     // On the baseline.
     FPoint caretPoint(int position) const;
     // 0 when the device measures no line height.
