@@ -3,6 +3,7 @@
 #include "orb/tcp_ServerConnection.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -139,15 +140,16 @@ bool tcp_ServerConnection::growRecord() {
         stream_.setBad();
         return false;
     }
-    std::unique_ptr<unsigned char[]> grown(new (std::nothrow) unsigned char[wanted]);
+    // Grown in place where it can be: a large reply's buffer is moved by
+    // the system rather than copied, and its pages are touched once.
+    auto* grown = static_cast<unsigned char*>(std::realloc(record_.get(), wanted));
     if (!grown) {
         currentExceptionHandler().add(ERROR, 10000);
         stream_.setBad();
         return false;
     }
-    if (recordSize_ > 0)
-        std::memcpy(grown.get(), record_.get(), recordSize_);
-    record_ = std::move(grown);
+    (void)record_.release();
+    record_.reset(grown);
     recordCapacity_ = static_cast<uint32_t>(wanted);
     return true;
 }
@@ -158,7 +160,7 @@ void tcp_ServerConnection::shrinkRecord() {
     stream_.use(nullptr);
     decoder_.reset();
     recordSize_ = 0;
-    record_.reset(new (std::nothrow) unsigned char[keptRecordSize]);
+    record_.reset(static_cast<unsigned char*>(std::malloc(keptRecordSize)));
     recordCapacity_ = record_ ? keptRecordSize : 0;
 }
 

@@ -10,6 +10,7 @@
 // connection was made or last probed.
 #pragma once
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -136,7 +137,10 @@ private:
     bool replyAwaited_ = false;
     // The record's bytes; the buffer (up to keptRecordSize) is kept for the
     // next record.
-    std::unique_ptr<unsigned char[]> record_;
+    struct FreeBytes {
+        void operator()(unsigned char* bytes) const { std::free(bytes); }
+    };
+    std::unique_ptr<unsigned char[], FreeBytes> record_;
     uint32_t recordSize_ = 0;
     uint32_t recordCapacity_ = 0;
     std::unique_ptr<XdrMemEngine> decoder_;

@@ -2,7 +2,7 @@
 """A broker-protocol server for the client's tests: one UDP endpoint and one
 TCP server on 127.0.0.1, each at a port the system picks.
 
-    orb_peer.py --scenario FILE --journal FILE
+    orb_peer.py --scenario FILE --journal FILE [--record FILE]
 
 On start it prints one line, "tcp PORT udp PORT", and then serves until its
 standard input closes or it gets SIGTERM. Every call it receives is written to
@@ -160,6 +160,7 @@ class Peer:
         self.connections = 0
         self.stopping = False
         self.matches = {}
+        self.record = None
         # What the fixture handlers may use: the scenario and the ports.
         self.context = {"scenario": scenario}
         fixtures.prepare(self.context)
@@ -420,9 +421,12 @@ class Peer:
                     connection.sendall(marked[:behaviour["cut_list_after"]])
                     break
                 # The reply and its message list in one go, as one write.
-                orbwire.send_parts(connection, orbwire.marked_parts(reply, fragment_size[0]) +
-                                   orbwire.marked_parts([self.messages_for(behaviour, call)],
-                                                        fragment_size[0]))
+                answer = (orbwire.marked_parts(reply, fragment_size[0]) +
+                          orbwire.marked_parts([self.messages_for(behaviour, call)], fragment_size[0]))
+                if self.record is not None and number == 1:
+                    self.record.write(struct.pack(">II", len(payload), sum(len(a) for a in answer)) +
+                                      payload)
+                orbwire.send_parts(connection, answer)
         except OSError:
             pass
         finally:
@@ -481,6 +485,8 @@ def main():
     parser.add_argument("--scenario")
     parser.add_argument("--journal")
     parser.add_argument("--list-repository", action="store_true")
+    parser.add_argument("--record", help="writes each request of the first TCP connection and the "
+                        "length of its answer (bench/call_replay sends them again)")
     options = parser.parse_args()
     scenario = {}
     if options.scenario:
@@ -492,6 +498,8 @@ def main():
     if not options.scenario or not options.journal:
         parser.error("--scenario and --journal are needed to serve")
     peer = Peer(scenario, Journal(options.journal))
+    if options.record:
+        peer.record = open(options.record, "ab", buffering=0)
     if repository.large_scenario(scenario):
         # Made before the peer answers, so that no call's time holds it.
         repository.for_context(peer.context)
