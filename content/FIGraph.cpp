@@ -175,8 +175,8 @@ int FIGraph::loadContent(const Graph& diagram, int copy) {
         FISegment* s = findSegment(segmentRefs.at(i));
         if (!s)
             continue;
-        resolve(s->previous, s->previousId, findSegment(Segment(s->previousId)));
-        resolve(s->next, s->nextId, findSegment(Segment(s->nextId)));
+        resolve(s->previous, s->previousId, segmentIndex.find(segments, s->previousId));
+        resolve(s->next, s->nextId, segmentIndex.find(segments, s->nextId));
     }
     for (int i = segmentRefs.count - 1; i >= 0; --i)
         if (FISegment* s = findSegment(segmentRefs.at(i)))

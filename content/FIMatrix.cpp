@@ -130,21 +130,23 @@ int FIMatrix::loadContent(const Matrix& given, int copy) {
     makeLabelledParts(*this, labelRefs, itemRefRefs, propertyRefs, copy);
 
     // The chains, set without marking anything: the load changes nothing.
+    // A neighbour is looked up by its identifier, not through a handle
+    // made for it.
     for (int i = rowRefs.count - 1; i >= 0; --i) {
         FIRow* r = findRow(rowRefs.at(i));
         if (!r)
             continue;
         if (r->previousId.isNil())
             newFirst = r;
-        resolve(r->previous, r->previousId, findRow(Row(r->previousId)));
-        resolve(r->next, r->nextId, findRow(Row(r->nextId)));
+        resolve(r->previous, r->previousId, rowIndex.find(rows, r->previousId));
+        resolve(r->next, r->nextId, rowIndex.find(rows, r->nextId));
     }
     for (int i = cellRefs.count - 1; i >= 0; --i) {
         FICell* c = findCell(cellRefs.at(i));
         if (!c)
             continue;
-        resolve(c->previous, c->previousId, findCell(Cell(c->previousId)));
-        resolve(c->next, c->nextId, findCell(Cell(c->nextId)));
+        resolve(c->previous, c->previousId, cellIndex.find(cells, c->previousId));
+        resolve(c->next, c->nextId, cellIndex.find(cells, c->nextId));
     }
     for (int i = rowRefs.count - 1; i >= 0; --i)
         if (FIRow* r = findRow(rowRefs.at(i)))

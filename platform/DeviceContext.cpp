@@ -34,7 +34,13 @@ int Font::textExtent(const char* text, std::size_t length) const {
 }
 
 bool Font::charWidths(unsigned char byte, CharWidths& widths) const {
-    return face_->charWidths(byte, description_.height, widths);
+    unsigned char& state = charWidthsState_[byte];
+    if (state == 0)
+        state = face_->charWidths(byte, description_.height, charWidths_[byte]) ? 1 : 2;
+    if (state == 2)
+        return false;
+    widths = charWidths_[byte];
+    return true;
 }
 
 DeviceContext::~DeviceContext() = default;

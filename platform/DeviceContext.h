@@ -129,6 +129,10 @@ private:
     TextMetrics metrics_;
     // Every text measured or drawn asks for each of its characters.
     std::array<int, 256> advances_;
+    // Every text drawn on a screen asks for its first and last character's,
+    // each found once: 0 not yet asked, 1 known, 2 the engine cannot tell.
+    mutable std::array<CharWidths, 256> charWidths_;
+    mutable std::array<unsigned char, 256> charWidthsState_{};
 };
 
 enum class MixMode { copyPen };

@@ -272,6 +272,9 @@ struct MemoryContext::GlyphMasks {
         // None for a glyph without ink; the outline is filled where it is
         // drawn when it has no mask.
         std::unique_ptr<Bitmap> bitmap;
+        // The rows of the bitmap that hold ink: the others are its margin.
+        int inkFirst = 0;
+        int inkEnd = 0;
         bool filled = false;
     };
     struct Set {
@@ -324,6 +327,16 @@ struct MemoryContext::GlyphMasks {
         mask.bitmap = std::make_unique<Bitmap>(width, rows);
         Rasteriser raster(*mask.bitmap, nullptr);
         fillOutline(raster, outline, -double(mask.left), -double(mask.top), true);
+        const auto blank = [&](int r) {
+            const uint8_t* row = mask.bitmap->row(r);
+            return std::all_of(row, row + mask.bitmap->rowBytes(), [](uint8_t b) { return b == 0; });
+        };
+        mask.inkFirst = 0;
+        mask.inkEnd = mask.bitmap->height();
+        while (mask.inkFirst < mask.inkEnd && blank(mask.inkFirst))
+            ++mask.inkFirst;
+        while (mask.inkEnd > mask.inkFirst && blank(mask.inkEnd - 1))
+            --mask.inkEnd;
         return mask;
     }
 
@@ -355,7 +368,8 @@ void MemoryContext::textOut(DevicePoint at, const char* text, std::size_t length
             const unsigned char byte = static_cast<unsigned char>(text[i]);
             const GlyphMasks::Mask& mask = GlyphMasks::mask(set, byte, height, outline);
             if (mask.filled &&
-                (mask.bitmap == nullptr || !raster.paintMask(*mask.bitmap, penX + mask.left, baseline + mask.top, ink)) &&
+                (mask.bitmap == nullptr || !raster.paintMask(*mask.bitmap, penX + mask.left, baseline + mask.top, ink, mask.inkFirst,
+                                  mask.inkEnd)) &&
                 font->face().outline(byte, height, outline))
                 fillOutline(raster, outline, double(penX), double(baseline), ink);
             penX += font->advance(byte);

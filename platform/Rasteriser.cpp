@@ -160,10 +160,10 @@ void Rasteriser::fillRectangle(int64_t left, int64_t top, int64_t right, int64_t
         bitmap_.fillSpan(static_cast<int>(y), static_cast<int>(left), static_cast<int>(right), black);
 }
 
-bool Rasteriser::paintMask(const Bitmap& mask, int64_t x, int64_t y, bool black) {
+bool Rasteriser::paintMask(const Bitmap& mask, int64_t x, int64_t y, bool black, int firstRow, int endRow) {
     if (x < left_ || y < top_ || x + mask.width() > right_ || y + mask.height() > bottom_)
         return false;
-    for (int r = 0; r < mask.height(); ++r)
+    for (int r = std::max(firstRow, 0); r < std::min(endRow, mask.height()); ++r)
         bitmap_.paintBits(static_cast<int>(y) + r, static_cast<int>(x), mask.row(r), mask.rowBytes(), black);
     return true;
 }

@@ -66,8 +66,9 @@ public:
 
     // Paints the black pixels of `mask` with its top left pixel at (x, y);
     // false, painting nothing, unless it lies wholly inside the visible
-    // pixels.
-    bool paintMask(const Bitmap& mask, int64_t x, int64_t y, bool black);
+    // pixels. Only its rows firstRow <= r < endRow are read: the caller
+    // knows the others blank.
+    bool paintMask(const Bitmap& mask, int64_t x, int64_t y, bool black, int firstRow, int endRow);
 
     // One figure, in pixel-centre coordinates. Thin pens step from point to
     // point by Bresenham's rule, leaving the last point of an open figure

@@ -90,7 +90,9 @@ int AfmInfo::load(const String& fontName) {
             heightInRange = readMetric(line, "Ascender %ld", ascender) && heightInRange;
         } else if (!inMetrics && startsWith(line, "StartCharMetrics")) {
             inMetrics = true;
-        } else if (inMetrics) {
+        } else if (inMetrics && line[0] == 'C') {
+            // Only a "C" line can match; the kerning pairs after the metrics
+            // are most of the file.
             int code = 0;
             long width = 0;
             char glyph[sizeof line];

@@ -38,12 +38,14 @@ void appendRow(std::string& out, const uint8_t* bytes, std::size_t pixels) {
     out.resize(at + 2 + 2 * count + 2 * (whole / bytesPerLine));
     char* p = out.data() + at;
     *p++ = '%';
-    for (std::size_t i = 0; i < count; ++i, p += 2) {
-        if (i > 0 && i % bytesPerLine == 0 && i <= whole) {
+    for (std::size_t i = 0; i < count; i += bytesPerLine) {
+        if (i > 0) {
             *p++ = '\n';
             *p++ = '%';
         }
-        std::memcpy(p, pairs.digits[bytes[i]], 2);
+        const std::size_t end = std::min(count, i + bytesPerLine);
+        for (std::size_t k = i; k < end; ++k, p += 2)
+            std::memcpy(p, pairs.digits[bytes[k]], 2);
     }
     if (whole > 0 && whole % bytesPerLine == 0 && whole == count) {
         *p++ = '\n';

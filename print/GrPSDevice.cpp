@@ -28,9 +28,29 @@
 
 namespace {
 
+// The buffer of the line written last, which the next line takes over
+// instead of allocating one of its own. Never destroyed: a device may
+// write its last line during exit.
+std::string& spareLineBuffer() {
+    static std::string* const spare = new std::string;
+    return *spare;
+}
+
 // "%.1f", "%g" and "%d" of printf, in the C locale.
 struct Line {
     std::string text;
+
+    Line() {
+        text.swap(spareLineBuffer());
+        text.clear();
+    }
+    explicit Line(const char* start) : Line() { text += start; }
+    Line(const Line&) = delete;
+    Line& operator=(const Line&) = delete;
+    ~Line() {
+        if (text.capacity() > spareLineBuffer().capacity())
+            text.swap(spareLineBuffer());
+    }
 
     Line& fixed(double v) {
         appendOneDecimal(text, v);
@@ -311,7 +331,7 @@ std::vector<FPoint> pointsOf(const CVList<FPoint>& list) {
 GrPSDevice::GrPSDevice() = default;
 GrPSDevice::~GrPSDevice() = default;
 
-void GrPSDevice::write(const std::string& text) const {
+void GrPSDevice::write(std::string_view text) const {
     if (output != nullptr)
         std::fwrite(text.data(), 1, text.size(), output);
 }
@@ -488,34 +508,33 @@ bool GrPSDevice::startFill(const Brush& brush) {
 
 void GrPSDevice::selectOtherFont(const FontSpec& fontSpec) {
     currentFontSpec = fontSpec;
-    const auto cached = fonts.find(fontSpec);
-    if (cached != fonts.end()) {
-        currentFont = cached->second.get();
-    } else {
+    auto cached = fonts.find(fontSpec);
+    if (cached == fonts.end()) {
         auto font = std::make_unique<CompPSFont>();
         if (font->setFontSpec(fontSpec) != 0) {
             currentFont = nullptr;
             return;
         }
-        currentFont = font.get();
-        fonts.emplace(fontSpec, std::move(font));
+        Line line;
+        // To six digits: the scales rounded to one decimal print a text up to
+        // half a percent wider or narrower than it was measured.
+        line.general(font->xScale).general(font->yScale);
+        const String& name = font->name();
+        if (needsNameString(name)) {
+            line.text += '(';
+            appendEscaped(line.text, name.chars(), name.length());
+            line.text += ") cvn ";
+        } else {
+            line.text += '/';
+            line.word(name.chars());
+        }
+        line.end("selectEncodedScaledFont");
+        cached = fonts.emplace(fontSpec, MadeFont{std::move(font), line.text}).first;
     }
+    currentFont = cached->second.font.get();
     if (isHeld())
         return;
-    Line line;
-    // To six digits: the scales rounded to one decimal print a text up to
-    // half a percent wider or narrower than it was measured.
-    line.general(currentFont->xScale).general(currentFont->yScale);
-    const String& name = currentFont->name();
-    if (needsNameString(name)) {
-        line.text += '(';
-        appendEscaped(line.text, name.chars(), name.length());
-        line.text += ") cvn ";
-    } else {
-        line.text += '/';
-        line.word(name.chars());
-    }
-    write(line.end("selectEncodedScaledFont"));
+    write(cached->second.selection);
     if (grayLevel == 1) {
         grayLevel = 0;
         write("0 setgray\n");

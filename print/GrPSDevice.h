@@ -118,9 +118,15 @@ private:
             return static_cast<std::size_t>(font.hash());
         }
     };
-    std::unordered_map<FontSpec, std::unique_ptr<CompPSFont>, FontSpecHash> fonts;
+    // A font made once, and the line that selects it, written at every
+    // change of font.
+    struct MadeFont {
+        std::unique_ptr<CompPSFont> font;
+        std::string selection;
+    };
+    std::unordered_map<FontSpec, MadeFont, FontSpecHash> fonts;
 
-    void write(const std::string& text) const;
+    void write(std::string_view text) const;
     // The transformation, when a size, origin, zoom or orientation changed.
     void writeTransformation();
     void applyPen(const Pen& pen);

@@ -180,4 +180,38 @@ TEST(FixedFonts, NumbersOfTheHeightAlone) {
     EXPECT_NE(fixed.engineSerial(), fontEngineSerial());
 }
 
+// A font keeps the widths it was asked for: asked again, for any byte, at
+// any height, it answers what its face answers, and no widths where the
+// engine cannot tell.
+TEST(FixedFonts, AFontAnswersEachCharactersWidthsAsItsFace) {
+    FixedFontEngine engine;
+    engine.settings.overhangByte = 'x';
+    engine.settings.a = -2;
+    engine.settings.c = -1;
+    FixedFontEngine failing;
+    failing.settings.charWidthsFail = true;
+    for (FixedFontEngine* maker : {&engine, &failing}) {
+        for (const int h : {7, 15}) {
+            FontEngine* before = setFontEngine(maker);
+            const Font font(FontDescription{h, 400, false, false, "Arial"});
+            setFontEngine(before);
+            for (int pass = 0; pass < 2; ++pass) {
+                for (int byte = 0; byte < 256; ++byte) {
+                    SCOPED_TRACE(testing::Message() << "height " << h << " byte " << byte << " pass " << pass);
+                    const auto b = static_cast<unsigned char>(byte);
+                    CharWidths fromFont{99, 99, 99}, fromFace;
+                    const bool told = font.face().charWidths(b, h, fromFace);
+                    ASSERT_EQ(font.charWidths(b, fromFont), told);
+                    ASSERT_EQ(told, maker == &engine);
+                    if (told) {
+                        EXPECT_EQ(fromFont.a, fromFace.a);
+                        EXPECT_EQ(fromFont.b, fromFace.b);
+                        EXPECT_EQ(fromFont.c, fromFace.c);
+                    }
+                }
+            }
+        }
+    }
+}
+
 } // namespace

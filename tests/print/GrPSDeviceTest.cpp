@@ -17,6 +17,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -235,6 +236,36 @@ TEST_F(PSDeviceTest, AFontIsSelectedOncePerPage) {
     device.beginPage();
     device.fontHeight(helvetica);
     EXPECT_EQ(selections(), 2);
+}
+
+TEST_F(PSDeviceTest, EachChangeOfFontSelectsTheFontChangedTo) {
+    beginPage();
+    const FontSpec courier("Courier New", 0, 12, 0);
+    const FontSpec larger("helvetica", 0, 20, 0);
+    std::map<int, std::string> firstSelection;
+    const FontSpec* fonts[] = {&helvetica, &courier, &larger, &helvetica, &helvetica, &larger, &courier};
+    for (int step = 0; step < 7; ++step) {
+        SCOPED_TRACE(step);
+        const int font = static_cast<int>(std::find(fonts, fonts + 7, fonts[step]) - fonts);
+        const std::size_t before = pageLines().size();
+        device.fontHeight(*fonts[step]);
+        const std::vector<std::string> lines = pageLines();
+        if (step > 0 && fonts[step] == fonts[step - 1]) {
+            EXPECT_EQ(lines.size(), before);
+            continue;
+        }
+        ASSERT_EQ(lines.size(), before + 1);
+        const auto [first, isNew] = firstSelection.emplace(font, lines.back());
+        EXPECT_EQ(lines.back(), first->second);
+        if (isNew) {
+            const std::string scales = format("%g %g ", device.currentFont->xScale, device.currentFont->yScale, 0, 0);
+            EXPECT_EQ(lines.back().substr(0, scales.size()), scales);
+        }
+    }
+    // Their scales or names tell the three apart.
+    EXPECT_EQ(firstSelection.size(), 3u);
+    EXPECT_NE(firstSelection[0], firstSelection[2]);
+    EXPECT_NE(firstSelection[1], firstSelection[0]);
 }
 
 TEST_F(PSDeviceTest, ANameWithABlankIsWrittenAsAString) {
