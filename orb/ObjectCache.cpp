@@ -1,10 +1,10 @@
 // The object cache: proxies keyed by their identifiers.
 #include "orb/ObjectCache.h"
 
+#include <cstring>
+
 #include "orb/ORB_proxy.h"
 #include "orb/XdrWord.h"
-
-#include <cstring>
 
 ObjectCache::~ObjectCache() {
     // Proxies nobody references (made by a look-up that could not hand them
@@ -122,6 +122,7 @@ void ObjectCache::remember(const InterfaceDescriptor& descriptor, const uint8_t*
     r.length = n;
     std::memcpy(r.bytes, bytes, n);
     set.lastUsed = way;
+    proxy->recentMarks_ |= static_cast<uint8_t>(1u << (&set - recent_) % 8);
 }
 
 void ObjectCache::forgetRecent() {
@@ -129,11 +130,16 @@ void ObjectCache::forgetRecent() {
         set.ways[0].proxy = set.ways[1].proxy = nullptr;
 }
 
+// Only the sets of the groups the proxy was marked in can name it.
 void ObjectCache::forgetRecent(const ORB_proxy* proxy) {
-    for (RecentSet& set : recent_)
-        for (Recent& r : set.ways)
-            if (r.proxy == proxy)
-                r.proxy = nullptr;
+    for (unsigned group = 0; group < 8; ++group) {
+        if ((proxy->recentMarks_ & (1u << group)) == 0)
+            continue;
+        for (unsigned i = group; i < recentSets; i += 8)
+            for (Recent& r : recent_[i].ways)
+                if (r.proxy == proxy)
+                    r.proxy = nullptr;
+    }
 }
 
 void ObjectCache::markAllStale() {
