@@ -2,10 +2,15 @@
 // the look-up of the one proxy of an identifier.
 #include "orb/BindingDef.h"
 
+#include <cstring>
+
 #include "foundation/ExceptionHandler.h"
 #include "orb/InterfaceDescriptor.h"
 #include "orb/ORB_admin.h"
 #include "orb/ORB_proxy.h"
+#include "orb/ORB_streamBase.h"
+#include "orb/OBID.h"
+#include "orb/XdrWord.h"
 
 namespace {
 
@@ -51,9 +56,10 @@ ProxyFactory replaceProxyFactory(const InterfaceDescriptor& descriptor, ProxyFac
     return previous;
 }
 
-void* findOrCreateProxy(const InterfaceDescriptor& descriptor, const OBID& id) {
-    if (id.isNil())
-        return nullptr;
+namespace {
+
+// findOrCreateProxy, giving the proxy found or made as well.
+void* lookUp(const InterfaceDescriptor& descriptor, const OBID& id, ORB_proxy*& found) {
     ORB_admin& admin = ORB_admin::instance();
     BindingDef* binding = admin.bindingOf(descriptor);
     if (binding == nullptr) {
@@ -78,7 +84,77 @@ void* findOrCreateProxy(const InterfaceDescriptor& descriptor, const OBID& id) {
     // A proxy the caller cannot take stays cached without references, so that
     // a handle of its own class finds it; the cache deletes such proxies when
     // it goes.
+    found = proxy;
     return proxy->isA(*binding->proxyType);
+}
+
+} // namespace
+
+void* findOrCreateProxy(const InterfaceDescriptor& descriptor, const OBID& id) {
+    if (id.isNil())
+        return nullptr;
+    ORB_proxy* found = nullptr;
+    return lookUp(descriptor, id, found);
+}
+
+namespace {
+
+// The wire length of an identifier lying whole in the decoding window
+// (three numbers, the class name, two user words), or 0.
+uint32_t identifierInWindow(const XdrEngine& engine) {
+    const uint8_t* head = engine.peek(16);
+    if (head == nullptr)
+        return 0;
+    const uint32_t name = readXdrWord(head + 12);
+    if (name > ObjectCache::recentBytes)
+        return 0;
+    const uint32_t length = 24 + name + XdrEngine::padding(name);
+    return engine.peek(length) != nullptr ? length : 0;
+}
+
+// The nil identifier: every word zero but the second user word, which
+// OBID::isNil does not look at.
+bool nilIdentifier(const uint8_t* bytes, uint32_t length) {
+    static const uint8_t zeros[20] = {};
+    return length == 24 && std::memcmp(bytes, zeros, sizeof zeros) == 0;
+}
+
+} // namespace
+
+int readReference(ORB_istream& s, const InterfaceDescriptor& descriptor, void*& proxy) {
+    if (!s.good())
+        return 0;
+    // Equal bytes are an equal identifier, and the recent entry's proxy is
+    // still the cached one of it.
+    const uint32_t length = identifierInWindow(s.engine());
+    const uint8_t* bytes = length != 0 ? s.engine().peek(length) : nullptr;
+    ORB_admin* admin = ORB_admin::current();
+    if (bytes != nullptr) {
+        if (nilIdentifier(bytes, length)) {
+            s.engine().viewOpaque(length);
+            proxy = nullptr;
+            return 1;
+        }
+        if (void* seen = admin != nullptr ? admin->objectCache().recall(descriptor, bytes, length) : nullptr) {
+            s.engine().viewOpaque(length);
+            proxy = seen;
+            return 2;
+        }
+    }
+    OBID id;
+    s >> id;
+    if (!s.good())
+        return 0;
+    if (id.isNil()) {
+        proxy = nullptr;
+        return 1;
+    }
+    ORB_proxy* found = nullptr;
+    proxy = lookUp(descriptor, id, found);
+    // A factory may give a proxy of another identifier.
+    if (bytes != nullptr && proxy != nullptr && found->obid() == id)
+        ORB_admin::instance().objectCache().remember(descriptor, bytes, length, found, proxy);
+    return 2;
 }
 
 ORB_proxy* findCachedProxy(const OBID& id) {

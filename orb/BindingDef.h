@@ -12,6 +12,7 @@
 #include "foundation/String.h"
 
 class OBID;
+class ORB_istream;
 class ORB_proxy;
 struct InterfaceDescriptor;
 
@@ -59,6 +60,12 @@ ProxyFactory replaceProxyFactory(const InterfaceDescriptor& descriptor, ProxyFac
 //   ERROR 120043 (identifier text);
 // - a proxy of an unrelated class gives null without a message.
 void* findOrCreateProxy(const InterfaceDescriptor& descriptor, const OBID& id);
+
+// Reads a reference's identifier and gives, in `proxy`, what
+// findOrCreateProxy gives for it: 0 when the stream was not good or the
+// read failed (proxy untouched), 1 for the nil identifier (null), 2
+// otherwise (null when the look-up failed); the reference's image follows.
+int readReference(ORB_istream& s, const InterfaceDescriptor& descriptor, void*& proxy);
 
 // The cached proxy of an identifier, or null (also before ORB_admin exists).
 // Never makes one.

@@ -77,6 +77,7 @@ void ORB_admin::bindFactories() {
     lastDescriptorBinding_ = nullptr;
     classBindingKnown_ = false;
     lastClassName_ = String();
+    cache_.forgetRecent();
     for (BindingDef* b = registeredBindings(); b != nullptr; b = b->next)
         bindings_.put(String(b->descriptor->className), b);
 }

@@ -140,4 +140,6 @@ private:
     // Whether the cache holds this proxy; cleared when the broker
     // administration (and with it the cache) goes away first.
     bool cached_ = false;
+    // Which groups of the cache's recent references may name this proxy.
+    uint8_t recentMarks_ = 0;
 };

@@ -1,7 +1,10 @@
 // The object cache: proxies keyed by their identifiers.
 #include "orb/ObjectCache.h"
 
+#include <cstring>
+
 #include "orb/ORB_proxy.h"
+#include "orb/XdrWord.h"
 
 ObjectCache::~ObjectCache() {
     // Proxies nobody references (made by a look-up that could not hand them
@@ -72,15 +75,71 @@ int ObjectCache::remove(const OBID& id) {
     const int slot = slotOf(id);
     if (entryAt(slot) == nullptr)
         return -1;
+    forgetRecent(static_cast<const ORB_proxy*>(entryAt(slot)));
     removeAt(slot, 0);
     return 0;
 }
 
 void ObjectCache::leave(const ORB_proxy* proxy) {
     missedSlot_ = -1;
+    forgetRecent(proxy);
     const int slot = slotOf(proxy->obid());
     if (entryAt(slot) == proxy)
         removeAt(slot, 0);
+}
+
+// The counter word tells the objects of one server apart; the interface
+// keeps one identifier read as two interfaces in two entries.
+unsigned ObjectCache::recentSet(const InterfaceDescriptor& descriptor, const uint8_t* bytes) {
+    static_assert(recentSets == 32, "recentSet gives five bits");
+    const auto mix = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&descriptor) >> 4);
+    return ((readXdrWord(bytes) ^ mix) * 2654435761u) >> 27;
+}
+
+void* ObjectCache::recall(const InterfaceDescriptor& descriptor, const uint8_t* bytes, uint32_t n) {
+    RecentSet& set = recent_[recentSet(descriptor, bytes)];
+    for (unsigned way = 0; way < 2; ++way) {
+        const Recent& r = set.ways[way];
+        if (r.proxy != nullptr && r.descriptor == &descriptor && r.length == n &&
+            std::memcmp(r.bytes, bytes, n) == 0) {
+            set.lastUsed = way;
+            return r.seen;
+        }
+    }
+    return nullptr;
+}
+
+void ObjectCache::remember(const InterfaceDescriptor& descriptor, const uint8_t* bytes, uint32_t n,
+                           ORB_proxy* proxy, void* seen) {
+    if (n > recentBytes || proxy == nullptr || seen == nullptr || !proxy->cached_)
+        return;
+    RecentSet& set = recent_[recentSet(descriptor, bytes)];
+    const unsigned way = set.ways[set.lastUsed].proxy == nullptr ? set.lastUsed : 1 - set.lastUsed;
+    Recent& r = set.ways[way];
+    r.descriptor = &descriptor;
+    r.proxy = proxy;
+    r.seen = seen;
+    r.length = n;
+    std::memcpy(r.bytes, bytes, n);
+    set.lastUsed = way;
+    proxy->recentMarks_ |= static_cast<uint8_t>(1u << (&set - recent_) % 8);
+}
+
+void ObjectCache::forgetRecent() {
+    for (RecentSet& set : recent_)
+        set.ways[0].proxy = set.ways[1].proxy = nullptr;
+}
+
+// Only the sets of the groups the proxy was marked in can name it.
+void ObjectCache::forgetRecent(const ORB_proxy* proxy) {
+    for (unsigned group = 0; group < 8; ++group) {
+        if ((proxy->recentMarks_ & (1u << group)) == 0)
+            continue;
+        for (unsigned i = group; i < recentSets; i += 8)
+            for (Recent& r : recent_[i].ways)
+                if (r.proxy == proxy)
+                    r.proxy = nullptr;
+    }
 }
 
 void ObjectCache::markAllStale() {

@@ -11,6 +11,7 @@
 #include "orb/OBID.h"
 
 class ORB_proxy;
+struct InterfaceDescriptor;
 
 class ObjectCache : public HashTable {
 public:
@@ -36,6 +37,19 @@ public:
     // Removes the proxy's entry, unless another proxy holds its identifier.
     void leave(const ORB_proxy* proxy);
 
+    // A reference read lately through an interface, by the wire bytes of its
+    // identifier: what findOrCreateProxy gave for it then, or null. Whatever
+    // it names is still cached under that identifier: a proxy leaving the
+    // cache is forgotten, and so is everything when the bindings change.
+    void* recall(const InterfaceDescriptor& descriptor, const uint8_t* bytes, uint32_t n);
+    // Keeps what findOrCreateProxy gave for a cached proxy; identifiers longer
+    // than recentBytes are not kept.
+    void remember(const InterfaceDescriptor& descriptor, const uint8_t* bytes, uint32_t n,
+                  ORB_proxy* proxy, void* seen);
+    void forgetRecent();
+
+    static constexpr uint32_t recentBytes = 64;
+
     // State 3 on every cached proxy, destroyed ones included: a reply asked
     // for a cache reset.
     void markAllStale();
@@ -45,6 +59,26 @@ public:
 private:
     // The slot findSlot gives, without its virtual calls.
     int slotOf(const OBID& id) const;
+    void forgetRecent(const ORB_proxy* proxy);
+
+    // The images of one reply name the same few objects over and over,
+    // between references to objects named once: two entries a set, and the
+    // one not used last makes room, so that a reference named once does not
+    // push out one named in every image.
+    struct Recent {
+        const InterfaceDescriptor* descriptor = nullptr;
+        ORB_proxy* proxy = nullptr; // null: a free entry
+        void* seen = nullptr;
+        uint32_t length = 0;
+        uint8_t bytes[recentBytes];
+    };
+    struct RecentSet {
+        Recent ways[2];
+        unsigned lastUsed = 0;
+    };
+    static constexpr unsigned recentSets = 32;
+    static unsigned recentSet(const InterfaceDescriptor& descriptor, const uint8_t* bytes);
+    RecentSet recent_[recentSets];
 
     // A look-up that found nothing is mostly followed by the entry of a new
     // proxy of that identifier: the free slot it found is kept, with the

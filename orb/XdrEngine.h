@@ -133,6 +133,12 @@ public:
         return at;
     }
 
+    // The next n bytes where they lie, when the window holds them; null
+    // otherwise. Nothing is read.
+    const uint8_t* peek(uint32_t n) const {
+        return static_cast<uint64_t>(lim_ - cur_) >= n ? cur_ : nullptr;
+    }
+
     // A string: its u_int length, then its bytes as opaque.
     bool putString(const char* text, uint32_t n) { return putUInt(n) && putOpaque(text, n); }
 

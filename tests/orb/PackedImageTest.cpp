@@ -48,6 +48,41 @@ TEST_F(PackedImages, SeekSectionMovesForwardOnly) {
     EXPECT_EQ(numbers(), std::vector<int>{120026});
 }
 
+// A tag lying whole in the decoding window is read where it lies; one cut by
+// a fragment boundary is gathered first. Both must answer alike.
+TEST_F(PackedImages, ASectionTagMatchesWhereverItsRecordIsCut) {
+    struct Case {
+        const char* title;
+        std::string tag;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"the name", "Widget", true},
+        {"a shorter name", "Widge", false},
+        {"a longer name", "Widgets", false},
+        {"the name and a NUL", std::string("Widget\0", 7), true},
+        {"the name, a NUL and more", std::string("Widget\0x", 8), true},
+        {"another name of that length", "Gadget", false},
+    };
+    for (const auto& c : cases) {
+        for (const bool cut : {false, true}) {
+            SCOPED_TRACE(std::string(c.title) + (cut ? ", cut inside the tag" : ""));
+            const Bytes body = xdrString(c.tag) + words({1});
+            const Bytes head(body.begin(), body.begin() + 6);
+            const Bytes candidate =
+                cut ? words({6}) + head + record(Bytes(body.begin() + 6, body.end())) : record(body);
+            PackedObject image(1);
+            fill(image, record(xdrString("ORBProcess")) + candidate + widgetImage(42));
+            int32_t colour = 0;
+            EXPECT_EQ(image.seekSection("Widget"), 1);
+            image >> colour;
+            EXPECT_EQ(colour, c.matches ? 1 : 42);
+            EXPECT_FALSE(image.failed());
+        }
+    }
+    EXPECT_TRUE(posted().empty());
+}
+
 TEST_F(PackedImages, ASectionTagIsTheClassNameAsAString) {
     PackedObject image(0);
     image.writeSectionTag("Widget");

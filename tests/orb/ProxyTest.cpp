@@ -1,6 +1,8 @@
 // References, the object cache and the look-up of proxies by identifier.
 #include "tests/orb/BrokerTestSupport.h"
 
+#include <functional>
+
 #include "orb/ORB_object.h"
 #include "orb/Subscriber.h"
 
@@ -219,6 +221,88 @@ TEST_F(ProxyLookup, AProxyEnteringAfterAMissedLookUpIsFoundWhateverCameBetween) 
         entered = ORB_object();
         EXPECT_EQ(cache().count(), 0u);
     }
+}
+
+// The references of a reply name the same objects again and again, and a
+// reference read again from the same bytes may be answered without a look-up;
+// whatever happened to the proxy in between, the answer must be what a
+// look-up gives then.
+TEST_F(ProxyLookup, AReferenceReadAgainGivesWhatALookUpGivesThen) {
+    const OBID id = makeId("Widget", 9);
+    struct Case {
+        const char* title;
+        std::function<void(ORB_object& held)> between;
+    };
+    const Case cases[] = {
+        {"nothing", [](ORB_object&) {}},
+        {"its proxy deleted", [](ORB_object& held) { held = ORB_object(); }},
+        {"its proxy bound to another identifier",
+         [](ORB_object& held) { held.proxy()->bind(makeId("Widget", 10), ORB_proxy::notLoaded); }},
+        {"its proxy marked destroyed", [](ORB_object& held) { held.proxy()->markDestroyed(); }},
+        {"the factories bound again", [](ORB_object&) { ORB_admin::instance().bindFactories(); }},
+        {"a new administration",
+         [](ORB_object&) {
+             ORB_admin::destroyInstance();
+             ORB_admin::instance().bindFactories();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        DatagramStream in(xdrId(id) + xdrId(id) + xdrId(id));
+        void* first = nullptr;
+        ASSERT_EQ(readReference(in, widgetInterface, first), 2);
+        ORB_object held(static_cast<Widget_proxy*>(first));
+        c.between(held);
+        void* again = nullptr;
+        ASSERT_EQ(readReference(in, widgetInterface, again), 2);
+        ORB_object kept(static_cast<Widget_proxy*>(again));
+        EXPECT_EQ(again, findOrCreateProxy(widgetInterface, id));
+        EXPECT_EQ(kept.proxy()->obid(), id);
+        // Read through an unrelated interface: no proxy, as a look-up gives.
+        void* other = &in;
+        EXPECT_EQ(readReference(in, otherInterface, other), 2);
+        EXPECT_EQ(other, nullptr);
+        EXPECT_EQ(in.errorFlags(), 0);
+        held = ORB_object();
+        kept = ORB_object();
+        EXPECT_EQ(findCachedProxy(id), nullptr);
+    }
+    EXPECT_TRUE(posted().empty());
+}
+
+TEST_F(ProxyLookup, AReferenceIsReadWhereverItsRecordIsCut) {
+    const OBID id = makeId("Widget", 9);
+    OBID nil;
+    nil.user2 = 5; // not part of the identity
+    const Bytes wire = xdrId(id) + xdrId(nil) + xdrId(id);
+    ORB_object held(id);
+    const void* expected = findOrCreateProxy(widgetInterface, id);
+    for (size_t cut = 4; cut < wire.size(); cut += 4) {
+        SCOPED_TRACE("fragment ends after byte " + std::to_string(cut));
+        const Bytes first(wire.begin(), wire.begin() + static_cast<long>(cut));
+        Bytes raw;
+        addWord(raw, static_cast<uint32_t>(first.size()));
+        raw.insert(raw.end(), first.begin(), first.end());
+        const Bytes last = record(Bytes(wire.begin() + static_cast<long>(cut), wire.end()));
+        raw.insert(raw.end(), last.begin(), last.end());
+        RecordReader r(raw);
+        void* a = nullptr;
+        void* none = &r;
+        void* b = nullptr;
+        EXPECT_EQ(readReference(r.stream, widgetInterface, a), 2);
+        EXPECT_EQ(readReference(r.stream, widgetInterface, none), 1);
+        EXPECT_EQ(readReference(r.stream, widgetInterface, b), 2);
+        EXPECT_EQ(a, expected);
+        EXPECT_EQ(none, nullptr);
+        EXPECT_EQ(b, expected);
+        EXPECT_EQ(r.stream.errorFlags(), 0);
+    }
+    // Cut short inside the user words: nothing read.
+    DatagramStream shorter(Bytes(wire.begin(), wire.begin() + static_cast<long>(xdrId(id).size()) - 4));
+    void* untouched = &held;
+    EXPECT_EQ(readReference(shorter, widgetInterface, untouched), 0);
+    EXPECT_EQ(untouched, &held);
+    EXPECT_TRUE(posted().empty());
 }
 
 class Lazy_proxy : public ORB_proxy {
