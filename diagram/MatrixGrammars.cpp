@@ -259,7 +259,8 @@ int MtxClassOper::parse(const String& text, unsigned& position, ReuseMatrix* mat
 
 void MtxClassOper::composeText(String& output, FIRow* row, bool marks) {
     if (marks) {
-        const FIProperty* access = row->findProperty("method_access");
+        static const String methodAccess("method_access");
+        const FIProperty* access = row->findProperty(methodAccess);
         const String level = access ? access->value : String();
         output += level.length() == 0 || level == "Public" ? "+"
                   : level == "Protected"                   ? "#"
