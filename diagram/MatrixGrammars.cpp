@@ -33,8 +33,10 @@ String cut(const String& text, unsigned from, unsigned to) {
 
 // Appends what cut() would give, without making it a string first.
 void appendCut(String& output, const String& text, unsigned from, unsigned to) {
-    if (from < to)
-        output += text(Range(static_cast<int>(from), static_cast<int>(strnlen(text.chars() + from, to - from))));
+    if (from >= to)
+        return;
+    const auto length = static_cast<int>(strnlen(text.chars() + from, to - from));
+    output += text(Range(static_cast<int>(from), length));
 }
 
 void deleteItemRefs(FILabel* label) {
