@@ -17,7 +17,9 @@ class Diagram;
 class DiagramPart;
 class FICompItemRef;
 class FIComponent;
+class FIGraph;
 class FILabel;
+class FIMatrix;
 class FIObject;
 class FIPart;
 class FIProperty;
@@ -55,6 +57,10 @@ public:
     // Searches every label of every component; needs no image.
     virtual FICompItemRef* findItemRef(const CompItemRef& handle);
     virtual Diagram diagram() = 0;
+    // The matrix or graph this content is, or null: a cast's answer, without
+    // the cast that every loaded row, cell and segment would pay.
+    virtual FIMatrix* asMatrix() { return nullptr; }
+    virtual FIGraph* asGraph() { return nullptr; }
     // Forgets every pending change: deletion records are destroyed, live
     // objects keep their states.
     virtual void dropChanges();

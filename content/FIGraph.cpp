@@ -41,7 +41,7 @@ FIGraph::~FIGraph() {
 }
 
 FIGraph* FIGraph::of(FIFileInfo* fileInfo) {
-    return dynamic_cast<FIGraph*>(fileInfo);
+    return fileInfo ? fileInfo->asGraph() : nullptr;
 }
 
 void FIGraph::unload() {

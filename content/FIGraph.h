@@ -69,6 +69,7 @@ public:
 
     // The graph a content is, or null.
     static FIGraph* of(FIFileInfo* fileInfo);
+    FIGraph* asGraph() override { return this; }
 
     // The lists of each kind of leaf, for the leaves' own bookkeeping.
     CVList<FINode>& kindList(const FINode*) { return nodes; }

@@ -36,7 +36,7 @@ FIMatrix::~FIMatrix() {
 }
 
 FIMatrix* FIMatrix::of(FIFileInfo* fileInfo) {
-    return dynamic_cast<FIMatrix*>(fileInfo);
+    return fileInfo ? fileInfo->asMatrix() : nullptr;
 }
 
 void FIMatrix::unload() {

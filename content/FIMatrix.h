@@ -66,6 +66,7 @@ public:
 
     // The matrix a content is, or null.
     static FIMatrix* of(FIFileInfo* fileInfo);
+    FIMatrix* asMatrix() override { return this; }
 
     // The lists of each kind of component, for their own bookkeeping.
     CVList<FIRow>& kindList(const FIRow*) { return rows; }

@@ -5,6 +5,7 @@
 #include "content/FIFileInfo.h"
 #include "content/FIProperty.h"
 
+#include <cstring>
 #include <unordered_set>
 
 String sharedTypeName(const String& name) {
@@ -12,7 +13,16 @@ String sharedTypeName(const String& name) {
         size_t operator()(const String& text) const { return static_cast<uint32_t>(hashString(text)); }
     };
     static std::unordered_set<String, Hash> names;
-    return *names.insert(name).first;
+    // A load asks for the same few names over and over: the last answers,
+    // by length and end characters, spare hashing the name each time.
+    static String recent[16];
+    const unsigned n = name.length();
+    const auto* text = reinterpret_cast<const unsigned char*>(name.chars());
+    String& slot = recent[(n * 7 + (n ? text[0] + text[n - 1] : 0)) & 15];
+    if (n > 0 && slot.length() == n && std::memcmp(slot.chars(), text, n) == 0)
+        return slot;
+    slot = *names.insert(name).first;
+    return slot;
 }
 
 FIPart& FIPart::operator=(const FIPart& other) {

@@ -4,6 +4,12 @@
 #include "foundation/CharacterClass.h"
 
 String withoutSpace(const String& text) {
+    // Most names hold neither space nor NUL: they share the text's body.
+    unsigned kept = 0;
+    while (kept < text.length() && text[kept] != '\0' && !isLocaleSpace(text[kept]))
+        ++kept;
+    if (kept == text.length())
+        return text;
     String result;
     for (unsigned i = 0; i < text.length(); ++i)
         if (!isLocaleSpace(text[i]))

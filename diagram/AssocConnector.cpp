@@ -76,7 +76,7 @@ void* AssocConnector::castTo(const std::type_info& type) {
 }
 
 GrCadAssoc* AssocConnector::assocLine() {
-    return dynamic_cast<GrCadAssoc*>(line);
+    return componentDynamicCast<GrCadAssoc>(line);
 }
 
 FILabel* AssocConnector::labelOf(GrText* text) {

@@ -144,11 +144,16 @@ void ClassDefMatrix::toTexts(String& attributes, String& methods) {
     methods = String();
     MtxClassAttr attribute;
     MtxClassOper operation;
+    // Nothing between two rows can change the setting: it is read once.
+    int marks = -1;
     for (FIRow* row = firstRow(); row; row = row->next) {
-        if (row->type == "attribute")
+        if (row->type == "attribute") {
             attribute.composeText(attributes, row);
-        else
-            operation.composeText(methods, row);
+            continue;
+        }
+        if (marks < 0)
+            marks = MtxClassOper::marksOn() ? 1 : 0;
+        operation.composeText(methods, row, marks == 1);
     }
 }
 

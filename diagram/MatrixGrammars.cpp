@@ -15,8 +15,11 @@
 #include "diagram/QualSpec.h"
 #include "diagram/SyntaxLabels.h"
 #include "foundation/K5UBEnvironment.h"
+#include "foundation/SubString.h"
 #include "repository/Phase.h"
 #include "repository/PhaseVersion.h"
+
+#include <cstring>
 
 namespace {
 
@@ -26,6 +29,14 @@ bool remains(const String& text, unsigned position) {
 
 String cut(const String& text, unsigned from, unsigned to) {
     return from < to ? String(text.chars() + from, static_cast<int>(to - from)) : String();
+}
+
+// Appends what cut() would give, without making it a string first.
+void appendCut(String& output, const String& text, unsigned from, unsigned to) {
+    if (from >= to)
+        return;
+    const auto length = static_cast<int>(strnlen(text.chars() + from, to - from));
+    output += text(Range(static_cast<int>(from), length));
 }
 
 void deleteItemRefs(FILabel* label) {
@@ -248,26 +259,28 @@ int MtxClassOper::parse(const String& text, unsigned& position, ReuseMatrix* mat
     return 0;
 }
 
-void MtxClassOper::composeText(String& output, FIRow* row) {
-    const FILabel* l = firstLabel(row);
-    String shown = l ? l->value : String();
-    if (marksOn()) {
-        const FIProperty* access = row->findProperty("method_access");
+void MtxClassOper::composeText(String& output, FIRow* row, bool marks) {
+    if (marks) {
+        static const String methodAccess("method_access");
+        const FIProperty* access = row->findProperty(methodAccess);
         const String level = access ? access->value : String();
-        const char* sign = level.length() == 0 || level == "Public" ? "+"
-                           : level == "Protected"                   ? "#"
-                           : level == "Private"                     ? "-"
-                                                                    : "";
-        shown = String(sign) + shown;
+        output += level.length() == 0 || level == "Public" ? "+"
+                  : level == "Protected"                   ? "#"
+                  : level == "Private"                     ? "-"
+                                                           : "";
     }
+    const FILabel* l = firstLabel(row);
+    if (!l)
+        return;
+    const String& shown = l->value;
     const int open = shown.indexOf('(');
     if (open < 0) {
         output += shown;
         return;
     }
-    output += cut(shown, 0, static_cast<unsigned>(open) + 1);
+    appendCut(output, shown, 0, static_cast<unsigned>(open) + 1);
     appendParameters(output, row);
-    output += cut(shown, static_cast<unsigned>(open) + 1, shown.length());
+    appendCut(output, shown, static_cast<unsigned>(open) + 1, shown.length());
 }
 
 void MtxClassOper::appendParameters(String& output, FIRow* row) {

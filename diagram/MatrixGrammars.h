@@ -51,9 +51,9 @@ public:
 class MtxClassOper : public MtxProduction {
 public:
     int parse(const String& text, unsigned& position, ReuseMatrix* matrix, FIRow* row) override;
-    // The shown line: the mark of the access, the stored text with the
-    // parameters put back into its list.
-    void composeText(String& output, FIRow* row);
+    // The shown line: the mark of the access when `marks` (marksOn()), the
+    // stored text with the parameters put back into its list.
+    void composeText(String& output, FIRow* row, bool marks);
     void appendParameters(String& output, FIRow* row);
     // "K5_show_visibility" for the type of the current phase.
     static bool marksOn();

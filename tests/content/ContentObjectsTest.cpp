@@ -2,6 +2,7 @@
 // records, the change states and their lists, properties and their deletion
 // records, the copying load, leaving edit mode and unloading.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/content/RecordBytes.h"
@@ -222,6 +223,22 @@ TEST_F(Content, AComponentAnswersForItsClassAndBases) {
     EXPECT_EQ(rttiCast<FIPart>(object), static_cast<FIPart*>(&c));
     EXPECT_EQ(c.isA(typeid(FIObject)), static_cast<FIObject*>(&c));
     EXPECT_EQ(rttiCast<FIProperty>(object), nullptr);
+}
+
+TEST_F(Content, PartsOfOneTypeNameShareOneCopyOfItAndNoOtherName) {
+    // Names of one length and the same end characters, and names of other
+    // lengths among them, asked in turn and again.
+    const char* asked[] = {"attribute", "axxxxxxxe", "attribute", "method", "axxxxxxxe", "attrib_te", "method",
+                           "m",         "mm",        "m",         "attribute", "attrib_te", "mm"};
+    std::vector<std::pair<std::string, const StringBuffer*>> kept;
+    for (const char* name : asked) {
+        SCOPED_TRACE(name);
+        const String shared = sharedTypeName(String(name));
+        EXPECT_STREQ(shared.chars(), name);
+        for (const auto& [text, body] : kept)
+            EXPECT_EQ(body == shared.buffer(), text == name) << text;
+        kept.emplace_back(name, shared.buffer());
+    }
 }
 
 TEST_F(Content, ACopyingLoadMakesNewObjectsThatNameTheirSources) {

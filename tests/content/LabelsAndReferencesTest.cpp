@@ -354,6 +354,7 @@ TEST_F(LabelsAndReferences, TheNameIsTheStretchWithoutWhiteSpace) {
         {"the whole text", "Order", -1, -1, "Order", "Order"},
         {"from a begin to the end", "x,  abc", 2, -1, "  abc", "abc"},
         {"white space inside the stretch", "x a  b y", 2, 4, "a  b", "ab"},
+        {"white space after the name only", "ab \t, y", 0, 4, "ab \t", "ab"},
         {"a begin at the end", "Order", 5, -1, "", ""},
         {"a begin past the end", "Order", 9, 2, "", ""},
         {"a length past the end", "Order", 2, 4, "", ""},
