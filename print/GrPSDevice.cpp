@@ -61,14 +61,14 @@ struct Line {
         char buffer[64];
         const auto end =
             std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 6).ptr;
-        text.append(buffer, end);
+        text.append(buffer, static_cast<std::size_t>(end - buffer));
         text += ' ';
         return *this;
     }
     Line& integer(int v) {
         char buffer[16];
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
-        text.append(buffer, end);
+        text.append(buffer, static_cast<std::size_t>(end - buffer));
         text += ' ';
         return *this;
     }
@@ -331,9 +331,11 @@ std::vector<FPoint> pointsOf(const CVList<FPoint>& list) {
 GrPSDevice::GrPSDevice() = default;
 GrPSDevice::~GrPSDevice() = default;
 
+// A device writes its stream from one thread only: the stream's lock would
+// be taken for nothing at every line.
 void GrPSDevice::write(std::string_view text) const {
     if (output != nullptr)
-        std::fwrite(text.data(), 1, text.size(), output);
+        fwrite_unlocked(text.data(), 1, text.size(), output);
 }
 
 int GrPSDevice::beginDocument(const String& title, std::FILE* stream, PreviewDevice* preview) {
@@ -498,11 +500,11 @@ bool GrPSDevice::startOutline(const Pen& pen) {
     return true;
 }
 
-bool GrPSDevice::startFill(const Brush& brush) {
+bool GrPSDevice::startFill(const Color& color) {
     if (isHeld())
         return false;
     writeTransformation();
-    applyGray(brush.color);
+    applyGray(color);
     return true;
 }
 
@@ -645,12 +647,15 @@ void GrPSDevice::drawString(const FPoint& at, const SubString& text, const FontS
     if (isHeld())
         return;
     writeTransformation();
-    const float h = fontHeight(font);
-    const float w = textWidth(text, font);
-    const float a = fontAscentNoLeading(font);
-    fillRectangle(FRectangle(FPoint(at.x, at.y - a), w, h), Brush(0, background));
-    applyGray(foreground);
+    // The metrics as fontHeight, textWidth and fontAscentNoLeading answer
+    // them, with the font selected once.
     selectFont(font);
+    const CompPSFont* made = currentFont;
+    const float h = made ? made->height() : 0;
+    const float w = made ? made->textWidth(text) : 0;
+    const float a = made ? made->ascent() : 0;
+    fill(FRectangle(FPoint(at.x, at.y - a), w, h), background);
+    applyGray(foreground);
     Line line;
     line.fixed(at.x).fixed(at.y).text += '(';
     appendEscaped(line.text, text.chars(), text.length());
@@ -665,7 +670,7 @@ void GrPSDevice::drawString(const FPoint& at, const SubString& text, const FontS
 }
 
 void GrPSDevice::fillArc(const FRectangle& bounds, float start, float sweep, const Brush& brush) {
-    if (!startFill(brush))
+    if (!startFill(brush.color))
         return;
     const FPoint c = bounds.center();
     const ArcDegrees arc(start, sweep);
@@ -681,7 +686,7 @@ void GrPSDevice::fillArc(const FRectangle& bounds, float start, float sweep, con
 }
 
 void GrPSDevice::fillPolygon(const CVList<FPoint>& points, const Brush& brush) {
-    if (!startFill(brush))
+    if (!startFill(brush.color))
         return;
     writePoints(points, "FillPolygon");
     for (int i = 0; i < points.count(); ++i)
@@ -689,7 +694,11 @@ void GrPSDevice::fillPolygon(const CVList<FPoint>& points, const Brush& brush) {
 }
 
 void GrPSDevice::fillRectangle(const FRectangle& r, const Brush& brush) {
-    if (!startFill(brush))
+    fill(r, brush.color);
+}
+
+void GrPSDevice::fill(const FRectangle& r, const Color& color) {
+    if (!startFill(color))
         return;
     write(Line{}.rectangle(r).end("FillRectangle"));
     markInk(r.x(), r.y(), r.x() + r.width, r.y() + r.height, 0, 0);

@@ -26,7 +26,7 @@ class Brush;
 class Color;
 class Pen;
 
-class GrPSDevice : public PrintDevice {
+class GrPSDevice final : public PrintDevice {
 public:
     GrPSDevice();
     ~GrPSDevice() override;
@@ -130,11 +130,13 @@ private:
     // The transformation, when a size, origin, zoom or orientation changed.
     void writeTransformation();
     void applyPen(const Pen& pen);
-    // False while held; otherwise the transformation and the pen's or the
-    // brush's state are written.
+    // False while held; otherwise the transformation and the pen's state or
+    // the fill's gray are written.
     bool startOutline(const Pen& pen);
-    bool startFill(const Brush& brush);
+    bool startFill(const Color& color);
     void applyGray(const Color& color);
+    // fillRectangle in `color`.
+    void fill(const FRectangle& rectangle, const Color& color);
     void writePoints(const CVList<FPoint>& points, const char* procedure);
     int copyProlog();
 
