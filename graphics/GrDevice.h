@@ -18,6 +18,10 @@
 
 #include "foundation/CVList.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 class Brush;
 class Color;
 class FLineSegment;
@@ -94,7 +98,15 @@ public:
     // The integer a device coordinate lands on: 0.5 added to a value of 0 or
     // more, 0.4999 taken from a negative one, then truncated toward zero
     // (so -0.5 lands on 0). Values beyond the int range land on its bounds.
-    static int roundToDevice(double v);
+    // Inline: every coordinate and size a device takes goes through it.
+    static int roundToDevice(double v) {
+        // Far-off coordinates (those of FPoint::noPoint) must not overflow the
+        // conversion.
+        if (std::isnan(v))
+            return 0;
+        const double rounded = std::trunc(v >= 0 ? v + 0.5 : v - 0.4999);
+        return static_cast<int>(std::clamp<double>(rounded, INT_MIN, INT_MAX));
+    }
 
     // Stored by setFactors and read by nothing.
     float factorX = 1;

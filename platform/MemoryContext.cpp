@@ -298,10 +298,13 @@ struct MemoryContext::GlyphMasks {
         return *last;
     }
 
+    // Made at a glyph's first drawing; every later one only looks it up.
     static const Mask& mask(Set& set, unsigned char byte, int height, GlyphOutline& outline) {
+        return set.known[byte] ? set.masks[byte] : make(set, byte, height, outline);
+    }
+
+    static const Mask& make(Set& set, unsigned char byte, int height, GlyphOutline& outline) {
         Mask& mask = set.masks[byte];
-        if (set.known[byte])
-            return mask;
         set.known[byte] = true;
         if (!set.face->outline(byte, height, outline))
             return mask;

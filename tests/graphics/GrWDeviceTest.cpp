@@ -412,6 +412,14 @@ TEST_F(GrWDeviceTest, FontsInTurnAreEachKept) {
         }
     EXPECT_EQ(device.selectFont(bold)->description().weight, 700);
     EXPECT_EQ(device.textWidth(SubString(ab, Range(0, 2)), times), 12);
+
+    // A font asked for between every other stays kept however many others
+    // come and go: the one made again is the one used longest ago.
+    platform::Font* kept = device.selectFont(times);
+    for (int size = 21; size <= 60; ++size) {
+        device.selectFont(FontSpec("Times", 0, size, 0));
+        ASSERT_EQ(device.selectFont(times), kept) << size;
+    }
 }
 
 TEST_F(GrWDeviceTest, Metrics) {
