@@ -194,9 +194,12 @@ void GrText::layout() {
     float h = 0;
     if (canMeasure()) {
         GrDevice* d = device();
+        const FontSpec& f = font();
         w = measureWidth();
-        h = leading() + std::max(0.0f, d->fontMaxDescent(font()) - d->fontDescent(font())) +
-            static_cast<float>(lineCount) * d->fontHeight(font());
+        const float ascent = d->fontAscent(f);
+        const float leading = std::max(0.0f, ascent - d->fontAscentNoLeading(f));
+        h = leading + std::max(0.0f, d->fontMaxDescent(f) - d->fontDescent(f)) +
+            static_cast<float>(lineCount) * d->fontHeight(f);
     }
     const FRectangle& old = rectangle;
     const float x = hAlign == 0 ? old.x() : hAlign == 1 ? old.x() + old.width / 2 - w / 2 : old.x() + old.width - w;
@@ -231,10 +234,12 @@ float GrText::measureWidth() const {
     float widest = minTextWidth();
     if (!canMeasure())
         return widest;
+    GrDevice* d = device();
+    const FontSpec& f = font();
     const int length = static_cast<int>(text.length());
     for (int s = 0; s <= length;) {
         const int e = lineEnd(s);
-        float w = device()->textWidth(part(s, e), font());
+        float w = d->textWidth(part(s, e), f);
         if (s == 0)
             w += firstLineIndent();
         widest = std::max(widest, w);
