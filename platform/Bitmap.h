@@ -102,17 +102,23 @@ private:
     void paintRows(int y, int x, const uint8_t* bits, std::size_t count, std::size_t stride, int rows) {
         uint8_t* row = bits_.data() + index(x, y);
         const int shift = x & 7;
-        for (int r = 0; r < rows; ++r, row += rowBytes_, bits += stride) {
-            for (std::size_t j = 0; j < count; ++j) {
-                const uint8_t b = bits[j];
-                if (b == 0)
-                    continue;
-                paint(row[j], static_cast<uint8_t>(b >> shift), black);
-                const uint8_t spill = static_cast<uint8_t>(b << (8 - shift));
-                if (shift != 0 && spill != 0)
-                    paint(row[j + 1], spill, black);
-            }
+        const auto paintByte = [shift](uint8_t* at, uint8_t b) {
+            if (b == 0)
+                return;
+            paint(at[0], static_cast<uint8_t>(b >> shift), black);
+            const uint8_t spill = static_cast<uint8_t>(b << (8 - shift));
+            if (shift != 0 && spill != 0)
+                paint(at[1], spill, black);
+        };
+        // Most glyphs of a preview are at most eight pixels wide.
+        if (count == 1) {
+            for (int r = 0; r < rows; ++r, row += rowBytes_, bits += stride)
+                paintByte(row, bits[0]);
+            return;
         }
+        for (int r = 0; r < rows; ++r, row += rowBytes_, bits += stride)
+            for (std::size_t j = 0; j < count; ++j)
+                paintByte(row + j, bits[j]);
     }
 
     int width_;
