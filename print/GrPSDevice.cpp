@@ -245,9 +245,8 @@ void GrPSDevice::markJoin(const FPoint& a, const FPoint& b, const FPoint& c, dou
     markInk(x, y, x, y, 0, 0);
 }
 
-void GrPSDevice::markStroke(const std::vector<FPoint>& points, const Pen& pen) {
+void GrPSDevice::markStroke(const FPoint* points, std::size_t n, const Pen& pen) {
     const double half = halfWidth(pen);
-    const std::size_t n = points.size();
     for (std::size_t i = 0; i + 1 < n; ++i) {
         const FPoint& a = points[i];
         const FPoint& b = points[i + 1];
@@ -315,18 +314,6 @@ FRectangle GrPSDevice::drawingArea(const int box[4]) const {
     return FRectangle(FPoint(static_cast<float>(x0), static_cast<float>(y0)), static_cast<float>(x1 - x0),
                       static_cast<float>(y1 - y0));
 }
-
-namespace {
-
-std::vector<FPoint> pointsOf(const CVList<FPoint>& list) {
-    std::vector<FPoint> points;
-    points.reserve(static_cast<std::size_t>(list.count()));
-    for (int i = 0; i < list.count(); ++i)
-        points.push_back(*list[i]);
-    return points;
-}
-
-} // namespace
 
 GrPSDevice::GrPSDevice() = default;
 GrPSDevice::~GrPSDevice() = default;
@@ -584,7 +571,8 @@ void GrPSDevice::drawLine(const FPoint& from, const FPoint& to, const Pen& pen) 
     if (!startOutline(pen))
         return;
     write(Line{}.fixed(from.x).fixed(from.y).fixed(to.x).fixed(to.y).end("DrawLine"));
-    markStroke({from, to}, pen);
+    const FPoint ends[] = {from, to};
+    markStroke(ends, 2, pen);
 }
 
 void GrPSDevice::writePoints(const CVList<FPoint>& points, const char* procedure) {
@@ -601,7 +589,10 @@ void GrPSDevice::drawLines(const CVList<FPoint>& points, const Pen& pen) {
     if (!startOutline(pen))
         return;
     writePoints(points, "DrawLines");
-    markStroke(pointsOf(points), pen);
+    strokePoints.clear();
+    for (int i = 0; i < points.count(); ++i)
+        strokePoints.push_back(*points[i]);
+    markStroke(strokePoints.data(), strokePoints.size(), pen);
 }
 
 void GrPSDevice::drawPoint(const FPoint& point, const Pen& pen) {
@@ -638,8 +629,10 @@ void GrPSDevice::drawSegments(const CVList<FLineSegment>& segments, const Pen& p
     }
     line.word("]").integer(segments.count());
     write(line.end("DrawSegments"));
-    for (int i = 0; i < segments.count(); ++i)
-        markStroke({segments[i]->start, segments[i]->end}, pen);
+    for (int i = 0; i < segments.count(); ++i) {
+        const FPoint ends[] = {segments[i]->start, segments[i]->end};
+        markStroke(ends, 2, pen);
+    }
 }
 
 void GrPSDevice::drawString(const FPoint& at, const SubString& text, const FontSpec& font,

@@ -158,7 +158,10 @@ private:
     void markJoin(const FPoint& a, const FPoint& b, const FPoint& c, double half);
     // The ink of an open stroke through `points` with the pen's width: butt
     // ends and mitred joins, as PostScript draws them by default.
-    void markStroke(const std::vector<FPoint>& points, const Pen& pen);
+    void markStroke(const FPoint* points, std::size_t count, const Pen& pen);
+    // Where drawLines copies its points for markStroke, kept from one
+    // call to the next: a drawing draws a polyline for every connector.
+    std::vector<FPoint> strokePoints;
     void markText(const FPoint& at, const SubString& text);
 
     // Since the document began.
