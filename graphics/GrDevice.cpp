@@ -35,6 +35,16 @@ void GrDevice::release() {
         --holdCount;
 }
 
+GrDevice::FontMetrics GrDevice::fontMetrics(const FontSpec& font) {
+    FontMetrics metrics;
+    metrics.ascent = fontAscent(font);
+    metrics.ascentNoLeading = fontAscentNoLeading(font);
+    metrics.maxDescent = fontMaxDescent(font);
+    metrics.descent = fontDescent(font);
+    metrics.height = fontHeight(font);
+    return metrics;
+}
+
 float GrDevice::leftOverhang(const SubString&, const FontSpec&) {
     return 0.0f;
 }

@@ -78,6 +78,17 @@ public:
     virtual float fontDescent(const FontSpec& font) = 0;
     // How far a text line may reach below its baseline.
     virtual float fontMaxDescent(const FontSpec& font) = 0;
+    // The five metrics above, each as its own call answers it. A text asks
+    // for them together at every layout and drawing; a device answers them
+    // from one look-up of the font.
+    struct FontMetrics {
+        float height = 0;
+        float ascentNoLeading = 0;
+        float ascent = 0;
+        float descent = 0;
+        float maxDescent = 0;
+    };
+    virtual FontMetrics fontMetrics(const FontSpec& font);
     virtual float maxCharWidth(const FontSpec& font) = 0;
     // How far the first character reaches left of its cell, and the last
     // right of its cell.

@@ -331,6 +331,28 @@ float GrWDevice::fontMaxDescent(const FontSpec& font) {
     return fontDescent(font);
 }
 
+GrDevice::FontMetrics GrWDevice::fontMetrics(const FontSpec& font) {
+    platform::TextMetrics m;
+    bool measured = false;
+    const float scale = deviceScale();
+    measure(font, [&](platform::DeviceContext& context) {
+        m = metricsOf(context);
+        measured = true;
+        return 0.0;
+    });
+    FontMetrics metrics;
+    if (!measured)
+        return metrics;
+    // The measures of fontHeight, fontAscentNoLeading, fontAscent and
+    // fontDescent, divided as `measure` divides them.
+    const auto inUnits = [scale](double v) { return static_cast<float>(v) / scale; };
+    metrics.height = inUnits(static_cast<double>(m.ascent) + m.descent - m.internalLeading);
+    metrics.ascentNoLeading = inUnits(static_cast<double>(m.ascent) - m.internalLeading);
+    metrics.ascent = inUnits(double(m.ascent));
+    metrics.descent = metrics.maxDescent = inUnits(double(m.descent));
+    return metrics;
+}
+
 float GrWDevice::maxCharWidth(const FontSpec& font) {
     return measure(font, [](platform::DeviceContext& context) {
         const int widest = metricsOf(context).maxCharWidth;

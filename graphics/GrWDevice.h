@@ -89,6 +89,7 @@ public:
     float fontAscent(const FontSpec& font) override;
     float fontDescent(const FontSpec& font) override;
     float fontMaxDescent(const FontSpec& font) override;
+    FontMetrics fontMetrics(const FontSpec& font) override;
     // A widest character above 1000 device units counts as 1.
     float maxCharWidth(const FontSpec& font) override;
     // From the first and the last character's a and c widths; 0 where the

@@ -725,6 +725,17 @@ float GrPSDevice::fontMaxDescent(const FontSpec& font) {
     return fontDescent(font);
 }
 
+GrDevice::FontMetrics GrPSDevice::fontMetrics(const FontSpec& font) {
+    selectFont(font);
+    FontMetrics metrics;
+    if (currentFont == nullptr)
+        return metrics;
+    metrics.height = currentFont->height();
+    metrics.ascentNoLeading = metrics.ascent = currentFont->ascent();
+    metrics.descent = metrics.maxDescent = currentFont->descent();
+    return metrics;
+}
+
 float GrPSDevice::maxCharWidth(const FontSpec& font) {
     selectFont(font);
     return currentFont ? currentFont->charWidth('W') : 0;

@@ -60,6 +60,7 @@ public:
     float fontAscent(const FontSpec& font) override;
     float fontDescent(const FontSpec& font) override;
     float fontMaxDescent(const FontSpec& font) override;
+    FontMetrics fontMetrics(const FontSpec& font) override;
     float maxCharWidth(const FontSpec& font) override;
     float textWidth(const SubString& text, const FontSpec& font) override;
     // Not held: the clip is written even while drawing is suppressed.

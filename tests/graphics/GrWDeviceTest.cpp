@@ -449,6 +449,12 @@ TEST_F(GrWDeviceTest, Metrics) {
         engine.settings = c.settings;
         platform::setFontEngine(&engine); // fonts of the new settings
         EXPECT_EQ(measures(), c.measures) << c.name;
+        // Asked together, the first five come as they came one by one.
+        const GrDevice::FontMetrics together = device.fontMetrics(times);
+        EXPECT_EQ((std::vector<float>{together.height, together.ascentNoLeading, together.ascent, together.descent,
+                                      together.maxDescent}),
+                  std::vector<float>(c.measures.begin(), c.measures.begin() + 5))
+            << c.name;
     }
     EXPECT_EQ(context->font(), nullptr) << "every font selection is put back";
 }
@@ -468,6 +474,11 @@ TEST_F(GrWDeviceTest, AnUnusableScaleMeasuresNothing) {
     for (float zoom : {0.0f, -1.0f, NAN, INFINITY}) {
         setScale(zoom);
         EXPECT_EQ(device.fontHeight(times), 0.0f) << zoom;
+        const GrDevice::FontMetrics together = device.fontMetrics(times);
+        EXPECT_EQ(together.height + together.ascentNoLeading + together.ascent + together.descent +
+                      together.maxDescent,
+                  0.0f)
+            << zoom;
         EXPECT_EQ(device.textWidth(text, times), 0.0f) << zoom;
         EXPECT_EQ(device.maxCharWidth(times), 0.0f) << zoom;
         EXPECT_EQ(device.selectFont(times)->description().height, zoom == INFINITY ? bound : 1) << zoom;
