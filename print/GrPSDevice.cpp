@@ -28,28 +28,38 @@
 
 namespace {
 
-// The buffer of the line written last, which the next line takes over
-// instead of allocating one of its own. Never destroyed: a device may
-// write its last line during exit.
-std::string& spareLineBuffer() {
-    static std::string* const spare = new std::string;
-    return *spare;
+// The buffer every line is built in, unless another line is being built
+// in it: a line reuses what the last one grew instead of allocating its
+// own. Never destroyed: a device may write its last line during exit.
+struct SharedLineBuffer {
+    std::string text;
+    bool inUse = false;
+};
+
+SharedLineBuffer& sharedLineBuffer() {
+    static SharedLineBuffer* const shared = new SharedLineBuffer;
+    return *shared;
 }
 
 // "%.1f", "%g" and "%d" of printf, in the C locale.
 struct Line {
-    std::string text;
+    // Only for a line begun while another is in the shared buffer.
+    std::string own;
+    bool borrowed;
+    std::string& text;
 
-    Line() {
-        text.swap(spareLineBuffer());
-        text.clear();
+    Line() : borrowed(!sharedLineBuffer().inUse), text(borrowed ? sharedLineBuffer().text : own) {
+        if (borrowed) {
+            sharedLineBuffer().inUse = true;
+            text.clear();
+        }
     }
     explicit Line(const char* start) : Line() { text += start; }
     Line(const Line&) = delete;
     Line& operator=(const Line&) = delete;
     ~Line() {
-        if (text.capacity() > spareLineBuffer().capacity())
-            text.swap(spareLineBuffer());
+        if (borrowed)
+            sharedLineBuffer().inUse = false;
     }
 
     Line& fixed(double v) {
