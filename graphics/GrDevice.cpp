@@ -1,10 +1,6 @@
 // The parts of the device interface every device shares: the stored
-// mapping parameters, the hold count and the rounding to device integers.
+// mapping parameters and the hold count.
 #include "graphics/GrDevice.h"
-
-#include <algorithm>
-#include <climits>
-#include <cmath>
 
 void GrDevice::setFactors(float x, float y) {
     factorX = x;
@@ -39,6 +35,16 @@ void GrDevice::release() {
         --holdCount;
 }
 
+GrDevice::FontMetrics GrDevice::fontMetrics(const FontSpec& font) {
+    FontMetrics metrics;
+    metrics.ascent = fontAscent(font);
+    metrics.ascentNoLeading = fontAscentNoLeading(font);
+    metrics.maxDescent = fontMaxDescent(font);
+    metrics.descent = fontDescent(font);
+    metrics.height = fontHeight(font);
+    return metrics;
+}
+
 float GrDevice::leftOverhang(const SubString&, const FontSpec&) {
     return 0.0f;
 }
@@ -47,11 +53,3 @@ float GrDevice::rightOverhang(const SubString&, const FontSpec&) {
     return 0.0f;
 }
 
-int GrDevice::roundToDevice(double v) {
-    // Far-off coordinates (those of FPoint::noPoint) must not overflow the
-    // conversion.
-    if (std::isnan(v))
-        return 0;
-    const double rounded = std::trunc(v >= 0 ? v + 0.5 : v - 0.4999);
-    return static_cast<int>(std::clamp<double>(rounded, INT_MIN, INT_MAX));
-}

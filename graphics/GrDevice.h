@@ -18,6 +18,10 @@
 
 #include "foundation/CVList.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 class Brush;
 class Color;
 class FLineSegment;
@@ -74,6 +78,17 @@ public:
     virtual float fontDescent(const FontSpec& font) = 0;
     // How far a text line may reach below its baseline.
     virtual float fontMaxDescent(const FontSpec& font) = 0;
+    // The five metrics above, each as its own call answers it. A text asks
+    // for them together at every layout and drawing; a device answers them
+    // from one look-up of the font.
+    struct FontMetrics {
+        float height = 0;
+        float ascentNoLeading = 0;
+        float ascent = 0;
+        float descent = 0;
+        float maxDescent = 0;
+    };
+    virtual FontMetrics fontMetrics(const FontSpec& font);
     virtual float maxCharWidth(const FontSpec& font) = 0;
     // How far the first character reaches left of its cell, and the last
     // right of its cell.
@@ -94,7 +109,15 @@ public:
     // The integer a device coordinate lands on: 0.5 added to a value of 0 or
     // more, 0.4999 taken from a negative one, then truncated toward zero
     // (so -0.5 lands on 0). Values beyond the int range land on its bounds.
-    static int roundToDevice(double v);
+    // Inline: every coordinate and size a device takes goes through it.
+    static int roundToDevice(double v) {
+        // Far-off coordinates (those of FPoint::noPoint) must not overflow the
+        // conversion.
+        if (std::isnan(v))
+            return 0;
+        const double rounded = std::trunc(v >= 0 ? v + 0.5 : v - 0.4999);
+        return static_cast<int>(std::clamp<double>(rounded, INT_MIN, INT_MAX));
+    }
 
     // Stored by setFactors and read by nothing.
     float factorX = 1;

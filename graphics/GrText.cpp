@@ -71,12 +71,12 @@ void GrText::draw() {
 void GrText::drawIfIntersects(const FRectangle& r) {
     if (!visible || !r.intersects(rectangle) || !canMeasure())
         return;
-    GrDevice* d = device();
-    const float ascent = d->fontAscent(font());
-    const float maxDescent = d->fontMaxDescent(font());
-    const float lineHeight = d->fontHeight(font());
+    const GrDevice::FontMetrics metrics = device()->fontMetrics(font());
+    const float ascent = metrics.ascent;
+    const float maxDescent = metrics.maxDescent;
+    const float lineHeight = metrics.height;
     const int length = static_cast<int>(text.length());
-    const float first = baselineBelowTop(ascent, d->fontAscentNoLeading(font()));
+    const float first = baselineBelowTop(ascent, metrics.ascentNoLeading);
     float b = first;
     for (int s = 0; s <= length;) {
         const int e = lineEnd(s);
@@ -194,9 +194,12 @@ void GrText::layout() {
     float h = 0;
     if (canMeasure()) {
         GrDevice* d = device();
+        const FontSpec& f = font();
         w = measureWidth();
-        h = leading() + std::max(0.0f, d->fontMaxDescent(font()) - d->fontDescent(font())) +
-            static_cast<float>(lineCount) * d->fontHeight(font());
+        const GrDevice::FontMetrics metrics = d->fontMetrics(f);
+        const float leading = std::max(0.0f, metrics.ascent - metrics.ascentNoLeading);
+        h = leading + std::max(0.0f, metrics.maxDescent - metrics.descent) +
+            static_cast<float>(lineCount) * metrics.height;
     }
     const FRectangle& old = rectangle;
     const float x = hAlign == 0 ? old.x() : hAlign == 1 ? old.x() + old.width / 2 - w / 2 : old.x() + old.width - w;
@@ -231,10 +234,12 @@ float GrText::measureWidth() const {
     float widest = minTextWidth();
     if (!canMeasure())
         return widest;
+    GrDevice* d = device();
+    const FontSpec& f = font();
     const int length = static_cast<int>(text.length());
     for (int s = 0; s <= length;) {
         const int e = lineEnd(s);
-        float w = device()->textWidth(part(s, e), font());
+        float w = d->textWidth(part(s, e), f);
         if (s == 0)
             w += firstLineIndent();
         widest = std::max(widest, w);

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -48,10 +49,15 @@ struct FontCache {
         FontSpec spec;
         int height = 0;
         std::unique_ptr<platform::Font> font;
+        // A face's reason never changes; asked once, when the font is made.
+        bool standIn = false;
+        // When last answered: the least recently used entry is made again
+        // for a font not kept. A stamp, so that a hit moves no entry.
+        unsigned long long used = 0;
     };
     static constexpr std::size_t capacity = 8;
-    // The most recently used first.
     std::vector<Entry> entries;
+    unsigned long long clock = 0;
 };
 
 FontCache& fontCache() {
@@ -169,7 +175,8 @@ template <class Query> float GrWDevice::measure(const FontSpec& font, Query quer
     const float scale = deviceScale();
     if (!(scale > 0) || !std::isfinite(scale))
         return 0;
-    platform::ScreenContext screen;
+    // Made only for a device without a context of its own.
+    std::optional<platform::ScreenContext> screen;
     struct Attachment {
         GrWDevice& device;
         bool temporary;
@@ -179,7 +186,7 @@ template <class Query> float GrWDevice::measure(const FontSpec& font, Query quer
         }
     } attachment{*this, dc == nullptr};
     if (attachment.temporary)
-        dc = &screen;
+        dc = &screen.emplace();
     platform::DeviceContext& context = *dc;
     const platform::Font* previous = context.selectFont(selectFont(font));
     const double value = query(context);
@@ -324,6 +331,28 @@ float GrWDevice::fontMaxDescent(const FontSpec& font) {
     return fontDescent(font);
 }
 
+GrDevice::FontMetrics GrWDevice::fontMetrics(const FontSpec& font) {
+    platform::TextMetrics m;
+    bool measured = false;
+    const float scale = deviceScale();
+    measure(font, [&](platform::DeviceContext& context) {
+        m = metricsOf(context);
+        measured = true;
+        return 0.0;
+    });
+    FontMetrics metrics;
+    if (!measured)
+        return metrics;
+    // The measures of fontHeight, fontAscentNoLeading, fontAscent and
+    // fontDescent, divided as `measure` divides them.
+    const auto inUnits = [scale](double v) { return static_cast<float>(v) / scale; };
+    metrics.height = inUnits(static_cast<double>(m.ascent) + m.descent - m.internalLeading);
+    metrics.ascentNoLeading = inUnits(static_cast<double>(m.ascent) - m.internalLeading);
+    metrics.ascent = inUnits(double(m.ascent));
+    metrics.descent = metrics.maxDescent = inUnits(double(m.descent));
+    return metrics;
+}
+
 float GrWDevice::maxCharWidth(const FontSpec& font) {
     return measure(font, [](platform::DeviceContext& context) {
         const int widest = metricsOf(context).maxCharWidth;
@@ -389,31 +418,37 @@ platform::Font* GrWDevice::selectFont(const FontSpec& font) {
     // In single precision, as the sizes always were.
     const float size = deviceScale() * static_cast<float>(font.size);
     const int height = std::max(toDeviceUnits(size), 1);
-    std::vector<FontCache::Entry>& entries = fontCache().entries;
+    FontCache& cache = fontCache();
+    std::vector<FontCache::Entry>& entries = cache.entries;
     auto found = std::find_if(entries.begin(), entries.end(), [&](const FontCache::Entry& entry) {
         return entry.height == height && entry.spec == font;
     });
     // A stand-in face is asked for again: its files may open now, and a
     // print that measures with it must see that it does.
     if (found != entries.end() && found->font->engineSerial() == platform::fontEngineSerial() &&
-        found->font->face().standInReason().empty()) {
-        std::rotate(entries.begin(), found, found + 1);
-        return entries.front().font.get();
+        !found->standIn) {
+        found->used = ++cache.clock;
+        return found->font.get();
     }
     if (found == entries.end()) {
-        if (entries.size() < FontCache::capacity)
+        if (entries.size() < FontCache::capacity) {
             entries.emplace_back();
-        found = entries.end() - 1;
+            found = entries.end() - 1;
+        } else {
+            found = std::min_element(entries.begin(), entries.end(),
+                                     [](const FontCache::Entry& a, const FontCache::Entry& b) { return a.used < b.used; });
+        }
     }
     found->font.reset();
-    std::rotate(entries.begin(), found, found + 1);
-    FontCache::Entry& entry = entries.front();
+    FontCache::Entry& entry = *found;
+    entry.used = ++cache.clock;
     entry.height = height;
     entry.spec = font;
     const bool bold = font.style == 1 || font.style == 3;
     const bool italic = font.style == 2 || font.style == 3;
     entry.font = std::make_unique<platform::Font>(platform::FontDescription{
         height, bold ? 700 : 400, italic, font.underline != 0, std::string(font.family.chars(), font.family.length())});
+    entry.standIn = !entry.font->face().standInReason().empty();
     return entry.font.get();
 }
 

@@ -12,7 +12,7 @@
 // Every drawing operation gets its pen from `makeWPen`, its device points
 // from `toPointArray` and its font from `selectFont`, so a derived device
 // that overrides one of them changes every operation using it. The point
-// buffer behind `toPointArray` and the one-font cache behind `selectFont`
+// buffer behind `toPointArray` and the font cache behind `selectFont`
 // are shared by all devices and outlive them.
 //
 // Coordinates that land beyond about a billion device units (2^30), or are
@@ -89,6 +89,7 @@ public:
     float fontAscent(const FontSpec& font) override;
     float fontDescent(const FontSpec& font) override;
     float fontMaxDescent(const FontSpec& font) override;
+    FontMetrics fontMetrics(const FontSpec& font) override;
     // A widest character above 1000 device units counts as 1.
     float maxCharWidth(const FontSpec& font) override;
     // From the first and the last character's a and c widths; 0 where the
@@ -110,9 +111,9 @@ public:
     // list so far.
     virtual const platform::DevicePoint* toPointArray(const CVList<FPoint>& points);
     // The font for `font` at the current scale: a character height of
-    // round(deviceScale * size), at least 1. The last font made is kept
+    // round(deviceScale * size), at least 1. The fonts used last are kept
     // and answered again for an equal spec at the same height; the cache
-    // owns it.
+    // owns them.
     virtual platform::Font* selectFont(const FontSpec& font);
 
     // With a 20 x 20 unit corner ellipse.

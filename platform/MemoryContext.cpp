@@ -127,11 +127,10 @@ void MemoryContext::polyline(const DevicePoint* points, int count) {
     if (points == nullptr || count < 2)
         return;
     draw([&](Rasteriser& raster) {
-        std::vector<RasterPoint> figure;
-        figure.reserve(count);
+        figure_.clear();
         for (int i = 0; i < count; ++i)
-            figure.push_back(pointOf(points[i]));
-        strokeWith(pen(), nearestColor(pen().color) == black, raster, figure, false);
+            figure_.push_back(pointOf(points[i]));
+        strokeWith(pen(), nearestColor(pen().color) == black, raster, figure_, false);
     });
 }
 
@@ -160,9 +159,9 @@ void MemoryContext::rectangle(const DeviceRect& box) {
         if (brush().style == BrushStyle::solid)
             raster.fillRectangle(b.left, b.top, b.right, b.bottom, nearestColor(brush().color) == black);
         const double right = double(b.right) - 1, bottom = double(b.bottom) - 1;
-        strokeWith(pen(), nearestColor(pen().color) == black, raster,
-                   {{double(b.left), double(b.top)}, {right, double(b.top)}, {right, bottom}, {double(b.left), bottom}},
-                   true);
+        figure_.assign(
+            {{double(b.left), double(b.top)}, {right, double(b.top)}, {right, bottom}, {double(b.left), bottom}});
+        strokeWith(pen(), nearestColor(pen().color) == black, raster, figure_, true);
     });
 }
 
@@ -298,10 +297,13 @@ struct MemoryContext::GlyphMasks {
         return *last;
     }
 
+    // Made at a glyph's first drawing; every later one only looks it up.
     static const Mask& mask(Set& set, unsigned char byte, int height, GlyphOutline& outline) {
+        return set.known[byte] ? set.masks[byte] : make(set, byte, height, outline);
+    }
+
+    static const Mask& make(Set& set, unsigned char byte, int height, GlyphOutline& outline) {
         Mask& mask = set.masks[byte];
-        if (set.known[byte])
-            return mask;
         set.known[byte] = true;
         if (!set.face->outline(byte, height, outline))
             return mask;

@@ -81,6 +81,9 @@ private:
     std::unique_ptr<Bitmap> bitmap_;
     ColorValue background_ = white;
     std::unique_ptr<GlyphMasks> glyphs_;
+    // The outline of a polyline or a box, kept from one to the next: a
+    // drawing has one of each a class and connector.
+    std::vector<RasterPoint> figure_;
 };
 
 } // namespace platform

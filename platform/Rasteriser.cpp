@@ -154,18 +154,10 @@ void Rasteriser::fillRectangle(int64_t left, int64_t top, int64_t right, int64_t
     right = std::min<int64_t>(right, right_);
     top = std::max<int64_t>(top, top_);
     bottom = std::min<int64_t>(bottom, bottom_);
-    if (left >= right)
+    if (left >= right || top >= bottom)
         return;
-    for (int64_t y = top; y < bottom; ++y)
-        bitmap_.fillSpan(static_cast<int>(y), static_cast<int>(left), static_cast<int>(right), black);
-}
-
-bool Rasteriser::paintMask(const Bitmap& mask, int64_t x, int64_t y, bool black, int firstRow, int endRow) {
-    if (x < left_ || y < top_ || x + mask.width() > right_ || y + mask.height() > bottom_)
-        return false;
-    for (int r = std::max(firstRow, 0); r < std::min(endRow, mask.height()); ++r)
-        bitmap_.paintBits(static_cast<int>(y) + r, static_cast<int>(x), mask.row(r), mask.rowBytes(), black);
-    return true;
+    bitmap_.fillBox(static_cast<int>(top), static_cast<int>(bottom), static_cast<int>(left), static_cast<int>(right),
+                    black);
 }
 
 void Rasteriser::span(int64_t y, double fromX, double toX, bool black) {

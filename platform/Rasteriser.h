@@ -18,6 +18,7 @@
 #include "platform/Bitmap.h"
 #include "platform/DeviceContext.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -68,7 +69,17 @@ public:
     // false, painting nothing, unless it lies wholly inside the visible
     // pixels. Only its rows firstRow <= r < endRow are read: the caller
     // knows the others blank.
-    bool paintMask(const Bitmap& mask, int64_t x, int64_t y, bool black, int firstRow, int endRow);
+    // Inline: a text paints one mask a character.
+    bool paintMask(const Bitmap& mask, int64_t x, int64_t y, bool black, int firstRow, int endRow) {
+        if (x < left_ || y < top_ || x + mask.width() > right_ || y + mask.height() > bottom_)
+            return false;
+        const int first = std::max(firstRow, 0);
+        const int end = std::min(endRow, mask.height());
+        if (first < end)
+            bitmap_.paintBits(static_cast<int>(y) + first, static_cast<int>(x), mask.row(first), mask.rowBytes(),
+                              mask.rowBytes(), end - first, black);
+        return true;
+    }
 
     // One figure, in pixel-centre coordinates. Thin pens step from point to
     // point by Bresenham's rule, leaving the last point of an open figure

@@ -44,7 +44,19 @@ void appendRow(std::string& out, const uint8_t* bytes, std::size_t pixels) {
             *p++ = '%';
         }
         const std::size_t end = std::min(count, i + bytesPerLine);
-        for (std::size_t k = i; k < end; ++k, p += 2)
+        std::size_t k = i;
+        // A preview is mostly white: eight white bytes at a time.
+        for (; k + 8 <= end; k += 8, p += 16) {
+            uint64_t word;
+            std::memcpy(&word, bytes + k, sizeof word);
+            if (word == 0) {
+                std::memcpy(p, "0000000000000000", 16);
+                continue;
+            }
+            for (std::size_t b = 0; b < 8; ++b)
+                std::memcpy(p + 2 * b, pairs.digits[bytes[k + b]], 2);
+        }
+        for (; k < end; ++k, p += 2)
             std::memcpy(p, pairs.digits[bytes[k]], 2);
     }
     if (whole > 0 && whole % bytesPerLine == 0 && whole == count) {
@@ -91,12 +103,10 @@ void EPSIDevice::writePreview(std::FILE* output) {
         }
     };
     if (pixels == nullptr || !turned) {
-        std::vector<uint8_t> row(rowBytes);
+        const std::vector<uint8_t> white(rowBytes);
         for (int r = 0; r < rows; ++r) {
             // The bitmap's rows are packed as the preview wants them.
-            if (pixels != nullptr)
-                std::copy(pixels->row(r), pixels->row(r) + rowBytes, row.begin());
-            appendRow(text, row.data(), static_cast<std::size_t>(rowPixels));
+            appendRow(text, pixels != nullptr ? pixels->row(r) : white.data(), static_cast<std::size_t>(rowPixels));
             flush();
         }
     } else {

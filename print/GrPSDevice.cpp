@@ -28,28 +28,38 @@
 
 namespace {
 
-// The buffer of the line written last, which the next line takes over
-// instead of allocating one of its own. Never destroyed: a device may
-// write its last line during exit.
-std::string& spareLineBuffer() {
-    static std::string* const spare = new std::string;
-    return *spare;
+// The buffer every line is built in, unless another line is being built
+// in it: a line reuses what the last one grew instead of allocating its
+// own. Never destroyed: a device may write its last line during exit.
+struct SharedLineBuffer {
+    std::string text;
+    bool inUse = false;
+};
+
+SharedLineBuffer& sharedLineBuffer() {
+    static SharedLineBuffer* const shared = new SharedLineBuffer;
+    return *shared;
 }
 
 // "%.1f", "%g" and "%d" of printf, in the C locale.
 struct Line {
-    std::string text;
+    // Only for a line begun while another is in the shared buffer.
+    std::string own;
+    bool borrowed;
+    std::string& text;
 
-    Line() {
-        text.swap(spareLineBuffer());
-        text.clear();
+    Line() : borrowed(!sharedLineBuffer().inUse), text(borrowed ? sharedLineBuffer().text : own) {
+        if (borrowed) {
+            sharedLineBuffer().inUse = true;
+            text.clear();
+        }
     }
     explicit Line(const char* start) : Line() { text += start; }
     Line(const Line&) = delete;
     Line& operator=(const Line&) = delete;
     ~Line() {
-        if (text.capacity() > spareLineBuffer().capacity())
-            text.swap(spareLineBuffer());
+        if (borrowed)
+            sharedLineBuffer().inUse = false;
     }
 
     Line& fixed(double v) {
@@ -61,14 +71,14 @@ struct Line {
         char buffer[64];
         const auto end =
             std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 6).ptr;
-        text.append(buffer, end);
+        text.append(buffer, static_cast<std::size_t>(end - buffer));
         text += ' ';
         return *this;
     }
     Line& integer(int v) {
         char buffer[16];
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
-        text.append(buffer, end);
+        text.append(buffer, static_cast<std::size_t>(end - buffer));
         text += ' ';
         return *this;
     }
@@ -245,9 +255,8 @@ void GrPSDevice::markJoin(const FPoint& a, const FPoint& b, const FPoint& c, dou
     markInk(x, y, x, y, 0, 0);
 }
 
-void GrPSDevice::markStroke(const std::vector<FPoint>& points, const Pen& pen) {
+void GrPSDevice::markStroke(const FPoint* points, std::size_t n, const Pen& pen) {
     const double half = halfWidth(pen);
-    const std::size_t n = points.size();
     for (std::size_t i = 0; i + 1 < n; ++i) {
         const FPoint& a = points[i];
         const FPoint& b = points[i + 1];
@@ -316,24 +325,14 @@ FRectangle GrPSDevice::drawingArea(const int box[4]) const {
                       static_cast<float>(y1 - y0));
 }
 
-namespace {
-
-std::vector<FPoint> pointsOf(const CVList<FPoint>& list) {
-    std::vector<FPoint> points;
-    points.reserve(static_cast<std::size_t>(list.count()));
-    for (int i = 0; i < list.count(); ++i)
-        points.push_back(*list[i]);
-    return points;
-}
-
-} // namespace
-
 GrPSDevice::GrPSDevice() = default;
 GrPSDevice::~GrPSDevice() = default;
 
+// A device writes its stream from one thread only: the stream's lock would
+// be taken for nothing at every line.
 void GrPSDevice::write(std::string_view text) const {
     if (output != nullptr)
-        std::fwrite(text.data(), 1, text.size(), output);
+        fwrite_unlocked(text.data(), 1, text.size(), output);
 }
 
 int GrPSDevice::beginDocument(const String& title, std::FILE* stream, PreviewDevice* preview) {
@@ -498,11 +497,11 @@ bool GrPSDevice::startOutline(const Pen& pen) {
     return true;
 }
 
-bool GrPSDevice::startFill(const Brush& brush) {
+bool GrPSDevice::startFill(const Color& color) {
     if (isHeld())
         return false;
     writeTransformation();
-    applyGray(brush.color);
+    applyGray(color);
     return true;
 }
 
@@ -582,7 +581,8 @@ void GrPSDevice::drawLine(const FPoint& from, const FPoint& to, const Pen& pen) 
     if (!startOutline(pen))
         return;
     write(Line{}.fixed(from.x).fixed(from.y).fixed(to.x).fixed(to.y).end("DrawLine"));
-    markStroke({from, to}, pen);
+    const FPoint ends[] = {from, to};
+    markStroke(ends, 2, pen);
 }
 
 void GrPSDevice::writePoints(const CVList<FPoint>& points, const char* procedure) {
@@ -599,7 +599,10 @@ void GrPSDevice::drawLines(const CVList<FPoint>& points, const Pen& pen) {
     if (!startOutline(pen))
         return;
     writePoints(points, "DrawLines");
-    markStroke(pointsOf(points), pen);
+    strokePoints.clear();
+    for (int i = 0; i < points.count(); ++i)
+        strokePoints.push_back(*points[i]);
+    markStroke(strokePoints.data(), strokePoints.size(), pen);
 }
 
 void GrPSDevice::drawPoint(const FPoint& point, const Pen& pen) {
@@ -636,8 +639,10 @@ void GrPSDevice::drawSegments(const CVList<FLineSegment>& segments, const Pen& p
     }
     line.word("]").integer(segments.count());
     write(line.end("DrawSegments"));
-    for (int i = 0; i < segments.count(); ++i)
-        markStroke({segments[i]->start, segments[i]->end}, pen);
+    for (int i = 0; i < segments.count(); ++i) {
+        const FPoint ends[] = {segments[i]->start, segments[i]->end};
+        markStroke(ends, 2, pen);
+    }
 }
 
 void GrPSDevice::drawString(const FPoint& at, const SubString& text, const FontSpec& font,
@@ -645,12 +650,15 @@ void GrPSDevice::drawString(const FPoint& at, const SubString& text, const FontS
     if (isHeld())
         return;
     writeTransformation();
-    const float h = fontHeight(font);
-    const float w = textWidth(text, font);
-    const float a = fontAscentNoLeading(font);
-    fillRectangle(FRectangle(FPoint(at.x, at.y - a), w, h), Brush(0, background));
-    applyGray(foreground);
+    // The metrics as fontHeight, textWidth and fontAscentNoLeading answer
+    // them, with the font selected once.
     selectFont(font);
+    const CompPSFont* made = currentFont;
+    const float h = made ? made->height() : 0;
+    const float w = made ? made->textWidth(text) : 0;
+    const float a = made ? made->ascent() : 0;
+    fill(FRectangle(FPoint(at.x, at.y - a), w, h), background);
+    applyGray(foreground);
     Line line;
     line.fixed(at.x).fixed(at.y).text += '(';
     appendEscaped(line.text, text.chars(), text.length());
@@ -665,7 +673,7 @@ void GrPSDevice::drawString(const FPoint& at, const SubString& text, const FontS
 }
 
 void GrPSDevice::fillArc(const FRectangle& bounds, float start, float sweep, const Brush& brush) {
-    if (!startFill(brush))
+    if (!startFill(brush.color))
         return;
     const FPoint c = bounds.center();
     const ArcDegrees arc(start, sweep);
@@ -681,7 +689,7 @@ void GrPSDevice::fillArc(const FRectangle& bounds, float start, float sweep, con
 }
 
 void GrPSDevice::fillPolygon(const CVList<FPoint>& points, const Brush& brush) {
-    if (!startFill(brush))
+    if (!startFill(brush.color))
         return;
     writePoints(points, "FillPolygon");
     for (int i = 0; i < points.count(); ++i)
@@ -689,7 +697,11 @@ void GrPSDevice::fillPolygon(const CVList<FPoint>& points, const Brush& brush) {
 }
 
 void GrPSDevice::fillRectangle(const FRectangle& r, const Brush& brush) {
-    if (!startFill(brush))
+    fill(r, brush.color);
+}
+
+void GrPSDevice::fill(const FRectangle& r, const Color& color) {
+    if (!startFill(color))
         return;
     write(Line{}.rectangle(r).end("FillRectangle"));
     markInk(r.x(), r.y(), r.x() + r.width, r.y() + r.height, 0, 0);
@@ -721,6 +733,17 @@ float GrPSDevice::fontDescent(const FontSpec& font) {
 
 float GrPSDevice::fontMaxDescent(const FontSpec& font) {
     return fontDescent(font);
+}
+
+GrDevice::FontMetrics GrPSDevice::fontMetrics(const FontSpec& font) {
+    selectFont(font);
+    FontMetrics metrics;
+    if (currentFont == nullptr)
+        return metrics;
+    metrics.height = currentFont->height();
+    metrics.ascentNoLeading = metrics.ascent = currentFont->ascent();
+    metrics.descent = metrics.maxDescent = currentFont->descent();
+    return metrics;
 }
 
 float GrPSDevice::maxCharWidth(const FontSpec& font) {

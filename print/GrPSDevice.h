@@ -26,7 +26,7 @@ class Brush;
 class Color;
 class Pen;
 
-class GrPSDevice : public PrintDevice {
+class GrPSDevice final : public PrintDevice {
 public:
     GrPSDevice();
     ~GrPSDevice() override;
@@ -60,6 +60,7 @@ public:
     float fontAscent(const FontSpec& font) override;
     float fontDescent(const FontSpec& font) override;
     float fontMaxDescent(const FontSpec& font) override;
+    FontMetrics fontMetrics(const FontSpec& font) override;
     float maxCharWidth(const FontSpec& font) override;
     float textWidth(const SubString& text, const FontSpec& font) override;
     // Not held: the clip is written even while drawing is suppressed.
@@ -130,11 +131,13 @@ private:
     // The transformation, when a size, origin, zoom or orientation changed.
     void writeTransformation();
     void applyPen(const Pen& pen);
-    // False while held; otherwise the transformation and the pen's or the
-    // brush's state are written.
+    // False while held; otherwise the transformation and the pen's state or
+    // the fill's gray are written.
     bool startOutline(const Pen& pen);
-    bool startFill(const Brush& brush);
+    bool startFill(const Color& color);
     void applyGray(const Color& color);
+    // fillRectangle in `color`.
+    void fill(const FRectangle& rectangle, const Color& color);
     void writePoints(const CVList<FPoint>& points, const char* procedure);
     int copyProlog();
 
@@ -156,7 +159,10 @@ private:
     void markJoin(const FPoint& a, const FPoint& b, const FPoint& c, double half);
     // The ink of an open stroke through `points` with the pen's width: butt
     // ends and mitred joins, as PostScript draws them by default.
-    void markStroke(const std::vector<FPoint>& points, const Pen& pen);
+    void markStroke(const FPoint* points, std::size_t count, const Pen& pen);
+    // Where drawLines copies its points for markStroke, kept from one
+    // call to the next: a drawing draws a polyline for every connector.
+    std::vector<FPoint> strokePoints;
     void markText(const FPoint& at, const SubString& text);
 
     // Since the document began.

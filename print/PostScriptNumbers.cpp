@@ -18,7 +18,7 @@ void appendOneDecimal(std::string& out, double v) {
     if (biased == 0x7ff || exponent > 10) {
         char buffer[400];
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 1).ptr;
-        out.append(buffer, end);
+        out.append(buffer, static_cast<std::size_t>(end - buffer));
         return;
     }
     uint64_t whole = 0, tenths = 0;
@@ -41,11 +41,12 @@ void appendOneDecimal(std::string& out, double v) {
         }
     }
     char buffer[24];
+    // Appended by length below: the iterator form goes through a replace.
     char* p = buffer;
     if (negative)
         *p++ = '-';
     p = std::to_chars(p, buffer + sizeof buffer, whole).ptr;
     *p++ = '.';
     *p++ = static_cast<char>('0' + tenths);
-    out.append(buffer, p);
+    out.append(buffer, static_cast<std::size_t>(p - buffer));
 }

@@ -412,6 +412,14 @@ TEST_F(GrWDeviceTest, FontsInTurnAreEachKept) {
         }
     EXPECT_EQ(device.selectFont(bold)->description().weight, 700);
     EXPECT_EQ(device.textWidth(SubString(ab, Range(0, 2)), times), 12);
+
+    // A font asked for between every other stays kept however many others
+    // come and go: the one made again is the one used longest ago.
+    platform::Font* kept = device.selectFont(times);
+    for (int size = 21; size <= 60; ++size) {
+        device.selectFont(FontSpec("Times", 0, size, 0));
+        ASSERT_EQ(device.selectFont(times), kept) << size;
+    }
 }
 
 TEST_F(GrWDeviceTest, Metrics) {
@@ -441,6 +449,12 @@ TEST_F(GrWDeviceTest, Metrics) {
         engine.settings = c.settings;
         platform::setFontEngine(&engine); // fonts of the new settings
         EXPECT_EQ(measures(), c.measures) << c.name;
+        // Asked together, the first five come as they came one by one.
+        const GrDevice::FontMetrics together = device.fontMetrics(times);
+        EXPECT_EQ((std::vector<float>{together.height, together.ascentNoLeading, together.ascent, together.descent,
+                                      together.maxDescent}),
+                  std::vector<float>(c.measures.begin(), c.measures.begin() + 5))
+            << c.name;
     }
     EXPECT_EQ(context->font(), nullptr) << "every font selection is put back";
 }
@@ -460,6 +474,11 @@ TEST_F(GrWDeviceTest, AnUnusableScaleMeasuresNothing) {
     for (float zoom : {0.0f, -1.0f, NAN, INFINITY}) {
         setScale(zoom);
         EXPECT_EQ(device.fontHeight(times), 0.0f) << zoom;
+        const GrDevice::FontMetrics together = device.fontMetrics(times);
+        EXPECT_EQ(together.height + together.ascentNoLeading + together.ascent + together.descent +
+                      together.maxDescent,
+                  0.0f)
+            << zoom;
         EXPECT_EQ(device.textWidth(text, times), 0.0f) << zoom;
         EXPECT_EQ(device.maxCharWidth(times), 0.0f) << zoom;
         EXPECT_EQ(device.selectFont(times)->description().height, zoom == INFINITY ? bound : 1) << zoom;

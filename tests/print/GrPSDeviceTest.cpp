@@ -238,6 +238,27 @@ TEST_F(PSDeviceTest, AFontIsSelectedOncePerPage) {
     EXPECT_EQ(selections(), 2);
 }
 
+TEST_F(PSDeviceTest, AFontsMetricsAskedTogetherAreEachAsAskedAlone) {
+    beginPage();
+    const FontSpec fonts[] = {helvetica, FontSpec("helvetica", 0, 20, 0), FontSpec("Courier New", 0, 12, 1)};
+    for (const FontSpec& font : fonts) {
+        const std::size_t before = out.lines().size();
+        const GrDevice::FontMetrics together = device.fontMetrics(font);
+        // It selects the font, as any metric does.
+        const std::vector<std::string> lines = out.lines();
+        ASSERT_EQ(lines.size(), before + 1) << font.text().chars();
+        EXPECT_NE(lines.back().find("selectEncodedScaledFont"), std::string::npos);
+        EXPECT_EQ((std::vector<float>{together.height, together.ascentNoLeading, together.ascent, together.descent,
+                                      together.maxDescent}),
+                  (std::vector<float>{device.fontHeight(font), device.fontAscentNoLeading(font),
+                                      device.fontAscent(font), device.fontDescent(font),
+                                      device.fontMaxDescent(font)}))
+            << font.text().chars();
+        EXPECT_GT(together.height, together.ascent) << font.text().chars();
+        EXPECT_EQ(out.lines().size(), before + 1) << "the font stays selected";
+    }
+}
+
 TEST_F(PSDeviceTest, EachChangeOfFontSelectsTheFontChangedTo) {
     beginPage();
     const FontSpec courier("Courier New", 0, 12, 0);

@@ -6,7 +6,11 @@
 #include "tests/print/PrintTestSupport.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -85,6 +89,30 @@ TEST(PreviewDeviceTest, PartialBytesKeepTheirLowBitsClear) {
     ASSERT_EQ(p.rows.size(), 3u);
     EXPECT_EQ(p.rows[0], "0000");
     EXPECT_EQ(p.rows[1], "FFC0");
+}
+
+TEST(PreviewDeviceTest, EachPixelIsWrittenWhereItLies) {
+    // 320 pixels: 40 bytes on two lines, every place in a run of eight
+    // bytes inked once, the others white.
+    EPSIDevice device;
+    device.setSize(319, 2);
+    std::vector<uint8_t> bytes(40, 0);
+    for (int x = 0; x < 320; x += 9) {
+        device.drawPoint(FPoint(static_cast<float>(x), 1), Pen());
+        bytes[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+    }
+    device.drawPoint(FPoint(319, 2), Pen());
+    std::string ink;
+    for (uint8_t b : bytes) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02X", b);
+        ink += digits;
+    }
+    const Preview p = previewOf(device, 2);
+    ASSERT_EQ(p.rows.size(), 3u);
+    EXPECT_EQ(p.rows[0], std::string(80, '0'));
+    EXPECT_EQ(p.rows[1], ink);
+    EXPECT_EQ(p.rows[2], std::string(78, '0') + "01");
 }
 
 TEST(PreviewDeviceTest, LandscapeTurnsTheRightmostColumnIntoTheFirstRow) {
