@@ -178,7 +178,8 @@ bool XdrRecordEngine::skipRecord() {
     lastFrag_ = false;
     // At the start of lent bytes nothing has been borrowed yet: borrowing
     // them now lets the first record open here like every later one.
-    if (!lent_ && cur_ == inEnd_ && transport_.lendsBytes() && transport_.pendingBytes() >= 4 && !fill())
+    if (!lent_ && cur_ == inEnd_ && transport_.lendsBytes() && transport_.pendingBytes() >= 4 &&
+        !fill())
         return false;
     // In lent bytes the header of the next record's first fragment is there
     // already: opening the fragment now spares its first read the slow
