@@ -48,11 +48,6 @@ public:
     // unchanged when the text is malformed.
     int parse(const String& text);
 
-    // The identifier's bytes on the broker streams, their padding zero:
-    // how many, and written to `at`, which has room for them.
-    uint64_t xdrLength() const;
-    void writeXdr(uint8_t* at) const;
-
     // Heap identifiers come from a process-wide pool of blocks of 1024.
     static void* operator new(size_t size);
     static void operator delete(void* p, size_t size);
