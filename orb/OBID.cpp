@@ -154,9 +154,36 @@ uint32_t localHostId() {
     return id;
 }
 
+namespace {
+
+// The identifier's bytes on the broker streams, their padding zero, at
+// `at`, which has room for them.
+void writeInPlace(const OBID& id, uint8_t* at) {
+    const uint32_t n = id.className.length();
+    const uint32_t pad = XdrEngine::padding(n);
+    writeXdrWord(at, id.counter);
+    writeXdrWord(at + 4, id.hostId);
+    writeXdrWord(at + 8, static_cast<uint32_t>(id.time));
+    writeXdrWord(at + 12, n);
+    std::memcpy(at + 16, id.className.chars(), n);
+    std::memset(at + 16 + n, 0, pad);
+    writeXdrWord(at + 16 + n + pad, id.user1);
+    writeXdrWord(at + 20 + n + pad, static_cast<uint32_t>(id.user2));
+}
+
+} // namespace
+
 ORB_ostream& operator<<(ORB_ostream& s, const OBID& id) {
-    if (s.good())
-        s << id.counter << id.hostId << id.time << id.className << id.user1 << id.user2;
+    if (!s.good())
+        return s;
+    // Every call carries the identifiers released since the last one: one
+    // that fits in the encoding window is written where it goes.
+    const uint32_t n = id.className.length();
+    if (uint8_t* at = s.engine().reserve(24 + static_cast<uint64_t>(n) + XdrEngine::padding(n))) {
+        writeInPlace(id, at);
+        return s;
+    }
+    s << id.counter << id.hostId << id.time << id.className << id.user1 << id.user2;
     return s;
 }
 

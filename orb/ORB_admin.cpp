@@ -49,6 +49,7 @@ ORB_admin::ORB_admin()
 // mark the proxies they watched stale; the cache then lets go of every proxy
 // (ObjectCache's destructor), which is not deleted.
 ORB_admin::~ORB_admin() {
+    lastRemoteKnown_ = false;
     remote_.clear(2);
     local_.clear(1);
 }
@@ -110,10 +111,17 @@ BindingDef* ORB_admin::bindingOfClass(const String& className) {
     return lastClassBinding_;
 }
 
+// Every image asks for the implementation of its proxy, nearly always the
+// same one.
 Implementation* ORB_admin::knownImplementation(uint32_t id) const {
+    if (lastRemoteKnown_ && lastRemoteId_ == id)
+        return lastRemote_;
     if (Implementation* local = local_.find(id))
         return local->localView();
-    return remote_.find(id);
+    lastRemote_ = remote_.find(id);
+    lastRemoteId_ = id;
+    lastRemoteKnown_ = true;
+    return lastRemote_;
 }
 
 int ORB_admin::bindAll() {
@@ -260,6 +268,7 @@ Implementation* ORB_admin::implementationNamed(const String& name) {
 }
 
 void ORB_admin::dropFrom(Dictionary<uint32_t, Implementation>& table, Implementation* imp) {
+    lastRemoteKnown_ = false;
     uint32_t id = imp->id;
     if (table.find(id) == imp)
         table.remove(id, 1);
@@ -267,6 +276,7 @@ void ORB_admin::dropFrom(Dictionary<uint32_t, Implementation>& table, Implementa
 }
 
 void ORB_admin::enterImplementation(Implementation* implementation) {
+    lastRemoteKnown_ = false;
     Implementation* previous = remote_.find(implementation->id);
     remote_.put(implementation->id, implementation);
     if (previous != implementation)
@@ -274,10 +284,12 @@ void ORB_admin::enterImplementation(Implementation* implementation) {
 }
 
 void ORB_admin::enterLocalImplementation(Implementation* implementation) {
+    lastRemoteKnown_ = false;
     local_.put(implementation->id, implementation);
 }
 
 int ORB_admin::dropImplementation(uint32_t id) {
+    lastRemoteKnown_ = false;
     if (!remote_.remove(id, 2)) {
         currentExceptionHandler().add(ERROR, 120070) << (id >> 16) << (id & 0xFFFF);
         currentExceptionHandler().add(ERROR, 120033);

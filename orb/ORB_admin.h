@@ -115,7 +115,7 @@ private:
     ~ORB_admin();
 
     // Removes an implementation from its table and deletes it.
-    static void dropFrom(Dictionary<uint32_t, Implementation>& table, Implementation* imp);
+    void dropFrom(Dictionary<uint32_t, Implementation>& table, Implementation* imp);
 
     // The cache comes first so that it is destroyed last: the implementations
     // and their connections still reach proxies while they go.
@@ -130,6 +130,11 @@ private:
     BindingDef* lastClassBinding_ = nullptr;
     Dictionary<uint32_t, Implementation> local_;
     Dictionary<uint32_t, Implementation> remote_;
+    // The last remote answer of knownImplementation, for an id that has no
+    // in-process implementation; every change of the tables forgets it.
+    mutable bool lastRemoteKnown_ = false;
+    mutable uint32_t lastRemoteId_ = 0;
+    mutable Implementation* lastRemote_ = nullptr;
     Broker broker_;
     NameServer nameServer_;
     bool nameServerBound_ = false;

@@ -83,7 +83,7 @@ void ORB_proxy::markChanged() {
 }
 
 void ORB_proxy::addSubscriber(Subscriber* subscriber) {
-    subscribers_.insertAt(0, subscriber);
+    subscribers_.insertFirst(subscriber);
 }
 
 void ORB_proxy::removeSubscriber(Subscriber* subscriber) {

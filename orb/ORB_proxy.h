@@ -18,10 +18,10 @@
 
 #include <typeinfo>
 
-#include "foundation/CVList.h"
 #include "foundation/RTTI.h"
 #include "foundation/RefCounted.h"
 #include "orb/OBID.h"
+#include "orb/ProxySubscribers.h"
 
 class Implementation;
 class ORB_istream;
@@ -84,7 +84,7 @@ public:
     // Only Subscriber calls these; it keeps the matching set on its side.
     void addSubscriber(Subscriber* subscriber);
     void removeSubscriber(Subscriber* subscriber);
-    const CVList<Subscriber>& subscribers() const { return subscribers_; }
+    const ProxySubscribers& subscribers() const { return subscribers_; }
 
     // Calls `operation` with a reference to this proxy on every subscriber,
     // first to last, re-reading the count after every call. The reference
@@ -134,7 +134,7 @@ private:
     void enterCache();
     void leaveCache();
 
-    CVList<Subscriber> subscribers_;
+    ProxySubscribers subscribers_;
     OBID obid_;
     int state_ = notBound;
     // Whether the cache holds this proxy; cleared when the broker

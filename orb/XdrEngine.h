@@ -139,6 +139,16 @@ public:
         return static_cast<uint64_t>(lim_ - cur_) >= n ? cur_ : nullptr;
     }
 
+    // Room for n bytes written in place: the window's next n bytes, which
+    // it then moves past, when it has them; null (nothing written) otherwise.
+    uint8_t* reserve(uint64_t n) {
+        if (static_cast<uint64_t>(lim_ - cur_) < n)
+            return nullptr;
+        uint8_t* at = cur_;
+        cur_ += n;
+        return at;
+    }
+
     // A string: its u_int length, then its bytes as opaque.
     bool putString(const char* text, uint32_t n) { return putUInt(n) && putOpaque(text, n); }
 

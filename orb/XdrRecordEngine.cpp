@@ -176,11 +176,27 @@ bool XdrRecordEngine::skipRecord() {
             return false;
     }
     lastFrag_ = false;
+    // At the start of lent bytes nothing has been borrowed yet: borrowing
+    // them now lets the first record open here like every later one.
+    if (!lent_ && cur_ == inEnd_ && transport_.lendsBytes() && transport_.pendingBytes() >= 4 &&
+        !fill())
+        return false;
     // In lent bytes the header of the next record's first fragment is there
     // already: opening the fragment now spares its first read the slow
     // path. A header of 0 is left to that read, which refuses it.
-    if (lent_ && inEnd_ - cur_ >= 4 && readXdrWord(cur_) != 0)
-        nextWindow();
+    if (lent_ && inEnd_ - cur_ >= 4 && readXdrWord(cur_) != 0) {
+        // A fragment lying whole in them opens at once, as nextWindow would.
+        const uint32_t h = readXdrWord(cur_);
+        const uint32_t length = h & ~lastFragment;
+        if (length <= static_cast<uint64_t>(inEnd_ - cur_ - 4)) {
+            cur_ += 4;
+            lim_ = cur_ + length;
+            fragLeft_ = 0;
+            lastFrag_ = (h & lastFragment) != 0;
+        } else {
+            nextWindow();
+        }
+    }
     return true;
 }
 

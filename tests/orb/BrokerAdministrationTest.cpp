@@ -503,6 +503,33 @@ TEST_F(BrokerAdministration, ImplementationsByNameAskEveryTimeAndFollowAPolicyCh
     EXPECT_EQ(numbers(), (std::vector<int>{120072, 120033}));
 }
 
+// What the tables know of an id is asked for by every image read: each
+// change of the tables must show in the next answer.
+TEST_F(BrokerAdministration, WhatIsKnownOfAnIdFollowsEveryChangeOfTheTables) {
+    startBroker();
+    ORB_admin& admin = ORB_admin::instance();
+    const uint32_t id = 0x00070001;
+    const auto knownName = [&]() -> std::string {
+        Implementation* known = admin.knownImplementation(id);
+        return known == nullptr ? "none" : known->name.chars();
+    };
+    EXPECT_EQ(knownName(), "none");
+    admin.createImplementation(descriptor("first", unsharedPolicy));
+    EXPECT_EQ(knownName(), "first");
+    admin.createImplementation(descriptor("second", unsharedPolicy));
+    EXPECT_EQ(knownName(), "second");
+    admin.createImplementation(descriptor("fixtures", unsharedPolicy));
+    EXPECT_EQ(knownName(), "fixtures");
+    // The broker gives the name another policy: the one known is replaced.
+    Implementation* named = admin.implementationNamed("fixtures");
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(admin.knownImplementation(id), named);
+    EXPECT_NE(dynamic_cast<SharedImplementation*>(admin.knownImplementation(id)), nullptr);
+    EXPECT_EQ(admin.dropImplementation(id), 0);
+    EXPECT_EQ(knownName(), "none");
+    EXPECT_EQ(handler.count(), 0);
+}
+
 TEST_F(BrokerAdministration, AnUnknownImplementationFailsTheCallWithItsPreset) {
     startBroker();
     ORBProcess process(OBID(String("ORBProcess"), 0x00630001, 0));

@@ -2,6 +2,7 @@
 // buffer growth and the direction rules of the broker streams.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -165,6 +166,48 @@ TEST(MemRecStream, ReadingNeedsBeginRecordAndAnEmptyFragmentIsRefused) {
     RecordReader empty(words({0}) + record(words({5})));
     empty.stream >> v;
     EXPECT_EQ(empty.stream.errorFlags(), ORB_streamBase::failbit);
+}
+
+// Moving to a record opens its first fragment where its bytes lie, from the
+// very first record on: whatever the fragments look like, the reads must give
+// what reading them one by one gives, and fail where that fails.
+TEST(MemRecStream, EveryRecordOpensAsItsBytesSay) {
+    struct Case {
+        const char* name;
+        Bytes raw;
+        const char* steps; // b: beginRecord, r: read an int
+        std::string seen;  // the answers: b's result, each int read, ! for a failed read
+    };
+    const Case cases[] = {
+        {"two records", record(words({1})) + record(words({2})), "brbr", "0 1 0 2"},
+        {"a record of two fragments", words({4, 1, 0x80000004u, 2}) + record(words({3})), "brrbr",
+         "0 1 2 0 3"},
+        {"a record skipped unread", record(words({1, 2})) + record(words({3})), "bbr", "0 0 3"},
+        {"a record skipped partly read", words({4, 1, 0x80000004u, 2}) + record(words({3})), "brbr",
+         "0 1 0 3"},
+        {"an empty last fragment", words({0x80000000u}) + record(words({4})), "bbr", "0 0 4"},
+        {"an empty fragment read", words({0x80000000u}) + record(words({4})), "br", "0 !"},
+        {"a header of 0 first", words({0}) + record(words({5})), "br", "0 !"},
+        {"a header claiming more than is held", words({0x80000100u, 1}), "brr", "0 1 !"},
+        {"a header cut short", Bytes{0x80, 0}, "br", "0 !"},
+        {"nothing at all", Bytes{}, "br", "0 !"},
+    };
+    for (const Case& c : cases) {
+        RecordReader r(c.raw, false);
+        std::string seen;
+        for (const char* step = c.steps; *step != '\0'; ++step) {
+            if (!seen.empty())
+                seen += ' ';
+            if (*step == 'b') {
+                seen += std::to_string(r.stream.beginRecord());
+                continue;
+            }
+            int v = -7;
+            r.stream >> v;
+            seen += r.stream.failed() ? std::string("!") : std::to_string(v);
+        }
+        EXPECT_EQ(seen, c.seen) << c.name;
+    }
 }
 
 TEST(MemRecStream, GrowKeepsOnlyTheUnreadBytes) {

@@ -113,6 +113,37 @@ TEST(OBID, XdrReadAcrossAFragmentBoundary) {
     }
 }
 
+TEST(OBID, XdrWriteAcrossAFragmentBoundary) {
+    // The identifier goes out whole in one fragment, or cut by the end of
+    // the first one after each of its words: the bytes are the same.
+    const size_t wordsOfId = brokerWire.size() / 4;
+    const size_t fragmentWords = 255;
+    for (size_t before = fragmentWords - wordsOfId; before <= fragmentWords; ++before) {
+        SCOPED_TRACE(std::to_string(before) + " words before it");
+        MemRecStream s(0);
+        Bytes data;
+        for (size_t i = 0; i < before; ++i) {
+            s << static_cast<int>(i);
+            addWord(data, static_cast<uint32_t>(i));
+        }
+        s << brokerId();
+        s.endRecord();
+        EXPECT_EQ(s.errorFlags(), 0);
+        data.insert(data.end(), brokerWire.begin(), brokerWire.end());
+        const size_t cut = 4 * fragmentWords;
+        Bytes expected;
+        if (data.size() <= cut) {
+            expected = record(data);
+        } else {
+            addWord(expected, static_cast<uint32_t>(cut));
+            expected.insert(expected.end(), data.begin(), data.begin() + static_cast<long>(cut));
+            const Bytes last = record(Bytes(data.begin() + static_cast<long>(cut), data.end()));
+            expected.insert(expected.end(), last.begin(), last.end());
+        }
+        EXPECT_EQ(unreadOf(s), expected);
+    }
+}
+
 TEST(OBID, XdrReadStopsAtTheFailingField) {
     // Counter, host and time arrive; the class name is cut short.
     DatagramStream in(words({7, 8, 9, 6, 0x42726F6B}));

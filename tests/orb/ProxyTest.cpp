@@ -1,7 +1,9 @@
 // References, the object cache and the look-up of proxies by identifier.
 #include "tests/orb/BrokerTestSupport.h"
 
+#include <algorithm>
 #include <functional>
+#include <string>
 
 #include "orb/ORB_object.h"
 #include "orb/Subscriber.h"
@@ -223,6 +225,19 @@ TEST_F(ProxyLookup, AProxyEnteringAfterAMissedLookUpIsFoundWhateverCameBetween) 
     }
 }
 
+// One record holding the bytes in fragments of eight bytes: no identifier
+// lies whole in a fragment.
+Bytes inFragmentsOfEight(const Bytes& bytes) {
+    Bytes record;
+    for (size_t at = 0; at < bytes.size(); at += 8) {
+        const size_t n = std::min<size_t>(8, bytes.size() - at);
+        addWord(record, static_cast<uint32_t>(n) | (at + n == bytes.size() ? 0x80000000u : 0));
+        record.insert(record.end(), bytes.begin() + static_cast<long>(at),
+                      bytes.begin() + static_cast<long>(at + n));
+    }
+    return record;
+}
+
 // The references of a reply name the same objects again and again, and a
 // reference read again from the same bytes may be answered without a look-up;
 // whatever happened to the proxy in between, the answer must be what a
@@ -246,27 +261,64 @@ TEST_F(ProxyLookup, AReferenceReadAgainGivesWhatALookUpGivesThen) {
              ORB_admin::instance().bindFactories();
          }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.title);
-        DatagramStream in(xdrId(id) + xdrId(id) + xdrId(id));
-        void* first = nullptr;
-        ASSERT_EQ(readReference(in, widgetInterface, first), 2);
-        ORB_object held(static_cast<Widget_proxy*>(first));
-        c.between(held);
-        void* again = nullptr;
-        ASSERT_EQ(readReference(in, widgetInterface, again), 2);
-        ORB_object kept(static_cast<Widget_proxy*>(again));
-        EXPECT_EQ(again, findOrCreateProxy(widgetInterface, id));
-        EXPECT_EQ(kept.proxy()->obid(), id);
-        // Read through an unrelated interface: no proxy, as a look-up gives.
-        void* other = &in;
-        EXPECT_EQ(readReference(in, otherInterface, other), 2);
-        EXPECT_EQ(other, nullptr);
-        EXPECT_EQ(in.errorFlags(), 0);
-        held = ORB_object();
-        kept = ORB_object();
-        EXPECT_EQ(findCachedProxy(id), nullptr);
+    // Whole in the decoding window, or cut by fragments of eight bytes.
+    const Bytes wire = xdrId(id) + xdrId(id) + xdrId(id);
+    const Bytes pieces = inFragmentsOfEight(wire);
+    for (bool cut : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.title) + (cut ? ", cut" : ", whole"));
+            DatagramStream whole(wire);
+            RecordReader inPieces(pieces);
+            ORB_istream& in = cut ? static_cast<ORB_istream&>(inPieces.stream) : whole;
+            void* first = nullptr;
+            ASSERT_EQ(readReference(in, widgetInterface, first), 2);
+            ORB_object held(static_cast<Widget_proxy*>(first));
+            c.between(held);
+            void* again = nullptr;
+            ASSERT_EQ(readReference(in, widgetInterface, again), 2);
+            ORB_object kept(static_cast<Widget_proxy*>(again));
+            EXPECT_EQ(again, findOrCreateProxy(widgetInterface, id));
+            EXPECT_EQ(kept.proxy()->obid(), id);
+            // Read through an unrelated interface: no proxy, as a look-up gives.
+            void* other = &in;
+            EXPECT_EQ(readReference(in, otherInterface, other), 2);
+            EXPECT_EQ(other, nullptr);
+            EXPECT_EQ(in.errorFlags(), 0);
+            held = ORB_object();
+            kept = ORB_object();
+            EXPECT_EQ(findCachedProxy(id), nullptr);
+        }
     }
+    EXPECT_TRUE(posted().empty());
+}
+
+// Identifiers cut by fragment boundaries are recognised again by their
+// bytes: those that differ in any field of the identity are told apart.
+TEST_F(ProxyLookup, CutIdentifiersAreToldApartByEveryFieldOfTheIdentity) {
+    const OBID base = makeId("Widget", 9);
+    std::vector<OBID> ids(6, base);
+    ids[1].counter += 1;
+    ids[2].hostId += 1;
+    ids[3].time += 1;
+    ids[4].className = "Widgey";
+    ids[5].user1 += 1;
+    Bytes wire;
+    for (int round = 0; round < 2; ++round)
+        for (const OBID& id : ids)
+            wire = wire + xdrId(id);
+    RecordReader r(inFragmentsOfEight(wire));
+    std::vector<ORB_object> held;
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < ids.size(); ++i) {
+            SCOPED_TRACE("identifier " + std::to_string(i) + ", round " + std::to_string(round));
+            void* proxy = nullptr;
+            ASSERT_EQ(readReference(r.stream, widgetInterface, proxy), 2);
+            held.emplace_back(static_cast<Widget_proxy*>(proxy));
+            EXPECT_EQ(proxy, findOrCreateProxy(widgetInterface, ids[i]));
+        }
+    }
+    EXPECT_EQ(r.stream.errorFlags(), 0);
+    EXPECT_EQ(cache().count(), ids.size());
     EXPECT_TRUE(posted().empty());
 }
 

@@ -64,6 +64,47 @@ TEST_F(Subscribers, UnsubscribingAndGoingAway) {
     EXPECT_EQ(kept.watched().count(), 0u);
 }
 
+// The first subscriber of a proxy is held apart from the later ones: every
+// mix of comings and goings must keep the newest-first order, and a proxy
+// that goes must leave every watcher.
+TEST_F(Subscribers, TheOrderHoldsThroughEveryMixOfComingsAndGoings) {
+    struct Case {
+        const char* steps; // "+x" subscribes x, "-x" unsubscribes it
+        std::vector<std::string> told;
+    };
+    const Case cases[] = {
+        {"+a", {"a changed"}},
+        {"+a +b", {"b changed", "a changed"}},
+        {"+a -a", {}},
+        {"-a", {}},
+        {"+a -a +b", {"b changed"}},
+        {"+a +b -b", {"a changed"}},
+        {"+a +b -a +c", {"c changed", "b changed"}},
+        {"+a +b +c -b", {"c changed", "a changed"}},
+        {"+a +b -a -b +c", {"c changed"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        std::vector<std::string> log;
+        Recorder a(log, "a"), b(log, "b"), cc(log, "c");
+        Recorder* const named[] = {&a, &b, &cc};
+        ORB_object widget(makeId("Widget", 7));
+        for (const char* step = c.steps; *step != '\0'; step += step[2] == ' ' ? 3 : 2) {
+            Recorder* r = named[step[1] - 'a'];
+            if (step[0] == '+')
+                EXPECT_EQ(r->subscribe(widget), 0);
+            else
+                r->unsubscribe(widget);
+        }
+        EXPECT_EQ(widget.proxy()->subscribers().count(), static_cast<int>(c.told.size()));
+        widget.proxy()->markChanged();
+        EXPECT_EQ(log, c.told);
+        widget = ORB_object();
+        for (Recorder* r : named)
+            EXPECT_EQ(r->watched().count(), 0u);
+    }
+}
+
 class Switcher : public SwitchSubscriber {
 public:
     void serverSwitched(ServerConnection*) override {}
