@@ -306,25 +306,19 @@ void GrWDevice::fillRectangles(const CVList<FRectangle>& rectangles, const Brush
 }
 
 float GrWDevice::fontHeight(const FontSpec& font) {
-    return measure(font, [](platform::DeviceContext& context) {
-        const platform::TextMetrics m = metricsOf(context);
-        return static_cast<double>(m.ascent) + m.descent - m.internalLeading;
-    });
+    return fontMetrics(font).height;
 }
 
 float GrWDevice::fontAscentNoLeading(const FontSpec& font) {
-    return measure(font, [](platform::DeviceContext& context) {
-        const platform::TextMetrics m = metricsOf(context);
-        return static_cast<double>(m.ascent) - m.internalLeading;
-    });
+    return fontMetrics(font).ascentNoLeading;
 }
 
 float GrWDevice::fontAscent(const FontSpec& font) {
-    return measure(font, [](platform::DeviceContext& context) { return double(metricsOf(context).ascent); });
+    return fontMetrics(font).ascent;
 }
 
 float GrWDevice::fontDescent(const FontSpec& font) {
-    return measure(font, [](platform::DeviceContext& context) { return double(metricsOf(context).descent); });
+    return fontMetrics(font).descent;
 }
 
 float GrWDevice::fontMaxDescent(const FontSpec& font) {
@@ -343,8 +337,7 @@ GrDevice::FontMetrics GrWDevice::fontMetrics(const FontSpec& font) {
     FontMetrics metrics;
     if (!measured)
         return metrics;
-    // The measures of fontHeight, fontAscentNoLeading, fontAscent and
-    // fontDescent, divided as `measure` divides them.
+    // Divided as `measure` divides what it measures.
     const auto inUnits = [scale](double v) { return static_cast<float>(v) / scale; };
     metrics.height = inUnits(static_cast<double>(m.ascent) + m.descent - m.internalLeading);
     metrics.ascentNoLeading = inUnits(static_cast<double>(m.ascent) - m.internalLeading);

@@ -99,17 +99,17 @@ void* findOrCreateProxy(const InterfaceDescriptor& descriptor, const OBID& id) {
 
 namespace {
 
-// The wire length of an identifier lying whole in the decoding window
-// (three numbers, the class name, two user words), or 0.
-uint32_t identifierInWindow(const XdrEngine& engine) {
+// The bytes of an identifier lying whole in the decoding window (three
+// numbers, the class name, two user words) and their length, or null.
+const uint8_t* identifierInWindow(const XdrEngine& engine, uint32_t& length) {
     const uint8_t* head = engine.peek(16);
     if (head == nullptr)
-        return 0;
+        return nullptr;
     const uint32_t name = readXdrWord(head + 12);
     if (name > ObjectCache::recentBytes)
-        return 0;
-    const uint32_t length = 24 + name + XdrEngine::padding(name);
-    return engine.peek(length) != nullptr ? length : 0;
+        return nullptr;
+    length = 24 + name + XdrEngine::padding(name);
+    return engine.peek(length);
 }
 
 // The nil identifier: every word zero but the second user word, which
@@ -126,8 +126,8 @@ int readReference(ORB_istream& s, const InterfaceDescriptor& descriptor, void*& 
         return 0;
     // Equal bytes are an equal identifier, and the recent entry's proxy is
     // still the cached one of it.
-    const uint32_t length = identifierInWindow(s.engine());
-    const uint8_t* bytes = length != 0 ? s.engine().peek(length) : nullptr;
+    uint32_t length = 0;
+    const uint8_t* bytes = identifierInWindow(s.engine(), length);
     ORB_admin* admin = ORB_admin::current();
     if (bytes != nullptr) {
         if (nilIdentifier(bytes, length)) {

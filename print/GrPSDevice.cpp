@@ -650,14 +650,10 @@ void GrPSDevice::drawString(const FPoint& at, const SubString& text, const FontS
     if (isHeld())
         return;
     writeTransformation();
-    // The metrics as fontHeight, textWidth and fontAscentNoLeading answer
-    // them, with the font selected once.
-    selectFont(font);
-    const CompPSFont* made = currentFont;
-    const float h = made ? made->height() : 0;
-    const float w = made ? made->textWidth(text) : 0;
-    const float a = made ? made->ascent() : 0;
-    fill(FRectangle(FPoint(at.x, at.y - a), w, h), background);
+    // The font is selected once, by its metrics.
+    const FontMetrics metrics = fontMetrics(font);
+    const float w = currentFont ? currentFont->textWidth(text) : 0;
+    fill(FRectangle(FPoint(at.x, at.y - metrics.ascentNoLeading), w, metrics.height), background);
     applyGray(foreground);
     Line line;
     line.fixed(at.x).fixed(at.y).text += '(';
@@ -713,13 +709,11 @@ void GrPSDevice::fillRectangles(const CVList<FRectangle>& rectangles, const Brus
 }
 
 float GrPSDevice::fontHeight(const FontSpec& font) {
-    selectFont(font);
-    return currentFont ? currentFont->height() : 0;
+    return fontMetrics(font).height;
 }
 
 float GrPSDevice::fontAscentNoLeading(const FontSpec& font) {
-    selectFont(font);
-    return currentFont ? currentFont->ascent() : 0;
+    return fontMetrics(font).ascentNoLeading;
 }
 
 float GrPSDevice::fontAscent(const FontSpec& font) {
@@ -727,8 +721,7 @@ float GrPSDevice::fontAscent(const FontSpec& font) {
 }
 
 float GrPSDevice::fontDescent(const FontSpec& font) {
-    selectFont(font);
-    return currentFont ? currentFont->descent() : 0;
+    return fontMetrics(font).descent;
 }
 
 float GrPSDevice::fontMaxDescent(const FontSpec& font) {
