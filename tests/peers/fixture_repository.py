@@ -1361,6 +1361,10 @@ def scenario_diagrams(diagrams):
         d.get("itemRefs", []))]
 
 
+def class_definition_path(definition):
+    return SYSTEM_VERSION + "/" + definition["name"]
+
+
 def class_definitions(classes):
     """The entries of the class definitions a scenario's "classes" gives,
     each {"name", "attributes": [TEXT, ...], "operations": [[TEXT,
@@ -1372,7 +1376,7 @@ def class_definitions(classes):
     entries = []
     for c in classes:
         name = c["name"]
-        path, file = SYSTEM_VERSION + "/" + name, FILES + "/" + name
+        path, file = class_definition_path(c), FILES + "/" + name
         entries += [entry(file, "File", name=name, type="cdm", fileClass=1, project=PROJECT,
                           system=SYSTEM, item=None),
                     entry(path, "Matrix", name=name, type="cdm", project=PROJECT, system=SYSTEM,

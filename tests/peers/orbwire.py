@@ -75,6 +75,11 @@ class Packer:
         return b"".join(self.parts)
 
 
+INT, UINT = struct.Struct(">i"), struct.Struct(">I")
+# An identifier's numbers before and after its class name.
+OBID_HEAD, OBID_TAIL = struct.Struct(">IIi"), struct.Struct(">Ii")
+
+
 class Unpacker:
     def __init__(self, data, position=0):
         self.data = bytes(data)
@@ -90,11 +95,20 @@ class Unpacker:
         self.position += n
         return piece
 
+    def items(self, layout):
+        """The fixed-size items of a struct layout, read in one step."""
+        n = layout.size
+        if n > len(self.data) - self.position:
+            raise DecodeError("needs %d bytes, %d left" % (n, self.left()))
+        values = layout.unpack_from(self.data, self.position)
+        self.position += n
+        return values
+
     def int(self):
-        return struct.unpack(">i", self._take(4))[0]
+        return self.items(INT)[0]
 
     def uint(self):
-        return struct.unpack(">I", self._take(4))[0]
+        return self.items(UINT)[0]
 
     def fixed(self, n):
         piece = self._take(n)
@@ -206,14 +220,11 @@ def pack_obid(packer, obid):
 
 
 def unpack_obid(reader):
-    return {
-        "counter": reader.uint(),
-        "host": reader.uint(),
-        "time": reader.int(),
-        "class": reader.string(),
-        "user1": reader.uint(),
-        "user2": reader.int(),
-    }
+    counter, host, time = reader.items(OBID_HEAD)
+    cls = reader.string()
+    user1, user2 = reader.items(OBID_TAIL)
+    return {"counter": counter, "host": host, "time": time, "class": cls, "user1": user1,
+            "user2": user2}
 
 
 # The printable text form: the class name, ":", then the radix-64 form of the

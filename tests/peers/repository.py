@@ -514,10 +514,9 @@ class Repository:
         # that a system version deselected.
         self.deselected = set()
         self.lock = threading.Lock()
-        # The paths of the diagrams whose loadGraph answer is packed once, and
-        # those answers.
+        # The paths of the diagrams and class definitions whose contents are
+        # packed once, while nothing changes.
         self.fixed_contents = set()
-        self.packed_contents = {}
 
     # Objects ----------------------------------------------------------------
 
@@ -552,6 +551,11 @@ class Repository:
             obj = self.by_path.get(path)
             if obj is not None and obj.cls == "Graph":
                 whole_diagram_parts(self, obj, GRAPH_PARTS)
+            elif obj is not None and obj.cls == "Matrix":
+                whole_diagram_parts(self, obj, MATRIX_PARTS)
+                # A class definition's file version comes with its image.
+                if not any(f["object"] is obj and f["kind"] in IMAGE_FAULTS for f in self.faults):
+                    self.image(obj)
 
     def resolve(self, key):
         """The object of a path or counter; ValueError when there is none."""
@@ -566,8 +570,8 @@ class Repository:
         obj = self.by_counter.get(obid.get("counter"))
         if obj is None:
             return None
-        mine = obj.obid()
-        same = all(obid.get(k) == mine[k] for k in ("host", "time", "class", "user1"))
+        same = (obid.get("host") == HOST and obid.get("time") == TIME and
+                obid.get("class") == obj.cls and obid.get("user1") == obj.implementation)
         return obj if same else None
 
     def obid_of(self, target):
@@ -612,10 +616,18 @@ class Repository:
         return records
 
     def image(self, obj):
-        """The image bytes of the object, with the faults that apply to it."""
+        """The image bytes of the object, with the faults that apply to it.
+        An image without faults is packed once while nothing changes."""
+        faults = self.image_faults(obj)
+        if not faults:
+            return self.index(("image", obj.path), lambda: self.packed_image(self.sections(obj)))
         records = self.sections(obj)
-        for fault in self.image_faults(obj):
+        for fault in faults:
             records = apply_image_fault(self, records, fault)
+        return self.packed_image(records)
+
+    @staticmethod
+    def packed_image(records):
         return b"".join(mark_record(p, fragment_size=max(1, len(p))) for _, p in records)
 
     def pack_value(self, packer, kind, value):
@@ -751,7 +763,9 @@ def for_context(context):
                 settings.get("implementation", DEFAULT_IMPLEMENTATION),
                 settings.get("faults", []))
             context["repository"].fixed_contents = {
-                fixture_repository.scenario_diagram_path(d) for d in diagrams}
+                fixture_repository.scenario_diagram_path(d) for d in diagrams} | {
+                fixture_repository.class_definition_path(c)
+                for c in settings.get("classes", [])}
             variants = [d for name in settings.get("variants", [])
                         for d in fixture_repository.VARIANTS[name]]
             for path, field, value in variants + settings.get("data", []):
@@ -915,7 +929,8 @@ def item_refs(request):
 def diagram_parts(request, classes):
     """1, then per part class the parts of the diagram, then the properties
     of each of those parts in turn. The answer for a diagram of the
-    scenario's "diagrams", which nothing changes, is packed once."""
+    scenario's "diagrams" or one of its "classes" is packed once, and
+    again after a change."""
     repo, obj = request.repo, request.obj
     answer = whole_diagram_parts(repo, obj, classes)
     for fault in repo.result_faults(obj, "cut_results"):
@@ -924,20 +939,19 @@ def diagram_parts(request, classes):
 
 
 def whole_diagram_parts(repo, obj, classes):
-    fixed = obj.path in repo.fixed_contents
-    if fixed and (obj.path, classes) in repo.packed_contents:
-        return repo.packed_contents[(obj.path, classes)]
-    results = Results(repo).int(1)
-    parts = []
-    for cls in classes:
-        found = repo.referring(cls, "diagram", obj, section="DiagramPart")
-        parts.extend(found)
-        results.refs(found)
-    answer = results.refs([value for part in parts
-                           for value in repo.referring("PropertyValue", "object", part)]).bytes()
-    if fixed:
-        repo.packed_contents[(obj.path, classes)] = answer
-    return answer
+    def make():
+        results = Results(repo).int(1)
+        parts = []
+        for cls in classes:
+            found = repo.referring(cls, "diagram", obj, section="DiagramPart")
+            parts.extend(found)
+            results.refs(found)
+        return results.refs([value for part in parts
+                             for value in repo.referring("PropertyValue", "object", part)]).bytes()
+
+    if obj.path not in repo.fixed_contents:
+        return make()
+    return repo.index(("contents", obj.path, classes), make)
 
 
 def obid_key(obid):
@@ -971,7 +985,10 @@ def load_matrix(request):
     """"loadMatrix(ORB_Sequence<Row> & rows, ORB_Sequence<Cell> & cells,
     ORB_Sequence<CompLabel> & labels, ORB_Sequence<CompItemRef> & itemRefs,
     ORB_Sequence<PropertyValue> & properties)"."""
-    return diagram_parts(request, ("Row", "Cell", "CompLabel", "CompItemRef"))
+    return diagram_parts(request, MATRIX_PARTS)
+
+
+MATRIX_PARTS = ("Row", "Cell", "CompLabel", "CompItemRef")
 
 
 def register_part_lists(interface, lists):
