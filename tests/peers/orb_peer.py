@@ -293,7 +293,8 @@ class Peer:
         entry["released"] = ";".join("%s/%d/%d" % (obid["class"], obid["counter"], kind)
                                      for obid, kind in call["released"])
         # The fixture paths of those, "-" for an object not of the fixture.
-        entry["released_paths"] = ";".join(fixtures.object_path(obid, self.context) or "-"
+        find = repository.for_context(self.context).find
+        entry["released_paths"] = ";".join(getattr(find(obid), "path", "-")
                                            for obid, _ in call["released"])
         entry["args_hex"] = call["args"].hex()
         entry["args_fragments"] = fragment_text(call["args_fragments"])
