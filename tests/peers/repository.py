@@ -617,9 +617,10 @@ class Repository:
 
     def image(self, obj):
         """The image bytes of the object, with the faults that apply to it.
-        An image without faults is packed once while nothing changes."""
+        The image of a diagram or class definition whose contents are packed
+        once is packed once too, while nothing changes."""
         faults = self.image_faults(obj)
-        if not faults:
+        if not faults and obj.path in self.fixed_contents:
             return self.index(("image", obj.path), lambda: self.packed_image(self.sections(obj)))
         records = self.sections(obj)
         for fault in faults:
