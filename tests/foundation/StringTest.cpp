@@ -9,6 +9,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -56,6 +57,61 @@ TEST(String, EveryWriteDetachesASharedBuffer) {
         EXPECT_STREQ(original.chars(), "Hello") << c.name;
         EXPECT_EQ(original.buffer()->refCount(), 1) << c.name;
     }
+}
+
+TEST(String, AMoveHandsTheBufferOverAndLeavesTheSourceEmpty) {
+    const StringBuffer* shared = StringBuffer::sharedEmpty();
+    const int emptyBefore = shared->refCount();
+    struct Case {
+        const char* name;
+        const char* target; // null: the target is move-constructed
+        bool sourceShared;  // another copy holds the source's buffer
+        bool targetIsCopy;  // the target already shares the source's buffer
+    };
+    const Case cases[] = {
+        {"construct", nullptr, false, false},
+        {"construct from shared", nullptr, true, false},
+        {"assign over text", "old", false, false},
+        {"assign over shared text", "old", true, false},
+        {"assign over empty", "", false, false},
+        {"assign over its own copy", nullptr, false, true},
+    };
+    for (const Case& c : cases) {
+        {
+            String source("moved");
+            const StringBuffer* buffer = source.buffer();
+            String other(c.sourceShared ? source : String());
+            String keptOld(c.target ? c.target : "");
+            String target(c.targetIsCopy ? source : String(c.target ? c.target : ""));
+            const String oldTarget(target);
+            const int held = buffer->refCount();
+            if (c.target == nullptr && !c.targetIsCopy) {
+                String made(std::move(source));
+                EXPECT_EQ(made.buffer(), buffer) << c.name;
+                EXPECT_STREQ(made.chars(), "moved") << c.name;
+                EXPECT_EQ(buffer->refCount(), held) << c.name;
+            } else {
+                target = std::move(source);
+                EXPECT_EQ(target.buffer(), buffer) << c.name;
+                EXPECT_STREQ(target.chars(), "moved") << c.name;
+                EXPECT_EQ(buffer->refCount(), held - (c.targetIsCopy ? 1 : 0)) << c.name;
+                EXPECT_STREQ(oldTarget.chars(), c.targetIsCopy ? "moved" : keptOld.chars())
+                    << c.name;
+            }
+            EXPECT_EQ(source.buffer(), shared) << c.name;
+            EXPECT_EQ(source.length(), 0u) << c.name;
+            if (c.sourceShared) {
+                EXPECT_EQ(other.buffer(), buffer) << c.name;
+                EXPECT_STREQ(other.chars(), "moved") << c.name;
+            }
+        }
+        EXPECT_EQ(shared->refCount(), emptyBefore) << c.name;
+    }
+    String self("self");
+    String& alias = self;
+    self = std::move(alias);
+    EXPECT_STREQ(self.chars(), "self");
+    EXPECT_EQ(self.buffer()->refCount(), 1);
 }
 
 TEST(String, EmptyStringsShareTheStaticBufferThatIsNeverFreed) {
