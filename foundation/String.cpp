@@ -67,6 +67,11 @@ String::String() : String(StringBuffer::sharedEmpty()) {}
 
 String::String(const String& other) : String(other.buffer_) {}
 
+String::String(String&& other) noexcept : buffer_(other.buffer_) {
+    other.buffer_ = StringBuffer::sharedEmpty();
+    ++other.buffer_->refCount_;
+}
+
 String::String(const char* text)
     : String(text && *text ? bufferOf(text, static_cast<unsigned>(std::strlen(text)))
                            : StringBuffer::sharedEmpty()) {}
@@ -114,6 +119,17 @@ void String::adopt(StringBuffer* buffer) {
 String& String::operator=(const String& other) {
     if (buffer_ != other.buffer_)
         adopt(other.buffer_);
+    return *this;
+}
+
+String& String::operator=(String&& other) noexcept {
+    if (this != &other) {
+        StringBuffer* taken = other.buffer_;
+        other.buffer_ = StringBuffer::sharedEmpty();
+        ++other.buffer_->refCount_;
+        release();
+        buffer_ = taken;
+    }
     return *this;
 }
 

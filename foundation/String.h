@@ -48,6 +48,8 @@ public:
     // Shares the empty buffer.
     String();
     String(const String& other);
+    // Takes the buffer over; the moved-from string is left empty.
+    String(String&& other) noexcept;
     // Empty (or null) text shares the empty buffer; other text is copied.
     String(const char* text);
     // The first `n` characters of `text` (fewer when a NUL comes first).
@@ -63,6 +65,8 @@ public:
     ~String();
 
     String& operator=(const String& other);
+    // Takes the buffer over; the moved-from string is left empty.
+    String& operator=(String&& other) noexcept;
     String& operator=(const SubString& view);
     String& operator=(const char* text);
     String& operator=(char c);

@@ -61,11 +61,11 @@ StringBuffer::~StringBuffer() {
 }
 
 void* StringBuffer::operator new(std::size_t size) {
-    return allocOrFail(size);
+    return takeBlock(size);
 }
 
 void StringBuffer::operator delete(void* body) {
-    std::free(body);
+    keepBlock(body);
 }
 
 // Characters that follow the body move to a block of their own when they

@@ -2,6 +2,7 @@
 // wire form of references.
 #include "orb/ORB_proxy.h"
 
+#include "foundation/Allocation.h"
 #include "foundation/ExceptionHandler.h"
 #include "foundation/MessageMark.h"
 #include "orb/ImageRequest.h"
@@ -36,6 +37,14 @@ ORB_proxy::~ORB_proxy() {
     while (subscribers_.count() > 0)
         subscribers_.last()->detach(this);
     leaveCache();
+}
+
+void* ORB_proxy::operator new(std::size_t size) {
+    return takeBlock(size);
+}
+
+void ORB_proxy::operator delete(void* block) {
+    keepBlock(block);
 }
 
 void ORB_proxy::released() {

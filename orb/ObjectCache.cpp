@@ -1,6 +1,7 @@
 // The object cache: proxies keyed by their identifiers.
 #include "orb/ObjectCache.h"
 
+#include <bit>
 #include <cstring>
 
 #include "orb/ORB_proxy.h"
@@ -132,9 +133,8 @@ void ObjectCache::forgetRecent() {
 
 // Only the sets of the groups the proxy was marked in can name it.
 void ObjectCache::forgetRecent(const ORB_proxy* proxy) {
-    for (unsigned group = 0; group < 8; ++group) {
-        if ((proxy->recentMarks_ & (1u << group)) == 0)
-            continue;
+    for (unsigned marks = proxy->recentMarks_; marks != 0; marks &= marks - 1) {
+        const auto group = static_cast<unsigned>(std::countr_zero(marks));
         for (unsigned i = group; i < recentSets; i += 8)
             for (Recent& r : recent_[i].ways)
                 if (r.proxy == proxy)

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,6 +60,61 @@ TEST(String, EveryWriteDetachesASharedBuffer) {
     }
 }
 
+TEST(String, AMoveHandsTheBufferOverAndLeavesTheSourceEmpty) {
+    const StringBuffer* shared = StringBuffer::sharedEmpty();
+    const int emptyBefore = shared->refCount();
+    struct Case {
+        const char* name;
+        const char* target; // null: the target is move-constructed
+        bool sourceShared;  // another copy holds the source's buffer
+        bool targetIsCopy;  // the target already shares the source's buffer
+    };
+    const Case cases[] = {
+        {"construct", nullptr, false, false},
+        {"construct from shared", nullptr, true, false},
+        {"assign over text", "old", false, false},
+        {"assign over shared text", "old", true, false},
+        {"assign over empty", "", false, false},
+        {"assign over its own copy", nullptr, false, true},
+    };
+    for (const Case& c : cases) {
+        {
+            String source("moved");
+            const StringBuffer* buffer = source.buffer();
+            String other(c.sourceShared ? source : String());
+            String keptOld(c.target ? c.target : "");
+            String target(c.targetIsCopy ? source : String(c.target ? c.target : ""));
+            const String oldTarget(target);
+            const int held = buffer->refCount();
+            if (c.target == nullptr && !c.targetIsCopy) {
+                String made(std::move(source));
+                EXPECT_EQ(made.buffer(), buffer) << c.name;
+                EXPECT_STREQ(made.chars(), "moved") << c.name;
+                EXPECT_EQ(buffer->refCount(), held) << c.name;
+            } else {
+                target = std::move(source);
+                EXPECT_EQ(target.buffer(), buffer) << c.name;
+                EXPECT_STREQ(target.chars(), "moved") << c.name;
+                EXPECT_EQ(buffer->refCount(), held - (c.targetIsCopy ? 1 : 0)) << c.name;
+                EXPECT_STREQ(oldTarget.chars(), c.targetIsCopy ? "moved" : keptOld.chars())
+                    << c.name;
+            }
+            EXPECT_EQ(source.buffer(), shared) << c.name;
+            EXPECT_EQ(source.length(), 0u) << c.name;
+            if (c.sourceShared) {
+                EXPECT_EQ(other.buffer(), buffer) << c.name;
+                EXPECT_STREQ(other.chars(), "moved") << c.name;
+            }
+        }
+        EXPECT_EQ(shared->refCount(), emptyBefore) << c.name;
+    }
+    String self("self");
+    String& alias = self;
+    self = std::move(alias);
+    EXPECT_STREQ(self.chars(), "self");
+    EXPECT_EQ(self.buffer()->refCount(), 1);
+}
+
 TEST(String, EmptyStringsShareTheStaticBufferThatIsNeverFreed) {
     const StringBuffer* shared = StringBuffer::sharedEmpty();
     const int before = shared->refCount();
@@ -91,6 +148,43 @@ TEST(String, WritingToAnEmptyStringLeavesTheSharedBufferEmpty) {
     String t;
     t[0] = '\0'; // the terminator of an empty string may be rewritten with NUL
     EXPECT_STREQ(StringBuffer::sharedEmpty()->chars(), "");
+}
+
+// Bodies freed by one string are made again for others of other lengths,
+// grown past their block and cut: each must hold its own text whole.
+TEST(String, BodiesMadeAgainAfterOthersWentHoldTheirWholeText) {
+    std::vector<String> held;
+    std::vector<std::string> expected;
+    for (int round = 0; round < 4; ++round) {
+        for (unsigned n = 0; n < 300; ++n) {
+            const unsigned length = (n * 7 + static_cast<unsigned>(round) * 13) % 300;
+            std::string text(length,
+                             static_cast<char>('a' + (n + static_cast<unsigned>(round)) % 26));
+            held.emplace_back(text.c_str(), static_cast<int>(text.size()));
+            if (n % 5 == 0) {
+                held.back() += "+grown past its first block";
+                text += "+grown past its first block";
+            } else if (n % 7 == 0 && length > 3) {
+                held.back().truncate(3);
+                text.resize(3);
+            }
+            expected.push_back(text);
+        }
+        // Drop every other one, so the next round makes its bodies where
+        // shorter and longer texts were.
+        std::vector<String> kept;
+        std::vector<std::string> keptText;
+        for (std::size_t i = 0; i < held.size(); ++i) {
+            ASSERT_EQ(std::string(held[i].chars()), expected[i]) << round << " " << i;
+            ASSERT_EQ(held[i].length(), expected[i].size()) << round << " " << i;
+            if (i % 2 == 0) {
+                kept.push_back(held[i]);
+                keptText.push_back(expected[i]);
+            }
+        }
+        held.swap(kept);
+        expected.swap(keptText);
+    }
 }
 
 TEST(String, Construction) {
