@@ -131,9 +131,15 @@ int FIMatrix::loadContent(const Matrix& given, int copy) {
 
     // The chains, set without marking anything: the load changes nothing.
     // A neighbour is looked up by its identifier, not through a handle
-    // made for it.
+    // made for it. Linking adds and removes no part, so what each record
+    // found stays what it finds for the second pass.
+    std::vector<FIRow*> foundRows;
+    std::vector<FICell*> foundCells;
+    foundRows.reserve(static_cast<std::size_t>(rowRefs.count));
+    foundCells.reserve(static_cast<std::size_t>(cellRefs.count));
     for (int i = rowRefs.count - 1; i >= 0; --i) {
         FIRow* r = findRow(rowRefs.at(i));
+        foundRows.push_back(r);
         if (!r)
             continue;
         if (r->previousId.isNil())
@@ -143,16 +149,17 @@ int FIMatrix::loadContent(const Matrix& given, int copy) {
     }
     for (int i = cellRefs.count - 1; i >= 0; --i) {
         FICell* c = findCell(cellRefs.at(i));
+        foundCells.push_back(c);
         if (!c)
             continue;
         resolve(c->previous, c->previousId, cellIndex.find(cells, c->previousId));
         resolve(c->next, c->nextId, cellIndex.find(cells, c->nextId));
     }
-    for (int i = rowRefs.count - 1; i >= 0; --i)
-        if (FIRow* r = findRow(rowRefs.at(i)))
+    for (FIRow* r : foundRows)
+        if (r)
             dropOneWayLinks(r);
-    for (int i = cellRefs.count - 1; i >= 0; --i)
-        if (FICell* c = findCell(cellRefs.at(i)))
+    for (FICell* c : foundCells)
+        if (c)
             dropOneWayLinks(c);
     allFieldsFinite(rows, {{"height", &FIRow::height}}) && allFieldsFinite(cells, {{"width", &FICell::width}});
     if (making.anyErrorSince())
