@@ -4,6 +4,7 @@
 // renames.
 #include "content/FIMatrix.h"
 
+#include <memory>
 #include <vector>
 
 #include "content/BulkLoad.h"
@@ -102,6 +103,29 @@ int FIMatrix::editNew(const Matrix& given) {
     return editNewHeld(*this, matrix, given);
 }
 
+namespace {
+
+// The parts a load found, in the order found; a matrix's usual few need no
+// allocation.
+template <class T> class FoundParts {
+public:
+    explicit FoundParts(int expected)
+        : heap_(expected > inPlace ? std::make_unique<T*[]>(static_cast<std::size_t>(expected)) : nullptr),
+          parts_(heap_ ? heap_.get() : inPlace_) {}
+    void add(T* part) { parts_[count++] = part; }
+    T* at(int i) const { return parts_[i]; }
+
+    int count = 0;
+
+private:
+    static constexpr int inPlace = 16;
+    T* inPlace_[inPlace];
+    std::unique_ptr<T*[]> heap_;
+    T** parts_;
+};
+
+} // namespace
+
 int FIMatrix::loadContent(const Matrix& given, int copy) {
     if (given.isNil())
         return -1;
@@ -131,9 +155,13 @@ int FIMatrix::loadContent(const Matrix& given, int copy) {
 
     // The chains, set without marking anything: the load changes nothing.
     // A neighbour is looked up by its identifier, not through a handle
-    // made for it.
+    // made for it. Linking adds and removes no part, so what each record
+    // found stays what it finds for the second pass.
+    FoundParts<FIRow> foundRows(rowRefs.count);
+    FoundParts<FICell> foundCells(cellRefs.count);
     for (int i = rowRefs.count - 1; i >= 0; --i) {
         FIRow* r = findRow(rowRefs.at(i));
+        foundRows.add(r);
         if (!r)
             continue;
         if (r->previousId.isNil())
@@ -143,16 +171,17 @@ int FIMatrix::loadContent(const Matrix& given, int copy) {
     }
     for (int i = cellRefs.count - 1; i >= 0; --i) {
         FICell* c = findCell(cellRefs.at(i));
+        foundCells.add(c);
         if (!c)
             continue;
         resolve(c->previous, c->previousId, cellIndex.find(cells, c->previousId));
         resolve(c->next, c->nextId, cellIndex.find(cells, c->nextId));
     }
-    for (int i = rowRefs.count - 1; i >= 0; --i)
-        if (FIRow* r = findRow(rowRefs.at(i)))
+    for (int i = 0; i < foundRows.count; ++i)
+        if (FIRow* r = foundRows.at(i))
             dropOneWayLinks(r);
-    for (int i = cellRefs.count - 1; i >= 0; --i)
-        if (FICell* c = findCell(cellRefs.at(i)))
+    for (int i = 0; i < foundCells.count; ++i)
+        if (FICell* c = foundCells.at(i))
             dropOneWayLinks(c);
     allFieldsFinite(rows, {{"height", &FIRow::height}}) && allFieldsFinite(cells, {{"width", &FICell::width}});
     if (making.anyErrorSince())

@@ -39,4 +39,12 @@ private:
     ~CompKnowledgeDB() = default;
 
     FactDictionary<CompFact> facts_;
+    // Answers of `findFact` by a cheap mark of the type: loading asks for
+    // the same few types over and over. Any addition forgets them all.
+    struct Recent {
+        String type;
+        CompFact* fact = nullptr;
+        bool known = false;
+    };
+    Recent recent_[8];
 };

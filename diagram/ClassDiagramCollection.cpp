@@ -418,10 +418,12 @@ FILabel* CADCompCollection::makeLabelFor(const String& labelType, const String& 
     const LabelClass kind = classDiagramLabel(labelType, ownerType);
     FontColor* font = normalFont;
     FontColor* focus = normalFocusFont;
-    if (labelType == "note_text") {
+    // Only a note's text is plain, and a class's or container's only
+    // derived label is its name.
+    if (kind == LabelClass::plain) {
         font = annotationFont;
         focus = annotationFocusFont;
-    } else if (labelType == "name" && (ownerType == "cad_class" || ownerType == "cad_container")) {
+    } else if (kind == LabelClass::derived && (ownerType == "cad_class" || ownerType == "cad_container")) {
         font = boldFont;
         focus = boldFocusFont;
     }

@@ -30,15 +30,20 @@ FPoint* startVertexOf(EditorConnector* connector) {
     return connector->line->points.isEmpty() ? nullptr : connector->line->points[0];
 }
 
+CompFact* vertexFact() {
+    static const String vertex("Vertex");
+    return CompKnowledgeDB::findFact(vertex);
+}
+
 } // namespace
 
 EditorSegment::EditorSegment(FIGraph* content, const String& type, const FPoint& point, FIConnector* connector,
                              FISegment* previous)
-    : EditorComponent(CompKnowledgeDB::findFact("Vertex")), FISegment(content, type, connector, previous),
+    : EditorComponent(vertexFact()), FISegment(content, type, connector, previous),
       vertex(point), stretchFlag(1) {}
 
 EditorSegment::EditorSegment(FIGraph* content, const Segment& record, int copy)
-    : EditorComponent(CompKnowledgeDB::findFact("Vertex")), FISegment(content, record, copy),
+    : EditorComponent(vertexFact()), FISegment(content, record, copy),
       vertex(startX, startY), stretchFlag(0) {}
 
 EditorSegment::~EditorSegment() {

@@ -219,6 +219,35 @@ TEST_F(MatrixContent, OneCallLoadsTheMatrixAndChainsItByIdentifier) {
     }
 }
 
+// More rows than a load keeps in place while it links them: the chain is
+// whole, and a row whose previous row names another next loses that link.
+TEST_F(MatrixContent, ALongMatrixChainsEveryRowAndDropsOneWayLinks) {
+    constexpr uint32_t count = 20, first = 100;
+    const auto rowId = [](uint32_t k) { return makeId("Row", first + k); };
+    Reply reply;
+    for (uint32_t k = 0; k < count; ++k)
+        reply.rows.push_back(row(rowId(k), stock, 10, k ? rowId(k - 1) : OBID(), k + 1 < count ? rowId(k + 1) : OBID()));
+    const OBID stray = rowId(count);
+    reply.rows.push_back(row(stray, stock, 10, rowId(5), OBID()));
+    ScriptedServer server;
+    serve(server);
+    server.then(answerLoad(reply));
+    FIMatrix matrix;
+    ASSERT_EQ(matrix.load(Matrix(stock)), 0);
+    for (uint32_t k = 0; k < count; ++k) {
+        SCOPED_TRACE(k);
+        FIRow* r = withId(matrix.rows, rowId(k));
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->previous, k ? withId(matrix.rows, rowId(k - 1)) : nullptr);
+        EXPECT_EQ(r->next, k + 1 < count ? withId(matrix.rows, rowId(k + 1)) : nullptr);
+    }
+    FIRow* strayRow = withId(matrix.rows, stray);
+    ASSERT_NE(strayRow, nullptr);
+    EXPECT_EQ(strayRow->previous, nullptr);
+    EXPECT_TRUE(strayRow->previousId.isNil());
+    expectChainsAgree(matrix);
+}
+
 // Every factory of the load, logging what it made.
 class LoggingMatrix : public FIMatrix {
 public:

@@ -322,6 +322,34 @@ TEST(CompKnowledgeDB, AReplacedFactStaysAlive) {
     });
 }
 
+// Loading asks for the same few types over and over; each answer must stay
+// the fact of that very name, also among names alike at both ends, and a
+// name asked for before its fact came must find the fact once it is there.
+TEST(CompKnowledgeDB, EachTypeFindsItsOwnFactWhenAskedInTurn) {
+    expectInFreshProcess([] {
+        std::string faults;
+        registerCadFacts();
+        const char* const names[] = {"k_a_x", "k_b_x", "k_ab_x", "k_x", "x"};
+        noteUnless(faults, "before", CompKnowledgeDB::findFact("k_b_x") == nullptr, true);
+        std::map<std::string, CompFact*> made;
+        for (const char* name : names) {
+            auto* fact = new CompFact;
+            fact->type = name;
+            CompKnowledgeDB::instance->addFact(fact->type, fact);
+            made[name] = fact;
+        }
+        const CompFact* cadClass = CompKnowledgeDB::findFact("cad_class");
+        noteUnless(faults, "cad_class found", cadClass != nullptr, true);
+        for (int round = 0; round < 3; ++round)
+            for (const char* name : names) {
+                noteUnless(faults, name, CompKnowledgeDB::findFact(name) == made[name], true);
+                noteUnless(faults, "cad_class", CompKnowledgeDB::findFact(String("cad_class")) == cadClass, true);
+            }
+        noteUnless(faults, "missing", CompKnowledgeDB::findFact("k_c_x") == nullptr, true);
+        return faults;
+    });
+}
+
 TEST(CompFact, ReplacedLabelAndItemFactsLiveAsLongAsTheirOwner) {
     // The sanitizer's leak check and use-after-free check decide this one.
     auto* fact = new NodeConoFact;
