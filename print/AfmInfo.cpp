@@ -154,6 +154,9 @@ int AfmInfo::textWidth(const SubString& text) const {
 }
 
 bool AfmInfo::inkBox(const SubString& text, long long box[4]) const {
+    // Gathered in locals and written once: the box does not alias the glyphs
+    // to the compiler.
+    long long llx = LLONG_MAX, lly = LLONG_MAX, urx = LLONG_MIN, ury = LLONG_MIN;
     bool any = false;
     long long pen = 0;
     const char* chars = text.chars();
@@ -161,13 +164,19 @@ bool AfmInfo::inkBox(const SubString& text, long long box[4]) const {
     for (unsigned i = 0; i < length; ++i) {
         const AfmCharInfo& glyph = glyphs[static_cast<unsigned char>(chars[i])];
         if (glyph.llx < glyph.urx && glyph.lly < glyph.ury) {
-            box[0] = any ? std::min(box[0], pen + glyph.llx) : pen + glyph.llx;
-            box[1] = any ? std::min<long long>(box[1], glyph.lly) : glyph.lly;
-            box[2] = any ? std::max(box[2], pen + glyph.urx) : pen + glyph.urx;
-            box[3] = any ? std::max<long long>(box[3], glyph.ury) : glyph.ury;
+            llx = std::min(llx, pen + glyph.llx);
+            lly = std::min<long long>(lly, glyph.lly);
+            urx = std::max(urx, pen + glyph.urx);
+            ury = std::max<long long>(ury, glyph.ury);
             any = true;
         }
         pen += glyph.width;
+    }
+    if (any) {
+        box[0] = llx;
+        box[1] = lly;
+        box[2] = urx;
+        box[3] = ury;
     }
     return any;
 }
