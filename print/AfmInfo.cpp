@@ -9,6 +9,7 @@
 #include "foundation/K5UBEnvironment.h"
 #include "foundation/PathName.h"
 #include "foundation/SubString.h"
+#include "print/AfmLines.h"
 #include "print/IsoLatin1.h"
 
 #include <algorithm>
@@ -40,11 +41,12 @@ bool inRange(long metric) {
     return metric >= -largestMetric && metric <= largestMetric;
 }
 
-// The number of an "Ascender" or "Descender" line into `metric` when the
-// line gives one; false when the number is out of range.
-bool readMetric(const char* line, const char* format, int& metric) {
+// The number after the word of an "Ascender" or "Descender" line into
+// `metric` when the line gives one; false when the number is out of range.
+bool readMetric(const char* line, const char* word, int& metric) {
     long read = 0;
-    if (std::sscanf(line, format, &read) != 1)
+    const char* number = line + std::strlen(word);
+    if (!afmLines::readLong(number, read))
         return true;
     if (!inRange(read))
         return false;
@@ -79,31 +81,33 @@ int AfmInfo::load(const String& fontName) {
             glyphIndex.emplace(ISOLATIN1[code], &glyphs[code]);
     }
 
+    std::string text;
+    char block[16384];
+    for (std::size_t read; (read = std::fread(block, 1, sizeof block, file)) > 0;)
+        text.append(block, read);
+    std::fclose(file);
+
     char line[512];
     bool inMetrics = false;
     bool heightInRange = true;
-    while (std::fgets(line, sizeof line, file) != nullptr) {
+    for (std::size_t at = 0; afmLines::nextLine(text, at, line);) {
         if (startsWith(line, "Descender")) {
-            heightInRange = readMetric(line, "Descender %ld", descender) && heightInRange;
+            heightInRange = readMetric(line, "Descender", descender) && heightInRange;
             descender = -descender;
         } else if (startsWith(line, "Ascender")) {
-            heightInRange = readMetric(line, "Ascender %ld", ascender) && heightInRange;
+            heightInRange = readMetric(line, "Ascender", ascender) && heightInRange;
         } else if (!inMetrics && startsWith(line, "StartCharMetrics")) {
             inMetrics = true;
         } else if (inMetrics && line[0] == 'C') {
             // Only a "C" line can match; the kerning pairs after the metrics
             // are most of the file.
-            int code = 0;
             long width = 0;
             char glyph[sizeof line];
             // A width out of range leaves the glyph without one.
-            if (std::sscanf(line, "C %d ; WX %ld ; N %511s", &code, &width, glyph) == 3 &&
-                inRange(width)) {
+            if (afmLines::readGlyph(line, width, glyph) && inRange(width)) {
                 long box[4] = {0, 0, 0, 0};
                 const char* boxText = std::strstr(line, "; B ");
-                const bool boxed = boxText != nullptr &&
-                                   std::sscanf(boxText, "; B %ld %ld %ld %ld", &box[0], &box[1],
-                                               &box[2], &box[3]) == 4 &&
+                const bool boxed = boxText != nullptr && afmLines::readBox(boxText, box) &&
                                    std::all_of(box, box + 4, inRange);
                 const auto [first, last] = glyphIndex.equal_range(glyph);
                 for (auto entry = first; entry != last; ++entry) {
@@ -119,7 +123,6 @@ int AfmInfo::load(const String& fontName) {
             }
         }
     }
-    std::fclose(file);
     height = ascender + descender;
 
     // A font without height would scale by infinity or mirror its text.
@@ -151,6 +154,9 @@ int AfmInfo::textWidth(const SubString& text) const {
 }
 
 bool AfmInfo::inkBox(const SubString& text, long long box[4]) const {
+    // Gathered in locals and written once: the box does not alias the glyphs
+    // to the compiler.
+    long long llx = LLONG_MAX, lly = LLONG_MAX, urx = LLONG_MIN, ury = LLONG_MIN;
     bool any = false;
     long long pen = 0;
     const char* chars = text.chars();
@@ -158,13 +164,19 @@ bool AfmInfo::inkBox(const SubString& text, long long box[4]) const {
     for (unsigned i = 0; i < length; ++i) {
         const AfmCharInfo& glyph = glyphs[static_cast<unsigned char>(chars[i])];
         if (glyph.llx < glyph.urx && glyph.lly < glyph.ury) {
-            box[0] = any ? std::min(box[0], pen + glyph.llx) : pen + glyph.llx;
-            box[1] = any ? std::min<long long>(box[1], glyph.lly) : glyph.lly;
-            box[2] = any ? std::max(box[2], pen + glyph.urx) : pen + glyph.urx;
-            box[3] = any ? std::max<long long>(box[3], glyph.ury) : glyph.ury;
+            llx = std::min(llx, pen + glyph.llx);
+            lly = std::min<long long>(lly, glyph.lly);
+            urx = std::max(urx, pen + glyph.urx);
+            ury = std::max<long long>(ury, glyph.ury);
             any = true;
         }
         pen += glyph.width;
+    }
+    if (any) {
+        box[0] = llx;
+        box[1] = lly;
+        box[2] = urx;
+        box[3] = ury;
     }
     return any;
 }
