@@ -15,7 +15,7 @@ bool nextLine(const std::string& text, std::size_t& at, char (&line)[512]);
 
 // What "%ld" converts at `text`: white space, a sign and digits; `text`
 // goes past them. A number beyond a long gives the long nearest it. False,
-// `text` anywhere, when no digit follows.
+// `text` as it was, when no digit follows.
 bool readLong(const char*& text, long& value);
 
 // "C %d ; WX %ld ; N %511s" of a glyph line: true when all three convert;
