@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <malloc.h>
 #include <new>
 
 namespace {
@@ -51,77 +50,6 @@ void* reallocOrFail(void* block, std::size_t size) {
     if (!grown)
         outOfMemory();
     return grown;
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-#define ZIDIRID_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZIDIRID_SANITIZED 1
-#endif
-#endif
-
-#ifndef ZIDIRID_SANITIZED
-namespace {
-
-// Class k holds blocks of at least 16k - 8 usable bytes, by the allocator's
-// own word when they were given back, and at most keptBytes of them. Taking a
-// kept block costs a fraction of the allocator's round. Sanitized builds give
-// every block back, so that a use after free is caught.
-struct KeptBlock {
-    KeptBlock* next;
-};
-constexpr std::size_t blockClasses = 33;
-constexpr std::size_t keptBytes = 16 * 1024;
-struct KeptBlocks {
-    KeptBlock* first[blockClasses];
-    std::size_t bytes[blockClasses];
-};
-thread_local KeptBlocks kept;
-
-} // namespace
-#endif
-
-void* takeBlock(std::size_t size) {
-#ifndef ZIDIRID_SANITIZED
-    const std::size_t k = (size + 23) / 16;
-    if (k < blockClasses) {
-        if (KeptBlock* block = kept.first[k]) {
-            kept.first[k] = block->next;
-            kept.bytes[k] -= 16 * k;
-            return block;
-        }
-    }
-#endif
-    return allocOrFail(size);
-}
-
-void keepBlock(void* block) {
-    if (block == nullptr)
-        return;
-#ifndef ZIDIRID_SANITIZED
-    const std::size_t k = (malloc_usable_size(block) + 8) / 16;
-    if (k < blockClasses && kept.bytes[k] < keptBytes) {
-        auto* keptBlock = static_cast<KeptBlock*>(block);
-        keptBlock->next = kept.first[k];
-        kept.first[k] = keptBlock;
-        kept.bytes[k] += 16 * k;
-        return;
-    }
-#endif
-    std::free(block);
-}
-
-void freeKeptBlocks() {
-#ifndef ZIDIRID_SANITIZED
-    for (std::size_t k = 0; k < blockClasses; ++k) {
-        while (KeptBlock* block = kept.first[k]) {
-            kept.first[k] = block->next;
-            std::free(block);
-        }
-        kept.bytes[k] = 0;
-    }
-#endif
 }
 
 void* copyOrFail(const void* bytes, std::size_t length) {

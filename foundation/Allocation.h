@@ -15,16 +15,6 @@ void* allocOrFail(std::size_t size);
 // up to the smaller size (realloc semantics); stops through `outOfMemory`.
 void* reallocOrFail(void* block, std::size_t size);
 
-// A block of at least `size` bytes as `allocOrFail` gives it, or one that
-// `keepBlock` kept: for objects made and dropped by the thousand.
-void* takeBlock(std::size_t size);
-// Gives back `block` (from `takeBlock` or `allocOrFail`, or null): kept for a
-// later `takeBlock` while few of its size are kept, freed otherwise.
-void keepBlock(void* block);
-
-// Frees every block kept, so that the heap can hand their pages back.
-void freeKeptBlocks();
-
 // A copy of the `length` bytes at `bytes` in a block from `allocOrFail`, or
 // null when `length` is 0.
 void* copyOrFail(const void* bytes, std::size_t length);

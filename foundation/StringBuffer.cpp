@@ -61,11 +61,11 @@ StringBuffer::~StringBuffer() {
 }
 
 void* StringBuffer::operator new(std::size_t size) {
-    return takeBlock(size);
+    return allocOrFail(size);
 }
 
 void StringBuffer::operator delete(void* body) {
-    keepBlock(body);
+    std::free(body);
 }
 
 // Characters that follow the body move to a block of their own when they

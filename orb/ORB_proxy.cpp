@@ -2,7 +2,6 @@
 // wire form of references.
 #include "orb/ORB_proxy.h"
 
-#include "foundation/Allocation.h"
 #include "foundation/ExceptionHandler.h"
 #include "foundation/MessageMark.h"
 #include "orb/ImageRequest.h"
@@ -37,14 +36,6 @@ ORB_proxy::~ORB_proxy() {
     while (subscribers_.count() > 0)
         subscribers_.last()->detach(this);
     leaveCache();
-}
-
-void* ORB_proxy::operator new(std::size_t size) {
-    return takeBlock(size);
-}
-
-void ORB_proxy::operator delete(void* block) {
-    keepBlock(block);
 }
 
 void ORB_proxy::released() {

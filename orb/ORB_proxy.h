@@ -16,7 +16,6 @@
 //   4 the object was destroyed on the server.
 #pragma once
 
-#include <cstddef>
 #include <typeinfo>
 
 #include "foundation/RTTI.h"
@@ -51,10 +50,6 @@ public:
     // Detaches the remaining subscribers and leaves the cache. The subscribers
     // were told of the release before (see released).
     ~ORB_proxy() override;
-
-    // Every reply makes and drops proxies by the thousand.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block);
 
     void* castTo(const std::type_info& type) override;
     // The proxy viewed as the class `type` describes, or null: the cast of

@@ -2,7 +2,6 @@
 // the queue of released proxies, the deltas of replies and the call record.
 #include "orb/ServerConnection.h"
 
-#include "foundation/Allocation.h"
 #include "foundation/ExceptionHandler.h"
 #include "orb/AbstractRequest.h"
 #include "orb/BrokerServiceHooks.h"
@@ -41,10 +40,8 @@ void ServerConnection::proxyReleased(const ORB_object& object) {
 void ServerConnection::clearReleased() {
     const bool large = released.count >= largeQueue;
     released.clear();
-    if (large) {
-        freeKeptBlocks();
+    if (large)
         platform::returnFreeMemory();
-    }
 }
 
 void ServerConnection::applyObjectDeltas(const ORB_Sequence<ObjectDelta>& deltas) {

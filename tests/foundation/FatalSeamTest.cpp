@@ -9,17 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <new>
-#include <utility>
-#include <vector>
 
 // Under AddressSanitizer an impossible allocation must answer null, as the C
 // library does, instead of ending the test program.
@@ -134,39 +130,6 @@ TEST(AllocationDeathTest, EveryExhaustedAllocationStopsTheSameWay) {
         EXPECT_EQ(tree.names(), std::vector<std::string>{"out"});
         EXPECT_EQ(readWholeFile(target), "old");
     }
-}
-
-// Blocks given back at every size are taken again for others, some held
-// over: each must be large enough for what it is taken for, and none may be
-// taken while it is still held.
-TEST(Allocation, AKeptBlockIsTakenOnlyForWhatFitsInIt) {
-    std::vector<std::pair<char*, std::size_t>> held;
-    for (int round = 0; round < 3; ++round) {
-        for (std::size_t size = 1; size <= 600; ++size) {
-            const std::size_t asked = (size * 37 + static_cast<std::size_t>(round) * 101) % 600 + 1;
-            auto* block = static_cast<char*>(takeBlock(asked));
-            ASSERT_GE(malloc_usable_size(block), asked) << asked;
-            std::memset(block, static_cast<int>(asked % 251), asked);
-            held.emplace_back(block, asked);
-        }
-        std::vector<std::pair<char*, std::size_t>> over;
-        for (std::size_t i = 0; i < held.size(); ++i) {
-            const auto [block, asked] = held[i];
-            EXPECT_EQ(block[0], static_cast<char>(asked % 251)) << asked;
-            EXPECT_EQ(block[asked - 1], static_cast<char>(asked % 251)) << asked;
-            if (i % 3 == 0 && round < 2)
-                over.push_back(held[i]);
-            else
-                keepBlock(block);
-        }
-        held.swap(over);
-    }
-    EXPECT_TRUE(held.empty());
-    keepBlock(nullptr);
-    freeKeptBlocks();
-    auto* block = static_cast<char*>(takeBlock(40));
-    ASSERT_GE(malloc_usable_size(block), 40u);
-    keepBlock(block);
 }
 
 TEST(Allocation, BlocksAreUsable) {

@@ -10,7 +10,6 @@
 #include <sstream>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -148,43 +147,6 @@ TEST(String, WritingToAnEmptyStringLeavesTheSharedBufferEmpty) {
     String t;
     t[0] = '\0'; // the terminator of an empty string may be rewritten with NUL
     EXPECT_STREQ(StringBuffer::sharedEmpty()->chars(), "");
-}
-
-// Bodies freed by one string are made again for others of other lengths,
-// grown past their block and cut: each must hold its own text whole.
-TEST(String, BodiesMadeAgainAfterOthersWentHoldTheirWholeText) {
-    std::vector<String> held;
-    std::vector<std::string> expected;
-    for (int round = 0; round < 4; ++round) {
-        for (unsigned n = 0; n < 300; ++n) {
-            const unsigned length = (n * 7 + static_cast<unsigned>(round) * 13) % 300;
-            std::string text(length,
-                             static_cast<char>('a' + (n + static_cast<unsigned>(round)) % 26));
-            held.emplace_back(text.c_str(), static_cast<int>(text.size()));
-            if (n % 5 == 0) {
-                held.back() += "+grown past its first block";
-                text += "+grown past its first block";
-            } else if (n % 7 == 0 && length > 3) {
-                held.back().truncate(3);
-                text.resize(3);
-            }
-            expected.push_back(text);
-        }
-        // Drop every other one, so the next round makes its bodies where
-        // shorter and longer texts were.
-        std::vector<String> kept;
-        std::vector<std::string> keptText;
-        for (std::size_t i = 0; i < held.size(); ++i) {
-            ASSERT_EQ(std::string(held[i].chars()), expected[i]) << round << " " << i;
-            ASSERT_EQ(held[i].length(), expected[i].size()) << round << " " << i;
-            if (i % 2 == 0) {
-                kept.push_back(held[i]);
-                keptText.push_back(expected[i]);
-            }
-        }
-        held.swap(kept);
-        expected.swap(keptText);
-    }
 }
 
 TEST(String, Construction) {
