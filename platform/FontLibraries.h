@@ -16,7 +16,12 @@
 #include <string>
 
 #define ZIDIRID_FONTCONFIG_FUNCTIONS(X) \
+    X(FcConfigBuildFonts) \
+    X(FcConfigCreate) \
     X(FcConfigDestroy) \
+    X(FcConfigGetCacheDirs) \
+    X(FcConfigGetFilename) \
+    X(FcConfigParseAndLoad) \
     X(FcConfigSubstitute) \
     X(FcDefaultSubstitute) \
     X(FcFontMatch) \
@@ -28,6 +33,9 @@
     X(FcPatternDestroy) \
     X(FcPatternGetInteger) \
     X(FcPatternGetString) \
+    X(FcStrFree) \
+    X(FcStrListDone) \
+    X(FcStrListNext) \
     X(FcWeightFromOpenType)
 
 #define ZIDIRID_FREETYPE_FUNCTIONS(X) \
@@ -61,11 +69,20 @@ const FreeTypeLibrary* loadFreeType(std::string& reason);
 const FontconfigLibrary& fontconfigLibrary();
 const FreeTypeLibrary& freeTypeLibrary();
 
+// The user's font configuration and its fonts, as fontconfig's own start
+// makes them (null where it makes none), read once the library is loaded.
+FcConfig* readFontConfiguration();
+
 } // namespace platform
 
 // The loader itself names the libraries' functions.
 #ifndef ZIDIRID_FONT_TABLES_ONLY
+#define FcConfigBuildFonts (::platform::fontconfigLibrary().FcConfigBuildFonts)
+#define FcConfigCreate (::platform::fontconfigLibrary().FcConfigCreate)
 #define FcConfigDestroy (::platform::fontconfigLibrary().FcConfigDestroy)
+#define FcConfigGetCacheDirs (::platform::fontconfigLibrary().FcConfigGetCacheDirs)
+#define FcConfigGetFilename (::platform::fontconfigLibrary().FcConfigGetFilename)
+#define FcConfigParseAndLoad (::platform::fontconfigLibrary().FcConfigParseAndLoad)
 #define FcConfigSubstitute (::platform::fontconfigLibrary().FcConfigSubstitute)
 #define FcDefaultSubstitute (::platform::fontconfigLibrary().FcDefaultSubstitute)
 #define FcFontMatch (::platform::fontconfigLibrary().FcFontMatch)
@@ -77,6 +94,9 @@ const FreeTypeLibrary& freeTypeLibrary();
 #define FcPatternDestroy (::platform::fontconfigLibrary().FcPatternDestroy)
 #define FcPatternGetInteger (::platform::fontconfigLibrary().FcPatternGetInteger)
 #define FcPatternGetString (::platform::fontconfigLibrary().FcPatternGetString)
+#define FcStrFree (::platform::fontconfigLibrary().FcStrFree)
+#define FcStrListDone (::platform::fontconfigLibrary().FcStrListDone)
+#define FcStrListNext (::platform::fontconfigLibrary().FcStrListNext)
 #define FcWeightFromOpenType (::platform::fontconfigLibrary().FcWeightFromOpenType)
 #define FT_Done_Face (::platform::freeTypeLibrary().FT_Done_Face)
 #define FT_Get_Char_Index (::platform::freeTypeLibrary().FT_Get_Char_Index)

@@ -337,6 +337,48 @@ bool memoryToSpare(std::size_t n) {
     return enough;
 }
 
+// Whether the configuration names a directory for fontconfig's caches.
+bool namesCacheDirectory(FcConfig* config) {
+    FcStrList* directories = FcConfigGetCacheDirs(config);
+    if (directories == nullptr)
+        return false;
+    const bool any = FcStrListNext(directories) != nullptr;
+    FcStrListDone(directories);
+    return any;
+}
+
+} // namespace
+
+// Fontconfig's own start also parses every file of its template directory,
+// only for the descriptions its listing tools show: over a third of its work.
+// The user's files are read here as that start reads them. Where it would do
+// more than read them (debug output, no file, no cache directory named, a
+// file that does not parse: its complaints then come twice), it runs itself.
+FcConfig* readFontConfiguration() {
+    if (std::getenv("FC_DEBUG") != nullptr)
+        return FcInitLoadConfigAndFonts();
+    FcConfig* config = FcConfigCreate();
+    if (config == nullptr)
+        return FcInitLoadConfigAndFonts();
+    FcChar8* file = FcConfigGetFilename(config, nullptr);
+    bool read = file != nullptr;
+    if (read) {
+        FcStrFree(file);
+        read = FcConfigParseAndLoad(config, nullptr, FcTrue) && namesCacheDirectory(config);
+    }
+    if (!read) {
+        FcConfigDestroy(config);
+        return FcInitLoadConfigAndFonts();
+    }
+    if (!FcConfigBuildFonts(config)) {
+        FcConfigDestroy(config);
+        return nullptr;
+    }
+    return config;
+}
+
+namespace {
+
 // Fontconfig holds parts of its configuration through offsets that leak
 // checkers cannot follow, so the configuration goes back at exit instead
 // of staying to the end like the faces.
@@ -387,7 +429,7 @@ private:
                 return nullptr;
             }
             fontconfig.tried = true;
-            fontconfig.config = FcInitLoadConfigAndFonts();
+            fontconfig.config = readFontConfiguration();
         }
         if (fontconfig.config == nullptr)
             reason = "fontconfig has no configuration";
