@@ -118,7 +118,8 @@ FT_Library sharedFreeType(std::string& reason) {
     return library;
 }
 
-// A face of a file with its design-unit tables for the 256 bytes.
+// A face of a file with its design-unit tables for the 256 bytes, each
+// byte's read from the file when first asked for: a drawing uses few.
 class FreeTypeFace : public FontFace {
 public:
     // False, with the reason, when the file cannot serve: not openable, or
@@ -143,8 +144,6 @@ public:
         unitsPerEm_ = face_->units_per_EM;
         readVerticalMetrics();
         FT_Select_Charmap(face_, FT_ENCODING_UNICODE);
-        for (int byte = 0; byte < 256; ++byte)
-            readGlyph(byte);
         return true;
     }
 
@@ -157,7 +156,7 @@ public:
     std::string styleName() const override { return face_->style_name ? face_->style_name : ""; }
     std::string filePath() const override { return path_; }
     int faceIndex() const override { return index_; }
-    unsigned glyphIndex(unsigned char byte) const override { return glyphs_[byte].index; }
+    unsigned glyphIndex(unsigned char byte) const override { return glyph(byte).index; }
 
     TextMetrics metrics(int h) const override {
         TextMetrics m;
@@ -168,10 +167,10 @@ public:
         return m;
     }
 
-    int advance(unsigned char byte, int h) const override { return scaled(glyphs_[byte].advance, h); }
+    int advance(unsigned char byte, int h) const override { return scaled(glyph(byte).advance, h); }
 
     bool charWidths(unsigned char byte, int h, CharWidths& widths) const override {
-        const Glyph& glyph = glyphs_[byte];
+        const Glyph& glyph = this->glyph(byte);
         const int advance = scaled(glyph.advance, h);
         widths = CharWidths();
         if (glyph.hasOutline) {
@@ -206,7 +205,7 @@ public:
 private:
     void decompose(unsigned char byte, int h, GlyphOutline& outline) const {
         outline.clear();
-        const Glyph& glyph = glyphs_[byte];
+        const Glyph& glyph = this->glyph(byte);
         if (!glyph.hasOutline || FT_Load_Glyph(face_, glyph.index, FT_LOAD_NO_SCALE) != 0 ||
             face_->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
             return;
@@ -229,6 +228,7 @@ private:
     }
 
     struct Glyph {
+        bool read = false;
         FT_UInt index = 0;
         long advance = 0;
         long xMin = 0;
@@ -271,9 +271,16 @@ private:
         maxAdvance_ = hhea != nullptr ? hhea->advance_Width_Max : face_->max_advance_width;
     }
 
-    void readGlyph(int byte) {
+    const Glyph& glyph(unsigned char byte) const {
         Glyph& glyph = glyphs_[byte];
-        const char32_t c = characterOf(static_cast<unsigned char>(byte));
+        if (!glyph.read)
+            readGlyph(byte, glyph);
+        return glyph;
+    }
+
+    void readGlyph(unsigned char byte, Glyph& glyph) const {
+        glyph.read = true;
+        const char32_t c = characterOf(byte);
         glyph.index = c != 0 ? FT_Get_Char_Index(face_, c) : 0;
         if (FT_Load_Glyph(face_, glyph.index, FT_LOAD_NO_SCALE) != 0)
             return;
@@ -295,7 +302,7 @@ private:
     long ascent_ = 0;
     long descent_ = 0;
     long maxAdvance_ = 0;
-    Glyph glyphs_[256];
+    mutable Glyph glyphs_[256];
     mutable std::map<std::pair<unsigned char, int>, GlyphOutline> outlines_;
 };
 
