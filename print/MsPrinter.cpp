@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -108,10 +109,14 @@ class HeldDocument {
 public:
     HeldDocument() {
         stream = platform::openNamelessFile(temporaryDirectory().chars());
-        if (!stream)
+        if (!stream) {
             stream = open_memstream(&data, &size);
-        else
+        } else {
             onDisk = true;
+            // The page comes a line at a time: one write for 64 KB of
+            // lines rather than one for every 4 KB.
+            std::setvbuf(stream, buffer.get(), _IOFBF, bufferSize);
+        }
     }
     ~HeldDocument() {
         if (stream)
@@ -172,6 +177,9 @@ public:
     int error = ENOMEM;
 
 private:
+    static constexpr std::size_t bufferSize = 65536;
+    // Freed after the stream is closed.
+    std::unique_ptr<char[]> buffer{new char[bufferSize]};
     bool onDisk = false;
 };
 
