@@ -10,6 +10,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -40,6 +41,7 @@
 
 #define ZIDIRID_FREETYPE_FUNCTIONS(X) \
     X(FT_Done_Face) \
+    X(FT_Get_Advance) \
     X(FT_Get_Char_Index) \
     X(FT_Get_Sfnt_Table) \
     X(FT_Init_FreeType) \
@@ -99,6 +101,7 @@ FcConfig* readFontConfiguration();
 #define FcStrListNext (::platform::fontconfigLibrary().FcStrListNext)
 #define FcWeightFromOpenType (::platform::fontconfigLibrary().FcWeightFromOpenType)
 #define FT_Done_Face (::platform::freeTypeLibrary().FT_Done_Face)
+#define FT_Get_Advance (::platform::freeTypeLibrary().FT_Get_Advance)
 #define FT_Get_Char_Index (::platform::freeTypeLibrary().FT_Get_Char_Index)
 #define FT_Get_Sfnt_Table (::platform::freeTypeLibrary().FT_Get_Sfnt_Table)
 #define FT_Init_FreeType (::platform::freeTypeLibrary().FT_Init_FreeType)

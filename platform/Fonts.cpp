@@ -119,7 +119,9 @@ FT_Library sharedFreeType(std::string& reason) {
 }
 
 // A face of a file with its design-unit tables for the 256 bytes, each
-// byte's read from the file when first asked for: a drawing uses few.
+// byte's read from the file when first asked for: its advance from the
+// metrics table, its outline's box, which means loading the outline, only
+// for its widths or its outline.
 class FreeTypeFace : public FontFace {
 public:
     // False, with the reason, when the file cannot serve: not openable, or
@@ -170,7 +172,7 @@ public:
     int advance(unsigned char byte, int h) const override { return scaled(glyph(byte).advance, h); }
 
     bool charWidths(unsigned char byte, int h, CharWidths& widths) const override {
-        const Glyph& glyph = this->glyph(byte);
+        const Glyph& glyph = boxedGlyph(byte);
         const int advance = scaled(glyph.advance, h);
         widths = CharWidths();
         if (glyph.hasOutline) {
@@ -205,7 +207,7 @@ public:
 private:
     void decompose(unsigned char byte, int h, GlyphOutline& outline) const {
         outline.clear();
-        const Glyph& glyph = this->glyph(byte);
+        const Glyph& glyph = boxedGlyph(byte);
         if (!glyph.hasOutline || FT_Load_Glyph(face_, glyph.index, FT_LOAD_NO_SCALE) != 0 ||
             face_->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
             return;
@@ -229,6 +231,7 @@ private:
 
     struct Glyph {
         bool read = false;
+        bool boxed = false;
         FT_UInt index = 0;
         long advance = 0;
         long xMin = 0;
@@ -273,19 +276,26 @@ private:
 
     const Glyph& glyph(unsigned char byte) const {
         Glyph& glyph = glyphs_[byte];
-        if (!glyph.read)
-            readGlyph(byte, glyph);
-        return glyph;
-    }
-
-    void readGlyph(unsigned char byte, Glyph& glyph) const {
+        if (glyph.read)
+            return glyph;
         glyph.read = true;
         const char32_t c = characterOf(byte);
         glyph.index = c != 0 ? FT_Get_Char_Index(face_, c) : 0;
+        FT_Fixed advance = 0;
+        if (FT_Get_Advance(face_, glyph.index, FT_LOAD_NO_SCALE, &advance) == 0)
+            glyph.advance = advance;
+        return glyph;
+    }
+
+    const Glyph& boxedGlyph(unsigned char byte) const {
+        glyph(byte);
+        Glyph& glyph = glyphs_[byte];
+        if (glyph.boxed)
+            return glyph;
+        glyph.boxed = true;
         if (FT_Load_Glyph(face_, glyph.index, FT_LOAD_NO_SCALE) != 0)
-            return;
+            return glyph;
         const FT_GlyphSlot slot = face_->glyph;
-        glyph.advance = slot->metrics.horiAdvance;
         if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_points > 0) {
             FT_BBox box;
             FT_Outline_Get_CBox(&slot->outline, &box);
@@ -293,6 +303,7 @@ private:
             glyph.xMax = box.xMax;
             glyph.hasOutline = true;
         }
+        return glyph;
     }
 
     FT_Face face_ = nullptr;
