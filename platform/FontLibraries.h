@@ -74,6 +74,10 @@ const FreeTypeLibrary& freeTypeLibrary();
 // The user's font configuration and its fonts, as fontconfig's own start
 // makes them (null where it makes none), read once the library is loaded.
 FcConfig* readFontConfiguration();
+// What the font engine asks the configuration to match for a face: the one
+// family, the weight and slant, scalable, with the configuration's and the
+// default substitutions made; null when it cannot be made.
+FcPattern* facePattern(FcConfig* config, const char* family, int weight, bool italic);
 
 } // namespace platform
 

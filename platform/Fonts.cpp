@@ -367,6 +367,20 @@ bool namesCacheDirectory(FcConfig* config) {
 
 } // namespace
 
+FcPattern* facePattern(FcConfig* config, const char* family, int weight, bool italic) {
+    FcPattern* pattern = FcPatternCreate();
+    if (pattern == nullptr)
+        return nullptr;
+    // One family value: a name holding ":" or "," stays one name.
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    return pattern;
+}
+
 // Fontconfig's own start also parses every file of its template directory,
 // only for the descriptions its listing tools show: over a third of its work.
 // The user's files are read here as that start reads them. Where it would do
@@ -464,18 +478,11 @@ private:
         FcConfig* fc = config(reason);
         if (fc == nullptr)
             return nullptr;
-        FcPattern* pattern = FcPatternCreate();
+        FcPattern* pattern = facePattern(fc, family.c_str(), weight, italic);
         if (pattern == nullptr) {
             reason = "fontconfig: " + std::string(std::strerror(ENOMEM));
             return nullptr;
         }
-        // One family value: a name holding ":" or "," stays one name.
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-        FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
-        FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-        FcConfigSubstitute(fc, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
         FcPattern* found = FcFontMatch(fc, pattern, &result);
         FcPatternDestroy(pattern);

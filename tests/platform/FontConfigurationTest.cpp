@@ -34,16 +34,11 @@ public:
         return names;
     }
 
-    // The file and face index fontconfig gives for the face, asked as the
-    // engine asks.
+    // The file and face index fontconfig gives for the face.
     std::string match(const char* family, int weight, bool italic) const {
-        FcPattern* pattern = FcPatternCreate();
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-        FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
-        FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-        FcConfigSubstitute(config, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
+        FcPattern* pattern = facePattern(config, family, weight, italic);
+        if (pattern == nullptr)
+            return "no pattern";
         FcResult result = FcResultNoMatch;
         FcPattern* found = FcFontMatch(config, pattern, &result);
         FcPatternDestroy(pattern);
