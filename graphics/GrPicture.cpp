@@ -4,6 +4,26 @@
 #include "graphics/GrDevice.h"
 #include "graphics/GrObject.h"
 
+namespace {
+
+// A walk over every object of a large drawing waits on memory more than it
+// works: each object is fetched a few steps before its turn, and what it
+// keeps apart once the object itself has come.
+void fetchAhead(const CVList<GrObject>& objects, int i) {
+    constexpr int ahead = 8;
+    const int count = objects.count();
+    if (i + ahead < count) {
+        const char* object = reinterpret_cast<const char*>(objects[i + ahead]);
+        __builtin_prefetch(object);
+        __builtin_prefetch(object + 64);
+        __builtin_prefetch(object + 128);
+    }
+    if (i + ahead / 2 < count)
+        objects[i + ahead / 2]->fetchParts();
+}
+
+} // namespace
+
 GrPicture::~GrPicture() {
     detachAll();
     damage.deleteAll();
@@ -26,8 +46,10 @@ int GrPicture::run() {
 }
 
 void GrPicture::relayoutAll() {
-    for (int i = 0; i < objects.count(); ++i)
+    for (int i = 0; i < objects.count(); ++i) {
+        fetchAhead(objects, i);
         objects[i]->relayout();
+    }
 }
 
 void GrPicture::add(GrObject* object) {
@@ -82,8 +104,10 @@ void GrPicture::dropLeaving() {
 }
 
 void GrPicture::drawIn(const FRectangle& rectangle) {
-    for (int i = 0; i < objects.count(); ++i)
+    for (int i = 0; i < objects.count(); ++i) {
+        fetchAhead(objects, i);
         objects[i]->drawIfIntersects(rectangle);
+    }
 }
 
 void GrPicture::drawAll() {
@@ -95,6 +119,7 @@ FRectangle GrPicture::boundingBox() const {
     FRectangle box;
     bool found = false;
     for (int i = 0; i < objects.count(); ++i) {
+        fetchAhead(objects, i);
         const GrObject* object = objects[i];
         if (!object->visible)
             continue;
