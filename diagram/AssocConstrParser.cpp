@@ -52,8 +52,12 @@ int AssocConstrParser::nextItem(const String& text, unsigned& position, String& 
 }
 
 void AssocConstrParser::appendItem(String& list, const String& item, int spaced) {
-    if (list.length() > 0)
-        list += spaced ? ", " : ",";
+    // The first item is shared, not copied: most lists hold one.
+    if (list.length() == 0) {
+        list = item;
+        return;
+    }
+    list += spaced ? ", " : ",";
     list += item;
 }
 
@@ -138,11 +142,13 @@ String AssocConstrParser::omtTextOfSpec(const MultSpec& spec) {
 }
 
 String AssocConstrParser::umlTextOfKind(const String& word) {
+    // Made once: every end of every association asks.
+    static const String one("1"), many("*"), optional("0..1");
     if (word == "one")
-        return "1";
+        return one;
     if (word == "many")
-        return "*";
-    return "0..1";
+        return many;
+    return optional;
 }
 
 String AssocConstrParser::omtTextOfKind(const String& word) {

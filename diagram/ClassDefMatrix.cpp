@@ -140,21 +140,23 @@ FICell* ClassDefMatrix::makeCell(const Cell& handle, int copy) { return new Reus
 FILabel* ClassDefMatrix::makeLabel(const CompLabel& handle, int copy) { return new HiddenLabel(this, handle, copy); }
 
 void ClassDefMatrix::toTexts(String& attributes, String& methods) {
-    attributes = String();
-    methods = String();
+    TextAssembly attributeLines;
+    TextAssembly operationLines;
     MtxClassAttr attribute;
     MtxClassOper operation;
     // Nothing between two rows can change the setting: it is read once.
     int marks = -1;
     for (FIRow* row = firstRow(); row; row = row->next) {
         if (row->type == "attribute") {
-            attribute.composeText(attributes, row);
+            attribute.composeText(attributeLines, row);
             continue;
         }
         if (marks < 0)
             marks = MtxClassOper::marksOn() ? 1 : 0;
-        operation.composeText(methods, row, marks == 1);
+        operation.composeText(operationLines, row, marks == 1);
     }
+    attributes = attributeLines.text();
+    methods = operationLines.text();
 }
 
 int ClassDefMatrix::parseText(MtxProduction& production, const String& text, ReuseMatrix* matrix) {

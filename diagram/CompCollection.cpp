@@ -43,8 +43,14 @@ void CompCollection::unload() {
 void CompCollection::refresh() {
     relayoutAll();
     CVList<EditorComponent> all = allComponents();
-    for (int i = 0; i < all.count(); ++i)
+    // Each component is fetched a few steps before its turn: over a large
+    // drawing the walk waits on memory more than it works.
+    constexpr int ahead = 4;
+    for (int i = 0; i < all.count(); ++i) {
+        if (i + ahead < all.count())
+            __builtin_prefetch(all[i + ahead]);
         all[i]->remeasure();
+    }
 }
 
 FINode* CompCollection::createNode(const String&, const FPoint&) {
@@ -162,6 +168,10 @@ void CompCollection::layoutAll() {
         } placing{*this};
         layingOut = true;
         for (int i = 0; i < all.count(); ++i) {
+            // Made long before, the next component has left the caches;
+            // this one's load is long enough to bring it back.
+            if (i + 1 < all.count())
+                __builtin_prefetch(all[i + 1]);
             all[i]->loadFromModel();
             all[i]->show();
         }

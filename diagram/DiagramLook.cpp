@@ -4,7 +4,9 @@
 #include "foundation/K5UBEnvironment.h"
 
 String diagramLook() {
-    if (const K5Var* look = globalEnvironment().find(K5_diagram_look))
+    // Asked for every association and its ends: the name is made once.
+    static const String name(K5_diagram_look);
+    if (const K5Var* look = globalEnvironment().find(name))
         return look->value;
     return String();
 }

@@ -81,10 +81,10 @@ QualSpec LinkAttrBox::itemQualifier() {
 
 String LinkAttrBox::rowsText() {
     sortByPosition();
-    String text;
+    TextAssembly text;
     for (int i = 0; i < nonos.count(); ++i)
         composeText(text, nonos[i]);
-    return text;
+    return text.text();
 }
 
 void LinkAttrBox::loadFromModel() {

@@ -32,7 +32,7 @@ String cut(const String& text, unsigned from, unsigned to) {
 }
 
 // Appends what cut() would give, without making it a string first.
-void appendCut(String& output, const String& text, unsigned from, unsigned to) {
+void appendCut(TextAssembly& output, const String& text, unsigned from, unsigned to) {
     if (from >= to)
         return;
     const auto length = static_cast<int>(strnlen(text.chars() + from, to - from));
@@ -125,7 +125,7 @@ int OmtAttrParser::parse(const String& text, unsigned& position, int build) {
     return 0;
 }
 
-void OmtAttrParser::composeText(String& output, FIComponent* component) {
+void OmtAttrParser::composeText(TextAssembly& output, FIComponent* component) {
     if (const FILabel* l = firstLabel(component))
         output += l->value;
 }
@@ -158,7 +158,8 @@ bool MtxClassOper::marksOn() {
             }
         }
     }
-    const K5Var* variable = globalEnvironment().findForTool("K5_show_visibility", tool);
+    static const String name("K5_show_visibility");
+    const K5Var* variable = globalEnvironment().findForTool(name, tool);
     return variable && variable->value == "1";
 }
 
@@ -259,7 +260,7 @@ int MtxClassOper::parse(const String& text, unsigned& position, ReuseMatrix* mat
     return 0;
 }
 
-void MtxClassOper::composeText(String& output, FIRow* row, bool marks) {
+void MtxClassOper::composeText(TextAssembly& output, FIRow* row, bool marks) {
     if (marks) {
         static const String methodAccess("method_access");
         const FIProperty* access = row->findProperty(methodAccess);
@@ -283,7 +284,7 @@ void MtxClassOper::composeText(String& output, FIRow* row, bool marks) {
     appendCut(output, shown, static_cast<unsigned>(open) + 1, shown.length());
 }
 
-void MtxClassOper::appendParameters(String& output, FIRow* row) {
+void MtxClassOper::appendParameters(TextAssembly& output, FIRow* row) {
     for (FICell* cell = row->firstCell(); cell; cell = cell->next)
         if (const FILabel* l = firstLabel(cell))
             output += l->value;

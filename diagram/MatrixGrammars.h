@@ -8,6 +8,7 @@
 // parameter; without a matrix they only check.
 #pragma once
 
+#include "diagram/TextAssembly.h"
 #include "foundation/String.h"
 
 class FIComponent;
@@ -22,7 +23,7 @@ public:
     // One attribute at the position: 0, or -1 when nothing was read.
     int parse(const String& text, unsigned& position, int build);
     // The stored line as it stands: marks, type and value are part of it.
-    void composeText(String& output, FIComponent* component);
+    void composeText(TextAssembly& output, FIComponent* component);
     virtual void addNameRef(FILabel* label, const QualSpec& qualifier, int begin, int length);
     // The component (with labels) of the attribute of that name.
     virtual FIComponent* component(const String& name) = 0;
@@ -53,8 +54,8 @@ public:
     int parse(const String& text, unsigned& position, ReuseMatrix* matrix, FIRow* row) override;
     // The shown line: the mark of the access when `marks` (marksOn()), the
     // stored text with the parameters put back into its list.
-    void composeText(String& output, FIRow* row, bool marks);
-    void appendParameters(String& output, FIRow* row);
+    void composeText(TextAssembly& output, FIRow* row, bool marks);
+    void appendParameters(TextAssembly& output, FIRow* row);
     // "K5_show_visibility" for the type of the current phase.
     static bool marksOn();
 };

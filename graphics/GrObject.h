@@ -33,6 +33,9 @@ public:
     virtual bool contains(const FPoint& point) const = 0;
     virtual bool intersects(const FRectangle& rectangle) const;
     virtual FRectangle boundingBox() const = 0;
+    // Asks memory for what the object keeps apart from itself, ahead of a
+    // walk's turn; changes nothing.
+    virtual void fetchParts() const {}
 
     // The picture's device, or null.
     GrDevice* device() const;

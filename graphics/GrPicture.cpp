@@ -4,6 +4,29 @@
 #include "graphics/GrDevice.h"
 #include "graphics/GrObject.h"
 
+namespace {
+
+void fetchObject(const GrObject* object) {
+    const char* start = reinterpret_cast<const char*>(object);
+    __builtin_prefetch(start);
+    __builtin_prefetch(start + 64);
+    __builtin_prefetch(start + 128);
+}
+
+// A walk over every object of a large drawing waits on memory more than it
+// works: each object is fetched a few steps before its turn, and what it
+// keeps apart once the object itself has come.
+void fetchAhead(const CVList<GrObject>& objects, int i) {
+    constexpr int ahead = 8;
+    const int count = objects.count();
+    if (i + ahead < count)
+        fetchObject(objects[i + ahead]);
+    if (i + ahead / 2 < count)
+        objects[i + ahead / 2]->fetchParts();
+}
+
+} // namespace
+
 GrPicture::~GrPicture() {
     detachAll();
     damage.deleteAll();
@@ -26,8 +49,10 @@ int GrPicture::run() {
 }
 
 void GrPicture::relayoutAll() {
-    for (int i = 0; i < objects.count(); ++i)
+    for (int i = 0; i < objects.count(); ++i) {
+        fetchAhead(objects, i);
         objects[i]->relayout();
+    }
 }
 
 void GrPicture::add(GrObject* object) {
@@ -82,8 +107,10 @@ void GrPicture::dropLeaving() {
 }
 
 void GrPicture::drawIn(const FRectangle& rectangle) {
-    for (int i = 0; i < objects.count(); ++i)
+    for (int i = 0; i < objects.count(); ++i) {
+        fetchAhead(objects, i);
         objects[i]->drawIfIntersects(rectangle);
+    }
 }
 
 void GrPicture::drawAll() {
@@ -94,7 +121,12 @@ void GrPicture::drawAll() {
 FRectangle GrPicture::boundingBox() const {
     FRectangle box;
     bool found = false;
+    // Too short a step for the objects' parts to come in time; they are
+    // not needed for the box of most.
+    constexpr int ahead = 16;
     for (int i = 0; i < objects.count(); ++i) {
+        if (i + ahead < objects.count())
+            fetchObject(objects[i + ahead]);
         const GrObject* object = objects[i];
         if (!object->visible)
             continue;

@@ -25,6 +25,11 @@ public:
     void drawIfIntersects(const FRectangle& rectangle) override;
     void erase() override;
     void relayout() override { layout(); }
+    // The body of the text (its characters mostly follow it).
+    void fetchParts() const override {
+        __builtin_prefetch(text.buffer());
+        __builtin_prefetch(reinterpret_cast<const char*>(text.buffer()) + 64);
+    }
     int minHitHeight() const override { return 0; }
     virtual float minTextWidth() const { return 0; }
     virtual void setText(const String& newText);

@@ -3,6 +3,7 @@
 // which rows and cells a re-parse keeps.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,11 @@
 #include "context/DiagramTypeFacts.h"
 #include "diagram/ClassDefMatrix.h"
 #include "diagram/MatrixGrammars.h"
+#include "diagram/TextAssembly.h"
 #include "foundation/ExceptionHandler.h"
 #include "foundation/K5UBEnvironment.h"
+#include "foundation/Range.h"
+#include "foundation/SubString.h"
 
 namespace {
 
@@ -221,6 +225,50 @@ TEST_F(ClassDefinition, ChecksAndFailedParsesLeaveTheRows) {
     empty.toTexts(a, me);
     EXPECT_EQ(a, String());
     EXPECT_EQ(me, String());
+}
+
+// The class texts are put together apart from a string and made one once;
+// each must still be the string that appending its pieces makes, a piece
+// holding a NUL (and every piece after it) included.
+TEST(TextAssembly, MakesTheStringThatAppendingItsPiecesMakes) {
+    String withNul("ab?cd");
+    withNul[2] = '\0';
+    const String line("x : int\n");
+    const String none;
+    struct Piece {
+        const String* string = nullptr;
+        const char* chars = nullptr;
+        bool whole = false;
+    };
+    const Piece text{&line}, nul{&withNul}, empty{&none}, nulView{&withNul, nullptr, true};
+    const Piece plus{nullptr, "+"}, nothing{nullptr, ""}, null{};
+    const std::vector<std::vector<Piece>> cases = {
+        {},
+        {empty, nothing, null},
+        {plus, text, null, nothing, text},
+        {text, nul, text, plus, nulView},
+        {nul},
+        {nulView, plus},
+    };
+    for (size_t k = 0; k < cases.size(); ++k) {
+        String appended;
+        TextAssembly assembled;
+        auto add = [](auto& out, const Piece& p) {
+            if (p.whole)
+                out += (*p.string)(Range(0, static_cast<int>(p.string->length())));
+            else if (p.string)
+                out += *p.string;
+            else
+                out += p.chars;
+        };
+        for (const Piece& p : cases[k]) {
+            add(appended, p);
+            add(assembled, p);
+        }
+        const String made = assembled.text();
+        ASSERT_EQ(made.length(), appended.length()) << "case " << k;
+        EXPECT_EQ(std::memcmp(made.chars(), appended.chars(), made.length() + 1), 0) << "case " << k;
+    }
 }
 
 } // namespace
