@@ -25,28 +25,41 @@ int bitsFor(int requestedSize) {
 
 } // namespace
 
+// A keeping table's hash values follow its slots in the same block.
 void HashTable::allocateSlots(int bits) {
     bits_ = bits;
     mask_ = (1u << bits) - 1;
-    slots_ = static_cast<void**>(std::calloc(mask_ + 1, sizeof(void*)));
+    const std::size_t slotBytes = sizeof(void*) + (keepHashes_ ? sizeof(int32_t) : 0);
+    slots_ = static_cast<void**>(std::calloc(mask_ + 1, slotBytes));
     if (!slots_)
         outOfMemory();
+    hashes_ = keepHashes_ ? reinterpret_cast<int32_t*>(slots_ + mask_ + 1) : nullptr;
+}
+
+std::size_t HashTable::blockBytes() const {
+    return (mask_ + 1) * (sizeof(void*) + (keepHashes_ ? sizeof(int32_t) : 0));
 }
 
 HashTable::HashTable(int requestedSize) {
     allocateSlots(bitsFor(requestedSize));
 }
 
-HashTable::HashTable(const HashTable& other) : entryCount_(other.entryCount_) {
+HashTable::HashTable(int requestedSize, bool keepHashes) : keepHashes_(keepHashes) {
+    allocateSlots(bitsFor(requestedSize));
+}
+
+HashTable::HashTable(const HashTable& other)
+    : entryCount_(other.entryCount_), keepHashes_(other.keepHashes_) {
     allocateSlots(other.bits_);
-    std::memcpy(slots_, other.slots_, sizeof(void*) * (mask_ + 1));
+    std::memcpy(slots_, other.slots_, blockBytes());
 }
 
 HashTable& HashTable::operator=(const HashTable& other) {
     if (this != &other) {
         std::free(slots_);
+        keepHashes_ = other.keepHashes_;
         allocateSlots(other.bits_);
-        std::memcpy(slots_, other.slots_, sizeof(void*) * (mask_ + 1));
+        std::memcpy(slots_, other.slots_, blockBytes());
         entryCount_ = other.entryCount_;
     }
     return *this;
@@ -61,6 +74,13 @@ int HashTable::homeSlot(int32_t hashValue) const {
     return static_cast<int>((product >> (32 - bits_)) & mask_);
 }
 
+void HashTable::prefetchHome(int32_t hashValue) const {
+    const int slot = homeSlot(hashValue);
+    __builtin_prefetch(slots_ + slot);
+    if (hashes_)
+        __builtin_prefetch(hashes_ + slot);
+}
+
 void HashTable::cloneEntries(int depth) {
     if (depth == 0)
         return;
@@ -70,14 +90,28 @@ void HashTable::cloneEntries(int depth) {
 }
 
 int HashTable::findSlot(const void* sought) const {
-    unsigned i = static_cast<unsigned>(homeSlot(hash(sought)));
-    while (slots_[i] && !equal(key(slots_[i]), sought))
-        i = (i - 1) & mask_;
+    return probe(sought, hash(sought));
+}
+
+int HashTable::probe(const void* sought, int32_t hashValue) const {
+    unsigned i = static_cast<unsigned>(homeSlot(hashValue));
+    if (hashes_)
+        while (slots_[i] && !(hashes_[i] == hashValue && equal(key(slots_[i]), sought)))
+            i = (i - 1) & mask_;
+    else
+        while (slots_[i] && !equal(key(slots_[i]), sought))
+            i = (i - 1) & mask_;
     return static_cast<int>(i);
 }
 
 void HashTable::insertAt(int slot, void* entry) {
+    insertAt(slot, entry, hashes_ ? hash(key(entry)) : 0);
+}
+
+void HashTable::insertAt(int slot, void* entry, int32_t hashValue) {
     slots_[slot] = entry;
+    if (hashes_)
+        hashes_[slot] = hashValue;
     ++entryCount_;
     if (entryCount_ > (mask_ + 1) / 2)
         grow();
@@ -89,19 +123,28 @@ void HashTable::grow() {
 
 void HashTable::rehash(int bits) {
     void** old = slots_;
+    const int32_t* oldHashes = hashes_;
     const unsigned oldCount = mask_ + 1;
     allocateSlots(bits);
-    for (unsigned i = 0; i < oldCount; ++i)
-        if (old[i])
-            slots_[findSlot(key(old[i]))] = old[i];
+    for (unsigned i = 0; i < oldCount; ++i) {
+        if (!old[i])
+            continue;
+        const int32_t h = oldHashes ? oldHashes[i] : hash(key(old[i]));
+        const int slot = probe(key(old[i]), h);
+        slots_[slot] = old[i];
+        if (hashes_)
+            hashes_[slot] = h;
+    }
     std::free(old);
 }
 
 bool HashTable::add(void* entry, int depth) {
-    const int slot = findSlot(key(entry));
+    const void* sought = key(entry);
+    const int32_t h = hash(sought);
+    const int slot = probe(sought, h);
     if (slots_[slot])
         return false;
-    insertAt(slot, depth ? copy(entry, depth) : entry);
+    insertAt(slot, depth ? copy(entry, depth) : entry, h);
     return true;
 }
 
@@ -123,11 +166,14 @@ void HashTable::removeAt(int slot, int depth) {
     // it; each such entry whose home does not lie cyclically in [i, j)
     // moves up into the hole, which then moves down to where it was.
     for (unsigned i = (j - 1) & mask_; slots_[i]; i = (i - 1) & mask_) {
-        const unsigned b = static_cast<unsigned>(homeSlot(hash(key(slots_[i]))));
+        const int32_t h = hashes_ ? hashes_[i] : hash(key(slots_[i]));
+        const unsigned b = static_cast<unsigned>(homeSlot(h));
         const bool stays = (b >= i && b < j) || (b < j && i > j) || (i > j && b >= i);
         if (stays)
             continue;
         slots_[j] = slots_[i];
+        if (hashes_)
+            hashes_[j] = h;
         slots_[i] = nullptr;
         j = i;
     }

@@ -12,8 +12,14 @@
 //
 // `depth` says what a destroying operation frees: 0 nothing, 1 the entry and
 // its key, 2 also the value (as each derived class defines).
+//
+// A table may keep each entry's hash value beside its slot: probes then
+// compare hash values before keys, and growth and removal never hash an entry
+// again, so they leave the entries themselves untouched. Where the entries
+// sit is the same either way.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class HashTable {
@@ -39,8 +45,16 @@ public:
     int slotCount() const { return static_cast<int>(mask_) + 1; }
     // The entry in `slot`, null when it is free.
     void* entryAt(int slot) const { return slots_[slot]; }
+    bool keepsHashes() const { return hashes_ != nullptr; }
+    // The hash value kept for the entry in an occupied slot of a table that
+    // keeps them.
+    int32_t hashAt(int slot) const { return hashes_[slot]; }
     // The home slot of a hash value.
     int homeSlot(int32_t hashValue) const;
+    // Starts fetching the home slot of a hash value (and its kept hash) for
+    // a probe soon after: the slots of a large table are mostly not in the
+    // processor's cache.
+    void prefetchHome(int32_t hashValue) const;
 
     // Replaces every entry by `copy` (entry, depth); 0 does nothing.
     void cloneEntries(int depth);
@@ -49,6 +63,8 @@ public:
     int findSlot(const void* key) const;
     // Stores `entry` in a free slot found by `findSlot`; may grow the table.
     void insertAt(int slot, void* entry);
+    // The same, for the entry whose key has the hash value `hashValue`.
+    void insertAt(int slot, void* entry, int32_t hashValue);
     // Inserts `entry` (or its copy when depth is not 0) unless an entry
     // with its key is present; answers whether it was inserted.
     bool add(void* entry, int depth = 0);
@@ -66,15 +82,24 @@ public:
     // The same table, or as many entries and every key of `other` found here.
     bool operator==(const HashTable& other) const;
 
+protected:
+    HashTable(int requestedSize, bool keepHashes);
+
 private:
     void allocateSlots(int bits);
+    std::size_t blockBytes() const;
+    // The slot holding an entry with an equal key of that hash value, or the
+    // free slot where one belongs.
+    int probe(const void* sought, int32_t hashValue) const;
     void grow();
     void rehash(int bits);
 
     unsigned entryCount_ = 0;
     int bits_ = 0;
     unsigned mask_ = 0;
+    bool keepHashes_ = false;
     void** slots_ = nullptr;
+    int32_t* hashes_ = nullptr;
 };
 
 // Walks the occupied slots of a table in ascending slot order. Any insertion

@@ -135,6 +135,9 @@ int readReference(ORB_istream& s, const InterfaceDescriptor& descriptor, void*& 
             proxy = nullptr;
             return 1;
         }
+        // An identifier not recalled is looked up in the cache next.
+        if (admin != nullptr)
+            admin->objectCache().prefetch(bytes);
         if (void* seen = admin != nullptr ? admin->objectCache().recall(descriptor, bytes, length) : nullptr) {
             s.engine().viewOpaque(length);
             proxy = seen;

@@ -38,8 +38,16 @@ ORB_proxy::~ORB_proxy() {
     leaveCache();
 }
 
+// The deletion that follows finds the proxy in the cache and in the sets of
+// its subscribers: their slots are fetched while the subscribers are told
+// and the derived parts go.
 void ORB_proxy::released() {
     reference();
+    ORB_admin* admin = cached_ ? ORB_admin::current() : nullptr;
+    if (admin != nullptr)
+        admin->objectCache().prefetch(obid_);
+    for (int i = 0; i < subscribers_.count(); ++i)
+        subscribers_[i]->prefetchEntry(this);
     notifySubscribers(&Subscriber::proxyReleased);
 }
 

@@ -37,10 +37,11 @@ bool ObjectCache::equal(const void* entryKey, const void* key) const {
 
 int ObjectCache::slotOf(const OBID& id) const {
     const unsigned mask = static_cast<unsigned>(slotCount()) - 1;
-    unsigned i = static_cast<unsigned>(homeSlot(static_cast<int32_t>(id.hash())));
+    const auto h = static_cast<int32_t>(id.hash());
+    unsigned i = static_cast<unsigned>(homeSlot(h));
     for (;;) {
         const auto* entry = static_cast<const ORB_proxy*>(entryAt(static_cast<int>(i)));
-        if (entry == nullptr || entry->obid() == id)
+        if (entry == nullptr || (hashAt(static_cast<int>(i)) == h && entry->obid() == id))
             return static_cast<int>(i);
         i = (i - 1) & mask;
     }
@@ -67,7 +68,7 @@ bool ObjectCache::enter(ORB_proxy* proxy) {
         slot = slotOf(id);
     if (entryAt(slot) != nullptr)
         return false;
-    insertAt(slot, proxy);
+    insertAt(slot, proxy, static_cast<int32_t>(id.hash()));
     return true;
 }
 
@@ -87,6 +88,13 @@ void ObjectCache::leave(const ORB_proxy* proxy) {
     const int slot = slotOf(proxy->obid());
     if (entryAt(slot) == proxy)
         removeAt(slot, 0);
+}
+
+// The wire form begins with the three numbers that OBID::hash mixes.
+void ObjectCache::prefetch(const uint8_t* wireIdentifier) const {
+    prefetchHome(static_cast<int32_t>(readXdrWord(wireIdentifier) ^
+                                      readXdrWord(wireIdentifier + 4) ^
+                                      readXdrWord(wireIdentifier + 8)));
 }
 
 // The counter word tells the objects of one server apart; the interface

@@ -1,6 +1,9 @@
 // ObjectCache: the process-wide table of client proxies by identifier.
 //
-// The entries are the proxies themselves, keyed by their identifiers. The
+// The entries are the proxies themselves, keyed by their identifiers, with
+// their hash values kept beside them: tens of thousands of proxies lie all
+// over the heap, and a probe that had to read each one would wait for memory
+// at every step. The
 // cache never owns a proxy: a proxy enters it when it is bound and leaves it
 // in its destructor. It lives inside ORB_admin; when the administration goes
 // first, the cache lets every proxy it still holds know, so that no proxy
@@ -15,7 +18,7 @@ struct InterfaceDescriptor;
 
 class ObjectCache : public HashTable {
 public:
-    ObjectCache() : HashTable(2) {}
+    ObjectCache() : HashTable(2, true) {}
     ObjectCache(const ObjectCache&) = delete;
     ObjectCache& operator=(const ObjectCache&) = delete;
     // Forgets every proxy it still holds without deleting any.
@@ -36,6 +39,10 @@ public:
     int remove(const OBID& id);
     // Removes the proxy's entry, unless another proxy holds its identifier.
     void leave(const ORB_proxy* proxy);
+    // Starts fetching the slot where a look-up of the identifier begins, for
+    // one that comes soon; also of an identifier in its wire form.
+    void prefetch(const OBID& id) const { prefetchHome(static_cast<int32_t>(id.hash())); }
+    void prefetch(const uint8_t* wireIdentifier) const;
 
     // A reference read lately through an interface, by the wire bytes of its
     // identifier: what findOrCreateProxy gave for it then, or null. Whatever

@@ -41,6 +41,10 @@ private:
     // A proxy being destroyed drops the subscriber: without a reference, since
     // the proxy's count no longer matters.
     void detach(ORB_proxy* proxy);
+    // For a detach soon after.
+    void prefetchEntry(const ORB_proxy* proxy) const {
+        watched_.prefetchHome(watched_.hash(proxy));
+    }
 
     GenericIdentSet watched_;
 };

@@ -207,6 +207,98 @@ TEST(HashTable, EveryRemovalOrderKeepsTheRestReachable) {
     }
 }
 
+// Int keys held by address, hashed as chosenHash does, counting the hash
+// calls; the table keeps its hash values or not.
+class CountingSet : public HashTable {
+public:
+    explicit CountingSet(bool keepHashes) : HashTable(0, keepHashes) {}
+    CountingSet(const CountingSet& other) = default;
+    CountingSet& operator=(const CountingSet& other) = default;
+    ~CountingSet() override = default;
+
+    int32_t hash(const void* key) const override {
+        ++hashCalls;
+        return chosenHash(*static_cast<const int*>(key));
+    }
+    const void* key(const void* entry) const override { return entry; }
+    bool equal(const void* entryKey, const void* key) const override {
+        return *static_cast<const int*>(entryKey) == *static_cast<const int*>(key);
+    }
+    void* copy(const void* entry, int) const override { return const_cast<void*>(entry); }
+    void destroy(void*, int) const override {}
+
+    bool remove(const int& key) {
+        const int slot = findSlot(&key);
+        if (entryAt(slot) == nullptr)
+            return false;
+        removeAt(slot, 0);
+        return true;
+    }
+
+    mutable long hashCalls = 0;
+};
+
+// Same entries in the same slots, and the kept hash values those of the
+// entries in them.
+void expectSameLayout(const CountingSet& keeping, const CountingSet& plain) {
+    ASSERT_EQ(keeping.slotCount(), plain.slotCount());
+    ASSERT_EQ(keeping.count(), plain.count());
+    for (int i = 0; i < plain.slotCount(); ++i) {
+        ASSERT_EQ(keeping.entryAt(i), plain.entryAt(i)) << "slot " << i;
+        if (const auto* entry = static_cast<const int*>(keeping.entryAt(i))) {
+            ASSERT_EQ(keeping.hashAt(i), chosenHash(*entry)) << "slot " << i;
+        }
+    }
+}
+
+// Keeping the hash values changes no placement, through growth, removals
+// that repair chains across slot 0, shrinking and copies, and spares every
+// hashing of an entry already in the table.
+TEST(HashTable, ATableKeepingItsHashesPlacesEveryEntryAsOneThatDoesNot) {
+    // Long chains on a few hash values between keys of their own.
+    std::vector<int> keys;
+    for (int i = 0; i < 3000; ++i)
+        keys.push_back(i % 3 == 0 ? 1000 * (i % 7) + i / 3 : 1000 * (100 + i));
+    CountingSet keeping(true), plain(false);
+    ASSERT_TRUE(keeping.keepsHashes());
+    EXPECT_FALSE(plain.keepsHashes());
+    long asked = 0;
+    for (const int& key : keys) {
+        ASSERT_TRUE(keeping.add(const_cast<int*>(&key)));
+        ASSERT_TRUE(plain.add(const_cast<int*>(&key)));
+        ++asked;
+    }
+    expectSameLayout(keeping, plain);
+    EXPECT_FALSE(keeping.add(&keys[5]));
+    ++asked;
+
+    // Removed with a stride, so that chains are cut everywhere, down to 80
+    // entries: the tables shrink on the way.
+    std::vector<int> left(keys);
+    for (std::size_t at = 0; left.size() > 80;) {
+        at = (at + 37) % left.size();
+        ASSERT_TRUE(keeping.remove(left[at]));
+        ASSERT_TRUE(plain.remove(left[at]));
+        ++asked;
+        left.erase(left.begin() + static_cast<long>(at));
+        if (left.size() % 97 == 0)
+            expectSameLayout(keeping, plain);
+    }
+    expectSameLayout(keeping, plain);
+    EXPECT_LT(keeping.slotCount(), 8192);
+    for (const int& key : left)
+        ASSERT_NE(keeping.entryAt(keeping.findSlot(&key)), nullptr) << key;
+    asked += static_cast<long>(left.size());
+    EXPECT_EQ(keeping.hashCalls, asked);
+    EXPECT_GT(plain.hashCalls, 2 * asked);
+
+    CountingSet copied(keeping);
+    expectSameLayout(copied, plain);
+    ASSERT_TRUE(copied.remove(left.front()));
+    ASSERT_TRUE(plain.remove(left.front()));
+    expectSameLayout(copied, plain);
+}
+
 TEST(HashTable, IterationIsInSlotOrder) {
     Dictionary<String, int> table(hashString, 8);
     int one = 1;
