@@ -6,9 +6,10 @@
 // the engine never hands out a header or the next record's bytes as data.
 #include "orb/XdrRecordEngine.h"
 
-XdrRecordEngine::XdrRecordEngine(uint32_t sendSize, uint32_t recvSize, Transport& transport, Op op)
+XdrRecordEngine::XdrRecordEngine(uint32_t sendSize, uint32_t recvSize, Transport& transport, Op op,
+                                 uint32_t slotsPerWrite)
     : XdrEngine(op), transport_(transport), sendSize_(fixSize(sendSize)),
-      recvSize_(fixSize(recvSize)) {
+      recvSize_(fixSize(recvSize)), slotsPerWrite_(slotsPerWrite > 1 ? slotsPerWrite : 1) {
     reset(op);
 }
 
@@ -26,7 +27,7 @@ void XdrRecordEngine::reset(Op op) {
     lent_ = false;
     if (op == Encode) {
         if (!out_)
-            out_.reset(new uint8_t[sendSize_]);
+            out_.reset(new uint8_t[static_cast<size_t>(sendSize_) * slotsPerWrite_]);
         fragHeader_ = out_.get();
         cur_ = out_.get() + 4;
         lim_ = out_.get() + sendSize_;
@@ -44,6 +45,7 @@ bool XdrRecordEngine::flush(bool endOfRecord) {
         return false;
     fragHeader_ = out_.get();
     cur_ = out_.get() + 4;
+    lim_ = out_.get() + sendSize_;
     return true;
 }
 
@@ -64,6 +66,16 @@ bool XdrRecordEngine::endOfRecord(bool sendNow) {
 bool XdrRecordEngine::nextWindow() {
     if (op_ == Encode) {
         fragSent_ = true;
+        // A full slot with another behind it: the fragment ends here as the
+        // flush would end it, and the next one opens the next slot.
+        if (lim_ != out_.get() + static_cast<size_t>(sendSize_) * slotsPerWrite_) {
+            const auto len = static_cast<uint32_t>(cur_ - fragHeader_ - 4);
+            writeXdrWord(fragHeader_, len);
+            fragHeader_ = cur_;
+            cur_ += 4;
+            lim_ += sendSize_;
+            return true;
+        }
         return flush(false);
     }
     for (;;) {

@@ -41,7 +41,12 @@ public:
 
     static constexpr uint32_t lastFragment = 0x80000000u;
 
-    XdrRecordEngine(uint32_t sendSize, uint32_t recvSize, Transport& transport, Op op);
+    // With `slotsPerWrite` above 1 the transport is handed up to that many
+    // send buffers' worth of whole fragments in one write: the fragments and
+    // their headers are those of one buffer at a time, but a long record
+    // goes out in fewer writes.
+    XdrRecordEngine(uint32_t sendSize, uint32_t recvSize, Transport& transport, Op op,
+                    uint32_t slotsPerWrite = 1);
 
     // Switches direction and forgets every buffered byte and fragment state.
     void reset(Op op);
@@ -79,9 +84,13 @@ private:
 
     // Both buffers are made on first use: a stream that only decodes from
     // lent bytes never needs either.
+    uint32_t slotsPerWrite_;
+
+    // The fragments not yet written: slotsPerWrite_ slots of sendSize_ bytes,
+    // each cut into fragments exactly as the one send buffer would be.
     std::unique_ptr<uint8_t[]> out_;
     uint8_t* fragHeader_ = nullptr; // where the current fragment's header goes
-    bool fragSent_ = false;         // a fragment of this record went out already
+    bool fragSent_ = false;         // a fragment of this record is done already
 
     std::unique_ptr<uint8_t[]> in_;
     uint8_t* inEnd_ = nullptr; // end of the bytes received into in_

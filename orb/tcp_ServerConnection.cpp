@@ -49,7 +49,7 @@ tcp_ServerConnection::tcp_ServerConnection(Implementation* implementation, const
                                            int family, int protocol, const OBID& target)
     : ServerConnection(implementation),
       probeTimeout(implementation ? implementation->probeTimeout : 0),
-      encoder_(bufferSize, bufferSize, *this, XdrEngine::Encode), target_(target) {
+      encoder_(bufferSize, bufferSize, *this, XdrEngine::Encode, slotsPerSend), target_(target) {
     stream_.use(&encoder_);
     int connected = startConnect(address, family, protocol);
     bool told = false;

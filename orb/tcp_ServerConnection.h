@@ -30,6 +30,9 @@ class tcp_ServerConnection : public ServerConnection,
 public:
     // The size the record stream is asked for; 0 gives the library's 4000.
     static constexpr uint32_t bufferSize = 0;
+    // How many send buffers' worth of whole fragments one send may carry: a
+    // long call record wakes the server a few times, not once a fragment.
+    static constexpr uint32_t slotsPerSend = 16;
     // The receive buffer: what one read of the socket may bring. A large
     // reply comes in a few reads, not in one a fragment.
     static constexpr uint32_t receiveSize = 64000;

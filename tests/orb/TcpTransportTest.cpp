@@ -53,6 +53,40 @@ TEST_F(TcpTransport, ACallRecordOf10000BytesGoesOutInThreeFragments) {
     EXPECT_EQ(calls[0].number("trailing"), 0);
 }
 
+// A long call record leaves in sends of many fragments, cut where one send
+// buffer would cut them: 3996 bytes each, the last one marked.
+TEST_F(TcpTransport, LongCallRecordsKeepTheirFragmentsWhateverTheSendsCarry) {
+    struct Case {
+        const char* name;
+        size_t text; // the record is 156 bytes longer
+    };
+    const Case cases[] = {
+        {"sixteen full fragments", 16 * 3996 - 156},
+        {"one word past sixteen", 16 * 3996 - 152},
+        {"seventy-six fragments", 300000},
+        {"thirty-two and a half", 32 * 3996 + 2000 - 156},
+    };
+    start("tcp", R"({})");
+    size_t seen = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int length = 0;
+        ASSERT_EQ(callLength(object(), c.text, &length), 0);
+        EXPECT_EQ(length, static_cast<int>(c.text));
+        const auto calls = peer->awaitCalls(++seen);
+        ASSERT_EQ(calls.size(), seen);
+        // Identifiers released since the last call make the record longer.
+        const long record = calls.back().number("record_length");
+        EXPECT_GE(record, static_cast<long>(c.text + 156));
+        std::string fragments;
+        for (long left = record; left > 0; left -= left < 3996 ? left : 3996)
+            fragments += (fragments.empty() ? "" : ",") + std::to_string(left < 3996 ? left : 3996) +
+                         (left <= 3996 ? "*" : "");
+        EXPECT_EQ(calls.back().text("fragments"), fragments);
+        EXPECT_EQ(calls.back().number("trailing"), 0);
+    }
+}
+
 TEST_F(TcpTransport, AFailedConnectGivesNoConnection) {
     start("tcp", R"({})");
     peer->stop();
