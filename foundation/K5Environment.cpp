@@ -113,7 +113,17 @@ K5Var* K5Environment::find(const String& name) const {
 K5Var* K5Environment::findForTool(const String& name, const String& tool) const {
     if (tool.length() == 0)
         return find(name);
-    if (K5Var* variant = find(name + "__" + tool))
+    // A setting is read for its tool before every remote call: the name of
+    // the variant is made once, not at each reading.
+    thread_local struct {
+        String name, tool, variant;
+    } last;
+    if (!(last.name == name) || !(last.tool == tool)) {
+        last.variant = normalizedVariableName(name + "__" + tool);
+        last.name = name;
+        last.tool = tool;
+    }
+    if (K5Var* variant = find(last.variant))
         return variant;
     return find(name);
 }

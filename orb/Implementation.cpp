@@ -66,7 +66,8 @@ bool readTimeout(const char* text, long& milliseconds) {
 } // namespace
 
 long Implementation::timeoutMilliseconds() const {
-    const K5Var* var = globalEnvironment().findForTool("K5_orb_timeout", host());
+    static const String variable("K5_orb_timeout");
+    const K5Var* var = globalEnvironment().findForTool(variable, host());
     if (var == nullptr || var->value.length() == 0)
         return defaultTimeout;
     long ms = 0;
