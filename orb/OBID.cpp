@@ -33,21 +33,10 @@ PoolSlot* freeSlots = nullptr;
 
 // Class names repeat: the reply that loads a diagram carries thousands of
 // identifiers of a dozen classes. An identifier read from the wire shares the
-// buffer of the last equal name that fell into the same slot of this small
-// cache, instead of allocating its own copy.
-// The slot comes from the length and three of the characters: enough to
-// keep a dozen names apart, and cheaper than hashing every character of
-// every identifier.
+// buffer of the last equal name instead of allocating its own copy.
 const String& sharedClassName(const char* text, uint32_t n) {
-    static String recent[64];
-    uint32_t h = n;
-    if (n > 0)
-        h = ((h * 33 + static_cast<unsigned char>(text[0])) * 33 + static_cast<unsigned char>(text[n / 2])) * 33 +
-            static_cast<unsigned char>(text[n - 1]);
-    String& slot = recent[h & 63];
-    if (slot.length() != n || std::memcmp(slot.chars(), text, n) != 0)
-        slot = String(text, static_cast<int>(n));
-    return slot;
+    static RecentTexts names;
+    return names.of(text, n);
 }
 
 } // namespace

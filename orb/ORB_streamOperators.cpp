@@ -18,6 +18,9 @@ String copyText(const char* text, uint32_t n) {
     return String(text, static_cast<int>(n));
 }
 
+// Longer texts are seldom repeated and would only push the short ones out.
+constexpr uint32_t recentLength = 32;
+
 // A string that lies whole in the engine's window is used where it is;
 // one split by a fragment boundary is gathered first, a short one on the
 // stack and only a longer one in a heap block. `use` gets the bytes of a
@@ -76,6 +79,29 @@ bool readStringMatches(ORB_istream& s, const char* text) {
     return same;
 }
 
+const String& RecentTexts::of(const char* text, uint32_t n) {
+    uint32_t h = n;
+    if (n > 0)
+        h = ((h * 33 + static_cast<unsigned char>(text[0])) * 33 + static_cast<unsigned char>(text[n / 2])) * 33 +
+            static_cast<unsigned char>(text[n - 1]);
+    String& slot = slots_[h & 63];
+    if (slot.length() != n || std::memcmp(slot.chars(), text, n) != 0)
+        slot = copyText(text, n);
+    return slot;
+}
+
+// The images of a reply give every object the same few short texts (kinds,
+// types, names) between texts of their own: a short one read lately is
+// shared instead of copied again.
 ORB_istream& operator>>(ORB_istream& s, String& v) {
-    return readBytes(s, [&](const char* text, uint32_t n) { v = copyText(text, n); });
+    static RecentTexts recent;
+    return readBytes(s, [&](const char* text, uint32_t n) {
+        if (n == 0 || n > recentLength) {
+            v = copyText(text, n);
+            return;
+        }
+        const String& kept = recent.of(text, n);
+        if (v.buffer() != kept.buffer())
+            v = kept;
+    });
 }

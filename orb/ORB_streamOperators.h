@@ -123,6 +123,18 @@ inline ORB_istream& operator>>(ORB_istream& s, double& v) {
 ORB_ostream& operator<<(ORB_ostream& s, const String& v);
 ORB_istream& operator>>(ORB_istream& s, String& v);
 
+// The texts read last, one in each of 64 slots chosen by the length and
+// three of the characters: `of` answers the String of the n bytes, the kept
+// one when its slot holds them, else a new one that takes the slot. Cheaper
+// than hashing every character, and enough to keep a few dozen names apart.
+class RecentTexts {
+public:
+    const String& of(const char* text, uint32_t n);
+
+private:
+    String slots_[64];
+};
+
 // Reads an XDR string as operator>> does, but lets shared find the String of
 // the n bytes read among texts it has seen and keeps; v takes its buffer
 // unless it holds that one already.
