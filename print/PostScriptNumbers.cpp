@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-void appendOneDecimal(std::string& out, double v) {
+char* writeOneDecimal(char* out, double v) {
     uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     const bool negative = (bits >> 63) != 0;
@@ -15,12 +15,8 @@ void appendOneDecimal(std::string& out, double v) {
         mantissa |= uint64_t(1) << 52;
     // v = mantissa * 2^exponent. Not a number, an infinity and values of
     // 2^63 and more go the long way.
-    if (biased == 0x7ff || exponent > 10) {
-        char buffer[400];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 1).ptr;
-        out.append(buffer, static_cast<std::size_t>(end - buffer));
-        return;
-    }
+    if (biased == 0x7ff || exponent > 10)
+        return std::to_chars(out, out + oneDecimalMost, v, std::chars_format::fixed, 1).ptr;
     uint64_t whole = 0, tenths = 0;
     if (exponent >= 0) {
         whole = mantissa << exponent;
@@ -40,13 +36,17 @@ void appendOneDecimal(std::string& out, double v) {
             }
         }
     }
-    char buffer[24];
-    // Appended by length below: the iterator form goes through a replace.
-    char* p = buffer;
+    char* p = out;
     if (negative)
         *p++ = '-';
-    p = std::to_chars(p, buffer + sizeof buffer, whole).ptr;
+    // Below 2^63: at most 19 digits.
+    p = std::to_chars(p, p + 20, whole).ptr;
     *p++ = '.';
     *p++ = static_cast<char>('0' + tenths);
-    out.append(buffer, static_cast<std::size_t>(p - buffer));
+    return p;
+}
+
+void appendOneDecimal(std::string& out, double v) {
+    char buffer[oneDecimalMost];
+    out.append(buffer, static_cast<std::size_t>(writeOneDecimal(buffer, v) - buffer));
 }
