@@ -1,8 +1,43 @@
 #include "print/PostScriptNumbers.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+
+namespace {
+
+// "00" to "99".
+constexpr std::array<char, 200> decimalPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// The digits of n < 10000, which most coordinates are.
+char* writeSmall(char* p, unsigned n) {
+    if (n < 10) {
+        *p = static_cast<char>('0' + n);
+        return p + 1;
+    }
+    if (n < 100) {
+        std::memcpy(p, &decimalPairs[2 * n], 2);
+        return p + 2;
+    }
+    if (n < 1000) {
+        *p = static_cast<char>('0' + n / 100);
+        std::memcpy(p + 1, &decimalPairs[2 * (n % 100)], 2);
+        return p + 3;
+    }
+    std::memcpy(p, &decimalPairs[2 * (n / 100)], 2);
+    std::memcpy(p + 2, &decimalPairs[2 * (n % 100)], 2);
+    return p + 4;
+}
+
+} // namespace
 
 char* writeOneDecimal(char* out, double v) {
     uint64_t bits;
@@ -40,7 +75,7 @@ char* writeOneDecimal(char* out, double v) {
     if (negative)
         *p++ = '-';
     // Below 2^63: at most 19 digits.
-    p = std::to_chars(p, p + 20, whole).ptr;
+    p = whole < 10000 ? writeSmall(p, static_cast<unsigned>(whole)) : std::to_chars(p, p + 20, whole).ptr;
     *p++ = '.';
     *p++ = static_cast<char>('0' + tenths);
     return p;
