@@ -60,7 +60,7 @@ public:
 private:
     void grow(std::size_t n) {
         const std::size_t wanted = std::max({size + n, capacity * 2, std::size_t{256}});
-        auto grown = std::make_unique<char[]>(wanted);
+        auto grown = std::make_unique_for_overwrite<char[]>(wanted);
         if (size != 0)
             std::memcpy(grown.get(), bytes.get(), size);
         bytes = std::move(grown);
