@@ -50,13 +50,13 @@ FILabel::FILabel(FIFileInfo* fileInfo, const CompLabel& handle, int copy)
         image->guardAccess();
         type = sharedTypeName(image->type);
         value = image->value;
-        componentId = identifierOf(image->component);
         found = fileInfo->findComponent(image->component);
+        // A label whose component is not loaded keeps the record's name of it.
+        componentId = found ? found->id : identifierOf(image->component);
     }
     if (found) {
         found->labels.append(this);
         component = found;
-        componentId = found->id;
     } else {
         fileInfo->unattached.append(this);
     }

@@ -4,11 +4,26 @@
 #include "content/FIObject.h"
 #include "foundation/String.h"
 
+#include <cstddef>
+#include <cstring>
+
 class FIProperty;
 
 // The one copy of a type name that every loaded part of that type shares:
 // the names are few, the parts of a large print many.
 String sharedTypeName(const String& name);
+
+// Whether a type name reads `name`, as `text == name` answers (up to the
+// text's first NUL), but without a call: components and labels test their
+// type against several names each, and most tests fail on the length.
+// `name` is a literal without a NUL of its own.
+template <std::size_t N> bool isTypeName(const String& text, const char (&name)[N]) {
+    constexpr std::size_t n = N - 1;
+    const std::size_t length = text.length();
+    if (length < n || (length > n && text.chars()[n] != '\0'))
+        return false;
+    return std::memcmp(text.chars(), name, n) == 0;
+}
 
 class FIPart : public FIObject {
 public:

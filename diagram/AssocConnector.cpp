@@ -4,6 +4,7 @@
 #include "content/FICompItemRef.h"
 #include "content/FIGraphComponent.h"
 #include "content/FILabel.h"
+#include "content/FIPart.h"
 #include "diagram/CompCollection.h"
 #include "diagram/DiagramLook.h"
 #include "diagram/EGraphNode.h"
@@ -108,13 +109,13 @@ void AssocConnector::labelAdded(FILabel* label) {
     EditorLabel* text = drawable(label);
     if (!a || !text)
         return;
-    if (label->type == "role_start")
+    if (isTypeName(label->type, "role_start"))
         a->setStartRole(text);
-    else if (label->type == "constraint_start")
+    else if (isTypeName(label->type, "constraint_start"))
         a->setStartConstraint(text);
-    else if (label->type == "role_end")
+    else if (isTypeName(label->type, "role_end"))
         a->setEndRole(text);
-    else if (label->type == "constraint_end")
+    else if (isTypeName(label->type, "constraint_end"))
         a->setEndConstraint(text);
 }
 
@@ -175,7 +176,7 @@ void AssocConnector::updateEndDecorations() {
 }
 
 int AssocConnector::isMultiplicityLabel(const String& labelType) {
-    return labelType == "constraint_start" || labelType == "constraint_end" ? 1 : 0;
+    return isTypeName(labelType, "constraint_start") || isTypeName(labelType, "constraint_end") ? 1 : 0;
 }
 
 void AssocConnector::loadFromModel() {
@@ -245,12 +246,12 @@ void NAssocConnector::labelAdded(FILabel* label) {
     if (!a || !text)
         return;
     const bool classAtStart = firstEndType() != "nary_assoc";
-    if (label->type == "role") {
+    if (isTypeName(label->type, "role")) {
         if (classAtStart)
             a->setStartRole(text);
         else
             a->setEndRole(text);
-    } else if (label->type == "constraint") {
+    } else if (isTypeName(label->type, "constraint")) {
         if (classAtStart)
             a->setStartConstraint(text);
         else

@@ -2,6 +2,7 @@
 
 #include "content/FICompItemRef.h"
 #include "content/FILabel.h"
+#include "content/FIPart.h"
 #include "context/CompFact.h"
 #include "context/CompKnowledgeDB.h"
 #include "diagram/MatrixGrammars.h"
@@ -147,7 +148,7 @@ void ClassDefMatrix::toTexts(String& attributes, String& methods) {
     // Nothing between two rows can change the setting: it is read once.
     int marks = -1;
     for (FIRow* row = firstRow(); row; row = row->next) {
-        if (row->type == "attribute") {
+        if (isTypeName(row->type, "attribute")) {
             attribute.composeText(attributeLines, row);
             continue;
         }

@@ -2,6 +2,7 @@
 #include "diagram/ComponentCast.h"
 
 #include "content/FILabel.h"
+#include "content/FIPart.h"
 #include "content/FISegment.h"
 #include "content/FileChange.h"
 #include "context/CompFact.h"
@@ -110,8 +111,8 @@ String startTypeOf(FIFileInfo* content, const Connector& record) {
 }
 
 bool isAssociation(const String& ownerType) {
-    return ownerType == "association" || ownerType == "aggregation" || ownerType == "qualif_assoc" ||
-           ownerType == "qualif_aggr";
+    return isTypeName(ownerType, "association") || isTypeName(ownerType, "aggregation") || isTypeName(ownerType, "qualif_assoc") ||
+           isTypeName(ownerType, "qualif_aggr");
 }
 
 // The name of the file of a version known by its identifier alone; empty
@@ -131,23 +132,23 @@ String fileNameOf(const Matrix& version) {
 enum class LabelClass { plain, syntax, minWidth, derived, constraint, verified, hidden };
 
 LabelClass classDiagramLabel(const String& labelType, const String& ownerType) {
-    if (labelType == "note_text")
+    if (isTypeName(labelType, "note_text"))
         return LabelClass::plain;
-    if (ownerType == "link_attr_box")
+    if (isTypeName(ownerType, "link_attr_box"))
         return LabelClass::verified;
-    if (ownerType == "link_attrib")
+    if (isTypeName(ownerType, "link_attrib"))
         return LabelClass::hidden;
-    if (ownerType == "cad_class" || ownerType == "cad_container")
-        return labelType == "name" ? LabelClass::derived : LabelClass::verified;
+    if (isTypeName(ownerType, "cad_class") || isTypeName(ownerType, "cad_container"))
+        return isTypeName(labelType, "name") ? LabelClass::derived : LabelClass::verified;
     if (isAssociation(ownerType)) {
-        if (labelType == "name")
+        if (isTypeName(labelType, "name"))
             return LabelClass::derived;
-        if (labelType == "constraint_start" || labelType == "constraint_end")
+        if (isTypeName(labelType, "constraint_start") || isTypeName(labelType, "constraint_end"))
             return LabelClass::constraint;
         return LabelClass::minWidth;
     }
-    if (ownerType == "nary_assoc_conn")
-        return labelType == "constraint" ? LabelClass::constraint : LabelClass::minWidth;
+    if (isTypeName(ownerType, "nary_assoc_conn"))
+        return isTypeName(labelType, "constraint") ? LabelClass::constraint : LabelClass::minWidth;
     return LabelClass::syntax;
 }
 
@@ -191,23 +192,23 @@ CADCompCollection::~CADCompCollection() {
 GrNode* CADCompCollection::nodeShape(NodeConoFact* fact, const FPoint& point) {
     const String& type = fact->type;
     const float w = defaultWidth(fact), h = defaultHeight(fact);
-    if (type == "cad_class")
+    if (isTypeName(type, "cad_class"))
         return outlined(new GrRectangle(this, point, w, h), solidPen);
-    if (type == "cad_container")
+    if (isTypeName(type, "cad_container"))
         return outlined(new GrOverlRectangle(this, point, w, h), solidPen);
-    if (type == "link_attr_box")
+    if (isTypeName(type, "link_attr_box"))
         return outlined(new GrRectHorLine(this, point, w, h), solidPen);
-    if (type == "nary_assoc")
+    if (isTypeName(type, "nary_assoc"))
         return outlined(new GrDiamond(this, point, w, h), solidPen);
-    if (type == "more_classes") {
+    if (isTypeName(type, "more_classes")) {
         auto* row = new GrRow(this, point, w, h);
         for (int i = 0; i < 3; ++i)
             row->addChild(symbolOf(new GrArc(this, point, 8, 8), solidPen, fillBrush));
         return row;
     }
-    if (type == "generalization" || type == "overlap_gen")
+    if (isTypeName(type, "generalization") || isTypeName(type, "overlap_gen"))
         return outlined(new GrHorLine(this, point, diagramLook() == "UML" ? 0.0f : w, h), solidPen);
-    if (type == "note")
+    if (isTypeName(type, "note"))
         return outlined(new GrBentRectangle(this, point, w, h), solidPen);
     unknownType(251001, type, "CAD");
     return nullptr;
@@ -216,28 +217,28 @@ GrNode* CADCompCollection::nodeShape(NodeConoFact* fact, const FPoint& point) {
 GrLabeledLine* CADCompCollection::connectorShape(CompFact* fact, const String& startType) {
     const String& type = fact->type;
     auto diamond = [&]() { return symbolOf(new GrLineDiamond(this, 12, 20), solidPen, hollowBrush); };
-    if (type == "association" || type == "nary_assoc_conn")
+    if (isTypeName(type, "association") || isTypeName(type, "nary_assoc_conn"))
         return lineWith(new GrCadAssoc(this), solidPen);
-    if (type == "aggregation") {
+    if (isTypeName(type, "aggregation")) {
         GrLabeledLine* line = lineWith(new GrCadAssoc(this), solidPen);
         line->setStartSymbol(diamond());
         return line;
     }
-    if (type == "qualif_assoc")
+    if (isTypeName(type, "qualif_assoc"))
         return lineWith(new GrQualAssoc(this), solidPen);
-    if (type == "qualif_aggr") {
+    if (isTypeName(type, "qualif_aggr")) {
         GrLabeledLine* line = lineWith(new GrQualAssoc(this), solidPen);
         line->setStartSymbol(diamond());
         return line;
     }
-    if (type == "generalization_conn" || type == "overlap_gen_conn") {
+    if (isTypeName(type, "generalization_conn") || isTypeName(type, "overlap_gen_conn")) {
         GrLabeledLine* line = lineWith(new GrLabeledLine(this), solidPen);
         const String& rakeType = fact->partnerType;
         if (startType == rakeType)
             return line;
         NodeConoFact* rake = CompKnowledgeDB::findNodeFact(rakeType);
         const float s = rake ? defaultWidth(rake) : 20.0f;
-        const bool overlapping = type == "overlap_gen_conn";
+        const bool overlapping = isTypeName(type, "overlap_gen_conn");
         if (diagramLook() == "UML") {
             line->setStartSymbol(symbolOf(new GrTriangle(this, s, s), solidPen, hollowBrush));
             if (overlapping) {
@@ -253,17 +254,17 @@ GrLabeledLine* CADCompCollection::connectorShape(CompFact* fact, const String& s
         }
         return line;
     }
-    if (type == "constraint") {
+    if (isTypeName(type, "constraint")) {
         GrLabeledLine* line = lineWith(new GrLabeledLine(this), dashedPen);
         line->setEndSymbol(symbolOf(new GrTriangle(this, 10, 10), solidPen, fillBrush));
         return line;
     }
-    if (type == "loop") {
+    if (isTypeName(type, "loop")) {
         if (diagramLook() == "UML")
             return lineWith(new GrLabeledLine(this), dashedPen);
         return lineWith(new GrLoop(this), solidPen);
     }
-    if (type == "note_conn")
+    if (isTypeName(type, "note_conn"))
         return lineWith(new GrLabeledLine(this), dashedPen);
     unknownType(251002, type, "CAD");
     return nullptr;
@@ -271,11 +272,11 @@ GrLabeledLine* CADCompCollection::connectorShape(CompFact* fact, const String& s
 
 GrNode* CADCompCollection::connectedNodeShape(NodeConoFact* fact, const FPoint& point) {
     const String& type = fact->type;
-    if (type == "propagation") {
+    if (isTypeName(type, "propagation")) {
         const int length = fact->width, height = fact->height;
         return new GrPropagation(this, point, length, height, height, solidPen, fillBrush, true);
     }
-    if (type == "link_attrib")
+    if (isTypeName(type, "link_attrib"))
         return new GrDummyNode(this, point, 0, 0);
     unknownType(251003, type, "CAD");
     return nullptr;
@@ -283,13 +284,13 @@ GrNode* CADCompCollection::connectedNodeShape(NodeConoFact* fact, const FPoint& 
 
 FINode* CADCompCollection::makeNodeOf(NodeConoFact* fact, GrNode* shape, const Node* record, int copy) {
     const String& type = fact->type;
-    if (type == "generalization" || type == "overlap_gen")
+    if (isTypeName(type, "generalization") || isTypeName(type, "overlap_gen"))
         return record ? new RakeNode(this, *record, copy, fact, shape) : new RakeNode(this, fact, shape);
-    if (type == "link_attr_box")
+    if (isTypeName(type, "link_attr_box"))
         return record ? new LinkAttrBox(this, *record, copy, fact, shape) : new LinkAttrBox(this, fact, shape);
-    if (type == "cad_class" || type == "cad_container")
+    if (isTypeName(type, "cad_class") || isTypeName(type, "cad_container"))
         return record ? new ClassSymbol(this, *record, copy, fact, shape) : new ClassSymbol(this, fact, shape);
-    if (type == "note")
+    if (isTypeName(type, "note"))
         return record ? new NoteSymbol(this, *record, copy, fact, shape) : new NoteSymbol(this, fact, shape);
     return record ? new EditorNode(this, *record, copy, fact, shape) : new EditorNode(this, fact, shape);
 }
@@ -328,16 +329,16 @@ FIConnector* CADCompCollection::makeConnectorOf(CompFact* fact, GrLabeledLine* l
                                                 int copy, const FPoint& point, FIGraphComponent* from,
                                                 FIGraphComponent* to) {
     const String& type = fact->type;
-    if (type == "association" || type == "aggregation")
+    if (isTypeName(type, "association") || isTypeName(type, "aggregation"))
         return record ? new AssocConnector(this, *record, copy, fact, line, fillBrush, hollowBrush)
                       : new AssocConnector(this, fact, line, fillBrush, hollowBrush, point, from, to);
-    if (type == "qualif_assoc" || type == "qualif_aggr")
+    if (isTypeName(type, "qualif_assoc") || isTypeName(type, "qualif_aggr"))
         return record ? new QualConnector(this, *record, copy, fact, line, fillBrush, hollowBrush)
                       : new QualConnector(this, fact, line, fillBrush, hollowBrush, point, from, to);
-    if (type == "nary_assoc_conn")
+    if (isTypeName(type, "nary_assoc_conn"))
         return record ? new NAssocConnector(this, *record, copy, fact, line, fillBrush, hollowBrush)
                       : new NAssocConnector(this, fact, line, fillBrush, hollowBrush, point, from, to);
-    if (type == "generalization_conn" || type == "overlap_gen_conn")
+    if (isTypeName(type, "generalization_conn") || isTypeName(type, "overlap_gen_conn"))
         return record ? new RakeConnector(this, *record, copy, fact, line)
                       : new RakeConnector(this, fact, line, point, from, to);
     return record ? new EditorConnector(this, *record, copy, fact, line)
@@ -389,7 +390,7 @@ FIConnectedNode* CADCompCollection::connectedNodeFromRecord(const ConnectedNode&
     GrNode* shape = connectedNodeShape(fact, FPoint(image->x, image->y));
     if (!shape)
         return nullptr;
-    if (type == "propagation")
+    if (isTypeName(type, "propagation"))
         return new EdPropagation(this, record, copy, fact, shape);
     return new ReuseNono(this, record, copy, fact, shape);
 }
@@ -405,7 +406,7 @@ FIConnectedNode* CADCompCollection::createConnectedNode(const String& type, cons
     if (!shape)
         return nullptr;
     EditorCoNode* made;
-    if (type == "propagation")
+    if (isTypeName(type, "propagation"))
         made = new EdPropagation(this, fact, shape, owner);
     else
         made = new ReuseNono(this, fact, shape, owner);
@@ -423,7 +424,7 @@ FILabel* CADCompCollection::makeLabelFor(const String& labelType, const String& 
     if (kind == LabelClass::plain) {
         font = annotationFont;
         focus = annotationFocusFont;
-    } else if (kind == LabelClass::derived && (ownerType == "cad_class" || ownerType == "cad_container")) {
+    } else if (kind == LabelClass::derived && (isTypeName(ownerType, "cad_class") || isTypeName(ownerType, "cad_container"))) {
         font = boldFont;
         focus = boldFocusFont;
     }
@@ -501,18 +502,18 @@ void CADCompCollection::propagateItemChanges(const Item& item, const String& new
 GrNode* CCDCompCollection::nodeShape(NodeConoFact* fact, const FPoint& point) {
     const String& type = fact->type;
     const float w = defaultWidth(fact), h = defaultHeight(fact);
-    if (type == "ccd_class")
+    if (isTypeName(type, "ccd_class"))
         return outlined(new GrRectangle(this, point, w, h), solidPen);
-    if (type == "ccd_class_ref")
+    if (isTypeName(type, "ccd_class_ref"))
         return outlined(new GrRectangle(this, point, w, h), dashedPen);
-    if (type == "ccd_container")
+    if (isTypeName(type, "ccd_container"))
         return outlined(new GrOverlRectangle(this, point, w, h), solidPen);
-    if (type == "subject")
+    if (isTypeName(type, "subject"))
         return new GrRectCentered(this, outlined(new GrRectangle(this, point, w, h), solidPen),
                                   outlined(new GrRectangle(this, point, w, h), solidPen), 5);
-    if (type == "ccd_actor")
+    if (isTypeName(type, "ccd_actor"))
         return outlined(new Gr4Segment(this, point, w, h), solidPen);
-    if (type == "note")
+    if (isTypeName(type, "note"))
         return outlined(new GrBentRectangle(this, point, w, h), solidPen);
     unknownType(251001, type, "CCD");
     return nullptr;
@@ -520,12 +521,12 @@ GrNode* CCDCompCollection::nodeShape(NodeConoFact* fact, const FPoint& point) {
 
 GrLabeledLine* CCDCompCollection::connectorShape(CompFact* fact) {
     const String& type = fact->type;
-    if (type == "com_message") {
+    if (isTypeName(type, "com_message")) {
         GrLabeledLine* line = lineWith(new GrLabeledLine(this), solidPen);
         line->setEndSymbol(symbolOf(new GrTriangle(this, 10, 10), solidPen, fillBrush));
         return line;
     }
-    if (type == "note_conn")
+    if (isTypeName(type, "note_conn"))
         return lineWith(new GrLabeledLine(this), dashedPen);
     unknownType(251002, type, "CCD");
     return nullptr;
@@ -542,7 +543,7 @@ FINode* CCDCompCollection::nodeFromRecord(const Node& record, int copy) {
     GrNode* shape = nodeShape(fact, FPoint(image->x, image->y));
     if (!shape)
         return nullptr;
-    if (type == "note")
+    if (isTypeName(type, "note"))
         return new NoteSymbol(this, record, copy, fact, shape);
     return new EditorNode(this, record, copy, fact, shape);
 }
@@ -556,7 +557,7 @@ FINode* CCDCompCollection::createNode(const String& type, const FPoint& point) {
     GrNode* shape = nodeShape(fact, point);
     if (!shape)
         return nullptr;
-    if (type == "note") {
+    if (isTypeName(type, "note")) {
         auto* note = new NoteSymbol(this, fact, shape);
         note->createMissingLabels();
         note->resize(1);
@@ -598,13 +599,13 @@ FILabel* CCDCompCollection::labelFromRecord(const CompLabel& record, int copy) {
     if (!image)
         return nullptr;
     image->guardAccess();
-    if (image->type == "note_text")
+    if (isTypeName(image->type, "note_text"))
         return new EditorLabel(this, record, copy, FPoint(0, 0), annotationFont, annotationFocusFont);
     return new SyntaxLabel(this, record, copy, FPoint(0, 0), normalFont, normalFocusFont);
 }
 
 FILabel* CCDCompCollection::createLabel(FIComponent* component, LabelFact* fact) {
-    if (fact->type == "note_text")
+    if (isTypeName(fact->type, "note_text"))
         return new EditorLabel(component, fact, this, FPoint(0, 0), annotationFont, annotationFocusFont);
     return new SyntaxLabel(component, fact, this, FPoint(0, 0), normalFont, normalFocusFont);
 }

@@ -4,6 +4,7 @@
 
 #include "content/FICell.h"
 #include "content/FICompItemRef.h"
+#include "content/FIPart.h"
 #include "content/FIRow.h"
 #include "context/CompFact.h"
 #include "diagram/CompCollection.h"
@@ -69,7 +70,7 @@ String ClassSymbol::className() {
 
 void ClassSymbol::createCompartments() {
     compartmentCount = 3;
-    if (fact && fact->type == "cad_container") {
+    if (fact && isTypeName(fact->type, "cad_container")) {
         extraWidth = 12.0f;
         extraHeight = 12.0f;
     }
@@ -80,15 +81,15 @@ void ClassSymbol::labelAdded(FILabel* label) {
     EditorLabel* shown = drawable(label);
     if (!shown)
         return;
-    if (label->type == "name") {
+    if (isTypeName(label->type, "name")) {
         nameLabel_ = shown;
         attachLabel(0, shown);
-    } else if (label->type == "attributes") {
+    } else if (isTypeName(label->type, "attributes")) {
         attributesLabel = shown;
         attachLabel(1, shown);
         if (auto* verified = componentDynamicCast<ExtVerifiedLabel>(shown))
             verified->setVerifier(this);
-    } else if (label->type == "methods") {
+    } else if (isTypeName(label->type, "methods")) {
         methodsLabel = shown;
         attachLabel(2, shown);
         if (auto* verified = componentDynamicCast<ExtVerifiedLabel>(shown))

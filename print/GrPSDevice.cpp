@@ -24,77 +24,120 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <ctime>
+#include <memory>
+#include <string_view>
 
 namespace {
+
+// The bytes of a line, written through a pointer: an append costs a store
+// or a copy, not a call. Grown by doubling and never shrunk.
+class LineText {
+public:
+    // Room for n more bytes at the end.
+    char* room(std::size_t n) {
+        // Never a null pointer, even for no bytes.
+        if (capacity - size <= n)
+            grow(n);
+        return bytes.get() + size;
+    }
+    // The bytes up to `end`, a pointer into the last room, are the line's.
+    void endAt(const char* end) { size = static_cast<std::size_t>(end - bytes.get()); }
+    void put(char c) {
+        *room(1) = c;
+        ++size;
+    }
+    void put(const char* text, std::size_t length) {
+        std::memcpy(room(length), text, length);
+        size += length;
+    }
+    void put(std::string_view text) { put(text.data(), text.size()); }
+    void clear() { size = 0; }
+    char& back() { return bytes[size - 1]; }
+    std::string_view view() const { return {bytes.get(), size}; }
+
+private:
+    void grow(std::size_t n) {
+        const std::size_t wanted = std::max({size + n, capacity * 2, std::size_t{256}});
+        auto grown = std::make_unique_for_overwrite<char[]>(wanted);
+        if (size != 0)
+            std::memcpy(grown.get(), bytes.get(), size);
+        bytes = std::move(grown);
+        capacity = wanted;
+    }
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+};
 
 // The buffer every line is built in, unless another line is being built
 // in it: a line reuses what the last one grew instead of allocating its
 // own. Never destroyed: a device may write its last line during exit.
 struct SharedLineBuffer {
-    std::string text;
+    LineText text;
     bool inUse = false;
 };
 
-SharedLineBuffer& sharedLineBuffer() {
-    static SharedLineBuffer* const shared = new SharedLineBuffer;
-    return *shared;
-}
+// Made before main, so that a line need not ask whether it was made yet.
+SharedLineBuffer* const sharedLine = new SharedLineBuffer;
 
 // "%.1f", "%g" and "%d" of printf, in the C locale.
 struct Line {
     // Only for a line begun while another is in the shared buffer.
-    std::string own;
+    LineText own;
     bool borrowed;
-    std::string& text;
+    LineText& text;
 
-    Line() : borrowed(!sharedLineBuffer().inUse), text(borrowed ? sharedLineBuffer().text : own) {
+    Line() : borrowed(!sharedLine->inUse), text(borrowed ? sharedLine->text : own) {
         if (borrowed) {
-            sharedLineBuffer().inUse = true;
+            sharedLine->inUse = true;
             text.clear();
         }
     }
-    explicit Line(const char* start) : Line() { text += start; }
+    explicit Line(std::string_view start) : Line() { text.put(start); }
     Line(const Line&) = delete;
     Line& operator=(const Line&) = delete;
     ~Line() {
         if (borrowed)
-            sharedLineBuffer().inUse = false;
+            sharedLine->inUse = false;
     }
 
     Line& fixed(double v) {
-        appendOneDecimal(text, v);
-        text += ' ';
+        char* end = writeOneDecimal(text.room(oneDecimalMost + 1), v);
+        *end++ = ' ';
+        text.endAt(end);
         return *this;
     }
     Line& general(double v) {
-        char buffer[64];
-        const auto end =
-            std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 6).ptr;
-        text.append(buffer, static_cast<std::size_t>(end - buffer));
-        text += ' ';
+        constexpr std::size_t most = 64;
+        char* at = text.room(most + 1);
+        char* end = std::to_chars(at, at + most, v, std::chars_format::general, 6).ptr;
+        *end++ = ' ';
+        text.endAt(end);
         return *this;
     }
     Line& integer(int v) {
-        char buffer[16];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
-        text.append(buffer, static_cast<std::size_t>(end - buffer));
-        text += ' ';
+        constexpr std::size_t most = 16;
+        char* at = text.room(most + 1);
+        char* end = std::to_chars(at, at + most, v).ptr;
+        *end++ = ' ';
+        text.endAt(end);
         return *this;
     }
     Line& rectangle(const FRectangle& r) {
         return fixed(r.x()).fixed(r.y()).fixed(r.width).fixed(r.height);
     }
-    Line& word(const char* w) {
-        text += w;
-        text += ' ';
+    Line& word(std::string_view w) {
+        text.put(w);
+        text.put(' ');
         return *this;
     }
     // The last word ends the line.
-    std::string& end(const char* w) {
-        text += w;
-        text += '\n';
-        return text;
+    std::string_view end(std::string_view w) {
+        text.put(w);
+        text.put('\n');
+        return text.view();
     }
 };
 
@@ -105,26 +148,33 @@ bool isControl(unsigned char c) {
 // A PostScript string body: delimiters escaped, bytes the system's
 // character table does not class as printable in octal.
 // Runs of characters that stand as they are go in whole.
-void appendEscaped(std::string& out, const char* text, unsigned length) {
+void appendEscaped(LineText& out, const char* text, unsigned length) {
     static const char octal[] = "01234567";
+    if (length == 0)
+        return;
+    // Each byte is written as at most four.
+    char* const start = out.room(std::size_t{length} * 4);
+    char* at = start;
     unsigned plain = 0;
     for (unsigned i = 0; i < length; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         const bool delimiter = c == '(' || c == ')' || c == '\\';
         if (!delimiter && isLocalePrint(c) && !isControl(c))
             continue;
-        out.append(text + plain, i - plain);
+        std::memcpy(at, text + plain, i - plain);
+        at += i - plain;
         plain = i + 1;
-        out += '\\';
+        *at++ = '\\';
         if (delimiter) {
-            out += static_cast<char>(c);
+            *at++ = static_cast<char>(c);
         } else {
-            out += octal[c >> 6];
-            out += octal[(c >> 3) & 7];
-            out += octal[c & 7];
+            *at++ = octal[c >> 6];
+            *at++ = octal[(c >> 3) & 7];
+            *at++ = octal[c & 7];
         }
     }
-    out.append(text + plain, length - plain);
+    std::memcpy(at, text + plain, length - plain);
+    out.endAt(at + (length - plain));
 }
 
 // A comment line carries its text on that line alone, in 7 bits, and
@@ -403,7 +453,7 @@ void GrPSDevice::endDocument(PreviewDevice* preview) {
 std::string GrPSDevice::boxComment(const int box[4]) {
     Line line{"%%BoundingBox: "};
     line.integer(box[0]).integer(box[1]).integer(box[2]);
-    return line.end(std::to_string(box[3]).c_str());
+    return std::string(line.end(std::to_string(box[3])));
 }
 
 std::string GrPSDevice::headerComments(const int box[4], int pages) {
@@ -507,8 +557,14 @@ bool GrPSDevice::startFill(const Color& color) {
 
 void GrPSDevice::selectOtherFont(const FontSpec& fontSpec) {
     currentFontSpec = fontSpec;
-    auto cached = fonts.find(fontSpec);
-    if (cached == fonts.end()) {
+    Fonts::value_type* entry = previousEntry;
+    if (entry == nullptr || !(entry->first == fontSpec)) {
+        const auto found = fonts.find(fontSpec);
+        entry = found != fonts.end() ? &*found : nullptr;
+    }
+    previousEntry = currentEntry;
+    currentEntry = entry;
+    if (entry == nullptr) {
         auto font = std::make_unique<CompPSFont>();
         if (font->setFontSpec(fontSpec) != 0) {
             currentFont = nullptr;
@@ -520,20 +576,21 @@ void GrPSDevice::selectOtherFont(const FontSpec& fontSpec) {
         line.general(font->xScale).general(font->yScale);
         const String& name = font->name();
         if (needsNameString(name)) {
-            line.text += '(';
+            line.text.put('(');
             appendEscaped(line.text, name.chars(), name.length());
-            line.text += ") cvn ";
+            line.text.put(") cvn ");
         } else {
-            line.text += '/';
+            line.text.put('/');
             line.word(name.chars());
         }
-        line.end("selectEncodedScaledFont");
-        cached = fonts.emplace(fontSpec, MadeFont{std::move(font), line.text}).first;
+        const std::string selection(line.end("selectEncodedScaledFont"));
+        entry = &*fonts.emplace(fontSpec, MadeFont{std::move(font), selection}).first;
+        currentEntry = entry;
     }
-    currentFont = cached->second.font.get();
+    currentFont = entry->second.font.get();
     if (isHeld())
         return;
-    write(cached->second.selection);
+    write(entry->second.selection);
     if (grayLevel == 1) {
         grayLevel = 0;
         write("0 setgray\n");
@@ -656,7 +713,7 @@ void GrPSDevice::drawString(const FPoint& at, const SubString& text, const FontS
     fill(FRectangle(FPoint(at.x, at.y - metrics.ascentNoLeading), w, metrics.height), background);
     applyGray(foreground);
     Line line;
-    line.fixed(at.x).fixed(at.y).text += '(';
+    line.fixed(at.x).fixed(at.y).text.put('(');
     appendEscaped(line.text, text.chars(), text.length());
     write(line.end(") DrawString"));
     markText(at, text);

@@ -126,6 +126,12 @@ private:
         std::string selection;
     };
     std::unordered_map<FontSpec, MadeFont, FontSpecHash> fonts;
+    using Fonts = std::unordered_map<FontSpec, MadeFont, FontSpecHash>;
+    // The entries of the current font and of the one before it (entries
+    // stay where they are while the table grows). Texts mostly take turns
+    // between two fonts: the one before is tried before the table.
+    Fonts::value_type* currentEntry = nullptr;
+    Fonts::value_type* previousEntry = nullptr;
 
     void write(std::string_view text) const;
     // The transformation, when a size, origin, zoom or orientation changed.

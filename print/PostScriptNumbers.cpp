@@ -1,10 +1,45 @@
 #include "print/PostScriptNumbers.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 
-void appendOneDecimal(std::string& out, double v) {
+namespace {
+
+// "00" to "99".
+constexpr std::array<char, 200> decimalPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// The digits of n < 10000, which most coordinates are.
+char* writeSmall(char* p, unsigned n) {
+    if (n < 10) {
+        *p = static_cast<char>('0' + n);
+        return p + 1;
+    }
+    if (n < 100) {
+        std::memcpy(p, &decimalPairs[2 * n], 2);
+        return p + 2;
+    }
+    if (n < 1000) {
+        *p = static_cast<char>('0' + n / 100);
+        std::memcpy(p + 1, &decimalPairs[2 * (n % 100)], 2);
+        return p + 3;
+    }
+    std::memcpy(p, &decimalPairs[2 * (n / 100)], 2);
+    std::memcpy(p + 2, &decimalPairs[2 * (n % 100)], 2);
+    return p + 4;
+}
+
+} // namespace
+
+char* writeOneDecimal(char* out, double v) {
     uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     const bool negative = (bits >> 63) != 0;
@@ -15,12 +50,8 @@ void appendOneDecimal(std::string& out, double v) {
         mantissa |= uint64_t(1) << 52;
     // v = mantissa * 2^exponent. Not a number, an infinity and values of
     // 2^63 and more go the long way.
-    if (biased == 0x7ff || exponent > 10) {
-        char buffer[400];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 1).ptr;
-        out.append(buffer, static_cast<std::size_t>(end - buffer));
-        return;
-    }
+    if (biased == 0x7ff || exponent > 10)
+        return std::to_chars(out, out + oneDecimalMost, v, std::chars_format::fixed, 1).ptr;
     uint64_t whole = 0, tenths = 0;
     if (exponent >= 0) {
         whole = mantissa << exponent;
@@ -40,13 +71,17 @@ void appendOneDecimal(std::string& out, double v) {
             }
         }
     }
-    char buffer[24];
-    // Appended by length below: the iterator form goes through a replace.
-    char* p = buffer;
+    char* p = out;
     if (negative)
         *p++ = '-';
-    p = std::to_chars(p, buffer + sizeof buffer, whole).ptr;
+    // Below 2^63: at most 19 digits.
+    p = whole < 10000 ? writeSmall(p, static_cast<unsigned>(whole)) : std::to_chars(p, p + 20, whole).ptr;
     *p++ = '.';
     *p++ = static_cast<char>('0' + tenths);
-    out.append(buffer, static_cast<std::size_t>(p - buffer));
+    return p;
+}
+
+void appendOneDecimal(std::string& out, double v) {
+    char buffer[oneDecimalMost];
+    out.append(buffer, static_cast<std::size_t>(writeOneDecimal(buffer, v) - buffer));
 }

@@ -3,8 +3,16 @@
 // every component.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
-// Appends v rounded to one decimal: the exact binary value, halves to
-// even, a minus sign on every negative value and on -0 ("-0.0").
+// The most bytes writeOneDecimal writes: the largest double has 309 digits.
+constexpr std::size_t oneDecimalMost = 320;
+
+// Writes v rounded to one decimal at `out`, which has room for
+// oneDecimalMost bytes, and returns the end: the exact binary value, halves
+// to even, a minus sign on every negative value and on -0 ("-0.0").
+char* writeOneDecimal(char* out, double v);
+
+// Appends v as writeOneDecimal writes it.
 void appendOneDecimal(std::string& out, double v);

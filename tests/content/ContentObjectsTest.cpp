@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/FIPart.h"
 #include "tests/content/RecordBytes.h"
 #include "tests/content/TestFileInfo.h"
 #include "tests/repository/DiagramImages.h"
@@ -238,6 +239,45 @@ TEST_F(Content, PartsOfOneTypeNameShareOneCopyOfItAndNoOtherName) {
         for (const auto& [text, body] : kept)
             EXPECT_EQ(body == shared.buffer(), text == name) << text;
         kept.emplace_back(name, shared.buffer());
+    }
+}
+
+TEST(TypeNames, ATypeNameReadsANameAsTheStringComparisonDoes) {
+    // '#' stands for a NUL inside the text: the comparison stops at the
+    // first one.
+    struct Case {
+        const char* text;
+        bool isName;
+        bool isConstraintEnd;
+    };
+    const Case cases[] = {
+        {"name", true, false},
+        {"nam", false, false},
+        {"names", false, false},
+        {"Name", false, false},
+        {"namf", false, false},
+        {"", false, false},
+        {"name#", true, false},
+        {"name#x", true, false},
+        {"na#e", false, false},
+        {"nam#", false, false},
+        {"#name", false, false},
+        {"constraint_end", false, true},
+        {"constraint_en", false, false},
+        {"constraint_end#start", false, true},
+        {"constraint_start", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        String text(c.text);
+        for (unsigned i = 0; i < text.length(); ++i)
+            if (c.text[i] == '#')
+                text[i] = '\0';
+        ASSERT_EQ(text.length(), std::string(c.text).size());
+        EXPECT_EQ(isTypeName(text, "name"), c.isName);
+        EXPECT_EQ(text == "name", c.isName);
+        EXPECT_EQ(isTypeName(text, "constraint_end"), c.isConstraintEnd);
+        EXPECT_EQ(text == "constraint_end", c.isConstraintEnd);
     }
 }
 

@@ -787,6 +787,32 @@ TEST_F(LabelsAndReferences, UnloadingLeavesNoRecordsOfLabelsOrReferences) {
     }
 }
 
+TEST_F(LabelsAndReferences, ALoadedLabelNamesItsComponentAsTheContentKnowsIt) {
+    // The component as loaded, a copy found through its source, and one the
+    // content does not hold, whose identifier the label keeps from its record.
+    const OBID copiedId = makeId("Node", 15), strayId = makeId("Node", 16);
+    for (int copy : {0, 1}) {
+        SCOPED_TRACE(copy);
+        LabelContent c;
+        FIComponent* copied = new FIComponent(&c.info, loadedComponent(copiedId, "class"), 1);
+        ASSERT_NE(copied->id, copiedId);
+        const struct {
+            OBID owner;
+            FIComponent* component;
+            OBID componentId;
+        } cases[] = {{nodeId, c.component, nodeId}, {copiedId, copied, copied->id}, {strayId, nullptr, strayId}};
+        int n = 30;
+        for (const auto& k : cases) {
+            SCOPED_TRACE(n);
+            FILabel* label = c.loadLabel(makeId("CompLabel", n++), "Order", copy, k.owner);
+            EXPECT_EQ(label->component, k.component);
+            EXPECT_EQ(label->componentId, k.componentId);
+            EXPECT_EQ(entriesOf(c.info.unattached, static_cast<FIObject*>(label)), k.component ? 0 : 1);
+        }
+        c.info.unload();
+    }
+}
+
 TEST_F(LabelsAndReferences, FindingALabelLoadsItsImage) {
     ScriptedServer server;
     serve(server);

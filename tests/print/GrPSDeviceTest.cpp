@@ -264,12 +264,17 @@ TEST_F(PSDeviceTest, EachChangeOfFontSelectsTheFontChangedTo) {
     const FontSpec courier("Courier New", 0, 12, 0);
     const FontSpec larger("helvetica", 0, 20, 0);
     std::map<int, std::string> firstSelection;
-    const FontSpec* fonts[] = {&helvetica, &courier, &larger, &helvetica, &helvetica, &larger, &courier};
-    for (int step = 0; step < 7; ++step) {
+    std::map<int, const CompPSFont*> madeFont;
+    // Back to the font before the last, to the last, and to one before that.
+    const FontSpec* fonts[] = {&helvetica, &courier, &larger, &helvetica, &helvetica, &larger, &courier, &larger};
+    constexpr int steps = static_cast<int>(std::size(fonts));
+    for (int step = 0; step < steps; ++step) {
         SCOPED_TRACE(step);
-        const int font = static_cast<int>(std::find(fonts, fonts + 7, fonts[step]) - fonts);
+        const int font = static_cast<int>(std::find(fonts, fonts + steps, fonts[step]) - fonts);
         const std::size_t before = pageLines().size();
         device.fontHeight(*fonts[step]);
+        // Measured with the font asked for, made once.
+        EXPECT_EQ(madeFont.emplace(font, device.currentFont).first->second, device.currentFont);
         const std::vector<std::string> lines = pageLines();
         if (step > 0 && fonts[step] == fonts[step - 1]) {
             EXPECT_EQ(lines.size(), before);
@@ -287,6 +292,40 @@ TEST_F(PSDeviceTest, EachChangeOfFontSelectsTheFontChangedTo) {
     EXPECT_EQ(firstSelection.size(), 3u);
     EXPECT_NE(firstSelection[0], firstSelection[2]);
     EXPECT_NE(firstSelection[1], firstSelection[0]);
+}
+
+// Lines far longer than any before them are written whole: a text of every
+// kind of byte, and point lists.
+TEST_F(PSDeviceTest, ALongLineIsWrittenWhole) {
+    beginPage();
+    std::string plain, escaped;
+    for (int i = 0; i < 3000; ++i) {
+        const char c = "ab(c)\\d\te"[i % 9];
+        plain += c;
+        escaped += c == '(' || c == ')' || c == '\\' ? std::string("\\") + c : c == '\t' ? "\\011" : std::string(1, c);
+    }
+    String text(plain.c_str());
+    device.drawString(FPoint(10, 20), SubString(text, Range(0, static_cast<int>(text.length()))), helvetica,
+                      Color(0, 0, 0), Color(0, 0, 0));
+    EXPECT_EQ(pageLines().back(), "10.0 20.0 (" + escaped + ") DrawString");
+
+    for (const int count : {1, 40, 700}) {
+        SCOPED_TRACE(count);
+        std::vector<FPoint> points;
+        for (int i = 0; i < count; ++i)
+            points.emplace_back(static_cast<float>(i) + 0.25f, static_cast<float>(-3 * i));
+        CVList<FPoint> list;
+        for (FPoint& point : points)
+            list.append(&point);
+        device.drawLines(list, Pen());
+        const std::vector<std::string> lines = pageLines();
+        ASSERT_GE(lines.size(), static_cast<std::size_t>(count) + 2);
+        std::vector<std::string> expected{"["};
+        for (int i = 0; i < count; ++i)
+            expected.push_back(format("%.1f %.1f", static_cast<float>(i) + 0.25f, -3 * i, 0, 0));
+        expected.push_back(std::to_string(count).insert(0, "] ") + " DrawLines");
+        EXPECT_EQ(std::vector<std::string>(lines.end() - count - 2, lines.end()), expected);
+    }
 }
 
 TEST_F(PSDeviceTest, ANameWithABlankIsWrittenAsAString) {
