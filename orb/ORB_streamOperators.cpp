@@ -79,15 +79,11 @@ bool readStringMatches(ORB_istream& s, const char* text) {
     return same;
 }
 
-const String& RecentTexts::of(const char* text, uint32_t n) {
-    uint32_t h = n;
-    if (n > 0)
-        h = ((h * 33 + static_cast<unsigned char>(text[0])) * 33 + static_cast<unsigned char>(text[n / 2])) * 33 +
-            static_cast<unsigned char>(text[n - 1]);
-    String& slot = slots_[h & 63];
-    if (slot.length() != n || std::memcmp(slot.chars(), text, n) != 0)
-        slot = copyText(text, n);
-    return slot;
+void RecentTexts::keep(Slot& slot, const char* text, uint32_t n, uint32_t key) {
+    slot.text = copyText(text, n);
+    // Shorter than n when the bytes hold a NUL: such a text never matches.
+    slot.length = slot.text.length();
+    slot.key = key;
 }
 
 // The images of a reply give every object the same few short texts (kinds,

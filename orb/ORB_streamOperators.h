@@ -9,6 +9,9 @@
 // unsigned forms zero-extended.
 #pragma once
 
+#include <cstring>
+
+#include "foundation/String.h"
 #include "orb/ORB_streamBase.h"
 
 class String;
@@ -129,10 +132,29 @@ ORB_istream& operator>>(ORB_istream& s, String& v);
 // than hashing every character, and enough to keep a few dozen names apart.
 class RecentTexts {
 public:
-    const String& of(const char* text, uint32_t n);
+    const String& of(const char* text, uint32_t n) {
+        uint32_t key = n;
+        if (n > 0)
+            key = ((key * 33 + static_cast<unsigned char>(text[0])) * 33 +
+                   static_cast<unsigned char>(text[n / 2])) * 33 +
+                  static_cast<unsigned char>(text[n - 1]);
+        Slot& slot = slots_[key & 63];
+        if (slot.length != n || slot.key != key || std::memcmp(slot.text.chars(), text, n) != 0)
+            keep(slot, text, n, key);
+        return slot.text;
+    }
 
 private:
-    String slots_[64];
+    // The length and the key beside each text: a slot that holds another
+    // text is told so without reading that text's body.
+    struct Slot {
+        uint32_t length = 0;
+        uint32_t key = 0;
+        String text;
+    };
+    static void keep(Slot& slot, const char* text, uint32_t n, uint32_t key);
+
+    Slot slots_[64];
 };
 
 // Reads an XDR string as operator>> does, but lets shared find the String of

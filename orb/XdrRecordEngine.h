@@ -82,12 +82,12 @@ private:
     uint32_t sendSize_;
     uint32_t recvSize_;
 
-    // Both buffers are made on first use: a stream that only decodes from
-    // lent bytes never needs either.
     uint32_t slotsPerWrite_;
 
-    // The fragments not yet written: slotsPerWrite_ slots of sendSize_ bytes,
-    // each cut into fragments exactly as the one send buffer would be.
+    // Both buffers are made on first use: a stream that only decodes from
+    // lent bytes never needs either. The send buffer holds the fragments not
+    // yet written: slotsPerWrite_ slots of sendSize_ bytes, each cut into
+    // fragments exactly as a buffer of one slot would be.
     std::unique_ptr<uint8_t[]> out_;
     uint8_t* fragHeader_ = nullptr; // where the current fragment's header goes
     bool fragSent_ = false;         // a fragment of this record is done already
