@@ -79,9 +79,15 @@ TEST_F(TcpTransport, LongCallRecordsKeepTheirFragmentsWhateverTheSendsCarry) {
         const long record = calls.back().number("record_length");
         EXPECT_GE(record, static_cast<long>(c.text + 156));
         std::string fragments;
-        for (long left = record; left > 0; left -= left < 3996 ? left : 3996)
-            fragments += (fragments.empty() ? "" : ",") + std::to_string(left < 3996 ? left : 3996) +
-                         (left <= 3996 ? "*" : "");
+        for (long left = record; left > 0;) {
+            const long piece = left < 3996 ? left : 3996;
+            if (!fragments.empty())
+                fragments += ',';
+            fragments += std::to_string(piece);
+            if (left == piece)
+                fragments += '*';
+            left -= piece;
+        }
         EXPECT_EQ(calls.back().text("fragments"), fragments);
         EXPECT_EQ(calls.back().number("trailing"), 0);
     }
