@@ -1,9 +1,8 @@
 """What bench/compare checks before it times two programs against each
-other, and what it measures of a peer process beside them.
+other.
 
     text_lines(path)             the lines of text a PostScript/EPS file draws
     text_difference(ours, theirs) None, or what one file draws and the other not
-    process_cpu_seconds(pid)     a live process's processor time so far
 
 A ratio of two runs means something only when both did the same work: for
 a drawing, when both files draw the same strings.
@@ -86,16 +85,3 @@ def text_difference(ours, theirs, shown=5):
             parts.append("%s draws %d line(s) the other does not: %s%s"
                          % (name, sum(extra.values()), listed, more))
     return "; ".join(parts)
-
-
-def process_cpu_seconds(pid):
-    """The processor time (user and system) the live process pid has used
-    so far, from /proc/<pid>/stat: read it before and after a run, and the
-    difference is the process's share of that run."""
-    with open("/proc/%d/stat" % pid, "r", encoding="ascii") as f:
-        stat = f.read()
-    # The command name in parentheses may hold spaces; fields count from
-    # after its closing one: utime and stime are the 14th and 15th.
-    fields = stat[stat.rindex(")") + 2:].split()
-    ticks = os.sysconf("SC_CLK_TCK")
-    return (int(fields[11]) + int(fields[12])) / ticks

@@ -87,7 +87,9 @@ a JSON object whose "data" ([[PATH, FIELD, VALUE], ...]) replaces plain data
 of fixture objects from then on (an "updateTime", say, or a custom file's
 "customLevel" made null so that its level no longer has it). When it is
 applied the journal gets a line with "event": "step" and "index" (1 for the
-first).
+first). A line {"report": "cpu"} changes nothing: the peer answers it on its
+standard output with "cpu SECONDS", the processor time its process (every
+thread, ended ones too) has used so far, to the nanosecond.
 
     orb_peer.py --list-repository [--scenario FILE]
 
@@ -549,7 +551,12 @@ def main():
         pending += more
         while b"\n" in pending:
             line, pending = pending.split(b"\n", 1)
-            peer.step(json.loads(line))
+            change = json.loads(line)
+            if change.get("report") == "cpu":
+                sys.stdout.write("cpu %.9f\n" % time.process_time())
+                sys.stdout.flush()
+            else:
+                peer.step(change)
     peer.stopping = True
 
 

@@ -1253,6 +1253,27 @@ class PeerProcess(unittest.TestCase):
         self.assertEqual([line for line in peer.journal if line.get("event") == "step"],
                          [{"event": "step", "index": 1}])
 
+    def test_processor_time_report(self):
+        """The report counts the time a connection's thread spends on its
+        calls, and is no step."""
+        orders = fixture().resolve(ORDERS)
+
+        def report():
+            peer.process.stdin.write(b'{"report": "cpu"}\n')
+            peer.process.stdin.flush()
+            word, seconds = peer.process.stdout.readline().split()
+            self.assertEqual(word, b"cpu")
+            return float(seconds)
+
+        with serving({}) as peer:
+            before = report()
+            for n in range(1, 21):
+                peer.exchange(call_record(n, orders.obid(), 0, "Graph"))
+            after = report()
+        self.assertGreater(after, before)
+        self.assertLess(after - before, 5.0)
+        self.assertFalse([line for line in peer.journal if line.get("event") == "step"])
+
     def test_list_repository(self):
         def listing(*extra):
             out = subprocess.run([sys.executable, os.path.join(HERE, "orb_peer.py"),
