@@ -176,7 +176,8 @@ void AssocConnector::updateEndDecorations() {
 }
 
 int AssocConnector::isMultiplicityLabel(const String& labelType) {
-    return isTypeName(labelType, "constraint_start") || isTypeName(labelType, "constraint_end") ? 1 : 0;
+    return isTypeName(labelType, "constraint_start") || isTypeName(labelType, "constraint_end") ? 1
+                                                                                                : 0;
 }
 
 void AssocConnector::loadFromModel() {

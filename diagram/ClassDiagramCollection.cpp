@@ -21,7 +21,6 @@
 #include "foundation/ExceptionHandler.h"
 #include "foundation/Message.h"
 #include "graphics/Gr4Segment.h"
-#include "orb/ORB_object.h"
 #include "graphics/GrArc.h"
 #include "graphics/GrBentRectangle.h"
 #include "graphics/GrCadAssoc.h"
@@ -38,6 +37,7 @@
 #include "graphics/GrRectangle.h"
 #include "graphics/GrRow.h"
 #include "graphics/GrText.h"
+#include "orb/ORB_object.h"
 #include "repository/CompLabel.h"
 #include "repository/Component.h"
 #include "repository/ConnectedNode.h"
@@ -111,8 +111,8 @@ String startTypeOf(FIFileInfo* content, const Connector& record) {
 }
 
 bool isAssociation(const String& ownerType) {
-    return isTypeName(ownerType, "association") || isTypeName(ownerType, "aggregation") || isTypeName(ownerType, "qualif_assoc") ||
-           isTypeName(ownerType, "qualif_aggr");
+    return isTypeName(ownerType, "association") || isTypeName(ownerType, "aggregation") ||
+           isTypeName(ownerType, "qualif_assoc") || isTypeName(ownerType, "qualif_aggr");
 }
 
 // The name of the file of a version known by its identifier alone; empty
@@ -424,7 +424,8 @@ FILabel* CADCompCollection::makeLabelFor(const String& labelType, const String& 
     if (kind == LabelClass::plain) {
         font = annotationFont;
         focus = annotationFocusFont;
-    } else if (kind == LabelClass::derived && (isTypeName(ownerType, "cad_class") || isTypeName(ownerType, "cad_container"))) {
+    } else if (kind == LabelClass::derived &&
+               (isTypeName(ownerType, "cad_class") || isTypeName(ownerType, "cad_container"))) {
         font = boldFont;
         focus = boldFocusFont;
     }

@@ -75,7 +75,8 @@ char* writeOneDecimal(char* out, double v) {
     if (negative)
         *p++ = '-';
     // Below 2^63: at most 19 digits.
-    p = whole < 10000 ? writeSmall(p, static_cast<unsigned>(whole)) : std::to_chars(p, p + 20, whole).ptr;
+    p = whole < 10000 ? writeSmall(p, static_cast<unsigned>(whole))
+                      : std::to_chars(p, p + 20, whole).ptr;
     *p++ = '.';
     *p++ = static_cast<char>('0' + tenths);
     return p;

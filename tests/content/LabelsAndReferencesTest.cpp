@@ -800,14 +800,17 @@ TEST_F(LabelsAndReferences, ALoadedLabelNamesItsComponentAsTheContentKnowsIt) {
             OBID owner;
             FIComponent* component;
             OBID componentId;
-        } cases[] = {{nodeId, c.component, nodeId}, {copiedId, copied, copied->id}, {strayId, nullptr, strayId}};
+        } cases[] = {{nodeId, c.component, nodeId},
+                     {copiedId, copied, copied->id},
+                     {strayId, nullptr, strayId}};
         int n = 30;
         for (const auto& k : cases) {
             SCOPED_TRACE(n);
             FILabel* label = c.loadLabel(makeId("CompLabel", n++), "Order", copy, k.owner);
             EXPECT_EQ(label->component, k.component);
             EXPECT_EQ(label->componentId, k.componentId);
-            EXPECT_EQ(entriesOf(c.info.unattached, static_cast<FIObject*>(label)), k.component ? 0 : 1);
+            EXPECT_EQ(entriesOf(c.info.unattached, static_cast<FIObject*>(label)),
+                      k.component ? 0 : 1);
         }
         c.info.unload();
     }

@@ -266,7 +266,8 @@ TEST_F(PSDeviceTest, EachChangeOfFontSelectsTheFontChangedTo) {
     std::map<int, std::string> firstSelection;
     std::map<int, const CompPSFont*> madeFont;
     // Back to the font before the last, to the last, and to one before that.
-    const FontSpec* fonts[] = {&helvetica, &courier, &larger, &helvetica, &helvetica, &larger, &courier, &larger};
+    const FontSpec* fonts[] = {&helvetica, &courier, &larger,  &helvetica,
+                               &helvetica, &larger,  &courier, &larger};
     constexpr int steps = static_cast<int>(std::size(fonts));
     for (int step = 0; step < steps; ++step) {
         SCOPED_TRACE(step);
@@ -302,11 +303,13 @@ TEST_F(PSDeviceTest, ALongLineIsWrittenWhole) {
     for (int i = 0; i < 3000; ++i) {
         const char c = "ab(c)\\d\te"[i % 9];
         plain += c;
-        escaped += c == '(' || c == ')' || c == '\\' ? std::string("\\") + c : c == '\t' ? "\\011" : std::string(1, c);
+        escaped += c == '(' || c == ')' || c == '\\' ? std::string("\\") + c
+                   : c == '\t'                       ? "\\011"
+                                                     : std::string(1, c);
     }
     String text(plain.c_str());
-    device.drawString(FPoint(10, 20), SubString(text, Range(0, static_cast<int>(text.length()))), helvetica,
-                      Color(0, 0, 0), Color(0, 0, 0));
+    device.drawString(FPoint(10, 20), SubString(text, Range(0, static_cast<int>(text.length()))),
+                      helvetica, Color(0, 0, 0), Color(0, 0, 0));
     EXPECT_EQ(pageLines().back(), "10.0 20.0 (" + escaped + ") DrawString");
 
     for (const int count : {1, 40, 700}) {
