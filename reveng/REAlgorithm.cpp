@@ -28,8 +28,12 @@ REGrDiagram* REAlgorithm::newDiagram(REGrModel* model, const String& suffix) {
     return diagram;
 }
 
+bool REAlgorithm::placeable(const REClass* cls) {
+    return cls && cls->reDiagram;
+}
+
 bool REAlgorithm::joins(const REConn* conn) {
-    return conn->start && conn->end;
+    return placeable(conn->start) && placeable(conn->end);
 }
 
 std::vector<REClass*> REAlgorithm::classesOf(const REGrModel* model) {

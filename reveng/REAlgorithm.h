@@ -26,8 +26,12 @@ public:
     // run.
     static std::vector<REClass*> classesOf(const REGrModel* model);
 
-    // Whether a connection joins two classes; one that lost a class takes
-    // no part in any placement.
+    // Whether a class takes part in a placement: one in no run (taken out by
+    // whichever door) is left out as a deleted one is, since its matrix is
+    // written with its run's texts and only a run's classes are measured.
+    static bool placeable(const REClass* cls);
+    // Whether a connection joins two such classes; one that lost a class
+    // takes no part in any placement.
     static bool joins(const REConn* conn);
 
 private:

@@ -49,6 +49,10 @@ int REConn::writeProps(std::ostream& out, const String& var) {
     return REComponentWriting::properties(this, out, var, true, nullptr);
 }
 
+// Both sides, so neither outlives the other with a pointer to it.
 void REConn::setGrConn(REGrConn* connector) {
-    grConn = connector;
+    if (connector)
+        connector->setConn(this);
+    else if (grConn)
+        grConn->setConn(nullptr);
 }

@@ -12,7 +12,7 @@ class REGrConn;
 class REConn : public REComp {
 public:
     REConn(REDiagram* diagram, const String& connType, REClass* start, REClass* end);
-    // Leaves both classes; its connector refers to none.
+    // Leaves both classes and its connector.
     ~REConn() override;
 
     const std::type_info& typeInfo() const override;

@@ -70,6 +70,10 @@ int REGen::writeProps(std::ostream& out, const String& var) {
     return 0;
 }
 
+// Both sides, so neither outlives the other with a pointer to it.
 void REGen::setGrGen(REGrGen* rake) {
-    grGen = rake;
+    if (rake)
+        rake->setGen(this);
+    else if (grGen)
+        grGen->setGen(nullptr);
 }

@@ -12,8 +12,7 @@ class REGrGen;
 class REGen : public REComp {
 public:
     explicit REGen(REDiagram* diagram);
-    // Leaves its derived classes and its super class; its rake refers to
-    // none.
+    // Leaves its derived classes, its super class and its rake.
     ~REGen() override;
 
     const std::type_info& typeInfo() const override;

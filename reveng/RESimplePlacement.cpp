@@ -72,6 +72,8 @@ struct TreeStep {
     double total = 0, column = 0, row = 0, tallest = 0;
     REGrGen* rake = nullptr;
     const CVList<REClass>* derived = nullptr;
+    // Derived classes that left their run, which the rake does not show.
+    int leftOut = 0;
     enum Stage { Start, Generalizations, Subclasses, Finish } stage = Start;
     int index = 0;
     // What this class's caller does with its box: nothing when it is a
@@ -159,14 +161,19 @@ REGrClass* RESimplePlacement::placeTree(REGrDiagram* diagram, double x, double y
             }
         }
         if (t.stage == TreeStep::Subclasses) {
+            if (t.index < t.derived->count() && !placeable((*t.derived)[t.index])) {
+                ++t.index;
+                ++t.leftOut;
+                continue;
+            }
             if (t.index < t.derived->count()) {
                 TreeStep sub{t.diagram, t.column, t.row, (*t.derived)[t.index++], 1};
                 sub.subclass = true;
                 stack.push_back(sub);
                 continue;
             }
-            if (t.derived->count() > 1)
-                t.total += (t.derived->count() - 1) * D::XSpace;
+            if (const int shown = t.derived->count() - t.leftOut; shown > 1)
+                t.total += (shown - 1) * D::XSpace;
             t.height += t.tallest;
             t.stage = TreeStep::Finish;
         }

@@ -362,6 +362,63 @@ TEST_F(ScriptClassesTest, SaveFromTcl) {
     EXPECT_EQ(cads, run->grModel->diagrams.count());
 }
 
+// A class that left its run, by either door, while the run still reaches it
+// through an association or a generalization: the save writes the run's
+// classes alone, and the script runs.
+TEST_F(ScriptClassesTest, AClassThatLeftItsRunIsLeftOutOfTheSave) {
+    TestTree tree;
+    const std::string out = tree / "out.tcl";
+    const char* const models[] = {
+        "$b addAttrib {c : C} {}; $r addConn association $c $b", "$r addConn association $b $c",
+        "$b addAttrib {x : int} {}; $b addGeneralization $c; $r addClass D",
+        "[$r addClass D] addGeneralization $c; $b addAttrib x; $b addGeneralization $c"};
+    for (const char* algo : {"Simple", "Grid"})
+        for (const char* door : {"$r removeReComp $b", "$b reDiagram {}"})
+            for (const char* model : models) {
+                SCOPED_TRACE(std::string(algo) + ": " + door + ": " + model);
+                ok(std::string("[REDefaults new] Algo ") + algo);
+                ok("set r [REDiagram new]; set b [$r addClass B]; set c [$r addClass C]");
+                ok(model);
+                ok(door);
+                testing::internal::CaptureStdout();
+                EXPECT_EQ(ok("$r save " + out), "0");
+                testing::internal::GetCapturedStdout();
+                const std::string script = readWholeFile(out);
+                EXPECT_EQ(script.find("Class: B "), std::string::npos);
+                EXPECT_NE(script.find("Class: C "), std::string::npos);
+                EXPECT_EQ(script.find(" addConn association"), std::string::npos);
+                const ImportScriptRun ran = runImportScript(out, false);
+                EXPECT_TRUE(ran.ok) << ran.error;
+                ok("$r delete; $b delete");
+            }
+}
+
+// The layout of a save keeps no pointer to a connection or generalization
+// deleted after it: neither the next save, which replaces that layout, nor
+// the run's deletion reaches the freed object.
+TEST_F(ScriptClassesTest, ASavesLayoutOutlivesNoConnectionOrGeneralization) {
+    TestTree tree;
+    const std::string out = tree / "out.tcl";
+    const char* const deletions[] = {"$conn delete", "$gen delete",
+                                     "$conn delete; $gen delete; $b delete", "$other delete"};
+    for (const char* algo : {"Simple", "Grid"})
+        for (const char* deletion : deletions)
+            for (const std::string& after : {"$r save " + out, std::string("$r delete")}) {
+                SCOPED_TRACE(std::string(algo) + ": " + deletion + ": " + after);
+                ok(std::string("[REDefaults new] Algo ") + algo);
+                ok("set r [REDiagram new]; set a [$r addClass A]; set b [$r addClass B]; set conn "
+                   "[$r addConn association $a $b]; set gen [$b addGeneralization $a]; set other "
+                   "[REDiagram new]; $other addConn association $b $a; set g2 [REGen new $other]; "
+                   "$g2 super $a; $g2 addDerived $b");
+                testing::internal::CaptureStdout();
+                EXPECT_EQ(ok("$r save " + out), "0");
+                ok(deletion);
+                ok(after);
+                testing::internal::GetCapturedStdout();
+                ok("catch {$r delete}; catch {$other delete}");
+            }
+}
+
 TEST_F(ScriptClassesTest, AFrontEndsModelEndToEnd) {
     TestTree tree;
     const std::string out = tree / "front.tcl";
