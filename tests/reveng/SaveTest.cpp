@@ -312,6 +312,56 @@ TEST_F(SaveTest, AnAssociationThatLostItsEndClassIsLeftOut) {
     }
 }
 
+// A class taken out of its run, by either door, is saved as if it had been
+// deleted: the same script but for the variables' serials.
+TEST_F(SaveTest, AClassOutOfItsRunIsSavedAsADeletedOne) {
+    using Build = void (*)(REDiagram&, REClass*, REClass*);
+    const std::pair<const char*, Build> models[] = {
+        {"an attribute of the class's type and an association to it",
+         [](REDiagram& run, REClass* b, REClass* c) {
+             b->addAttrib("c : C", "");
+             run.addConn("association", c, b);
+         }},
+        {"an association from it",
+         [](REDiagram& run, REClass* b, REClass* c) { run.addConn("association", b, c); }},
+        {"derived between two others",
+         [](REDiagram& run, REClass* b, REClass* c) {
+             run.addClass("D", "")->addGeneralization(c, 0);
+             b->addAttrib("x : int", "");
+             b->addGeneralization(c, 0);
+             run.addClass("E", "")->addGeneralization(c, 0);
+         }},
+        {"a super class", [](REDiagram& run, REClass* b, REClass* c) {
+             c->addGeneralization(b, 0);
+             run.addClass("D", "")->addGeneralization(c, 0);
+         }}};
+    const std::pair<const char*, void (*)(REDiagram&, REClass*)> doors[] = {
+        {"removeReComp", [](REDiagram& run, REClass* b) { run.removeReComp(b); }},
+        {"reDiagram", [](REDiagram&, REClass* b) { b->setReDiagram(nullptr); }}};
+    for (const char* algo : {"Simple", "Grid"})
+        for (const auto& [model, build] : models) {
+            REDefaults::setAlgo(algo);
+            std::string deleted;
+            {
+                REDiagram run;
+                REClass* b = run.addClass("B", "");
+                build(run, b, run.addClass("C", ""));
+                delete b;
+                ASSERT_EQ(save(run), 0);
+                deleted = numberedVariables(script());
+            }
+            for (const auto& [door, leave] : doors) {
+                SCOPED_TRACE(std::string(algo) + ", " + model + ", " + door);
+                REDiagram run;
+                std::unique_ptr<REClass> b(run.addClass("B", ""));
+                build(run, b.get(), run.addClass("C", ""));
+                leave(run, b.get());
+                ASSERT_EQ(save(run), 0);
+                EXPECT_EQ(numberedVariables(script()), deleted);
+            }
+        }
+}
+
 TEST_F(SaveTest, ATreeWiderThanItsLimitStaysInOneDiagram) {
     for (double limit : {100.0, -1.0}) {
         REDefaults::MaxTreeWidth = limit;
