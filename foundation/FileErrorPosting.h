@@ -19,4 +19,12 @@ Message& postError(int number);
 void postError(int number, const char* first);
 void postError(int number, const char* first, const char* second);
 
+// Says on the console at once that a change of a file in `folder` still
+// waits for the folder's lock, which another process holds.
+void tellStillWaitingForLock(const char* folder);
+
+// Posts ERROR 11048: the folder's lock stayed held by another process for
+// the whole wait, so nothing in it was changed.
+void postLockNotTaken(const char* folder);
+
 } // namespace file_errors

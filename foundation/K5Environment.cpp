@@ -7,6 +7,7 @@
 #include "foundation/K5Environment.h"
 
 #include "foundation/CharacterClass.h"
+#include "foundation/FileErrorPosting.h"
 #include "foundation/K5UBEnvironment.h"
 #include "foundation/LocalNames.h"
 #include "foundation/PathName.h"
@@ -184,14 +185,18 @@ int K5Environment::save() {
     // keep their kinds and nothing else of it is lost; one that cannot be
     // read is not saved over. Another process saving meanwhile would lose
     // what this one read, or this one what it wrote: its directory stays
-    // locked from the read to the write, where it can be locked at all.
+    // locked from the read to the write, where it can be locked at all; a
+    // lock another process keeps for too long fails the save.
     K5UserEnvPart merged;
     const std::string file = merged.path.fullName();
     const std::string::size_type slash = file.find_last_of('/');
-    const platform::DirectoryLock lock(slash == std::string::npos ? std::string(".")
-                                       : slash == 0                ? std::string("/")
-                                                                   : file.substr(0, slash),
-                                       true);
+    const std::string folder = slash == std::string::npos ? std::string(".")
+                               : slash == 0               ? std::string("/")
+                                                          : file.substr(0, slash);
+    const platform::DirectoryLock lock(
+        folder, true, [&folder] { file_errors::tellStillWaitingForLock(folder.c_str()); });
+    if (lock.error() == EWOULDBLOCK)
+        file_errors::postLockNotTaken(folder.c_str());
     if (lock.error() != 0) {
         errno = lock.error();
         return -1;

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace platform {
@@ -41,19 +42,22 @@ struct RemovedAtExit {
     ~RemovedAtExit() { removePendingFiles(); }
 } removedAtExit;
 
-constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// The signals whose default ends the process and that may be caught, but
+// SIGXFSZ: a write they interrupt takes its pending files with it. The
+// real-time signals end it too (from SIGRTMIN on: the C library keeps the
+// ones below for itself).
+constexpr int endingSignals[] = {SIGHUP,    SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                 SIGFPE,    SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+                                 SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
+
+// The ending signals this process catches; none before the first write.
+sigset_t caughtSignals;
 
 // The list of pending files changes with the ending signals held, so that
 // their handler never meets it half changed.
 class SignalsHeld {
 public:
-    SignalsHeld() {
-        sigset_t held;
-        sigemptyset(&held);
-        for (int signal : endingSignals)
-            sigaddset(&held, signal);
-        sigprocmask(SIG_BLOCK, &held, &previous_);
-    }
+    SignalsHeld() { sigprocmask(SIG_BLOCK, &caughtSignals, &previous_); }
     ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
     SignalsHeld(const SignalsHeld&) = delete;
     SignalsHeld& operator=(const SignalsHeld&) = delete;
@@ -62,6 +66,8 @@ private:
     sigset_t previous_;
 };
 
+// Ends the process as the signal's default would, core dump included, once
+// the pending files are gone.
 extern "C" void removeAndEnd(int signal) {
     removePendingFiles();
     ::signal(signal, SIG_DFL);
@@ -72,26 +78,44 @@ extern "C" void removeAndEnd(int signal) {
     raise(signal);
 }
 
+// Nothing: the write past the limit fails with EFBIG. A caught signal, not
+// an ignored one, so that every program started later gets the default.
+extern "C" void failTheWrite(int) {}
+
+// Catches `signal` with `handler` where its disposition is the default: a
+// signal the program was started to ignore stays ignored, and so it is for
+// the programs it starts, as their default is for them.
+bool catchWhereDefault(int signal, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler != SIG_DFL)
+        return false;
+    action.sa_handler = handler;
+    // The clean-up runs once, whatever other ending signal follows.
+    action.sa_mask = caughtSignals;
+    action.sa_flags = flags;
+    return sigaction(signal, &action, nullptr) == 0;
+}
+
 // An interrupted run removes its pending files, then ends as the signal
-// says; a signal the program was started to ignore stays ignored. A file
-// size limit makes the write fail (EFBIG) instead of ending the program.
+// says. A file size limit makes the write fail (EFBIG) instead of ending
+// the program.
 void handleSignals() {
     static bool installed = false;
     if (installed)
         return;
     installed = true;
-    for (int signal : endingSignals) {
-        struct sigaction action {};
-        if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler != SIG_DFL)
-            continue;
-        action.sa_handler = removeAndEnd;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = 0;
-        sigaction(signal, &action, nullptr);
-    }
-    struct sigaction action {};
-    if (sigaction(SIGXFSZ, nullptr, &action) == 0 && action.sa_handler == SIG_DFL)
-        ::signal(SIGXFSZ, SIG_IGN);
+    std::vector<int> ending(std::begin(endingSignals), std::end(endingSignals));
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+        ending.push_back(signal);
+    sigset_t all;
+    sigemptyset(&all);
+    for (int signal : ending)
+        sigaddset(&all, signal);
+    caughtSignals = all;
+    for (int signal : ending)
+        if (!catchWhereDefault(signal, removeAndEnd, 0))
+            sigdelset(&caughtSignals, signal);
+    catchWhereDefault(SIGXFSZ, failTheWrite, SA_RESTART);
 }
 
 int readLink(const std::string& path, std::string& text) {

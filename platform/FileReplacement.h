@@ -30,10 +30,12 @@
 // written whole, downloads) goes through here.
 //
 // The temporary files are PendingFiles: removed by their owner, and
-// otherwise at the fatal stop, at exit and on SIGINT, SIGTERM or SIGHUP,
-// after which the program ends as the signal says. Once an output has been
-// opened, a file size limit fails a write with EFBIG instead of ending the
-// program. The program is single-threaded; so are these.
+// otherwise at the fatal stop, at exit and on every signal whose default
+// ends the program (SIGINT, SIGQUIT, SIGTERM, SIGUSR1, ...), after which the
+// program ends by that signal. Once an output has been opened, a file size
+// limit fails a write with EFBIG instead of ending the program; the
+// programs started later still end by it. The program is single-threaded;
+// so are these.
 #pragma once
 
 #include <fcntl.h>

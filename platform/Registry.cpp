@@ -341,8 +341,9 @@ int makeDirectories(const std::string& directory) {
 // directory finds only the root.
 class LockedHive {
 public:
-    LockedHive(const std::string& directory, RegistryRoot root, bool exclusive)
-        : lock_(directory, exclusive) {
+    LockedHive(const std::string& directory, RegistryRoot root, bool exclusive,
+               const std::function<void()>& stillWaiting)
+        : lock_(directory, exclusive, stillWaiting) {
         if (lock_.error() == ENOENT && !exclusive) {
             return;
         }
@@ -397,7 +398,7 @@ int RegistryStore::createKey(RegistryRoot root, const std::string& key) {
     if (int cause = makeDirectories(directory_)) {
         return cause;
     }
-    LockedHive store(directory_, root, true);
+    LockedHive store(directory_, root, true, stillWaiting_);
     if (int cause = store.error()) {
         return cause;
     }
@@ -414,7 +415,7 @@ int RegistryStore::deleteKey(RegistryRoot root, const std::string& key) {
     if (key.empty()) {
         return EACCES;
     }
-    LockedHive store(directory_, root, true);
+    LockedHive store(directory_, root, true, stillWaiting_);
     Key* found = nullptr;
     if (int cause = store.find(key, found)) {
         return cause;
@@ -430,7 +431,7 @@ int RegistryStore::findKey(RegistryRoot root, const std::string& key) {
     if (!isValidPath(key)) {
         return EINVAL;
     }
-    LockedHive store(directory_, root, false);
+    LockedHive store(directory_, root, false, stillWaiting_);
     Key* found = nullptr;
     return store.find(key, found);
 }
@@ -440,7 +441,7 @@ int RegistryStore::readValue(RegistryRoot root, const std::string& key, const st
     if (!isValidPath(key)) {
         return EINVAL;
     }
-    LockedHive store(directory_, root, false);
+    LockedHive store(directory_, root, false, stillWaiting_);
     Key* found = nullptr;
     if (int cause = store.find(key, found)) {
         return cause;
@@ -466,7 +467,7 @@ int RegistryStore::writeValue(RegistryRoot root, const std::string& key, const s
             return cause;
         }
     }
-    LockedHive store(directory_, root, true);
+    LockedHive store(directory_, root, true, stillWaiting_);
     Key* found = nullptr;
     if (int cause = store.find(key, found)) {
         return cause;

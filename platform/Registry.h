@@ -19,7 +19,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -62,6 +64,13 @@ public:
     explicit RegistryStore(std::string directory);
 
     const std::string& directory() const { return directory_; }
+    // Called after every period but the last that another process holds
+    // the store's lock (DirectoryLock); after the last the operation fails
+    // with EWOULDBLOCK.
+    RegistryStore& whileWaiting(std::function<void()> stillWaiting) {
+        stillWaiting_ = std::move(stillWaiting);
+        return *this;
+    }
     // The file that holds the root's keys.
     std::string fileOf(RegistryRoot root) const;
 
@@ -82,6 +91,7 @@ public:
 
 private:
     std::string directory_;
+    std::function<void()> stillWaiting_;
 };
 
 // The user's configuration directory, where the registry and the other

@@ -1,6 +1,7 @@
 // The command "registry": see RegistryCommand.h.
 #include "script/RegistryCommand.h"
 
+#include "foundation/FileErrorPosting.h"
 #include "foundation/LocalNames.h"
 #include "foundation/LocalText.h"
 #include "foundation/String.h"
@@ -28,9 +29,21 @@ constexpr int deleteUsage = 210072;
 constexpr int unknownRoot = 210073;
 constexpr int registryFailure = 210074;
 
+// The store, waiting for its lock as a save does.
+platform::RegistryStore registry() {
+    platform::RegistryStore store = platform::userRegistry();
+    const std::string folder = store.directory();
+    store.whileWaiting([folder] { file_errors::tellStillWaitingForLock(folder.c_str()); });
+    return store;
+}
+
 // Message 210074 with the system's text of the error number; a store file
-// that cannot be read is named with it.
+// that cannot be read is named with it, and a lock held too long by the
+// message that says so.
 int raiseRegistryError(int code, platform::RegistryRoot root) {
+    if (code == EWOULDBLOCK) {
+        file_errors::postLockNotTaken(platform::userRegistry().directory().c_str());
+    }
     char text[256];
     if (!platform::systemErrorText(code, text, sizeof text)) {
         std::snprintf(text, sizeof text, "system error %d", code);
@@ -63,8 +76,7 @@ std::string valueName(const String& word) {
 
 int registryGet(platform::RegistryRoot root, const Words& words) {
     platform::RegistryValue value;
-    if (int code =
-            platform::userRegistry().readValue(root, text(words[0]), valueName(words[1]), value)) {
+    if (int code = registry().readValue(root, text(words[0]), valueName(words[1]), value)) {
         return raiseRegistryError(code, root);
     }
     if (value.type != platform::registryString) {
@@ -77,8 +89,7 @@ int registryGet(platform::RegistryRoot root, const Words& words) {
 
 int registrySet(platform::RegistryRoot root, const Words& words) {
     platform::RegistryValue value{platform::registryString, text(words[2])};
-    if (int code =
-            platform::userRegistry().writeValue(root, text(words[0]), valueName(words[1]), value)) {
+    if (int code = registry().writeValue(root, text(words[0]), valueName(words[1]), value)) {
         return raiseRegistryError(code, root);
     }
     Tcl_ResetResult(TgTclGlobs::interp);
@@ -86,7 +97,7 @@ int registrySet(platform::RegistryRoot root, const Words& words) {
 }
 
 int registryCreate(platform::RegistryRoot root, const Words& words) {
-    if (int code = platform::userRegistry().createKey(root, text(words[0]))) {
+    if (int code = registry().createKey(root, text(words[0]))) {
         return raiseRegistryError(code, root);
     }
     Tcl_ResetResult(TgTclGlobs::interp);
@@ -94,7 +105,7 @@ int registryCreate(platform::RegistryRoot root, const Words& words) {
 }
 
 int registryDelete(platform::RegistryRoot root, const Words& words) {
-    if (int code = platform::userRegistry().deleteKey(root, text(words[0]))) {
+    if (int code = registry().deleteKey(root, text(words[0]))) {
         return raiseRegistryError(code, root);
     }
     Tcl_ResetResult(TgTclGlobs::interp);

@@ -685,6 +685,11 @@ TEST_P(OutputTargets, EveryWriterTreatsWhatStandsAtItsPathAsAnOpenForWritingWoul
                 expectedNames.insert(name.substr(site.directory.size() + 1));
         if (written && (kind.stands == Stands::nothing || kind.stands == Stands::dangling))
             expectedNames.insert(std::filesystem::relative(holder, site.directory).string());
+        // The save and the registry lock their folder; in one others may
+        // write, through the user's own lock file, which stays.
+        const std::string writerName = writer.name;
+        if (kind.place == Place::sticky && (writerName == "k5save" || writerName == "registry"))
+            expectedNames.insert(".zidirid.lock");
         if (kind.place == Place::mounted) {
             EXPECT_EQ(readWholeFile(site.directory + "/source"), bytes) << "written into the mounted file";
         }

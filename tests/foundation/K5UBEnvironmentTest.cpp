@@ -4,16 +4,21 @@
 #include "foundation/CommandLineOptions.h"
 #include "foundation/ConfigurationNames.h"
 #include "foundation/ExceptionHandler.h"
+#include "foundation/Message.h"
+#include "foundation/Messenger.h"
 #include "foundation/ProcessEnvironment.h"
 
 #include "ConfigurationFixture.h"
 #include "tests/platform/LackingFileSystem.h"
+#include "tests/support/LockHolder.h"
+#include "tests/support/TestTree.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstring>
 #include <filesystem>
@@ -316,6 +321,67 @@ TEST_F(K5UBEnvironmentTest, SaveNeedsNoLockTheFolderOrFileSystemDenies) {
         std::filesystem::permissions(folder, std::filesystem::perms(0700));
         EXPECT_EQ(saved, 0) << std::strerror(errno);
         EXPECT_EQ(readFile((folder / "user.txt").string()), "K5_old=kept;RW\nK5_saved=42;RW\n");
+    }
+}
+
+// The notices of a wait for a lock, counted; the first lets the holder go
+// when the test says so.
+class LockWaitNotices : public Messenger {
+public:
+    void printInfo(const Message& message) override {
+        if (message.number() == 11047 && ++count == 1 && letGoAtFirst)
+            letGoAtFirst->letGo();
+    }
+    int count = 0;
+    LockHolder* letGoAtFirst = nullptr;
+};
+
+// A save waits for the lock another process holds, saying so after every
+// period, and gives up after the last, the file as it was; in a folder that
+// others may write, only the user's own lock file is the save's.
+TEST_F(K5UBEnvironmentTest, ASaveWaitsForAHeldLockInPeriodsThenFails) {
+    const ShortLockWaits waits;
+    TestTree tree(everyonesTemporaryDirectory());
+    std::filesystem::permissions(tree.path(), std::filesystem::perms(0755));
+    const std::string folder = tree.makeDirectory("saves");
+    const std::string file = folder + "/user.txt";
+    setProcessEnvironment("KadmoUserEnv", file.c_str());
+    for (const LockHold& hold : lockHolds) {
+        SCOPED_TRACE(hold.name);
+        if (!hold.canBeMade())
+            continue;
+        writeFile(file, "K5_old=kept\n");
+        std::filesystem::permissions(folder, hold.folder);
+        K5UBEnvironment& env = loadedStore();
+        env.set("K5_saved", "42", K5_RW);
+        ExceptionHandler& handler = currentExceptionHandler();
+        const int mark = handler.setMark();
+        LockWaitNotices notices;
+        int saved = 0;
+        {
+            LockHolder holder(folder, hold.holder());
+            ASSERT_TRUE(holder.held());
+            if (hold.letGoAtFirstNotice)
+                notices.letGoAtFirst = &holder;
+            saved = env.save();
+        }
+        const int cause = errno;
+        EXPECT_EQ(notices.count, hold.notices);
+        std::vector<int> posted;
+        for (int i = mark; i < handler.count(); ++i)
+            posted.push_back(handler[i]->number());
+        if (hold.changed) {
+            EXPECT_EQ(saved, 0);
+            EXPECT_EQ(posted, std::vector<int>{});
+            EXPECT_EQ(readFile(file), "K5_old=kept;RW\nK5_saved=42;RW\n");
+        } else {
+            EXPECT_EQ(saved, -1);
+            EXPECT_EQ(cause, EWOULDBLOCK);
+            EXPECT_EQ(posted, std::vector<int>{11048});
+            EXPECT_EQ(readFile(file), "K5_old=kept\n");
+        }
+        handler.discardFrom(mark);
+        std::filesystem::permissions(folder, std::filesystem::perms(0700));
     }
 }
 

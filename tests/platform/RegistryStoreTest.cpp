@@ -7,6 +7,7 @@
 #include "platform/Registry.h"
 
 #include "tests/platform/LackingFileSystem.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/TestTree.h"
 
 #include <gtest/gtest.h>
@@ -275,6 +276,47 @@ TEST_F(RegistryStoreTest, OnlyTheUsersOwnLockFileIsLocked) {
         ASSERT_EQ(chown(lockFile.c_str(), 65534, 65534), 0);
         EXPECT_FALSE(DirectoryLock(folder, true).held()) << "another user's";
     }
+}
+
+// A change waits for the lock another process holds, told after every
+// period, and fails after the last with the file as it was; in a folder
+// that others may write, only the user's own lock file is the store's.
+TEST(RegistryStoreLock, AHeldLockIsWaitedForInPeriodsThenRefused) {
+    const ShortLockWaits waits;
+    TestTree tree(everyonesTemporaryDirectory());
+    std::filesystem::permissions(tree.path(), std::filesystem::perms(0755));
+    const std::string folder = tree.makeDirectory("registry");
+    const std::string file = folder + "/HKEY_CURRENT_USER";
+    for (const LockHold& hold : lockHolds) {
+        SCOPED_TRACE(hold.name);
+        if (!hold.canBeMade())
+            continue;
+        std::filesystem::permissions(folder, std::filesystem::perms(0700));
+        std::filesystem::remove(file);
+        ASSERT_EQ(RegistryStore(folder).createKey(user, "Old"), 0);
+        const std::string before = readWholeFile(file);
+        std::filesystem::permissions(folder, hold.folder);
+        int notices = 0;
+        int result = 0;
+        {
+            LockHolder holder(folder, hold.holder());
+            ASSERT_TRUE(holder.held());
+            RegistryStore store(folder);
+            store.whileWaiting([&] {
+                if (++notices == 1 && hold.letGoAtFirstNotice)
+                    holder.letGo();
+            });
+            result = store.createKey(user, "New");
+        }
+        EXPECT_EQ(result, hold.changed ? 0 : EWOULDBLOCK);
+        EXPECT_EQ(notices, hold.notices);
+        const std::string after = readWholeFile(file);
+        if (hold.changed)
+            EXPECT_NE(after.find("key \"New\""), std::string::npos) << after;
+        else
+            EXPECT_EQ(after, before);
+    }
+    std::filesystem::permissions(folder, std::filesystem::perms(0700));
 }
 
 TEST(UserRegistry, LivesUnderTheConfigurationHome) {

@@ -5,12 +5,14 @@
 #include "tests/program/ProgramRun.h"
 
 #include "platform/Registry.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/TestTree.h"
 
 #include <gmock/gmock.h>
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 using ::testing::HasSubstr;
 
@@ -124,6 +126,22 @@ TEST_F(RegistryCommandTest, AStoreFileThatCannotBeReadIsNamed) {
         EXPECT_EQ(failure(script), 210074);
         EXPECT_THAT(errorTexts().front(), HasSubstr(file));
     }
+}
+
+// A lock another process keeps through the whole wait fails the change
+// with the message that says so; the store is as it was.
+TEST_F(RegistryCommandTest, ALockHeldThroughTheWaitIsNamed) {
+    ok("registry create HKEY_CURRENT_USER A");
+    const std::string folder = tree.path() + "/registry";
+    const std::string before = readWholeFile(folder + "/HKEY_CURRENT_USER");
+    const ShortLockWaits waits;
+    const LockHolder holder(folder);
+    ASSERT_TRUE(holder.held());
+    EXPECT_EQ(failure("registry create HKEY_CURRENT_USER B"), 210074);
+    EXPECT_EQ(errorNumbers(), (std::vector<int>{210074, 11048}));
+    EXPECT_THAT(errorTexts().front(), HasSubstr("Resource temporarily unavailable"));
+    EXPECT_THAT(errorTexts().back(), HasSubstr(folder));
+    EXPECT_EQ(readWholeFile(folder + "/HKEY_CURRENT_USER"), before);
 }
 
 TEST_F(RegistryCommandTest, SetOnAMissingKeyCreatesNothing) {
