@@ -6,13 +6,14 @@
 #include "custom/CustomizeObject.h"
 #include "custom/InstallationFile.h"
 #include "custom/LevelCustomFile.h"
-#include "custom/ModuleHandler.h"
 #include "custom/ModuleDefinition.h"
+#include "custom/ModuleHandler.h"
 #include "custom/ReadableFile.h"
 #include "custom/SplitList.h"
 #include "foundation/ExceptionHandler.h"
 #include "foundation/FileOperations.h"
 #include "foundation/K5_PathName.h"
+#include "foundation/LocalNames.h"
 #include "foundation/MessageMark.h"
 #include "foundation/TemporaryFiles.h"
 #include "foundation/UserInformation.h"
@@ -25,12 +26,16 @@
 
 #include <strings.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 constexpr int notPairs = 221002;
 constexpr int outOfScope = 221003;
 constexpr int tooManyScopes = 221004;
 constexpr int installationFailed = 221010;
+constexpr int leftOut = 221020;
 constexpr unsigned maxScopeLists = 5;
 
 void reportPending() {
@@ -101,40 +106,71 @@ int CustomizeHandler::load() {
     if (context != nullptr && context->currentLevel() >= 1)
         path.append(context->levelNameAt(1));
     level = 0;
+    // A file that fails is left out whole and reported; the other files and
+    // layers still come into force.
+    int failed = 0;
     for (int n = 0; n < fileNames.count(); ++n) {
         const PathName installed = installationEtcFile(*fileNames[n], kind);
-        if (isReadableFile(installed) && readFile(installed.fullName()) == 1 && commandHasErrors()) {
+        if (isReadableFile(installed) && readFile(installed.fullName()) == 1 &&
+            commandHasErrors()) {
             reportPending();
             currentExceptionHandler().add(ERROR, installationFailed)
                 << String(installed.fullName());
             reportPending();
-            return 1;
+            failed = 1;
         }
         const PathName user(Location(currentHomeDirectory()) + Location("icase"), *fileNames[n],
                             kind);
         if (isReadableFile(user)) {
             readingUserFile = 1;
-            const int failed = readFile(user.fullName());
+            const int userFailed = readOrLeaveOut(user.fullName(), shownLocalName(user.fullName()));
             readingUserFile = 0;
-            if (failed == 1 && commandHasErrors()) {
+            if (userFailed == 1 && commandHasErrors()) {
                 reportPending();
-                return 1;
+                failed = 1;
             }
         }
     }
     if (readModuleFiles() == 1 && commandHasErrors()) {
         reportPending();
-        return 1;
+        failed = 1;
     }
     activate();
     if (updateObjects() != 0 && commandHasErrors()) {
         reportPending();
         return 1;
     }
-    return 0;
+    return failed;
+}
+
+CVList<CustomizeObject>& CustomizeHandler::filingList() {
+    if (readingUserFile)
+        return levelLists[userCustomLevel];
+    if (currentModule != nullptr)
+        return moduleObjects;
+    return levelLists[level];
 }
 
 int CustomizeHandler::readFile(const char* file) {
+    // A file is in force whole or not at all: what a failing file filed
+    // before its error goes with it.
+    CVList<CustomizeObject>& filed = filingList();
+    const int before = filed.count();
+    if (readEntries(file) == 0)
+        return 0;
+    if (filed.count() > before)
+        filed.deleteRange(before, filed.count() - 1);
+    return 1;
+}
+
+int CustomizeHandler::readOrLeaveOut(const char* file, const LocalText& shown) {
+    if (readFile(file) == 0)
+        return 0;
+    currentExceptionHandler().add(ERROR, leftOut) << shown;
+    return 1;
+}
+
+int CustomizeHandler::readEntries(const char* file) {
     const FileContents contents{PathName(file)};
     const SplitList pairs(contents.chars());
     if (!pairs.ok() || pairs.count() % 2 != 0) {
@@ -171,16 +207,25 @@ int CustomizeHandler::addObject(CustomizeObject* entry) {
         delete entry;
         return 0;
     }
-    if (readingUserFile) {
-        levelLists[userCustomLevel].append(entry);
-    } else if (currentModule != nullptr) {
+    if (!readingUserFile && currentModule != nullptr)
         entry->setModule(currentModule);
-        moduleObjects.append(entry);
-    } else {
-        levelLists[level].append(entry);
-    }
+    filingList().append(entry);
     entry->setOwner(this);
     return 1;
+}
+
+int CustomizeHandler::readModuleFile(ModuleSpec* record, int name) {
+    currentModule = record;
+    CVList<ModuleSpec> only;
+    only.append(record);
+    CVList<PathName> files = moduleHandler->getFiles("etc", *fileNames[name], kind, only);
+    int failed = 0;
+    for (int f = 0; f < files.count(); ++f)
+        if (readOrLeaveOut(files[f]->fullName(), shownLocalName(files[f]->fullName())) != 0)
+            failed = 1;
+    files.deleteAll();
+    currentModule = nullptr;
+    return failed;
 }
 
 int CustomizeHandler::readModuleFiles() {
@@ -188,6 +233,11 @@ int CustomizeHandler::readModuleFiles() {
         return 0;
     const CVList<TclObject>& selected = moduleHandler->selectedModuleSpecSet();
     const CVList<TclObject>& deselected = moduleHandler->deselectedModuleSpecSet();
+    // The files left out before are read again below, once the modules
+    // selected now are known; those that fail now wait for the next time.
+    const std::vector<std::pair<ModuleSpec*, int>> earlier = std::move(moduleFilesLeftOut);
+    moduleFilesLeftOut.clear();
+    int failed = 0;
     for (int i = 0; i < selected.count(); ++i) {
         const ModuleSpec* module = moduleOf(selected[i]);
         ModuleSpec* record = nullptr;
@@ -200,25 +250,29 @@ int CustomizeHandler::readModuleFiles() {
         }
         record = new ModuleSpec(module->name(), module->selectState(), module->path());
         moduleSpecs.append(record);
-        currentModule = record;
-        CVList<ModuleSpec> only;
-        only.append(record);
-        int failed = 0;
-        for (int n = 0; n < fileNames.count() && !failed; ++n) {
-            CVList<PathName> files = moduleHandler->getFiles("etc", *fileNames[n], kind, only);
-            for (int f = 0; f < files.count() && !failed; ++f)
-                failed = readFile(files[f]->fullName());
-            files.deleteAll();
+        for (int n = 0; n < fileNames.count(); ++n) {
+            if (readModuleFile(record, n) != 0) {
+                moduleFilesLeftOut.emplace_back(record, n);
+                failed = 1;
+            }
         }
-        currentModule = nullptr;
-        if (failed)
-            return 1;
     }
     for (int i = 0; i < deselected.count(); ++i)
         for (int r = 0; r < moduleSpecs.count(); ++r)
             if (sameDirectory(moduleSpecs[r]->path(), moduleOf(deselected[i])->path()))
                 moduleSpecs[r]->setSelectState(0);
-    if (selected.count() > 0 || deselected.count() > 0) {
+    bool readAgain = false;
+    for (const auto& [record, name] : earlier) {
+        if (record->selectState() != 1) {
+            moduleFilesLeftOut.emplace_back(record, name);
+        } else if (readModuleFile(record, name) != 0) {
+            moduleFilesLeftOut.emplace_back(record, name);
+            failed = 1;
+        } else {
+            readAgain = true;
+        }
+    }
+    if (selected.count() > 0 || deselected.count() > 0 || readAgain) {
         activeModuleObjects.clear();
         const CVList<TclObject>& set = moduleHandler->moduleSpecSet();
         for (int m = 0; m < set.count(); ++m)
@@ -226,7 +280,7 @@ int CustomizeHandler::readModuleFiles() {
                 if (sameDirectory(moduleObjects[i]->module->path(), moduleOf(set[m])->path()))
                     activeModuleObjects.append(moduleObjects[i]);
     }
-    return 0;
+    return failed;
 }
 
 void CustomizeHandler::activate() {
@@ -303,6 +357,8 @@ void CustomizeHandler::bringIntoForce(CustomizeObject* entry) {
 void CustomizeHandler::popLevel() {
     if (level <= 0)
         return;
+    if (level == incompleteLevel)
+        incompleteLevel = noCustomLevel;
     levelLists[level].deleteAll();
     --level;
     path = path.parent();
@@ -317,13 +373,17 @@ int CustomizeHandler::pushLevel(const CustomLevelVersion& levelObject, const Str
 int CustomizeHandler::loadLevel(const CustomLevelVersion& levelObject) {
     if (levelObject.isNil())
         return 1;
+    int failed = 0;
     for (int n = 0; n < fileNames.count(); ++n) {
         const auto read = [this](const PathName& copy) { return readFile(copy.fullName()); };
         if (readLevelCustomFile(levelObject, *fileNames[n], kind, "cust", customLevelOf(path),
-                                read) != 0)
-            return 1;
+                                read) != 0) {
+            currentExceptionHandler().add(ERROR, leftOut)
+                << path.asString() + "/" + *fileNames[n] + "." + kind;
+            failed = 1;
+        }
     }
-    return 0;
+    return failed;
 }
 
 int CustomizeHandler::setCurrentContext() {
@@ -331,7 +391,7 @@ int CustomizeHandler::setCurrentContext() {
     LevelPath next = context->levelPath();
     if (next.depth() == 6)
         next = next.parent();
-    if (next == path)
+    if (next == path && incompleteLevel == noCustomLevel && moduleFilesLeftOut.empty())
         return levelChanged();
 
     int common = customLevelOf(path);
@@ -352,22 +412,34 @@ int CustomizeHandler::setCurrentContext() {
                 break;
             }
         }
+        // A level that had a file left out is read again, as if it had
+        // changed: the file may read whole now, and if not the call fails
+        // again instead of answering that all is in force.
+        if (incompleteLevel != noCustomLevel && incompleteLevel <= common)
+            common = incompleteLevel - 1;
         for (int l = customLevelOf(path); l > common; --l)
             popLevel();
     }
+    // A level that fails keeps what its other files hold, and the levels
+    // below it are read all the same: every layer that reads whole is in
+    // force when the call fails.
+    int failed = 0;
     const int target = customLevelOf(next);
     if (target != noCustomLevel)
         for (int l = nextCustomLevel(common); l <= target && l < userCustomLevel; ++l) {
             const int depth = depthOfCustomLevel(l);
-            if (pushLevel(context->customLevelAt(depth), next.nameAt(depth)) != 0)
-                return 1;
+            if (pushLevel(context->customLevelAt(depth), next.nameAt(depth)) != 0) {
+                if (incompleteLevel == noCustomLevel)
+                    incompleteLevel = l;
+                failed = 1;
+            }
         }
     if (moduleHandler != nullptr)
         moduleHandler->setCurrentContext();
     if (readModuleFiles() == 1)
-        return 1;
+        failed = 1;
     activate();
-    if (updateObjects() != 0)
+    if (updateObjects() != 0 || failed)
         return 1;
     return levelChanged();
 }

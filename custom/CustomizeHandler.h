@@ -9,6 +9,11 @@
 // entry takes the entry in force away instead. What an entry means, and
 // what follows a change of the entries in force, is the derived kind's.
 //
+// A file that fails is left out whole, with 221020 naming it (221010 for the
+// installation's), and the other files and layers still come into force; a
+// repository level or module file left out is read again by the next move,
+// which fails again while the file does.
+//
 // Handlers made without a corporate, and a move to another corporate, drop
 // every repository level they hold and take the new corporate's name
 // without reading anything for it: the installation stands for the
@@ -16,12 +21,17 @@
 #pragma once
 
 #include "context/LevelPath.h"
+#include "custom/CustomizationLevels.h"
 #include "foundation/CVList.h"
 #include "foundation/Dictionary.h"
 #include "foundation/RTTI.h"
 #include "foundation/String.h"
 
+#include <utility>
+#include <vector>
+
 class CustomLevelVersion;
+struct LocalText;
 class CustomizeObject;
 class ModuleHandler;
 class ModuleSpec;
@@ -52,13 +62,13 @@ public:
     virtual void objectUnregistered(CustomizeObject* entry) = 0;
 
     // The installation's and user's files, the selected modules' files and
-    // the entries in force at the corporate; 1 when it stopped on an error
-    // (reported as background errors).
+    // the entries in force at the corporate; 1 when a file was left out or
+    // the objects could not be made (reported as background errors).
     int load();
     // Follows the client context's level path; 0 (or what `levelChanged`
     // answers), or 1 with the messages posted.
     int setCurrentContext();
-    // 1 on error.
+    // 1 on error; nothing the file held is then filed.
     int readFile(const char* path);
     void activate();
     void activateObject(CustomizeObject* entry);
@@ -88,6 +98,15 @@ public:
     CVList<CustomizeObject> activeList;
 
 private:
+    // The list that the entries of the file being read go into.
+    CVList<CustomizeObject>& filingList();
+    // `readFile` without taking back what a failing file filed.
+    int readEntries(const char* file);
+    // `readFile`, with 221020 naming the file when it fails.
+    int readOrLeaveOut(const char* file, const LocalText& shown);
+    // Reads the module's files of the name (an index of `fileNames`); 1 when
+    // one was left out.
+    int readModuleFile(ModuleSpec* record, int name);
     // The place that 221002 names: the level name, "user", or the level
     // name with the module's name.
     String placeText(bool wholeFile) const;
@@ -99,4 +118,9 @@ private:
     // out of force.
     void bringIntoForce(CustomizeObject* entry);
     int disowned = 0;
+    // The shallowest repository level read with a file left out, if any; the
+    // module files left out, by record and name. Read again by the next
+    // `setCurrentContext`.
+    int incompleteLevel = noCustomLevel;
+    std::vector<std::pair<ModuleSpec*, int>> moduleFilesLeftOut;
 };

@@ -1,6 +1,9 @@
 // See GroupStrategy.h.
 #include "custom/GroupStrategy.h"
 
+#include <utility>
+#include <vector>
+
 void* GroupStrategy::castTo(const std::type_info& type) {
     return RTTI::castThrough<GroupStrategy, OpenStrategy>(this, type);
 }
@@ -16,18 +19,38 @@ void GroupStrategy::removeMember(CustDefinition* member) {
     }
 }
 
+// Groups may nest as deep as a knowledge database is long: both walks keep
+// their own stack of the groups entered, never the call stack.
+
 void GroupStrategy::collectInto(CVList<OpenStrategy>& answer) {
-    for (int i = 0; i < members.count(); ++i)
-        members[i]->collectInto(answer);
+    // Each entered group with the index of its next member: members are
+    // expanded depth first, in order, as the nesting reads.
+    std::vector<std::pair<const GroupStrategy*, int>> entered{{this, 0}};
+    while (!entered.empty()) {
+        auto& [group, next] = entered.back();
+        if (next == group->members.count()) {
+            entered.pop_back();
+            continue;
+        }
+        OpenStrategy* member = group->members[next++];
+        if (const auto* nested = dynamic_cast<const GroupStrategy*>(member))
+            entered.emplace_back(nested, 0);
+        else
+            member->collectInto(answer);
+    }
 }
 
 bool GroupStrategy::reaches(const OpenStrategy* strategy) const {
-    if (strategy == this)
-        return true;
-    for (int i = 0; i < members.count(); ++i) {
-        const auto* group = dynamic_cast<const GroupStrategy*>(members[i]);
-        if (group != nullptr && group->reaches(strategy))
+    std::vector<const GroupStrategy*> pending{this};
+    while (!pending.empty()) {
+        const GroupStrategy* group = pending.back();
+        pending.pop_back();
+        if (group == strategy)
             return true;
+        // Pushed last to first, so that the members are looked at in order.
+        for (int i = group->members.count() - 1; i >= 0; --i)
+            if (const auto* nested = dynamic_cast<const GroupStrategy*>(group->members[i]))
+                pending.push_back(nested);
     }
     return false;
 }

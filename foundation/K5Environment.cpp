@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 const char* accessKindText(int kind) {
     switch (kind) {
@@ -263,6 +264,11 @@ int K5Environment::readFile(const PathName& path) {
         errno = cause;
         return -1;
     }
+    // Editors on other systems begin a text file with the UTF-8 byte-order
+    // mark; it belongs to no setting, and the first name would not parse.
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.starts_with(byteOrderMark))
+        bytes.erase(0, byteOrderMark.size());
     if (bytes.empty())
         return 0;
     std::FILE* file = fmemopen(bytes.data(), bytes.size(), "r");

@@ -3,6 +3,7 @@
 
 #include "foundation/ExceptionHandler.h"
 #include "foundation/LocalText.h"
+#include "script/TclInternals.h"
 #include "script/TclText.h"
 #include "script/TgTclGlobs.h"
 
@@ -107,18 +108,15 @@ void takeTclError() {
 }
 
 Tcl_Obj* failedErrorCode(Tcl_Interp* interp) {
-    Tcl_Obj* options = Tcl_GetReturnOptions(interp, TCL_ERROR);
-    Tcl_IncrRefCount(options);
-    Tcl_Obj* key = Tcl_NewStringObj("-errorcode", -1);
-    Tcl_IncrRefCount(key);
-    Tcl_Obj* errorCode = nullptr;
-    Tcl_DictObjGet(nullptr, options, key, &errorCode);
+    // Read from the interpreter's record: asking Tcl for the return options
+    // would start the error's information from the result as it is, and a
+    // command that looks before its messages became the result would see
+    // its information begin with an empty line instead of their text.
+    Tcl_Obj* errorCode = tclErrorCodeSet(interp);
     if (errorCode == nullptr) {
         errorCode = Tcl_NewStringObj("NONE", -1);
     }
     Tcl_IncrRefCount(errorCode);
-    Tcl_DecrRefCount(key);
-    Tcl_DecrRefCount(options);
     return errorCode;
 }
 

@@ -1,7 +1,7 @@
 // The few places where the object model reads the interpreter's own records
 // (Tcl's private headers, installed with the library): the walk over the
-// command table, and whether an error is in progress. Included only by
-// source files, never by headers.
+// command table, whether an error is in progress and the code it set. Included
+// only by source files, never by headers.
 #pragma once
 
 #include "script/TclObject.h"
@@ -12,6 +12,13 @@
 // information (errorInfo) and no reset has happened since.
 inline bool tclErrorInProgress(Tcl_Interp* interp) {
     return reinterpret_cast<Interp*>(interp)->errorInfo != nullptr;
+}
+
+// The error code the failed evaluation set, or null when it set none. Read
+// from the record itself: Tcl's return options would start the error's
+// information as a side effect.
+inline Tcl_Obj* tclErrorCodeSet(Tcl_Interp* interp) {
+    return reinterpret_cast<Interp*>(interp)->errorCode;
 }
 
 // Calls visit(entry) for every entry of a hash table, in the order of

@@ -64,10 +64,11 @@ TEST_F(ObjectTypes, FilesOfTheInstallationModulesAndUserLayerByKey) {
             {"an empty file", "", nullptr, nullptr, {}, {}, ""},
             {"blanks and newlines", "  \n \n", nullptr, nullptr, {}, {}, ""},
             {"one element", "{a}", nullptr, nullptr, {}, {221002, 221010}, "at Corp is"},
-            {"an odd entry of the user", nullptr, "x {name A type}", nullptr, {}, {221002},
+            {"an odd entry of the user", nullptr, "x {name A type}", nullptr, {}, {221020, 221002},
              "at user is"},
-            {"a bad module file", nullptr, nullptr, "{a}", {}, {221002}, "at Corp(m1) is"},
-            {"a bad module entry", nullptr, nullptr, "x {name}", {}, {221002}, "at Corp (m1) is"},
+            {"a bad module file", nullptr, nullptr, "{a}", {}, {221020, 221002}, "at Corp(m1) is"},
+            {"a bad module entry", nullptr, nullptr, "x {name}", {}, {221020, 221002},
+             "at Corp (m1) is"},
             {"the user replaces", "x {name Class objSpec {normalIcon inst}}",
              "y {name Class objSpec {normalIcon user}}", nullptr, {"Class:=user"}, {}, ""},
             {"unless read-only", "x {name Class readOnly 1 objSpec {normalIcon inst}}",
@@ -283,22 +284,100 @@ TEST_F(ObjectTypes, ErrorsAtTheRepositoryLevels) {
         const size_t temporaries = temporaryCount();
         context->setLevelPath(String("/Corp/Proj"));
         noteUnless(faults, "a scope of another project", types.setCurrentContext(), 1);
-        noteUnless(faults, "221003", testing::PrintToString(collected()), "{ 221003 }");
+        noteUnless(faults, "221003", testing::PrintToString(collected()), "{ 221003, 221020 }");
         noteUnless(faults, "path", std::string(types.path.asString().chars()),
                    std::string("/Corp/Proj"));
         handler.clear();
         context->setLevelPath(String(mainPath));
         noteUnless(faults, "a refused download", types.setCurrentContext(), 1);
-        const std::vector<int> left = collected();
-        noteUnless(faults, "221001 last", left.empty() ? 0 : left.back(), 221001);
+        // The project's file, still out of scope, and the configuration's.
+        noteUnless(faults, "each left out", testing::PrintToString(collected()),
+                   "{ 221003, 221020, 221001, 221020 }");
         noteUnless(faults, "its level",
-                   handler.count() > 0 &&
-                       std::string(handler[handler.count() - 1]->text().chars()).find("level 2") !=
-                           std::string::npos,
+                   handler.count() == 4 &&
+                       std::string(handler[2]->text().chars()).find("level 2") != std::string::npos,
                    true);
         noteUnless(faults, "no temporary file left", temporaryCount(), temporaries);
         noteUnless(faults, "the installation's kept", types.active.contains("Inst:"), true);
         handler.clear();
+        return faults;
+    });
+}
+
+// A file that fails is left out whole, every other layer stays in force, and
+// the next move reads it again: it fails again while it does not read whole.
+TEST_F(ObjectTypes, AModuleFileThatFailsIsLeftOutWholeAndReadAgain) {
+    expectInFreshProcess([this] {
+        std::string faults;
+        startAt(idPath({corporate}));
+        install("etc/objtype.objtype", "a {name Inst}");
+        moduleDirectory("m1");
+        moduleDirectory("m2");
+        install("etc/modules.modules", "m1\nm2\n");
+        // Its first entry is filed before the second fails.
+        const std::string broken =
+            install("modules/m1/etc/objtype.objtype", "x {name M1} y {name}");
+        install("modules/m2/etc/objtype.objtype", "z {name M2}");
+        writeUserFile("objtype.objtype", "u {name User}");
+        ModuleHandler modules;
+        CustObjHandler types(&modules);
+        const auto show = [&] { return testing::PrintToString(inForce(types)); };
+        const auto is = [](std::vector<std::string> keys) { return testing::PrintToString(keys); };
+        noteUnless(faults, "the other layers in force", show(), is({"Inst:=", "M2:=", "User:="}));
+        noteUnless(faults, "reported", testing::PrintToString(backgroundErrors()),
+                   "{ 221020, 221002 }");
+        noteUnless(faults, "the file named", backgroundText().find(broken) != std::string::npos,
+                   true);
+        for (const char* call : {"the next call", "the one after"}) {
+            handler.clear();
+            noteUnless(faults, call, types.setCurrentContext(), 1);
+            noteUnless(faults, (std::string(call) + ": messages").c_str(),
+                       testing::PrintToString(collected()), "{ 221002, 221020 }");
+            noteUnless(faults, (std::string(call) + ": in force").c_str(), show(),
+                       is({"Inst:=", "M2:=", "User:="}));
+        }
+        install("modules/m1/etc/objtype.objtype", "x {name M1}");
+        handler.clear();
+        noteUnless(faults, "read whole", types.setCurrentContext(), 0);
+        noteUnless(faults, "all in force", show(), is({"Inst:=", "M1:=", "M2:=", "User:="}));
+        noteUnless(faults, "nothing left", testing::PrintToString(collected()), "{}");
+        return faults;
+    });
+}
+
+TEST_F(ObjectTypes, ALevelsFileRefusedHalfWayIsLeftOutWhole) {
+    expectInFreshProcess([this] {
+        std::string faults;
+        install("etc/objtype.objtype", "a {name Inst}");
+        startAt(idPath({corporate}),
+                {{objtype(project), "p {name First} q {name Here scope {A}} r {name Last}"},
+                 {objtype(configVersion), "c {name Conf}"}});
+        ModuleHandler modules;
+        CustObjHandler types(&modules);
+        ClientContext::global()->setLevelPath(String(mainPath));
+        for (const char* call : {"the first call", "the second", "the third"}) {
+            const std::string what = std::string(call) + ": ";
+            const size_t from = requestLog().size();
+            noteUnless(faults, call, types.setCurrentContext(), 1);
+            noteUnless(faults, (what + "messages").c_str(), testing::PrintToString(collected()),
+                       "{ 221003, 221020 }");
+            noteUnless(
+                faults, (what + "the file named").c_str(),
+                handler.count() == 2 &&
+                    std::string(handler[1]->text().chars()).find("/Corp/Proj/objtype.objtype") !=
+                        std::string::npos,
+                true);
+            // The configuration version's layer is read all the same.
+            noteUnless(faults, (what + "in force").c_str(), testing::PrintToString(inForce(types)),
+                       testing::PrintToString(std::vector<std::string>{"Inst:=", "Conf:="}));
+            noteUnless(faults, (what + "read").c_str(),
+                       testing::PrintToString(lookUps("objtype", from)),
+                       testing::PrintToString(
+                           std::map<std::string, int>{{project, 1}, {configVersion, 1}}));
+            noteUnless(faults, (what + "path").c_str(), std::string(types.path.asString().chars()),
+                       std::string(mainPath));
+            handler.clear();
+        }
         return faults;
     });
 }

@@ -498,6 +498,27 @@ TEST_F(OpenDatabase, AFetchThatBreaksOffFailsTheLayer) {
     });
 }
 
+TEST_F(OpenDatabase, GroupsNestedAsDeepAsTheDatabaseIsLong) {
+    expectInFreshProcess([this] {
+        std::string faults;
+        // Each group holds the one before it; the outermost also a leaf of
+        // its own, which the expansion lists after the innermost's.
+        constexpr int depth = 400000;
+        std::string defs = "s|search|x\nt|search|y\ng1|group|s\n";
+        for (int i = 2; i <= depth; ++i)
+            defs += "g" + std::to_string(i) + "|group|g" + std::to_string(i - 1) + "\n";
+        defs += "top|group|g" + std::to_string(depth) + " t\n";
+        install("etc/opendefs.opendefs", defs);
+        install("etc/openlocs.openlocs", "top\n");
+        startAt(idPath({corporate}));
+        ModuleHandler modules;
+        OpenKnowledgeDB db(&modules);
+        noteUnless(faults, "the answer", answer(db), std::string("s t"));
+        noteUnless(faults, "left", testing::PrintToString(collected()), "{}");
+        return faults;
+    });
+}
+
 TEST_F(OpenDatabase, WithoutACorporateNothingIsRead) {
     expectInFreshProcess([this] {
         std::string faults;

@@ -255,6 +255,26 @@ TEST_F(K5UBEnvironmentTest, SaveWritesTheChangedVariablesSortedOverTheUserFile) 
             << entry.path();
 }
 
+// Files saved by editors on other systems: a UTF-8 byte-order mark before the
+// first setting and CRLF line ends. The installation's file shares the reader.
+TEST_F(K5UBEnvironmentTest, AByteOrderMarkBeforeTheFirstSettingIsSkipped) {
+    const std::string marked = "\xEF\xBB\xBFK5_first=1;RW\r\nK5_second=2;RW\r\n";
+    for (const bool user : {true, false}) {
+        SCOPED_TRACE(user ? "the user file" : "the installation's file");
+        std::filesystem::remove(userFile());
+        std::filesystem::remove(installationFile());
+        writeFile(user ? userFile() : installationFile(), marked);
+        K5UBEnvironment& env = loadedStore();
+        EXPECT_EQ(valueOf(env, "K5_first"), "1");
+        EXPECT_EQ(valueOf(env, "K5_second"), "2");
+        env.set("K5_other", "3", K5_RW);
+        ASSERT_EQ(env.save(), 0);
+        // The save writes the file in its own form, without the mark.
+        EXPECT_EQ(readFile(userFile()),
+                  user ? "K5_first=1;RW\nK5_other=3;RW\nK5_second=2;RW\n" : "K5_other=3;RW\n");
+    }
+}
+
 // A value this format cannot hold is left out with a warning, instead of a
 // line that reads back as something else (or as a second setting).
 TEST_F(K5UBEnvironmentTest, SaveLeavesOutWhatWouldNotReadBackTheSame) {

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -146,6 +147,35 @@ TEST_F(TclErrorStackTest, ScriptCatchesTheErrorStack) {
     EXPECT_EQ(result(), "1 ErrorStack 210048");
 }
 
+// The error's information begins with the messages' text, as that of Tcl's
+// own errors begins with theirs, wherever the error is read.
+TEST_F(TclErrorStackTest, TheErrorInformationBeginsWithTheMessages) {
+    const std::string text = "ERROR [210021]: ";
+    struct Case {
+        const char* script; // leaves the information in ::seen
+        const char* after;  // what the information holds after the text's line
+    } cases[] = {
+        {"catch {List nosuch}; set ::seen $::errorInfo", "    while executing\n\"List nosuch\""},
+        {"proc hook {} {List nosuch}; catch hook; set ::seen $::errorInfo",
+         "    while executing\n\"List nosuch\"\n    (procedure \"hook\" line 1)"},
+        {"proc bgerror {m} {set ::seen $::errorInfo}; after 0 {List nosuch}; vwait ::seen; set "
+         "::seen",
+         "    while executing\n\"List nosuch\"\n    (\"after\" script)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        ASSERT_EQ(Tcl_Eval(interp_, c.script), TCL_OK) << result();
+        const std::string seen = result();
+        EXPECT_EQ(seen.substr(0, text.size()), text);
+        const std::string::size_type end = seen.find('\n');
+        EXPECT_EQ(
+            seen.substr(end == std::string::npos ? seen.size() : end + 1, std::strlen(c.after)),
+            c.after);
+        Tcl_Eval(interp_, "catch {rename bgerror {}}; catch {rename hook {}}");
+    }
+    handler().clear();
+}
+
 TEST_F(TclErrorStackTest, PlainTclErrorIsTakenAsOneMessage) {
     ASSERT_EQ(Tcl_Eval(interp_, "set nosuch"), TCL_ERROR);
     takeTclError();
@@ -269,7 +299,8 @@ TEST(TclExHdlrDeathTest, TclsPanicsForMemoryEndInTheOutOfMemoryStop) {
     };
     for (const char* format : forMemory) {
         SCOPED_TRACE(format);
-        EXPECT_EXIT(Tcl_Panic(format, 1u, "here", 3), testing::ExitedWithCode(1), "FATAL \\[010000\\]");
+        EXPECT_EXIT(Tcl_Panic(format, 1u, "here", 3), testing::ExitedWithCode(1),
+                    "FATAL \\[010000\\]");
     }
     EXPECT_EXIT(Tcl_Panic("bytecode %s is broken", "here"), testing::KilledBySignal(SIGABRT),
                 "bytecode here is broken");
