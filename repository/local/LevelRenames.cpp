@@ -26,13 +26,24 @@ int refreshContext(int level) {
     return context.refreshLevels();
 }
 
-// Takes the rename back with a second remote rename, whose own failure only
-// its messages tell, then ERROR 112276 with the level's text as it is now
-// and the name asked for; -1.
-template <class P> int restored(P& level, const String& oldName, const String& newName) {
-    level.nameStub(oldName);
+// Takes the rename back with a second remote rename: 0 after ERROR 112276
+// with the level's text as it is now and the name asked for; -1 when the
+// repository would not take it back, after its messages and ERROR 112281
+// with the old name, the name asked for and the name the level keeps.
+template <class P> int restoreName(P& level, const String& oldName, const String& newName) {
+    const int back = level.nameStub(oldName);
     level.guardAccess();
+    if (back == -1) {
+        currentExceptionHandler().add(ERROR, 112281) << oldName << newName << level.name_;
+        return -1;
+    }
     currentExceptionHandler().add(ERROR, 112276) << level.text << newName;
+    return 0;
+}
+
+// The same as the failure of the rename: -1 either way.
+template <class P> int restored(P& level, const String& oldName, const String& newName) {
+    restoreName(level, oldName, newName);
     return -1;
 }
 
@@ -138,9 +149,12 @@ int Config_proxy::name(const String& newName) {
     }
     if (!mark.anyErrorSince())
         return 0;
-    for (const Move& move : moves)
-        renameDirectory(move.to, move.from);
-    return restored(*this, oldName, newName);
+    // The moves are taken back only once the name is: the directories stay
+    // on the name the repository holds, where the paths look for them.
+    if (restoreName(*this, oldName, newName) == 0)
+        for (const Move& move : moves)
+            renameDirectory(move.to, move.from);
+    return -1;
 }
 
 int Project_proxy::name(const String& newName) {

@@ -116,12 +116,14 @@ int SystemVersion_proxy::copy(const SystemVersion& other, const ConfigVersion& c
                 return failed();
             if (mine.isNil())
                 continue;
-            // Every class is frozen; only the external ones are undone.
+            // Every class is frozen; only the external ones are undone, also
+            // one whose freeze failed after its remote half: the undo goes by
+            // the status.
             const int done = freezeWhenWorking(mine, comment);
+            if (done != 0)
+                frozen.at(frozen.count, 1) = mine;
             if (done == -1)
                 return failed();
-            if (done == 1)
-                frozen.at(frozen.count, 1) = mine;
         }
         if (copyStub(other, configTo) == -1) {
             unfreezeExternalFiles(context, frozen);

@@ -24,23 +24,28 @@
 #include "repository/VersionClientHalf.h"
 #include "repository/local/LocalPaths.h"
 
-int unfreezeExternalFiles(const ConfigVersion& configVersion,
-                          const ORB_Sequence<FileVersion>& frozen) {
+int unfreezeExternalFiles(const ConfigVersion& configVersion, ORB_Sequence<FileVersion>& frozen) {
     int result = 0;
     for (int i = 0; i < frozen.count; ++i) {
-        const FileVersion& version = frozen.at(i);
+        const FileVersion version = frozen.at(i);
         if (version.isNil())
             continue;
         const ExternalFileVersion external{ORB_object(version.proxy())};
         if (external.isNil())
             continue;
-        if (!imageLoaded(*external.proxy())) {
+        ExternalFileVersion_proxy& self = *external.proxy();
+        if (!imageLoaded(self)) {
             result = -1;
             continue;
         }
-        if (external.proxy()->status == Version::frozen &&
-            external.proxy()->unfreezeIn(configVersion) == -1)
-            result = -1;
+        if (self.status != Version::frozen || self.unfreezeIn(configVersion) == 0)
+            continue;
+        // A refusal of the unfreeze itself says nothing of the version: the
+        // script must learn which one keeps a frozen file.
+        self.guardAccess();
+        currentExceptionHandler().add(ERROR, 112167) << self.text;
+        frozen.at(i, 0) = FileVersion();
+        result = -1;
     }
     return result;
 }
@@ -68,10 +73,9 @@ int freezeWhenWorkingExternal(const FileVersion& version, const String& comment,
     const int external = workingExternal(version);
     if (external != 1)
         return external;
-    if (version.proxy()->freeze(comment) == -1)
-        return -1;
+    const int done = version.proxy()->freeze(comment);
     frozen.at(frozen.count, 1) = version;
-    return 0;
+    return done == -1 ? -1 : 0;
 }
 
 int forEachWorkingExternal(SystemVersion_proxy& systemVersion,

@@ -15,9 +15,11 @@ class SystemVersion_proxy;
 // Unfreezes in `configVersion` (nil lets each version's path choose) every
 // external file version of `frozen` that is still frozen; the others are
 // skipped, so running it again over the same list does nothing more. A
-// failed unfreeze leaves its messages and the rest are still tried. 0, or
-// -1 when any failed.
-int unfreezeExternalFiles(const ConfigVersion& configVersion, const ORB_Sequence<FileVersion>& frozen);
+// failed unfreeze leaves its messages and ERROR 112167 naming the version,
+// which is then taken out of the list (made nil), so that a later pass
+// over it neither asks again nor names it twice; the rest are still tried.
+// 0, or -1 when any failed.
+int unfreezeExternalFiles(const ConfigVersion& configVersion, ORB_Sequence<FileVersion>& frozen);
 
 // The text of the MESSAGE `number` as the message file gives it, placeholders
 // unfilled: the comment of a freeze made on an operation's own account. The
@@ -35,8 +37,10 @@ int workingExternal(const FileVersion& version);
 
 // Freezes the file version (its own freeze, which uploads an external
 // version's contents) with `comment` when it is working and its file is
-// external, and appends it to `frozen`. 0 when frozen or left alone; -1 when
-// the freeze failed or an image could not be had.
+// external, and appends it to `frozen`, also when the freeze failed: one
+// that fails after its remote half is frozen all the same, and the undo goes
+// by the status. 0 when frozen or left alone; -1 when the freeze failed or
+// an image could not be had.
 int freezeWhenWorkingExternal(const FileVersion& version, const String& comment,
                               ORB_Sequence<FileVersion>& frozen);
 

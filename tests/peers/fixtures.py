@@ -28,8 +28,9 @@ The broker services (the name server, the broker's administration proxy, its
 implementations and their servers and clients) answer from the scenario's
 "answers": [{"interface", "op", "counter" (the target's counter; any target
 when absent), "results": [ITEM, ...], "messages": [[severity, number,
-text], ...], "once": true to answer one call only}, ...]; the first entry
-that matches a call answers it. An ITEM is
+text], ...], "once": true to answer one call only, "skip": N to let the
+first N calls it matches go on unanswered}, ...]; the first entry that
+matches a call answers it. An ITEM is
 a pair of a kind and a value:
     ["int", n], ["uint", n], ["ushort", n], ["double", x], ["string", s]
     ["obid", OBID or null]      an identifier (null: the nil one)
@@ -179,12 +180,17 @@ def pack_item(packer, kind, value):
 
 def scripted_answer(call, context):
     """The first entry of the scenario's "answers" that matches the call, or
-    None. An entry with "once" answers one call only."""
+    None. An entry with "once" answers one call only, one with "skip" only
+    the calls after the first "skip" it matches."""
     used = context.setdefault("used_answers", set())
+    passed = context.setdefault("skipped_answers", {})
     for number, entry in enumerate(context["scenario"].get("answers", [])):
         if entry["interface"] != call.get("interface") or entry["op"] != call.get("op"):
             continue
         if "counter" in entry and entry["counter"] != call["target"]["counter"]:
+            continue
+        if passed.get(number, 0) < entry.get("skip", 0):
+            passed[number] = passed.get(number, 0) + 1
             continue
         if entry.get("once"):
             if number in used:

@@ -142,6 +142,15 @@ class ScriptedAnswers(unittest.TestCase):
         other = {"interface": "X", "op": 1, "target": {"counter": 6}, "args": b""}
         self.assertEqual(fixtures.answer(other, context), b"")
 
+    def test_skip_lets_the_first_calls_go_on(self):
+        context = {"scenario": {"answers": [
+            {"interface": "X", "op": 1, "results": [["int", 1]], "skip": 1},
+            {"interface": "X", "op": 1, "results": [["int", 2]]}]}}
+        call = {"interface": "X", "op": 1, "target": {"counter": 5}}
+        self.assertEqual(fixtures.answer(dict(call), context), bytes.fromhex("00000002"))
+        self.assertEqual(fixtures.answer(dict(call), context), bytes.fromhex("00000001"))
+        self.assertEqual(fixtures.answer(dict(call), context), bytes.fromhex("00000001"))
+
 
 class MatchingBehaviours(unittest.TestCase):
     def test_by_interface_operation_path_and_nth(self):

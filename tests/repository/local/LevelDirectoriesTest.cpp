@@ -518,6 +518,37 @@ TEST_F(LevelDirectories, AFailedRemoteRenameTouchesNothing) {
     });
 }
 
+// The second move fails and the repository will not take the name back:
+// the moves made stay, on the name the repository keeps.
+TEST_F(LevelDirectories, ARenameTheRepositoryWillNotTakeBackKeepsTheDirectoriesOnItsName) {
+    const std::string restoreRefused =
+        R"("answers": [{"interface": "Config", "op": 2, "skip": 1,)"
+        R"( "results": [["int", -1]], "messages": [[2, 120013, "no"]]}])";
+    withContext(
+        "/Corp/Proj", 2, repositoryMember(in(), {}) + ", " + restoreRefused, [&](ClientContext&) {
+            tree.makeDirectory("Proj");
+            for (const char* d : {"Base_Line_1_0", "Base_Line_1_1", "Base_Line_1_2", "Release_1_1"})
+                makeMarked(std::string("Proj/") + d);
+            tree.write("Proj/Base_Line_1_0/work.txt", "the user's work\n");
+            const size_t before = requestLog().size();
+            testing::internal::CaptureStdout();
+            EXPECT_EQ(handle<Config>(baseLine)->name("Release"), -1);
+            testing::internal::GetCapturedStdout();
+            EXPECT_EQ(holding(requestLogFrom(before), {" Config 2 "}),
+                      (Log{configRename("Release"), configRename("Base Line")}));
+            expectLastMessages({{ERROR, 112281, {"Base Line", "Release", "Release"}}}, false);
+            const std::vector<int> posted = numbers();
+            EXPECT_EQ(std::find(posted.begin(), posted.end(), 112276), posted.end());
+
+            const std::string dir = handle<ConfigVersion>(baseLine + "/1.0")->path().chars();
+            EXPECT_EQ(dir, in("Proj/Release_1_0"));
+            EXPECT_EQ(readWholeFile(dir + "/work.txt"), "the user's work\n");
+            EXPECT_TRUE(holdsMarker("Proj/Release_1_2", "Proj/Base_Line_1_2"));
+            EXPECT_TRUE(holdsMarker("Proj/Base_Line_1_1", "Proj/Base_Line_1_1"));
+            EXPECT_TRUE(holdsMarker("Proj/Release_1_1", "Proj/Release_1_1"));
+        });
+}
+
 struct ProjectRenameCase {
     const char* name;
     std::vector<Setting> settings;

@@ -3,6 +3,7 @@
 // with which comment, what the remote half is sent, what a failure undoes,
 // and what becomes of the local files.
 #include "tests/repository/FixtureRepositoryPeer.h"
+#include "tests/repository/local/RefusingShare.h"
 
 #include "tests/context/FreshProcess.h"
 #include "tests/support/JournalText.h"
@@ -10,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -561,6 +563,78 @@ TEST_F(VersionFreezes, SystemVersionsMoveTheLocalFilesAroundTheirOperations) {
         SCOPED_TRACE(c.name);
         restart(c.more, true, c.properties, c.data);
         runCase(c);
+    }
+}
+
+// A walk whose second freeze fails after its remote half, Balance's file
+// lying on a share that will not set its times: what the undo unfreezes,
+// what it names when the repository refuses, which versions stay frozen.
+struct UndoCase {
+    const char* name;
+    std::string more;
+    std::function<int()> call;
+    std::vector<int> posted;
+    std::vector<std::string> changes;
+    std::vector<std::string> frozen;
+    std::vector<std::string> texts;
+    std::vector<std::pair<std::string, std::string>> files = {};
+    int result = -1;
+    std::vector<Local> after = {};
+};
+
+TEST_F(VersionFreezes, AFreezeThatFailsAfterItsRemoteHalfIsUndoneToo) {
+    const std::string mine = "my journal\n", balance = "my balance\n";
+    const std::vector<std::string> frozenThenUndone = {"transfer 1 Journal",
+                                                       "ExternalFileVersion 1 Journal",
+                                                       "transfer 1 Balance",
+                                                       "ExternalFileVersion 1 Balance",
+                                                       "ExternalFileVersion 2 Journal",
+                                                       "ExternalFileVersion 2 Balance"};
+    const std::string refused = answers({answer("ExternalFileVersion", 2, ledger + "/Balance")});
+    const std::vector<UndoCase> cases = {
+        {"a system version's freeze",
+         "",
+         [] { return SystemVersion(fx::id(ledger))->freeze("c"); },
+         {112145, 112145},
+         frozenThenUndone,
+         {},
+         {"Balance"}},
+        {"the unfreeze of the undo refused",
+         refused,
+         [] { return SystemVersion(fx::id(ledger))->freeze("c"); },
+         {112167, 112145},
+         frozenThenUndone,
+         {"Balance"},
+         {"Balance"}},
+        // Each level's walk undoes the list again: the version is asked for
+        // and named once.
+        {"a configuration version's walk",
+         refused,
+         [] { return ConfigVersion(fx::id(main2))->freeze("c"); },
+         {112167, 112145},
+         frozenThenUndone,
+         {"Balance"},
+         {"Balance"}},
+    };
+    for (UndoCase c : cases) {
+        SCOPED_TRACE(c.name);
+        restart(c.more, true,
+                ", [" + jsonText(ledger + "/Balance") +
+                    ", \"fileSystemPath\", \"share/Balance.txt\"]");
+        c.files = {{"Journal.txt", mine}, {"share/Balance.txt", balance}};
+        c.after = {{"Journal.txt", true, mine, true}, {"share/Balance.txt", true, balance, true}};
+        {
+            const RefusingShare share(inD("share"));
+            runCase(c);
+        }
+        const std::vector<int> got = numbers();
+        EXPECT_EQ(std::count(got.begin(), got.end(), 112167), c.frozen.empty() ? 0 : 1);
+        for (const char* name : {"Journal", "Balance", "Chart"}) {
+            const ExternalFileVersion version(fx::id(ledger + "/" + name));
+            version.proxy()->guardAccess();
+            const bool stays = std::find(c.frozen.begin(), c.frozen.end(), name) != c.frozen.end();
+            EXPECT_EQ(version.proxy()->status, stays ? Version::frozen : Version::working) << name;
+        }
     }
 }
 
