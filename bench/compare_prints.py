@@ -22,6 +22,7 @@ output, the first differences of each kind after them; the exit status is
 """
 
 import argparse
+import copy
 import json
 import os
 import random
@@ -246,7 +247,12 @@ def sequence(rng):
             y = b[2] - rng.choice([5.0, 20.0])
         else:
             y = r.coordinate(b[2], end_y)
-        start_y = a[2] + a[3] if rng.random() < 0.3 else (y if rng.random() < 0.7 else r.coordinate(a[2], a[2] + a[3] + 40))
+        if rng.random() < 0.3:
+            start_y = a[2] + a[3]
+        elif rng.random() < 0.7:
+            start_y = y
+        else:
+            start_y = r.coordinate(a[2], a[2] + a[3] + 40)
         name = "C%d" % i
         label = "m%d()" % i if rng.random() < 0.8 else None
         start = a[0] if rng.random() < 0.97 else None
@@ -285,8 +291,7 @@ def drawings(rng, kinds, count):
         while made < count:
             if kind == "etd":
                 d = sequence(rng) if rng.random() < 0.85 else regular(rng, kind)
-                twin = compare_kinds.Drawing("etd")
-                twin.__dict__.update({k: (list(v) if isinstance(v, list) else v) for k, v in d.__dict__.items()})
+                twin = copy.copy(d)
                 twin.connected = list(reversed(d.connected))
                 out.append((kind, "%sG%d" % (kind, made), d))
                 out.append((kind, "%sG%d" % (kind, made + 1), twin))
@@ -352,11 +357,11 @@ def print_both(options, scratch, all_drawings):
     finally:
         peer.stdin.close()
         peer.wait()
+    for side in ("old", "new"):
+        with open(os.path.join(scratch, side + ".said"), "wb") as f:
+            f.write(outputs[side])
     if outputs["old"] != outputs["new"]:
-        print("the two programs said different things (see %s)" % scratch)
-        for side in ("old", "new"):
-            with open(os.path.join(scratch, side + ".said"), "wb") as f:
-                f.write(outputs[side])
+        print("the two programs said different things (see old.said and new.said in %s)" % scratch)
 
 
 def main():
