@@ -176,10 +176,17 @@ void CompCollection::layoutAll() {
             all[i]->show();
         }
         layingOut = false;
-        for (EGraphNode* owner : toReattach)
-            owner->moveConnectorEnds(FPoint(0, 0));
+        reattachTakenNow();
     }
     refresh();
+}
+
+void CompCollection::reattachTakenNow() {
+    std::vector<EGraphNode*> owners;
+    owners.swap(toReattach);
+    reattachTaken.clear();
+    for (EGraphNode* owner : owners)
+        owner->moveConnectorEnds(FPoint(0, 0));
 }
 
 bool CompCollection::reattachAfterLayout(EGraphNode* owner) {

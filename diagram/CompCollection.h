@@ -72,10 +72,14 @@ public:
     void layoutAll();
     // While `layoutAll` places the components, whether it takes over the
     // re-attachment of the owner's connector ends, done once for each owner
-    // after every component is placed: only where the ends finally stand
-    // is drawn, and a node on a node would otherwise re-attach them all
-    // each time it is placed or shown.
+    // after every component is placed (or sooner, `reattachTakenNow`): only
+    // where the ends finally stand is drawn, and a node on a node would
+    // otherwise re-attach them all each time it is placed or shown.
     bool reattachAfterLayout(EGraphNode* owner);
+    // The re-attachments taken over so far, done now: before a node on a
+    // node appears or moves without asking for one, so that each end meets
+    // the nodes it met when its owner asked.
+    void reattachTakenNow();
     void deselectAll();
     void storeAllIntoModel();
     // 0, or -1 when the repository refused and nothing changed.

@@ -129,7 +129,13 @@ FPoint ObjectTermination::home() {
     return FPoint(owner->center().x - width() / 2, owner->origin().y + owner->height());
 }
 
+void ObjectTermination::reattachWaitingEnds() {
+    if (CompCollection* placing = collection())
+        placing->reattachTakenNow();
+}
+
 void ObjectTermination::show() {
+    reattachWaitingEnds();
     EGraphNode::show();
     EditorCoNode::moveTo(home());
     placed = 1;
@@ -155,6 +161,7 @@ void ObjectTermination::moveTo(const FPoint& point) {
         if (cycle(placing))
             return;
         placing = true;
+        reattachWaitingEnds();
         EditorCoNode::moveTo(same(point, h) ? point : h);
         placing = false;
         requestedOrigin = point;

@@ -55,4 +55,8 @@ public:
 private:
     // Set while this node moves itself.
     bool placing = false;
+    // The mark appears and moves without re-attaching its lifeline's ends:
+    // those that wait for the end of the layout meet the lifeline as it
+    // was when they were asked for, not the mark.
+    void reattachWaitingEnds();
 };

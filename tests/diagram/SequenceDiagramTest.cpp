@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ctime>
 #include <functional>
 
 #include "content/FICompItemRef.h"
 #include "context/DiagramTypeFacts.h"
+#include "diagram/CollectionFactories.h"
 #include "diagram/ETDCompCollection.h"
 #include "diagram/EdNodeNode.h"
 #include "diagram/EvTraceNode.h"
@@ -43,11 +43,12 @@ protected:
         setGlobalEnvironment(previous);
         DiagramTest::TearDown();
     }
-    void loadOnly() {
-        collection = std::make_unique<ETDCompCollection>(
-            &attributes.font, &attributes.font, &attributes.font, &attributes.font, &attributes.font,
-            &attributes.font, &attributes.fill, &attributes.hollow, &attributes.handle, &attributes.solid,
-            &attributes.dashed, &underlined, &underlined, &lifeline, &termination);
+    template <class Collection = ETDCompCollection, class... More> void loadOnly(More&&... more) {
+        collection = std::make_unique<Collection>(
+            std::forward<More>(more)..., &attributes.font, &attributes.font, &attributes.font,
+            &attributes.font, &attributes.font, &attributes.font, &attributes.fill,
+            &attributes.hollow, &attributes.handle, &attributes.solid, &attributes.dashed,
+            &underlined, &underlined, &lifeline, &termination);
         collection->setDevice(&device);
         ASSERT_EQ(load(*collection, records), 0);
     }
@@ -423,14 +424,120 @@ TEST_F(SequenceDiagram, EachEventEndMeetsTheBoxAtItsHeight) {
     EXPECT_TRUE(posted().empty());
 }
 
-// The layout of a lifeline with an activation box at every message takes
-// time in proportion to its messages: the time a message at 800 messages
-// within a generous multiple of that at 100, in this one process.
+// Laid out at once, every end stands where re-attaching the lifeline's ends
+// at each show of a box put it, in any order of the records: a termination
+// shown after the last box that re-routes an end is not met by it, one
+// shown before is. Ends at, below and from a terminated lifeline's end, on
+// an initiator's, and one at the termination itself.
+TEST_F(SequenceDiagram, TheLayoutPutsEachEndWhereEachShowReattachedIt) {
+    enum { crossA, boxA, boxB, crossI };
+    int order[] = {crossA, boxA, boxB, crossI};
+    int orders = 0, metTheCross = 0;
+    do {
+        SCOPED_TRACE(::testing::Message()
+                     << "connected-node records " << order[0] << order[1] << order[2] << order[3]);
+        records = Records();
+        const OBID a = records.node("etd_object", 100, 100, 3, 200);
+        const OBID b = records.node("etd_object", 300, 100, 3, 400);
+        const OBID i = records.node("etd_initiator", 500, 100, 3, 200);
+        OBID connected[4];
+        for (int k : order) {
+            if (k == crossA)
+                connected[k] = records.connectedNode("object_termination", a, 0, 0, 30, 30);
+            else if (k == boxA)
+                connected[k] = records.connectedNode("in_scope_region", a, 99, 150, 5, 90);
+            else if (k == boxB)
+                connected[k] = records.connectedNode("in_scope_region", b, 299, 250, 5, 120);
+            else
+                connected[k] = records.connectedNode("object_termination", i, 0, 0, 30, 30);
+        }
+        OBID toEnd, below, fromEnd, toInitiator, fromInitiator, toCross;
+        records.connector("etd_event", b, a, {{301.5f, 300}}, {101.5f, 300}, &toEnd);
+        records.connector("etd_event", b, a, {{301.5f, 330}}, {101.5f, 330}, &below);
+        records.connector("etd_event", a, b, {{101.5f, 300}}, {301.5f, 290}, &fromEnd);
+        records.connector("etd_event", b, i, {{301.5f, 300}}, {501.5f, 300}, &toInitiator);
+        records.connector("etd_event", i, b, {{501.5f, 300}}, {301.5f, 340}, &fromInitiator);
+        records.connector("etd_event", b, connected[crossA], {{301.5f, 310}}, {101.5f, 310},
+                          &toCross);
+        const OBID events[] = {toEnd, below, fromEnd, toInitiator, fromInitiator, toCross};
+        auto drawnEvents = [&] {
+            std::vector<std::vector<FPoint>> lines;
+            for (const OBID& id : events)
+                lines.push_back(vertices(connectorOf(*collection, id)));
+            return lines;
+        };
+
+        loadOnly();
+        for (int k = 0; k < collection->componentCount(); ++k) {
+            collection->componentAt(k)->loadFromModel();
+            collection->componentAt(k)->show();
+        }
+        collection->refresh();
+        const auto eachShow = drawnEvents();
+        loadOnly();
+        collection->layoutAll();
+        EXPECT_EQ(drawnEvents(), eachShow);
+
+        // The components come in the reverse order of their records: the
+        // cross is met where a box on either lifeline of the event is shown
+        // after it.
+        auto shownAfter = [&](int later, int earlier) {
+            return std::find(std::begin(order), std::end(order), later) <
+                   std::find(std::begin(order), std::end(order), earlier);
+        };
+        const bool met = shownAfter(boxA, crossA) || shownAfter(boxB, crossA);
+        metTheCross += met;
+        EXPECT_EQ(eachShow[0].back(), FPoint(met ? 116.5f : 101.5f, 300));
+        ++orders;
+    } while (std::next_permutation(std::begin(order), std::end(order)));
+    EXPECT_EQ(orders, 24);
+    EXPECT_GT(metTheCross, 0);
+    EXPECT_LT(metTheCross, orders);
+    EXPECT_TRUE(posted().empty());
+}
+
+// A box that counts the points it was asked whether it contains.
+class CountedBox : public EdNodeNode {
+public:
+    CountedBox(long& asked, FIGraph* content, const ConnectedNode& record, int copy, CompFact* fact,
+               GrNode* shape)
+        : EdNodeNode(content, record, copy, fact, shape), asked(asked) {}
+    int contains(const FPoint& point) override {
+        ++asked;
+        return EdNodeNode::contains(point);
+    }
+    long& asked;
+};
+
+class CountingCollection : public ETDCompCollection {
+public:
+    template <class... Attributes>
+    explicit CountingCollection(long& asked, Attributes... attributes)
+        : ETDCompCollection(attributes...), asked(asked) {}
+    FIConnectedNode* connectedNodeFromRecord(const ConnectedNode& record, int copy) override {
+        return collectionFactories::loadedConnectedNode(
+            record,
+            [this](NodeConoFact* f, const String& t, const FPoint& p) {
+                return connectedNodeShape(f, t, p);
+            },
+            [&](const String& t, NodeConoFact* f, GrNode* drawn) -> FIConnectedNode* {
+                if (t == "object_termination")
+                    return new ObjectTermination(this, record, copy, f, drawn);
+                return new CountedBox(asked, this, record, copy, f, drawn);
+            });
+    }
+    long& asked;
+};
+
+// The layout of a lifeline with an activation box at every message, and a
+// termination at each end of the records, asks the boxes about each event
+// end a number of times that does not grow with the messages.
 TEST_F(SequenceDiagram, TheLayoutOfBoxedMessagesGrowsWithTheirNumber) {
     auto perMessage = [this](int n) {
         records = Records();
         const OBID a = records.node("etd_object", 100, 100, 3, 40.0f + 20 * n);
         const OBID b = records.node("etd_object", 300, 100, 3, 40.0f + 20 * n);
+        records.connectedNode("object_termination", a, 0, 0, 30, 30);
         for (int i = 0; i < n; ++i) {
             const float y = 120.0f + 20 * i;
             const OBID sender = i % 2 ? b : a;
@@ -438,14 +545,16 @@ TEST_F(SequenceDiagram, TheLayoutOfBoxedMessagesGrowsWithTheirNumber) {
             records.connector("etd_event", sender, i % 2 ? a : b, {{i % 2 ? 301.5f : 101.5f, y}},
                               {i % 2 ? 101.5f : 301.5f, y});
         }
-        loadOnly();
-        const std::clock_t start = std::clock();
+        records.connectedNode("object_termination", b, 0, 0, 30, 30);
+        long asked = 0;
+        loadOnly<CountingCollection>(asked);
         collection->layoutAll();
-        return static_cast<double>(std::clock() - start) / n;
+        return static_cast<double>(asked) / n;
     };
-    perMessage(100);
-    const double small = std::max(perMessage(100), 1.0), large = perMessage(800);
-    EXPECT_LT(large, 4 * small) << "clock ticks a message: " << small << " at 100, " << large << " at 800";
+    const double small = perMessage(100), large = perMessage(800);
+    EXPECT_GT(small, 0);
+    EXPECT_LE(large, 1.1 * small) << "boxes asked a message: " << small << " at 100, " << large
+                                  << " at 800";
 }
 
 } // namespace

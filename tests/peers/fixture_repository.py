@@ -1179,11 +1179,20 @@ ORDER_STATES_LABELS = [
 ]
 
 
+def end_path(path, end):
+    """A connector end of typed_diagram: a node's name, a part's path below
+    the diagram ("connectedNodes/T1"), or None."""
+    if not end:
+        return None
+    return path + "/" + end if "/" in end else path + "/nodes/" + end
+
+
 def typed_diagram(path, kind, nodes, connected, connectors, labels, properties=(), item_refs=()):
     """The entries of a diagram of the type from its tables: nodes (name,
     type, x, y, width, height), connected nodes (name, type, owner, x, y,
     width, height), connectors (name, type, from, to, end, start of their
-    one segment named like them; a from of None for none), labels (name,
+    one segment named like them; an end a node's name, a part's path or
+    None), labels (name,
     type, value, owner path), properties (owner path, name, value) and
     item references (name, label name, the item's name, its type), each
     naming its label's whole text."""
@@ -1198,8 +1207,7 @@ def typed_diagram(path, kind, nodes, connected, connectors, labels, properties=(
         for name, t, owner, x, y, w, h in connected
     ] + [
         part(path, path + "/connectors/" + name, "Connector", type=t, width=1.0, endX=end[0],
-             endY=end[1], to=path + "/nodes/" + to if to else None,
-             **{"from": path + "/nodes/" + start if start else None})
+             endY=end[1], to=end_path(path, to), **{"from": end_path(path, start)})
         for name, t, start, to, end, _ in connectors
     ] + [
         part(path, path + "/segments/" + name, "Segment", startX=first[0], startY=first[1],
