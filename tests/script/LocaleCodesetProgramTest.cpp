@@ -178,8 +178,8 @@ struct Names {
 
 // Names built with escapes and read from a UTF-8 file are the person's
 // letters on disk: as many files as names, each with its content, each name
-// its bytes in the codeset; a copy and a delete move one; and the names glob
-// lists write as UTF-8.
+// its bytes in the codeset; a copy and a delete move one; a child is given
+// those bytes; and the names glob lists write as UTF-8.
 TEST_F(LocaleCodesetProgram, NamesBeyondAsciiAreTheCodesetsLetters) {
     const Names cases[] = {
         {"zh_CN",
@@ -249,6 +249,9 @@ set first [lindex $listed 0]
 file copy listed/$first moved-$first
 file delete listed/$first
 puts "moved [file exists moved-$first] [file exists listed/$first]"
+set env(ZD_NAME) $first
+exec sh -c {printf %s "$ZD_NAME" >child-env.txt}
+exec sh -c {printf %s "$1" >child-word.txt} sh $first
 set out [open globbed.txt w]
 fconfigure $out -encoding utf-8
 puts -nonewline $out [join [lsort [glob -tails -directory escaped *]] \n]
@@ -268,6 +271,9 @@ close $out
         rest.erase(std::find(rest.begin(), rest.end(), c.local[0]));
         EXPECT_EQ(namesIn("listed"), rest);
         EXPECT_EQ(readWholeFile(tree / ("moved-" + c.local[0])), c.utf8[0]);
+        // A child gets the name in the codeset, through env and as a word.
+        EXPECT_EQ(readWholeFile(tree / "child-env.txt"), c.local[0]);
+        EXPECT_EQ(readWholeFile(tree / "child-word.txt"), c.local[0]);
         const std::string globbed = readWholeFile(tree / "globbed.txt");
         EXPECT_TRUE(validUtf8(globbed)) << globbed;
         std::vector<std::string> sorted = c.utf8;
