@@ -450,8 +450,10 @@ bool isLatin1Codeset(std::string codeset) {
 // is unknown, or "?" where Tcl allows it.
 constexpr unsigned firstByteCharacter = 0xDC00;
 
-// No character of a codeset the C library converts takes more bytes.
+// No character of a codeset the C library converts takes more bytes, nor
+// more of Tcl's UTF-8 than the room for one.
 constexpr int longestCharacter = 8;
+constexpr int tclCharacterRoom = 64;
 
 struct LocaleCodec {
     iconv_t toUtf8 = iconv_t(-1);
@@ -498,8 +500,8 @@ Decoded decodeOne(const char* src, int available, bool atEnd, char* tcl, int& tc
         if (convertAlone(localeCodec.toUtf8, src, static_cast<size_t>(n), utf8, length)) {
             int read = 0;
             Tcl_ExternalToUtf(nullptr, localeCodec.utf8, utf8, static_cast<int>(length),
-                              TCL_ENCODING_START | TCL_ENCODING_END, nullptr, tcl, 64, &read,
-                              &tclLength, &tclChars);
+                              TCL_ENCODING_START | TCL_ENCODING_END, nullptr, tcl, tclCharacterRoom,
+                              &read, &tclLength, &tclChars);
             used = n;
             return Decoded::character;
         }
@@ -526,7 +528,7 @@ int localeToUtf(ClientData, const char* src, int srcLen, int flags, Tcl_Encoding
             break;
         }
         const auto byte = static_cast<unsigned char>(src[read]);
-        char tcl[64];
+        char tcl[tclCharacterRoom];
         int length = 0;
         int counted = 1;
         int used = 1;
@@ -547,10 +549,7 @@ int localeToUtf(ClientData, const char* src, int srcLen, int flags, Tcl_Encoding
             break;
         }
         if (decoded == Decoded::invalid) {
-            if (flags & TCL_ENCODING_STOPONERROR) {
-                result = TCL_CONVERT_SYNTAX;
-                break;
-            }
+            // Every byte has its character, so no flag stops here.
             const unsigned ch = firstByteCharacter + byte;
             tcl[0] = static_cast<char>(0xE0 | (ch >> 12));
             tcl[1] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
