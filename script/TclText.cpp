@@ -9,9 +9,12 @@
 #include "foundation/LocalText.h"
 #include "platform/LocaleCodeset.h"
 
-#include <cstdio>
 #include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
+#include <iconv.h>
 #include <string>
 
 namespace {
@@ -436,39 +439,133 @@ bool isLatin1Codeset(std::string codeset) {
     return false;
 }
 
-// Every byte both ways, as Tcl's own Latin-1 fallback carries them, so that
-// Tcl's commands name the files the person's bytes name; but a byte beyond
-// ASCII reads as a character no text of the suite holds (U+DC80 to U+DCFF,
-// one for each byte), so the program's own conversions refuse it instead of
-// taking it for a letter. A NUL as Tcl holds it (C0 80). A character beyond
-// ASCII that is no such byte is unknown, or "?" where Tcl allows it.
+// The person's codeset where Tcl has none for it. A character the codeset
+// holds is read and written as the locale writes it, through the C library's
+// converter; a byte that is not valid there (or every byte beyond ASCII where
+// the C library has no converter either) reads as a character of its own
+// that no text of the suite holds (U+DC80 to U+DCFF, one for each byte) and
+// goes back out as that byte, so every name on disk reaches its file again
+// and the program's own conversions refuse it instead of taking it for a
+// letter. A NUL as Tcl holds it (C0 80). A character the codeset cannot hold
+// is unknown, or "?" where Tcl allows it.
 constexpr unsigned firstByteCharacter = 0xDC00;
 
-int bytesToUtf(ClientData, const char* src, int srcLen, int flags, Tcl_EncodingState*, char* dst, int dstLen,
-               int* srcRead, int* dstWrote, int* dstChars) {
+// No character of a codeset the C library converts takes more bytes, nor
+// more of Tcl's UTF-8 than the room for one.
+constexpr int longestCharacter = 8;
+constexpr int tclCharacterRoom = 64;
+
+struct LocaleCodec {
+    iconv_t toUtf8 = iconv_t(-1);
+    iconv_t fromUtf8 = iconv_t(-1);
+    // Whether the codeset's bytes below 0x80 are ASCII, as every codeset a
+    // locale is made with should have them.
+    bool asciiSame = true;
+    Tcl_Encoding utf8 = nullptr;
+
+    bool converts() const { return toUtf8 != iconv_t(-1); }
+};
+
+LocaleCodec localeCodec;
+
+// Converts the whole of `in` through the converter from its initial state,
+// pending output flushed; false with errno when it cannot. Each character is
+// converted on its own so that what Tcl counts and keeps between calls is
+// all there is of the conversion's state.
+bool convertAlone(iconv_t converter, const char* in, size_t inLength, char* out,
+                  size_t& outLength) {
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    char* from = const_cast<char*>(in);
+    size_t fromLeft = inLength;
+    char* to = out;
+    size_t toLeft = outLength;
+    if (iconv(converter, &from, &fromLeft, &to, &toLeft) == size_t(-1) ||
+        iconv(converter, nullptr, nullptr, &to, &toLeft) == size_t(-1))
+        return false;
+    outLength -= toLeft;
+    return true;
+}
+
+enum class Decoded { character, invalid, incomplete };
+
+// The one character of the codeset at `src` in Tcl's UTF-8 (`tcl`, its
+// length and the characters Tcl counts in it) and the bytes it took.
+Decoded decodeOne(const char* src, int available, bool atEnd, char* tcl, int& tclLength,
+                  int& tclChars, int& used) {
+    if (!localeCodec.converts())
+        return Decoded::invalid;
+    char utf8[32];
+    for (int n = 1; n <= available && n <= longestCharacter; ++n) {
+        size_t length = sizeof utf8;
+        if (convertAlone(localeCodec.toUtf8, src, static_cast<size_t>(n), utf8, length)) {
+            int read = 0;
+            Tcl_ExternalToUtf(nullptr, localeCodec.utf8, utf8, static_cast<int>(length),
+                              TCL_ENCODING_START | TCL_ENCODING_END, nullptr, tcl, tclCharacterRoom,
+                              &read, &tclLength, &tclChars);
+            used = n;
+            return Decoded::character;
+        }
+        if (errno != EINVAL)
+            return Decoded::invalid;
+    }
+    return available < longestCharacter && !atEnd ? Decoded::incomplete : Decoded::invalid;
+}
+
+// Room is left as Tcl's own converters leave it: a character is begun only
+// while TCL_UTF_MAX bytes remain, for Tcl's channels size what they hand
+// over by that rule and take back what they were not meant to get.
+int localeToUtf(ClientData, const char* src, int srcLen, int flags, Tcl_EncodingState*, char* dst,
+                int dstLen, int* srcRead, int* dstWrote, int* dstChars) {
     int result = TCL_OK;
     int read = 0;
     int wrote = 0;
     int chars = 0;
-    const int limit = (flags & TCL_ENCODING_CHAR_LIMIT) ? *dstChars : srcLen;
-    for (; read < srcLen && chars < limit; ++read, ++chars) {
-        const auto byte = static_cast<unsigned char>(src[read]);
-        const int need = byte == 0 ? 2 : byte < 0x80 ? 1 : 3;
-        if (wrote + need > dstLen) {
+    const int limit = (flags & TCL_ENCODING_CHAR_LIMIT) ? *dstChars : INT_MAX;
+    const int lastStart = dstLen - TCL_UTF_MAX;
+    while (read < srcLen && chars < limit) {
+        if (wrote > lastStart) {
             result = TCL_CONVERT_NOSPACE;
             break;
         }
-        if (byte == 0) {
-            dst[wrote++] = static_cast<char>(0xC0);
-            dst[wrote++] = static_cast<char>(0x80);
-        } else if (byte < 0x80) {
-            dst[wrote++] = static_cast<char>(byte);
+        const auto byte = static_cast<unsigned char>(src[read]);
+        char tcl[tclCharacterRoom];
+        int length = 0;
+        int counted = 1;
+        int used = 1;
+        Decoded decoded = Decoded::character;
+        if (byte == 0 && localeCodec.asciiSame) {
+            tcl[0] = static_cast<char>(0xC0);
+            tcl[1] = static_cast<char>(0x80);
+            length = 2;
+        } else if (byte < 0x80 && localeCodec.asciiSame) {
+            tcl[0] = static_cast<char>(byte);
+            length = 1;
         } else {
-            const unsigned ch = firstByteCharacter + byte;
-            dst[wrote++] = static_cast<char>(0xE0 | (ch >> 12));
-            dst[wrote++] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-            dst[wrote++] = static_cast<char>(0x80 | (ch & 0x3F));
+            decoded = decodeOne(src + read, srcLen - read, (flags & TCL_ENCODING_END) != 0, tcl,
+                                length, counted, used);
         }
+        if (decoded == Decoded::incomplete) {
+            result = TCL_CONVERT_MULTIBYTE;
+            break;
+        }
+        if (decoded == Decoded::invalid) {
+            // Every byte has its character, so no flag stops here.
+            const unsigned ch = firstByteCharacter + byte;
+            tcl[0] = static_cast<char>(0xE0 | (ch >> 12));
+            tcl[1] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+            tcl[2] = static_cast<char>(0x80 | (ch & 0x3F));
+            length = 3;
+            counted = 1;
+            used = 1;
+        }
+        if (wrote + length > dstLen) {
+            result = TCL_CONVERT_NOSPACE;
+            break;
+        }
+        std::memcpy(dst + wrote, tcl, static_cast<size_t>(length));
+        wrote += length;
+        read += used;
+        chars += counted;
     }
     *srcRead = read;
     *dstWrote = wrote;
@@ -476,41 +573,115 @@ int bytesToUtf(ClientData, const char* src, int srcLen, int flags, Tcl_EncodingS
     return result;
 }
 
-int bytesFromUtf(ClientData, const char* src, int srcLen, int flags, Tcl_EncodingState*, char* dst, int dstLen,
-                 int* srcRead, int* dstWrote, int* dstChars) {
+// The code point as standard UTF-8, for the C library's converter.
+size_t standardUtf8(unsigned codePoint, char* out) {
+    if (codePoint < 0x80) {
+        out[0] = static_cast<char>(codePoint);
+        return 1;
+    }
+    if (codePoint < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (codePoint >> 6));
+        out[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        return 2;
+    }
+    if (codePoint < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (codePoint >> 12));
+        out[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (codePoint >> 18));
+    out[1] = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (codePoint & 0x3F));
+    return 4;
+}
+
+// The codeset's bytes of one code point; false when it holds none.
+bool encodeOne(unsigned codePoint, char* out, size_t& length) {
+    if (codePoint == 0 || (codePoint < 0x80 && localeCodec.asciiSame)) {
+        out[0] = static_cast<char>(codePoint);
+        length = 1;
+        return true;
+    }
+    if (codePoint >= firstByteCharacter + 0x80 && codePoint <= firstByteCharacter + 0xFF) {
+        out[0] = static_cast<char>(codePoint - firstByteCharacter);
+        length = 1;
+        return true;
+    }
+    if (!localeCodec.converts())
+        return false;
+    char utf8[4];
+    return convertAlone(localeCodec.fromUtf8, utf8, standardUtf8(codePoint, utf8), out, length);
+}
+
+// Whether the text ends inside a character, or between the halves of a pair
+// Tcl holds as two surrogates.
+bool endsInside(const char* c, int available) {
+    if (!Tcl_UtfCharComplete(c, available))
+        return true;
+    const auto b = [c](int i) { return static_cast<unsigned char>(c[i]); };
+    return available < 6 && available >= 3 && b(0) == 0xED && (b(1) & 0xF0) == 0xA0;
+}
+
+int localeFromUtf(ClientData, const char* src, int srcLen, int flags, Tcl_EncodingState*, char* dst,
+                  int dstLen, int* srcRead, int* dstWrote, int* dstChars) {
     int result = TCL_OK;
     int read = 0;
     int wrote = 0;
     int chars = 0;
     while (read < srcLen) {
-        if (wrote + 1 > dstLen) {
-            result = TCL_CONVERT_NOSPACE;
-            break;
-        }
-        if (!(flags & TCL_ENCODING_END) && !Tcl_UtfCharComplete(src + read, srcLen - read)) {
+        if (!(flags & TCL_ENCODING_END) && endsInside(src + read, srcLen - read)) {
             result = TCL_CONVERT_MULTIBYTE;
             break;
         }
-        Tcl_UniChar ch = 0;
-        const int length = Tcl_UtfToUniChar(src + read, &ch);
-        unsigned byte = ch;
-        if (ch >= firstByteCharacter + 0x80 && ch <= firstByteCharacter + 0xFF) {
-            byte = ch - firstByteCharacter;
-        } else if (ch >= 0x80) {
+        const Character ch = characterAt(src + read, src + srcLen);
+        char bytes[32];
+        size_t length = sizeof bytes;
+        if (!encodeOne(ch.codePoint, bytes, length)) {
             if (flags & TCL_ENCODING_STOPONERROR) {
                 result = TCL_CONVERT_UNKNOWN;
                 break;
             }
-            byte = '?';
+            bytes[0] = '?';
+            length = 1;
         }
-        dst[wrote++] = static_cast<char>(byte);
-        read += length;
-        ++chars;
+        if (wrote + static_cast<int>(length) > dstLen) {
+            result = TCL_CONVERT_NOSPACE;
+            break;
+        }
+        std::memcpy(dst + wrote, bytes, length);
+        wrote += static_cast<int>(length);
+        read += ch.bytes;
+        chars += ch.bytes > 4 ? 2 : 1;
     }
     *srcRead = read;
     *dstWrote = wrote;
     *dstChars = chars;
     return result;
+}
+
+// Opens the C library's converters for the codeset; none where it has none.
+void openLocaleCodec(const std::string& codeset) {
+    localeCodec.utf8 = Tcl_GetEncoding(nullptr, "utf-8");
+    localeCodec.toUtf8 = iconv_open("UTF-8", codeset.c_str());
+    localeCodec.fromUtf8 = iconv_open(codeset.c_str(), "UTF-8");
+    if (localeCodec.toUtf8 == iconv_t(-1) || localeCodec.fromUtf8 == iconv_t(-1) ||
+        localeCodec.utf8 == nullptr) {
+        if (localeCodec.toUtf8 != iconv_t(-1))
+            iconv_close(localeCodec.toUtf8);
+        if (localeCodec.fromUtf8 != iconv_t(-1))
+            iconv_close(localeCodec.fromUtf8);
+        localeCodec.toUtf8 = localeCodec.fromUtf8 = iconv_t(-1);
+        return;
+    }
+    for (int byte = 1; byte < 0x80 && localeCodec.asciiSame; ++byte) {
+        const char in = static_cast<char>(byte);
+        char out[16];
+        size_t length = sizeof out;
+        localeCodec.asciiSame =
+            convertAlone(localeCodec.toUtf8, &in, 1, out, length) && length == 1 && out[0] == in;
+    }
 }
 
 } // namespace
@@ -524,9 +695,20 @@ bool guardUnknownLocaleCodeset() {
     if (!fellBack || codeset.empty() || isLatin1Codeset(codeset)) {
         return false;
     }
-    const Tcl_EncodingType type = {"bytes-of-unknown-locale", bytesToUtf, bytesFromUtf, nullptr, nullptr, 1};
+    openLocaleCodec(codeset);
+    // Named after the codeset where it is read as the locale writes it.
+    static std::string name;
+    name = "bytes-of-unknown-locale";
+    if (localeCodec.converts()) {
+        name.clear();
+        for (char c : codeset)
+            name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    const Tcl_EncodingType type = {name.c_str(), localeToUtf, localeFromUtf, nullptr, nullptr, 1};
     Tcl_CreateEncoding(&type);
     Tcl_SetSystemEncoding(nullptr, type.encodingName);
+    if (localeCodec.converts())
+        return false;
     currentExceptionHandler().add(WARNING, unknownCodeset) << codeset.c_str();
     return true;
 }

@@ -81,11 +81,15 @@ void installTextConversions();
 // Called by the interpreter's creation once Tcl has its encodings.
 void noteTclEncodingsStarted();
 // Where Tcl has no encoding for the locale's codeset it would take the
-// person's bytes for Latin-1 and pass them on as other characters. Then each
-// byte beyond ASCII reads as a character of its own (U+DC80 to U+DCFF) that
+// person's bytes for Latin-1 and pass them on as other characters. Then the
+// system encoding becomes the C library's converter for the codeset, so the
+// person's text is read and written as the locale writes it; a byte not
+// valid in the codeset (every byte beyond ASCII where the C library has no
+// converter either) reads as a character of its own (U+DC80 to U+DCFF) that
 // goes back out as the same byte, so Tcl's own commands name the person's
 // files as written, while the suite's side refuses it (210099); a character
-// beyond ASCII that is no such byte cannot be written as a local name
-// (210142) and shows as "?". Posts 210143 naming the codeset and answers true
-// when it did so; called once, after Tcl has chosen its system encoding.
+// the codeset cannot hold cannot be written as a local name (210142) and
+// shows as "?". Where the C library has no converter, posts 210143 naming
+// the codeset and answers true; called once, after Tcl has chosen its system
+// encoding.
 bool guardUnknownLocaleCodeset();

@@ -169,7 +169,9 @@ void createInterpreter() {
         // does: scripts, "source", the standard channels, file names and the
         // environment are the person's text in the locale's encoding. The
         // system's own text crosses into Tcl through TclText.h, and its
-        // messages reach the console in the locale's encoding.
+        // messages reach the console in the locale's encoding. Where Tcl has
+        // no encoding for the locale's codeset, the C library's converter
+        // takes its place (TclText.h).
         Tcl_SetPanicProc(tclPanic);
         // Without the program's own path Tcl takes the current directory for
         // the installation and looks for libraries and packages under it.

@@ -403,9 +403,10 @@ TEST_F(FileNamesProgram, ANameBeyondTheBasicPlaneIsTakenAsTclTakesIt) {
     EXPECT_EQ(readWholeFile(tree / (folder + "/" + "p" + smile + ".ps")).rfind("%!PS", 0), 0u);
 }
 
-// Under a locale whose codeset Tcl cannot convert, Tcl's own commands carry
-// the person's bytes as tclsh does: two names that differ beyond ASCII are
-// two files, and a file named in that codeset is found and copied.
+// Under a locale whose codeset Tcl has no encoding for, names written in the
+// script's bytes reach their files as those bytes: two names that differ
+// beyond ASCII are two files, and a file named in that codeset is found and
+// copied. The C library converts the codeset, so nothing is said at start.
 TEST_F(FileNamesProgram, AnUnknownCodesetLeavesTclsOwnNamesAsWritten) {
     const std::string locales = chineseLocales();
     if (locales.empty())
@@ -428,7 +429,7 @@ TEST_F(FileNamesProgram, AnUnknownCodesetLeavesTclsOwnNamesAsWritten) {
     ProgramResult result =
         ProgramRun({file}).environment("LOCPATH", locales).environment("LC_ALL", "zh_CN.GB18030").run();
     ASSERT_EQ(result.status, 0) << result.out << result.err;
-    EXPECT_NE(result.err.find("WARNING [210143]"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("210143"), std::string::npos) << result.err;
     const std::vector<std::string> lines = result.outLines();
     ASSERT_EQ(lines.size(), 6u) << result.out;
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end() - 1),
@@ -442,9 +443,10 @@ TEST_F(FileNamesProgram, AnUnknownCodesetLeavesTclsOwnNamesAsWritten) {
     EXPECT_EQ(readWholeFile(folder + "/copy-" + bill + ".gb"), "bill\n");
 }
 
-// Under a locale whose codeset Tcl cannot convert, the person's bytes are
-// not taken for Latin-1: a Chinese project name in GB18030 is refused, and
-// nothing of it goes out. The locale is made for the test where the system
+// Under a locale whose codeset Tcl has no encoding for, the person's bytes
+// are not taken for Latin-1: a Chinese project name in GB18030 is read as
+// the locale writes it and refused where it would become the suite's text,
+// and nothing of it goes out. The locale is made for the test where the system
 // has its sources.
 TEST_F(FileNamesProgram, AnUnknownCodesetRefusesThePersonsTextBeyondAscii) {
     const std::string locales = chineseLocales();
@@ -468,16 +470,21 @@ report plain {[[$context currentCorporate] findProject Proj] name}
                                .environment("K5_HOME", ZIDIRID_SOURCE_DIR)
                                .run();
     ASSERT_EQ(result.status, 0) << result.out << result.err;
-    EXPECT_NE(result.err.find("WARNING [210143]"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("GB18030"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("210143"), std::string::npos) << result.err;
     auto seen = reports(result);
     EXPECT_EQ(seen.at("chinese").at(1), "1");
     EXPECT_EQ(seen.at("chinese").at(2), "210099") << seen.at("chinese").at(3);
     EXPECT_EQ(seen.at("plain").at(1), "0") << seen.at("plain").at(3);
     EXPECT_EQ(seen.at("plain").at(3), "Proj");
-    // Neither the bytes nor a stand-in for them went out.
-    for (const char* hex : {"d5cbb5a5", "3f3f3f3f", "efbfbd"})
+    // Neither the bytes, nor the name in UTF-8, nor a stand-in for it went
+    // out: the one findProject (Corporate's operation 14) the peer saw is
+    // the plain one's.
+    for (const char* hex : {"d5cbb5a5", "e8b4a6e58d95", "3f3f", "efbfbd"})
         EXPECT_EQ(sentHex().find(hex), std::string::npos) << hex;
+    size_t finds = 0;
+    for (const auto& call : peer->calls())
+        finds += call.text("interface") == "Corporate" && call.text("op") == "14" ? 1 : 0;
+    EXPECT_EQ(finds, 1u);
 }
 
 } // namespace
