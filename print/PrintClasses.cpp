@@ -43,6 +43,7 @@ namespace {
 
 constexpr int badWord = 210054;
 constexpr int busyPrinting = 260016;
+constexpr int documentBusy = 260024;
 
 const char* const printOutClassName = "PrintOut";
 const char* const infoBoxMethod = "printInfoBox";
@@ -100,6 +101,15 @@ int deleteUnlessPrinting(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (objectsInUse().count(object) != 0)
         return (TclError(busyPrinting) << object->name()).report();
     return TclClass::objectClass()->callback("delete")->invoke(object, objc, objv);
+}
+
+// The document a print is drawing on stays open, and no other takes its
+// place, until the print is done.
+bool refusedWhilePrinting(TclObject* printer) {
+    if (objectsInUse().count(printer) == 0)
+        return false;
+    (TclError(documentBusy) << printer->name()).report();
+    return true;
 }
 
 // --- The wrappers -------------------------------------------------------------
@@ -381,7 +391,7 @@ bool pathOf(Tcl_Obj* word, PathName& path) {
 int openPrinter(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclPrinter* printer = calledPrinter(object, objc, objv, 3);
     String name;
-    if (printer == nullptr || !windowsText(objv[2], name))
+    if (printer == nullptr || refusedWhilePrinting(printer) || !windowsText(objv[2], name))
         return TCL_ERROR;
     return resultOf([&] { return printer->openPrinter(name); });
 }
@@ -390,14 +400,15 @@ int openFile(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclPrinter* printer = calledPrinter(object, objc, objv, 4);
     String title;
     PathName path;
-    if (printer == nullptr || !windowsText(objv[2], title) || !pathOf(objv[3], path))
+    if (printer == nullptr || refusedWhilePrinting(printer) || !windowsText(objv[2], title) ||
+        !pathOf(objv[3], path))
         return TCL_ERROR;
     return resultOf([&] { return printer->openFile(title, path); });
 }
 
 int closePrinter(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclPrinter* printer = calledPrinter(object, objc, objv, 2);
-    if (printer == nullptr)
+    if (printer == nullptr || refusedWhilePrinting(printer))
         return TCL_ERROR;
     return resultOf([&] { return printer->close(); });
 }
