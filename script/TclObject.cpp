@@ -20,6 +20,7 @@
 
 TclObject* TclObject::firstLive_ = nullptr;
 TclObject::DestructorRun* TclObject::destructorRuns_ = nullptr;
+TclObject::InUse* TclObject::inUse_ = nullptr;
 
 TclObject::TclObject(TclClass* cls, const char* name) : class_(cls), attributes_(hashString, 2) {
     // A class with objects has its callbacks ready: the destruction of an
@@ -231,11 +232,30 @@ void TclObject::callDestructorMethod(TclObject* object) {
     }
 }
 
+TclObject::InUse::InUse(TclObject* object) : object_(object), outer_(inUse_) {
+    inUse_ = this;
+}
+
+TclObject::InUse::~InUse() {
+    inUse_ = outer_;
+}
+
+bool TclObject::isInUse(const TclObject* object) {
+    for (const InUse* use = inUse_; use != nullptr; use = use->outer_) {
+        if (use->object_ == object) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int TclObject::selfPromote(TclObject* object) {
     TclClass* cls = object->class_;
     if (cls == nullptr || cls->selfPromoter() == nullptr) {
         return 0;
     }
+    // Whoever made the object goes on with it after the promoters.
+    const InUse inUse(object);
     ResultSaver saver;
     saver.save();
     int code = TclSelfPromoter::run(cls->selfPromoter(), object);
@@ -385,6 +405,9 @@ static int objectDelete(TclObject* object, int objc, Tcl_Obj* const /*objv*/[]) 
     }
     if (object->isCollectable()) {
         return TclError(210012).report();
+    }
+    if (TclObject::isInUse(object)) {
+        return (TclError(210095) << object->name()).report();
     }
     // A failing destructor method leaves its messages: they are this
     // call's error rather than a stale part of some later one.

@@ -83,6 +83,22 @@ public:
     // object from its class. Once only: a call reached from the destructor
     // method itself does nothing.
     static void runDestructor(TclObject* object);
+    // While one lasts, native code goes on with the object after the script
+    // it runs (a promoter, a configuration's methods): a script's "delete"
+    // of the object is refused (isInUse).
+    class InUse {
+    public:
+        explicit InUse(TclObject* object);
+        ~InUse();
+        InUse(const InUse&) = delete;
+        InUse& operator=(const InUse&) = delete;
+
+    private:
+        friend class TclObject;
+        TclObject* object_;
+        InUse* outer_;
+    };
+    static bool isInUse(const TclObject* object);
     // Runs the class's selfPromoter on the object, if it has one; 0, or the
     // selfPromoter's error code.
     static int selfPromote(TclObject* object);
@@ -118,6 +134,7 @@ private:
         DestructorRun* outer;
     };
     static DestructorRun* destructorRuns_;
+    static InUse* inUse_;
 
     // The stamps of the marking that last reached the object and of the
     // collection that last listed it, at listIndex_ (see GCMarks); first,

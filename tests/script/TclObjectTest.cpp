@@ -385,6 +385,28 @@ TEST_F(ObjectModelTest, AnObjectItsOwnerFreesDuringItsDestructorIsFreedOnce) {
     EXPECT_FALSE(commandExists("a"));
 }
 
+// Native code goes on with an object after its promoters and after each
+// option of a configuration: their scripts cannot delete it (210095), and a
+// script that catches the refusal has the object whole.
+class DeleteWhileInUseCases : public ScriptCaseTest {};
+TEST_P(DeleteWhileInUseCases, Behaves) {
+    runCase();
+}
+const ScriptCase deleteWhileInUseCases[] = {
+    {"Class S : Object {}; selfPromoter S {this} {$this delete}", "S new a", "", 210048},
+    {"Class S : Object {}; selfPromoter S {this} {$this delete}",
+     "catch {S new a}; list [string match {*210095*} $errorCode] [info commands a]", "1 {}", 0},
+    {"Class S : Object {}; selfPromoter S {this} {catch {$this delete} m; set ::m $m}",
+     "S new a; list [info commands a] [lindex $m 0]", "a ERROR", 0},
+    {"Class P : Object {method promoter attribute x}; "
+     "method P::promoter {this} {$this delete}; Object new o",
+     "catch {P promote o -x 1}; list [string match {*210095*} $errorCode] [o objType]", "1 P", 0},
+    {"Class C : Object {method gone attribute x}; method C::gone {this v} {$this delete}; "
+     "C new c",
+     "catch {c config -gone 1 -x 2}; list [string match {*210095*} $errorCode] [c x]", "1 {}", 0},
+};
+INSTANTIATE_TEST_SUITE_P(Objects, DeleteWhileInUseCases, ::testing::ValuesIn(deleteWhileInUseCases));
+
 // Scripts can take an object's command away; the object must not be left
 // with a name that points nowhere.
 TEST_F(ObjectModelTest, RenamedOrDeletedCommandsDetachTheirObject) {
