@@ -44,6 +44,7 @@ namespace {
 constexpr int badWord = 210054;
 constexpr int busyPrinting = 260016;
 constexpr int documentBusy = 260024;
+constexpr int printOutBusy = 260025;
 
 const char* const printOutClassName = "PrintOut";
 const char* const infoBoxMethod = "printInfoBox";
@@ -103,12 +104,20 @@ int deleteUnlessPrinting(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     return TclClass::objectClass()->callback("delete")->invoke(object, objc, objv);
 }
 
-// The document a print is drawing on stays open, and no other takes its
-// place, until the print is done.
+// The document a print is drawing on stays open, no other takes its place
+// and no other print draws on it until the print is done.
 bool refusedWhilePrinting(TclObject* printer) {
     if (objectsInUse().count(printer) == 0)
         return false;
     (TclError(documentBusy) << printer->name()).report();
+    return true;
+}
+
+// A print-out that prints keeps its layout until the print is done.
+bool printOutRefused(TclObject* printOut) {
+    if (objectsInUse().count(printOut) == 0)
+        return false;
+    (TclError(printOutBusy) << printOut->name()).report();
     return true;
 }
 
@@ -418,7 +427,7 @@ int print(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (printer == nullptr)
         return TCL_ERROR;
     TclObject* printOut = printOutNamed(objv[2]);
-    if (printOut == nullptr)
+    if (printOut == nullptr || refusedWhilePrinting(printer) || printOutRefused(printOut))
         return TCL_ERROR;
     InUse inUse(printer, printOut);
     return resultOf([&] { return printer->print(*dynamic_cast<PrintOut*>(printOut)); });
@@ -429,7 +438,7 @@ int printEncapsulated(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (printer == nullptr)
         return TCL_ERROR;
     TclObject* printOut = printOutNamed(objv[2]);
-    if (printOut == nullptr)
+    if (printOut == nullptr || printOutRefused(printOut))
         return TCL_ERROR;
     const int format = wordIndex(objv[5], formatNames, 7);
     String title;
