@@ -66,10 +66,12 @@ void PIPropInfo::quit() {
         object->quit();
     dropRecords(changedProperties);
     dropRecords(changedItemRefs);
+    // Each off the list before it goes: a quit that its destructor starts
+    // does not find it again.
     while (!properties.isEmpty())
-        delete properties.first();
+        properties.deleteAt(0);
     while (!unattachedRefs.isEmpty())
-        delete unattachedRefs.first();
+        unattachedRefs.deleteAt(0);
     object = PropertyObject();
     editing = 0;
     unloading = 0;

@@ -50,15 +50,18 @@ PIProperty::PIProperty(PIPropInfo* owner, const String& name, const String& valu
 }
 
 PIProperty::~PIProperty() {
+    // Off the list first: a quit that a reference's destructor starts does
+    // not find it again.
+    if (propInfo)
+        propInfo->properties.remove(this);
     while (!itemRefs.isEmpty())
-        delete itemRefs.first();
+        itemRefs.deleteAt(0);
     if (!propInfo)
         return;
     if (state != 0)
         propInfo->changedProperties.remove(this);
     if (!propInfo->unloading && state != 1)
         new PIProperty(*this, deletion);
-    propInfo->properties.remove(this);
 }
 
 const std::type_info& PIProperty::typeInfo() const {

@@ -203,6 +203,9 @@ public:
             --disableCount_;
     }
     void notifySubscribers();
+    // Whether a round of notifications is under way, which goes on with the
+    // context after each subscriber.
+    bool isNotifying() const { return !rounds_.isEmpty(); }
     const CVList<ClContextSubscriber>& subscribers() const { return subscribers_; }
 
     // --- Role choices -----------------------------------------------------------

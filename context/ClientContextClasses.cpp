@@ -45,6 +45,7 @@ namespace {
 
 constexpr int badLevelWord = 210054;
 constexpr int garbageCollected = 210012;
+constexpr int stillUsed = 210095;
 constexpr int notOfItsLevel = 115010;
 
 const char* const levelPathClassName = "LevelPath";
@@ -436,10 +437,14 @@ int contextSubscribers(TclObject* object, int objc, Tcl_Obj* const objv[]) {
 }
 
 // Other subsystems hold the global context for the rest of the run: a
-// delete of it is refused, also when named as the method of "Object".
+// delete of it is refused, also when named as the method of "Object"; so is
+// the delete of a context while it notifies its subscribers (210095).
 int contextDelete(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (object == globalWrapper)
         return TclError(garbageCollected).report();
+    // A subscriber's notification that deletes the context telling it.
+    if (auto* context = dynamic_cast<ClientContext*>(object); context && context->isNotifying())
+        return (TclError(stillUsed) << object->name()).report();
     return TclClass::objectClass()->callback("delete")->invoke(object, objc, objv);
 }
 

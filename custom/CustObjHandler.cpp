@@ -71,9 +71,12 @@ int CustObjHandler::registerObject(const String& key, CustomizeObject* entry) {
     entry->specObject = made;
     if (made == nullptr)
         return 1;
-    if (entryObject != nullptr)
-        callWith(made, "browserType", entryObject->browserType);
-    callWith(made, "repositoryType", entry->name);
+    {
+        const TclObject::InUse inUse(made);
+        if (entryObject != nullptr)
+            callWith(made, "browserType", entryObject->browserType);
+        callWith(made, "repositoryType", entry->name);
+    }
     unregisterObject(key);
     specList.append(made);
     specByKey.put(key, made);

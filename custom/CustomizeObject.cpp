@@ -183,6 +183,9 @@ TclObject* CustomizeObject::makeSpec() {
         TclObject::destroy(made);
         return nullptr;
     };
+    // The settings' methods are the script's: none may delete the object
+    // the entry goes on with.
+    const TclObject::InUse inUse(made);
     const SplitList pairs(objSpec.chars());
     if (!pairs.ok() || pairs.count() % 2 != 0) {
         discard();

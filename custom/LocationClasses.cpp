@@ -259,7 +259,7 @@ int memberSetAttribute(TclObject* object, int objc, Tcl_Obj* const objv[]) {
             return TCL_ERROR;
         members.append(member);
     }
-    definition->memberSet = members;
+    definition->setMembers(members);
     Tcl_ResetResult(interpreter());
     return commandHasErrors() ? TCL_ERROR : TCL_OK;
 }

@@ -75,7 +75,7 @@ int PropKnowledgeDB::readDefinitions(const PathName& file) {
             break;
         if (defined != nullptr) {
             for (int i = 0; i < pendingMembers.count(); ++i) {
-                defined->memberSet.append(pendingMembers[i]);
+                defined->addMember(pendingMembers[i]);
                 existing->topFrame()->addedMembers.append(pendingMembers[i]);
             }
         } else {

@@ -43,6 +43,8 @@ namespace {
 
 constexpr int badWord = 210054;
 constexpr int busyPrinting = 260016;
+constexpr int documentBusy = 260024;
+constexpr int printOutBusy = 260025;
 
 const char* const printOutClassName = "PrintOut";
 const char* const infoBoxMethod = "printInfoBox";
@@ -100,6 +102,23 @@ int deleteUnlessPrinting(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (objectsInUse().count(object) != 0)
         return (TclError(busyPrinting) << object->name()).report();
     return TclClass::objectClass()->callback("delete")->invoke(object, objc, objv);
+}
+
+// The document a print is drawing on stays open, no other takes its place
+// and no other print draws on it until the print is done.
+bool refusedWhilePrinting(TclObject* printer) {
+    if (objectsInUse().count(printer) == 0)
+        return false;
+    (TclError(documentBusy) << printer->name()).report();
+    return true;
+}
+
+// A print-out that prints keeps its layout until the print is done.
+bool printOutRefused(TclObject* printOut) {
+    if (objectsInUse().count(printOut) == 0)
+        return false;
+    (TclError(printOutBusy) << printOut->name()).report();
+    return true;
 }
 
 // --- The wrappers -------------------------------------------------------------
@@ -381,7 +400,7 @@ bool pathOf(Tcl_Obj* word, PathName& path) {
 int openPrinter(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclPrinter* printer = calledPrinter(object, objc, objv, 3);
     String name;
-    if (printer == nullptr || !windowsText(objv[2], name))
+    if (printer == nullptr || refusedWhilePrinting(printer) || !windowsText(objv[2], name))
         return TCL_ERROR;
     return resultOf([&] { return printer->openPrinter(name); });
 }
@@ -390,14 +409,15 @@ int openFile(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclPrinter* printer = calledPrinter(object, objc, objv, 4);
     String title;
     PathName path;
-    if (printer == nullptr || !windowsText(objv[2], title) || !pathOf(objv[3], path))
+    if (printer == nullptr || refusedWhilePrinting(printer) || !windowsText(objv[2], title) ||
+        !pathOf(objv[3], path))
         return TCL_ERROR;
     return resultOf([&] { return printer->openFile(title, path); });
 }
 
 int closePrinter(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     TclPrinter* printer = calledPrinter(object, objc, objv, 2);
-    if (printer == nullptr)
+    if (printer == nullptr || refusedWhilePrinting(printer))
         return TCL_ERROR;
     return resultOf([&] { return printer->close(); });
 }
@@ -407,7 +427,7 @@ int print(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (printer == nullptr)
         return TCL_ERROR;
     TclObject* printOut = printOutNamed(objv[2]);
-    if (printOut == nullptr)
+    if (printOut == nullptr || refusedWhilePrinting(printer) || printOutRefused(printOut))
         return TCL_ERROR;
     InUse inUse(printer, printOut);
     return resultOf([&] { return printer->print(*dynamic_cast<PrintOut*>(printOut)); });
@@ -418,7 +438,7 @@ int printEncapsulated(TclObject* object, int objc, Tcl_Obj* const objv[]) {
     if (printer == nullptr)
         return TCL_ERROR;
     TclObject* printOut = printOutNamed(objv[2]);
-    if (printOut == nullptr)
+    if (printOut == nullptr || printOutRefused(printOut))
         return TCL_ERROR;
     const int format = wordIndex(objv[5], formatNames, 7);
     String title;

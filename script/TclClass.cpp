@@ -226,6 +226,8 @@ int TclClass::config(TclObject* object, int objc, Tcl_Obj* const objv[]) {
             return TclError(210010).report();
         }
     }
+    // The next pair is applied to it after the method of this one.
+    const TclObject::InUse inUse(object);
     for (int i = 0; i < objc; i += 2) {
         if (callMethod(object, Tcl_GetString(objv[i]) + 1, 1, objv + i + 1, true) != TCL_OK) {
             return TCL_ERROR;

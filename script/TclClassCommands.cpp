@@ -314,6 +314,8 @@ int classPromote(TclObject* object, int objc, Tcl_Obj* const objv[]) {
             .report();
     }
     promoted->setClass(cls);
+    // The options are applied to it after its promoter.
+    const TclObject::InUse inUse(promoted);
     int n = firstOptionWord(3, objc, objv);
     int code = cls->callMethod(promoted, "promoter", n - 3, objv + 3, false);
     if (code != TCL_OK) {

@@ -19,6 +19,8 @@
 #include "script/TclWords.h"
 
 TclObject* TclObject::firstLive_ = nullptr;
+TclObject::DestructorRun* TclObject::destructorRuns_ = nullptr;
+TclObject::InUse* TclObject::inUse_ = nullptr;
 
 TclObject::TclObject(TclClass* cls, const char* name) : class_(cls), attributes_(hashString, 2) {
     // A class with objects has its callbacks ready: the destruction of an
@@ -68,6 +70,11 @@ TclObject::~TclObject() {
     GarbageCollector::instance.objectDestroyed(this);
     if (class_ != nullptr && class_->rootClass() == TclClass::objectClass()) {
         runDestructor(this);
+    }
+    for (DestructorRun* run = destructorRuns_; run != nullptr; run = run->outer) {
+        if (run->object == this) {
+            run->freed = true;
+        }
     }
     if (command_ != nullptr && interp != nullptr) {
         Tcl_Command command = command_;
@@ -136,11 +143,13 @@ TclObject* TclObject::find(const char* name, bool complain) {
 }
 
 void TclObject::destroy(TclObject* object) {
-    if (object->class_ == nullptr) {
+    if (object->class_ == nullptr || object->destructionBegun_) {
         return;
     }
     TclDeleteFunction deleteFunction = object->class_->deleteFunction();
-    runDestructor(object);
+    if (!runDestructorOnce(object)) {
+        return;
+    }
     if (deleteFunction != nullptr) {
         deleteFunction(object);
     } else {
@@ -149,51 +158,23 @@ void TclObject::destroy(TclObject* object) {
 }
 
 void TclObject::runDestructor(TclObject* object) {
-    if (object->class_ == nullptr || interp == nullptr) {
-        return;
-    }
-    if (tclErrorInProgress(interp)) {
-        // The pending error is the caller's: a destructor that succeeds
-        // must leave it exactly as it found it.
-        Tcl_Obj* result = Tcl_GetObjResult(interp);
-        Tcl_IncrRefCount(result);
-        Tcl_Obj* options = Tcl_GetReturnOptions(interp, TCL_ERROR);
-        Tcl_IncrRefCount(options);
-        Tcl_Obj* errorInfo = Tcl_GetVar2Ex(interp, "errorInfo", nullptr, TCL_GLOBAL_ONLY);
-        Tcl_Obj* errorCode = Tcl_GetVar2Ex(interp, "errorCode", nullptr, TCL_GLOBAL_ONLY);
-        if (errorInfo != nullptr) {
-            Tcl_IncrRefCount(errorInfo);
-        }
-        if (errorCode != nullptr) {
-            Tcl_IncrRefCount(errorCode);
-        }
-        int loggedFlags = reinterpret_cast<Interp*>(interp)->flags & ERR_ALREADY_LOGGED;
+    runDestructorOnce(object);
+}
 
-        Tcl_ResetResult(interp);
-        int code = object->class_->callMethod(object, "destructor", 0, nullptr, false);
-        if (code != TCL_ERROR) {
-            Tcl_ResetResult(interp);
-            Tcl_SetReturnOptions(interp, options);
-            Interp* iPtr = reinterpret_cast<Interp*>(interp);
-            iPtr->flags = (iPtr->flags & ~ERR_ALREADY_LOGGED) | loggedFlags;
-            Tcl_SetObjResult(interp, result);
-            if (errorInfo != nullptr) {
-                Tcl_SetVar2Ex(interp, "errorInfo", nullptr, errorInfo, TCL_GLOBAL_ONLY);
-            }
-            if (errorCode != nullptr) {
-                Tcl_SetVar2Ex(interp, "errorCode", nullptr, errorCode, TCL_GLOBAL_ONLY);
-            }
-        }
-        Tcl_DecrRefCount(result);
-        Tcl_DecrRefCount(options);
-        if (errorInfo != nullptr) {
-            Tcl_DecrRefCount(errorInfo);
-        }
-        if (errorCode != nullptr) {
-            Tcl_DecrRefCount(errorCode);
-        }
-    } else {
-        object->class_->callMethod(object, "destructor", 0, nullptr, false);
+bool TclObject::runDestructorOnce(TclObject* object) {
+    if (object->class_ == nullptr || interp == nullptr || object->destructionBegun_) {
+        return true;
+    }
+    // The method may delete the object again (itself, through a partner or
+    // through the owner that frees it): that finds the destruction begun,
+    // and what the owner frees is not touched after.
+    object->destructionBegun_ = true;
+    DestructorRun run{object, false, destructorRuns_};
+    destructorRuns_ = &run;
+    callDestructorMethod(object);
+    destructorRuns_ = run.outer;
+    if (run.freed) {
+        return false;
     }
     if (object->command_ != nullptr && interp != nullptr) {
         Tcl_Command command = object->command_;
@@ -201,6 +182,71 @@ void TclObject::runDestructor(TclObject* object) {
         Tcl_DeleteCommandFromToken(interp, command);
     }
     object->class_ = nullptr;
+    return true;
+}
+
+void TclObject::callDestructorMethod(TclObject* object) {
+    TclClass* cls = object->class_;
+    if (!tclErrorInProgress(interp)) {
+        cls->callMethod(object, "destructor", 0, nullptr, false);
+        return;
+    }
+    // The pending error is the caller's: a destructor that succeeds must
+    // leave it exactly as it found it.
+    Tcl_Obj* result = Tcl_GetObjResult(interp);
+    Tcl_IncrRefCount(result);
+    Tcl_Obj* options = Tcl_GetReturnOptions(interp, TCL_ERROR);
+    Tcl_IncrRefCount(options);
+    Tcl_Obj* errorInfo = Tcl_GetVar2Ex(interp, "errorInfo", nullptr, TCL_GLOBAL_ONLY);
+    Tcl_Obj* errorCode = Tcl_GetVar2Ex(interp, "errorCode", nullptr, TCL_GLOBAL_ONLY);
+    if (errorInfo != nullptr) {
+        Tcl_IncrRefCount(errorInfo);
+    }
+    if (errorCode != nullptr) {
+        Tcl_IncrRefCount(errorCode);
+    }
+    int loggedFlags = reinterpret_cast<Interp*>(interp)->flags & ERR_ALREADY_LOGGED;
+
+    Tcl_ResetResult(interp);
+    int code = cls->callMethod(object, "destructor", 0, nullptr, false);
+    if (code != TCL_ERROR) {
+        Tcl_ResetResult(interp);
+        Tcl_SetReturnOptions(interp, options);
+        Interp* iPtr = reinterpret_cast<Interp*>(interp);
+        iPtr->flags = (iPtr->flags & ~ERR_ALREADY_LOGGED) | loggedFlags;
+        Tcl_SetObjResult(interp, result);
+        if (errorInfo != nullptr) {
+            Tcl_SetVar2Ex(interp, "errorInfo", nullptr, errorInfo, TCL_GLOBAL_ONLY);
+        }
+        if (errorCode != nullptr) {
+            Tcl_SetVar2Ex(interp, "errorCode", nullptr, errorCode, TCL_GLOBAL_ONLY);
+        }
+    }
+    Tcl_DecrRefCount(result);
+    Tcl_DecrRefCount(options);
+    if (errorInfo != nullptr) {
+        Tcl_DecrRefCount(errorInfo);
+    }
+    if (errorCode != nullptr) {
+        Tcl_DecrRefCount(errorCode);
+    }
+}
+
+TclObject::InUse::InUse(TclObject* object) : object_(object), outer_(inUse_) {
+    inUse_ = this;
+}
+
+TclObject::InUse::~InUse() {
+    inUse_ = outer_;
+}
+
+bool TclObject::isInUse(const TclObject* object) {
+    for (const InUse* use = inUse_; use != nullptr; use = use->outer_) {
+        if (use->object_ == object) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int TclObject::selfPromote(TclObject* object) {
@@ -208,6 +254,8 @@ int TclObject::selfPromote(TclObject* object) {
     if (cls == nullptr || cls->selfPromoter() == nullptr) {
         return 0;
     }
+    // Whoever made the object goes on with it after the promoters.
+    const InUse inUse(object);
     ResultSaver saver;
     saver.save();
     int code = TclSelfPromoter::run(cls->selfPromoter(), object);
@@ -357,6 +405,9 @@ static int objectDelete(TclObject* object, int objc, Tcl_Obj* const /*objv*/[]) 
     }
     if (object->isCollectable()) {
         return TclError(210012).report();
+    }
+    if (TclObject::isInUse(object)) {
+        return (TclError(210095) << object->name()).report();
     }
     // A failing destructor method leaves its messages: they are this
     // call's error rather than a stale part of some later one.

@@ -73,12 +73,32 @@ public:
     // complain set, message 210036 is posted).
     static TclObject* find(const char* name, bool complain);
     // runDestructor, then the class's delete function or the virtual
-    // destructor. An object without class is left alone.
+    // destructor. An object without class, or whose destruction has begun
+    // (a destroy reached from its own destructor method), is left alone; an
+    // object that its destructor method had freed (by its owner) is not
+    // freed again.
     static void destroy(TclObject* object);
     // Calls the object's "destructor" method (an error in progress survives
     // a destructor that succeeds), deletes the command and detaches the
-    // object from its class.
+    // object from its class. Once only: a call reached from the destructor
+    // method itself does nothing.
     static void runDestructor(TclObject* object);
+    // While one lasts, native code goes on with the object after the script
+    // it runs (a promoter, a configuration's methods): a script's "delete"
+    // of the object is refused (isInUse).
+    class InUse {
+    public:
+        explicit InUse(TclObject* object);
+        ~InUse();
+        InUse(const InUse&) = delete;
+        InUse& operator=(const InUse&) = delete;
+
+    private:
+        friend class TclObject;
+        TclObject* object_;
+        InUse* outer_;
+    };
+    static bool isInUse(const TclObject* object);
     // Runs the class's selfPromoter on the object, if it has one; 0, or the
     // selfPromoter's error code.
     static int selfPromote(TclObject* object);
@@ -101,6 +121,20 @@ private:
 
     static void commandDeleted(ClientData clientData);
     void createCommand();
+    // runDestructor; false when the object was freed while its destructor
+    // method ran, and must not be touched any more.
+    static bool runDestructorOnce(TclObject* object);
+    static void callDestructorMethod(TclObject* object);
+
+    // One object whose destructor method is running, and whether the
+    // object was freed meanwhile; the innermost first.
+    struct DestructorRun {
+        TclObject* object;
+        bool freed;
+        DestructorRun* outer;
+    };
+    static DestructorRun* destructorRuns_;
+    static InUse* inUse_;
 
     // The stamps of the marking that last reached the object and of the
     // collection that last listed it, at listIndex_ (see GCMarks); first,
@@ -110,6 +144,7 @@ private:
     unsigned listStamp_ = 0;
     int listIndex_ = 0;
     bool hasOneName_;
+    bool destructionBegun_ = false;
     Tcl_Obj* name_;
     TclClass* class_;
     Dictionary<String, String> attributes_;

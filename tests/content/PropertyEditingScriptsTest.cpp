@@ -251,6 +251,44 @@ TEST_F(PropertyScripts, LoadsMakeScriptObjectsThatOnlyDeleteAndQuitEnd) {
     ok(c + " delete");
 }
 
+// A property whose destructor quits or reloads the context that owns it:
+// each property goes once, and the context holds what the reload made.
+TEST_F(PropertyScripts, APropertyWhoseDestructorEmptiesItsContextGoesOnce) {
+    const std::string c = loadedContext();
+    ok("set ::c " + c + "; set ::orders " + wrapper(orders) + "; set ::gone {}");
+    ok("Class Quitting : PIProperty {method destructor}; "
+       "method Quitting::destructor {this} {lappend ::gone $this; $::c quit}");
+    ok("foreach p [" + c + " propertiess] {Quitting promote $p}");
+    ok(ok(c + " findProperty note") + " delete");
+    EXPECT_EQ(ok("llength $::gone"), "2");
+    EXPECT_EQ(ok(c + " propertiess"), "");
+    EXPECT_EQ(commandsLike("@PIProperty*"), 0);
+
+    answerOrdersLoad(server);
+    ok(c + " load $::orders");
+    answerOrdersLoad(server);
+    ok("set ::gone {}; set ::loads 0; Class Reloading : PIProperty {method destructor}");
+    ok("method Reloading::destructor {this} "
+       "{lappend ::gone $this; if {[incr ::loads] == 1} {$::c load $::orders}}");
+    ok("foreach p [" + c + " propertiess] {Reloading promote $p}");
+    const std::string colour = ok(c + " findProperty colour");
+    ok(colour + " delete");
+    EXPECT_EQ(ok("llength $::gone"), "2");
+    EXPECT_EQ(ok("llength [" + c + " propertiess]"), "2");
+    EXPECT_FALSE(commandExists(colour));
+
+    // The same from a reference of a property that goes.
+    ok("set ::gone {}; Class QuittingRef : PIPropItemRef {method destructor}; "
+       "method QuittingRef::destructor {this} {lappend ::gone $this; $::c quit}");
+    const std::string note = ok(c + " findProperty note");
+    ok("foreach r [" + note + " itemRefss] {QuittingRef promote $r}");
+    ok(note + " delete");
+    EXPECT_EQ(ok("llength $::gone"), "2");
+    EXPECT_EQ(ok(c + " propertiess"), "");
+    EXPECT_EQ(commandsLike("@PIPropItemRef*"), 0);
+    ok(c + " delete");
+}
+
 TEST_F(PropertyScripts, TheLoadsAndTheSaveFailExactlyWhenTheOperationFails) {
     const std::string c = ok("PIPropInfo new");
     const std::string diagram = wrapper(orders);

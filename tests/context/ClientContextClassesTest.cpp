@@ -134,6 +134,20 @@ TEST_F(ContextScripts, TheCollectorLeavesTheObjectsOfTheseClassesAlone) {
     EXPECT_EQ(TclObject::find(names[1].c_str(), false), nullptr);
 }
 
+// A subscriber's notification cannot delete the context that tells it
+// (210095): the round goes on to the next subscriber.
+TEST_F(ContextScripts, ANotificationCannotDeleteTheContextThatSendsIt) {
+    start();
+    ok("set c [ClientContext new]; set s1 [ClContextSubscriber new]; "
+       "set s2 [ClContextSubscriber new]; $c addSubscriber $s1; $c addSubscriber $s2");
+    ok("$s1 notify {lappend ::seen [catch {$::c delete}] [lindex $::errorCode 1 0 1]}; "
+       "$s2 notify {lappend ::seen s2}");
+    EXPECT_EQ(ok("set ::seen {}; $c setLevelPath " + std::string(billingPath)), "0");
+    EXPECT_EQ(ok("set ::seen"), "1 210095 s2");
+    EXPECT_EQ(ok("$c currentLevel"), "System");
+    ok("$c delete; $s1 delete; $s2 delete");
+}
+
 TEST_F(ContextScripts, TheMethodsOfAContextAnswerInWordsAndObjects) {
     start();
     const std::string c = ok("ClientContext new");

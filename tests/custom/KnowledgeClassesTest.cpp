@@ -117,4 +117,40 @@ TEST_F(KnowledgeClasses, DatabasesLocationsAndDefinitionsAsScriptObjects) {
     });
 }
 
+// A member set holds what it was given only while it exists: a member that
+// goes, by itself or with its database, leaves every set, and a definition
+// made at its place afterwards is no member.
+TEST_F(KnowledgeClasses, MembersThatGoLeaveTheSetsThatHeldThem) {
+    expectInFreshProcess([this] {
+        std::string faults;
+        install("etc/propdefs.propdefs", "p|P|C\nq|Q|C||p\n");
+        install("etc/proplocs.proplocs", "p\nq\n");
+        startAt(idPath({corporate}));
+        registerLocationClasses();
+        ok("set mh [ModuleHandler new]; PropKnowledgeDB new db.prop $mh; PropLocation new .loc");
+        ok("db.prop definitions .loc");
+        const std::string p = ok("db.prop definition p");
+        const std::string q = ok("db.prop definition q");
+        noteUnless(faults, "the database's members", ok(q + " memberSet"), p);
+        ok("set a [PropDefinition new]; set b [PropDefinition new]; set c [PropDefinition new]");
+        ok("$a memberSet [list $b $c $b " + p + " " + q + "]; $c memberSet [list $b]");
+        ok(q + " memberSet [list " + p + " $b]");
+        ok("$b delete");
+        noteUnless(faults, "a script's member gone", ok("$a memberSet"),
+                   ok("list $c " + p + " " + q));
+        noteUnless(faults, "from every set", ok("$c memberSet"), std::string());
+        noteUnless(faults, "from the database's too", ok(q + " memberSet"), p);
+        ok("set d [PropDefinition new]");
+        noteUnless(faults, "a new one is no member", ok("$a memberSet"),
+                   ok("list $c " + p + " " + q));
+        ok("db.prop delete");
+        noteUnless(faults, "the database's gone with it", ok("$a memberSet"), ok("set c"));
+        ok("PropDefinition new; PropDefinition new");
+        noteUnless(faults, "and stays so", ok("$a memberSet"), ok("set c"));
+        ok("$c delete");
+        noteUnless(faults, "the last", ok("$a memberSet"), std::string());
+        return faults;
+    });
+}
+
 } // namespace

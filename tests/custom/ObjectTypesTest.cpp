@@ -466,6 +466,30 @@ TEST_F(ObjectTypes, TheTclClassesOfObjectTypes) {
     });
 }
 
+// The methods a settings object is made with are the script's: one that
+// deletes the object is refused (210095), and the entry is made without it.
+TEST_F(ObjectTypes, ASettingsMethodCannotDeleteTheObjectItIsMadeWith) {
+    expectInFreshProcess([this] {
+        std::string faults;
+        startAt(idPath({corporate}));
+        install("etc/objtype.objtype", "a {name Gone type Going objSpec {gone 1}} "
+                                       "b {name Late type Late} c {name Kept}");
+        ok("Class Going : {CustObjectSpec} {method gone}; "
+           "method Going::gone {this v} {lappend ::refused [catch {$this delete}]; $this delete}");
+        ok("Class Late : {CustObjectSpec} {method repositoryType}; "
+           "method Late::repositoryType {this args} {lappend ::refused [catch {$this delete}]}");
+        ok("set ::refused {}; set mh [ModuleHandler new]; set types [CustObjHandler new $mh]");
+        noteUnless(faults, "refused", ok("set ::refused"), std::string("1 1"));
+        noteUnless(faults, "not made", ok("$types getObjectSpec Gone {}"), std::string());
+        noteUnless(faults, "made whole", ok("[$types getObjectSpec Late {}] isA Late"),
+                   std::string("1"));
+        noteUnless(faults, "the others", ok("[$types getObjectSpec Kept {}] repositoryType"),
+                   std::string("Kept"));
+        ok("$types delete; $mh delete");
+        return faults;
+    });
+}
+
 // The object-type files hold Windows-1252: every byte 0x80 to 0xFF of a
 // file of each layer arrives in a script as its Windows-1252 character, in
 // the name the entry is found under as in its settings.

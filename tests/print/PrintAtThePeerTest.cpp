@@ -203,6 +203,43 @@ TEST_F(PrintAtThePeer, NothingThatPrintsCanBeDeletedByTheInfoBox) {
     EXPECT_FALSE(commandExists(po));
 }
 
+// The document a print draws on stays for all of its pages, whatever the
+// info box asks of the printer.
+TEST_F(PrintAtThePeer, TheInfoBoxCannotCloseOrReplaceTheDocumentItPrintsOn) {
+    PrinterTableFixture printers;
+    printers.writeOfficeTable();
+    const std::string first = tree / "first.ps";
+    const std::string second = tree / "second.ps";
+    ok("set ::second {" + second + "}");
+    ok("set ::eps {" + std::string(tree / "box.eps") + "}; set ::other [CADPrintOut new]");
+    ok("$::other diagram $orders");
+    // Another print on its document, or of the print-out whose layout it
+    // draws, would put pages inside its pages.
+    ok(R"(method DiagramPrintOut::printInfoBox {po dev} {
+        if {$po ne $::other} {
+            foreach call [list close [list openFile Other $::second] {openPrinter Other} \
+                              [list print $::other] [list print $po] \
+                              [list printEncapsulated $po Box $::eps EPSI]] {
+                lappend ::codes [catch {$::printer {*}$call}] [lindex $::errorCode 1 0 1]
+            }
+        }
+    })");
+    ok("set ::codes {}; $po horNumPages 2; $po verNumPages 1");
+    ok("$printer id Office; $printer openFile Orders {" + first + "}");
+    EXPECT_EQ(ok("$printer print $po"), "");
+    EXPECT_EQ(ok("$printer close"), "");
+    const std::string refused = "1 260024 1 260024 1 260024 1 260024 1 260024 1 260025";
+    EXPECT_EQ(ok("set ::codes"), refused + " " + refused);
+    EXPECT_EQ(documentComment(readWholeFile(first), "%%Pages:"), "2");
+    EXPECT_FALSE(std::filesystem::exists(second));
+    EXPECT_FALSE(std::filesystem::exists(ok("set ::eps")));
+    // Done printing, the printer is the script's again.
+    EXPECT_EQ(ok("$printer openFile Other {" + second + "}; $printer print $po; $printer close"),
+              "");
+    EXPECT_EQ(documentComment(readWholeFile(second), "%%Pages:"), "2");
+    ok("$::other delete");
+}
+
 TEST_F(PrintAtThePeer, APrinterDocumentInAFileHoldsTheClassBoxTexts) {
     if (!ghostscriptAvailable())
         GTEST_SKIP() << "Ghostscript is not installed";

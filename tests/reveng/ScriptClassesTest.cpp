@@ -318,6 +318,22 @@ TEST_F(ScriptClassesTest, Lifetime) {
     EXPECT_EQ(ok("info commands $kept"), "");
 }
 
+// A class whose destructor deletes its run, which owns it: the run goes
+// with the class, and the class is freed once.
+TEST_F(ScriptClassesTest, AClassWhoseDestructorDeletesItsRunGoesOnce) {
+    ok("Class Gone : REClass {method destructor}; "
+       "method Gone::destructor {this} {lappend ::gone $this; catch {$::d delete}}");
+    ok("set gone {}; set k [Gone new $d]; $k addAttrib {x : int}");
+    ok("$k delete");
+    EXPECT_EQ(ok("llength $gone"), "1");
+    EXPECT_EQ(ok("list [info commands $k] [info commands $d] [info commands $c]"), "{} {} {}");
+    // And from the other side: the run's delete reaches the class's.
+    ok("set d [REDiagram new]; set k [Gone new $d]; set gone {}; $d delete");
+    EXPECT_EQ(ok("llength $gone"), "1");
+    EXPECT_EQ(ok("list [info commands $k] [info commands $d]"), "{} {}");
+    ok("set d [REDiagram new P]; set c [$d addClass C]; set s [$d addClass S]");
+}
+
 TEST_F(ScriptClassesTest, LayoutClasses) {
     ok("set model [REGrModel new $d]; set gd [REGrDiagram new $model]; set box [REGrClass new $gd "
        "$c]; set more [REGrMoreClasses new $gd $c]; set rake [REGrGen new [$c addGeneralization "

@@ -324,6 +324,89 @@ TEST_F(DestructorTest, DeleteRunsTheDestructorMethodAndAFailureBecomesTheError) 
     EXPECT_FALSE(commandExists("e"));
 }
 
+// Destructor methods that delete their object again, by themselves or
+// through a partner: the inner delete finds the destruction begun, each
+// destructor runs once and the script goes on (the sanitizer sees any second
+// free).
+struct DeleteAgainCase {
+    const char* name;
+    const char* destructor;
+    const char* script;
+    const char* ran;
+};
+
+const DeleteAgainCase deleteAgainCases[] = {
+    {"GuardedSelfDelete",
+     "if {![info exists ::going($this)]} {set ::going($this) 1; $this delete}; lappend ::ran $this",
+     "D new a; a delete", "a"},
+    {"UnguardedSelfDelete", "$this delete; lappend ::ran $this", "D new a; a delete", "a"},
+    {"SelfDeleteTwice", "$this delete; $this delete; lappend ::ran $this", "D new a; a delete",
+     "a"},
+    {"PartnersDeleteEachOther", "lappend ::ran $this; $::partner($this) delete",
+     "D new a; D new b; set partner(a) b; set partner(b) a; a delete", "a b"},
+    {"ThreePartnersInARing", "lappend ::ran $this; $::partner($this) delete",
+     "D new a; D new b; D new c; array set partner {a b b c c a}; b delete", "b c a"},
+};
+
+class DeleteAgainTest : public ObjectModelTest,
+                        public ::testing::WithParamInterface<DeleteAgainCase> {};
+
+TEST_P(DeleteAgainTest, EachDestructorRunsOnceAndTheScriptGoesOn) {
+    const DeleteAgainCase& c = GetParam();
+    ok("set ran {}; Class D : Object {method destructor}");
+    ok(std::string("method D::destructor {this} {") + c.destructor + "}");
+    EXPECT_EQ(ok(std::string(c.script) + "; set ran"), c.ran);
+    EXPECT_EQ(ok("info commands {[abc]}"), "");
+    EXPECT_TRUE(currentExceptionHandler().isEmpty());
+    // Nothing of them is left for a later collection to find.
+    EXPECT_EQ(ok("GCControl collect; D new d; set partner(d) d; d delete; lindex $ran end"), "d");
+}
+
+INSTANTIATE_TEST_SUITE_P(Destructors, DeleteAgainTest, ::testing::ValuesIn(deleteAgainCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The owner of an object frees it while the object's destructor method runs:
+// the destruction that began it does not touch or free it again.
+TEST_F(ObjectModelTest, AnObjectItsOwnerFreesDuringItsDestructorIsFreedOnce) {
+    ok("set ran {}; Class D : Object {method destructor}");
+    ok("method D::destructor {this} {lappend ::ran $this; freeByOwner; lappend ::ran after}");
+    TclObject* owned = nullptr;
+    Tcl_CreateObjCommand(
+        interp, "freeByOwner",
+        [](ClientData data, Tcl_Interp*, int, Tcl_Obj* const[]) -> int {
+            auto* slot = static_cast<TclObject**>(data);
+            delete *slot;
+            return TCL_OK;
+        },
+        &owned, nullptr);
+    ok("D new a");
+    owned = TclObject::find("a", true);
+    EXPECT_EQ(ok("a delete; set ran"), "a after");
+    EXPECT_FALSE(commandExists("a"));
+}
+
+// Native code goes on with an object after its promoters and after each
+// option of a configuration: their scripts cannot delete it (210095), and a
+// script that catches the refusal has the object whole.
+class DeleteWhileInUseCases : public ScriptCaseTest {};
+TEST_P(DeleteWhileInUseCases, Behaves) {
+    runCase();
+}
+const ScriptCase deleteWhileInUseCases[] = {
+    {"Class S : Object {}; selfPromoter S {this} {$this delete}", "S new a", "", 210048},
+    {"Class S : Object {}; selfPromoter S {this} {$this delete}",
+     "catch {S new a}; list [string match {*210095*} $errorCode] [info commands a]", "1 {}", 0},
+    {"Class S : Object {}; selfPromoter S {this} {catch {$this delete} m; set ::m $m}",
+     "S new a; list [info commands a] [lindex $m 0]", "a ERROR", 0},
+    {"Class P : Object {method promoter attribute x}; "
+     "method P::promoter {this} {$this delete}; Object new o",
+     "catch {P promote o -x 1}; list [string match {*210095*} $errorCode] [o objType]", "1 P", 0},
+    {"Class C : Object {method gone attribute x}; method C::gone {this v} {$this delete}; "
+     "C new c",
+     "catch {c config -gone 1 -x 2}; list [string match {*210095*} $errorCode] [c x]", "1 {}", 0},
+};
+INSTANTIATE_TEST_SUITE_P(Objects, DeleteWhileInUseCases, ::testing::ValuesIn(deleteWhileInUseCases));
+
 // Scripts can take an object's command away; the object must not be left
 // with a name that points nowhere.
 TEST_F(ObjectModelTest, RenamedOrDeletedCommandsDetachTheirObject) {
