@@ -103,6 +103,8 @@ bool HeldStream::intoMemory(std::size_t room) {
 }
 
 bool HeldStream::remember(const char* data, std::size_t size) {
+    if (size == 0)
+        return true;
     if (size_ + size > capacity_) {
         std::size_t wanted = capacity_ < bufferSize ? bufferSize : capacity_;
         while (wanted < size_ + size)
@@ -131,7 +133,8 @@ bool HeldStream::close() {
 
 bool HeldStream::copy(std::size_t from, std::size_t to, std::FILE* output) {
     if (descriptor_ < 0) {
-        std::fwrite(memory_ + from, 1, to - from, output);
+        if (from < to)
+            std::fwrite(memory_ + from, 1, to - from, output);
         return true;
     }
     errno = 0;
