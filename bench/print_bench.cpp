@@ -216,6 +216,43 @@ void BM_PrinterFilePrint(benchmark::State& state) {
 }
 BENCHMARK(BM_PrinterFilePrint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// A printer document of N pages, a box on each: the document's end takes in
+// every page's box, and the time per page stays the same as N grows.
+void BM_PrinterDocumentPages(benchmark::State& state) {
+    if (!globalEnvironment().find(K5_home))
+        globalEnvironment().set(K5_home, ZIDIRID_SOURCE_DIR, K5_RW);
+    const int pages = static_cast<int>(state.range(0));
+    const Pen pen;
+    for (auto _ : state) {
+        WinPrintDevice printer("PostScript");
+        printer.setDC(new MsTPrintDC("PostScript"));
+        printer.paperWidth = 595.44f;
+        printer.paperHeight = 841.68f;
+        printer.outputFile = "print_bench_pages.ps";
+        if (printer.beginDocument("bench", nullptr, nullptr) != 0) {
+            state.SkipWithError("the printer document could not be begun");
+            return;
+        }
+        printer.setLandscape(0);
+        for (int page = 0; page < pages; ++page) {
+            printer.beginPage();
+            printer.drawRectangle(FRectangle(FPoint(page % 400, page % 500), 100, 80), pen);
+            printer.endPage();
+        }
+        printer.endDocument(nullptr);
+        if (printer.endResult != 0) {
+            state.SkipWithError("the printer document could not be written");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * pages);
+}
+BENCHMARK(BM_PrinterDocumentPages)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Arg(160000)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_NeatoAnchor(benchmark::State& state) {
     if (std::system("neato -V > /dev/null 2>&1") != 0) {
         state.SkipWithError("neato is not installed (graphviz)");

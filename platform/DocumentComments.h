@@ -17,4 +17,9 @@ std::string commentText(const std::string& text, std::size_t longest = std::stri
 // than the 255 characters a line of the comment conventions may take.
 std::string commentLine(const std::string& keyword, const std::string& text);
 
+// The document with the header's box made the union of its pages' boxes
+// ("%%PageBoundingBox:" after "%%EndComments"); a document without page
+// boxes stays as it is. The document is walked once.
+std::string withDocumentBox(std::string document);
+
 } // namespace platform

@@ -98,8 +98,8 @@ std::FILE* openStream(int descriptor, const char* mode) {
     return stream;
 }
 
-std::FILE* openNamelessFile(const char* directory) {
-    return openStream(::open(directory, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600), "w+");
+int openNamelessFile(const char* directory) {
+    return ::open(directory, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
 }
 
 namespace {

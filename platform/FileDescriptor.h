@@ -64,10 +64,10 @@ DescriptorIdentity descriptorIdentity(int descriptor);
 // and null for -1, the error left as it was.
 std::FILE* openStream(int descriptor, const char* mode);
 
-// A stream for reading and writing over a new file in the directory that
+// A descriptor for reading and writing of a new file in the directory that
 // has no name there, so that it goes with its last descriptor however the
-// program ends; null with the system error set when none can be made.
-std::FILE* openNamelessFile(const char* directory);
+// program ends; -1 with the system error set when none can be made.
+int openNamelessFile(const char* directory);
 
 // Opens a configuration or installation file of at most `limit` bytes for
 // reading, whatever kind of file the path names, as a descriptor that reads

@@ -108,37 +108,6 @@ cairo_status_t writeToStream(void* closure, const unsigned char* data, unsigned 
     return CAIRO_STATUS_SUCCESS;
 }
 
-// The document with the header's box made the union of its pages' boxes;
-// cairo's own header box is that of one page. A document without page boxes
-// stays as it is.
-std::string withDocumentBox(std::string document) {
-    const std::size_t headerEnd = document.find("\n%%EndComments\n");
-    const std::string header = "\n%%BoundingBox: ";
-    const std::size_t line = document.rfind(header, headerEnd);
-    if (headerEnd == std::string::npos || line == std::string::npos)
-        return document;
-    long box[4] = {0, 0, 0, 0};
-    bool found = false;
-    const std::string page = "\n%%PageBoundingBox: ";
-    for (std::size_t at = document.find(page, headerEnd); at != std::string::npos; at = document.find(page, at + 1)) {
-        long values[4];
-        if (std::sscanf(document.c_str() + at + page.size(), "%ld %ld %ld %ld", &values[0], &values[1], &values[2],
-                        &values[3]) != 4)
-            continue;
-        for (int i = 0; i < 4; ++i)
-            box[i] = !found ? values[i] : i < 2 ? std::min(box[i], values[i]) : std::max(box[i], values[i]);
-        found = true;
-    }
-    if (!found)
-        return document;
-    const std::size_t valuesStart = line + header.size();
-    const std::size_t valuesEnd = document.find('\n', valuesStart);
-    document.replace(valuesStart, valuesEnd - valuesStart,
-                     std::to_string(box[0]) + " " + std::to_string(box[1]) + " " + std::to_string(box[2]) + " " +
-                         std::to_string(box[3]));
-    return document;
-}
-
 } // namespace
 
 PrinterContext::PrinterContext(const std::string& printerName) {

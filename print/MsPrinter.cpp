@@ -11,6 +11,7 @@
 #include "foundation/TemporaryFiles.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileReplacement.h"
+#include "platform/HeldStream.h"
 #include "platform/Fonts.h"
 #include "print/EPSIDevice.h"
 #include "print/GrPSDevice.h"
@@ -20,8 +21,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <string>
 
 namespace {
@@ -101,88 +100,6 @@ public:
     long at = -1;
 };
 
-// A document held until its header can be written: in a file without a
-// name in the temporary directory, so that a large drawing's PostScript
-// does not stay in memory beside the drawing, or in memory where no such
-// file can be made.
-class HeldDocument {
-public:
-    HeldDocument() {
-        stream = platform::openNamelessFile(temporaryDirectory().chars());
-        if (!stream) {
-            stream = open_memstream(&data, &size);
-        } else {
-            onDisk = true;
-            // The page comes a line at a time: one write for 64 KB of
-            // lines rather than one for every 4 KB.
-            std::setvbuf(stream, buffer.get(), _IOFBF, bufferSize);
-        }
-    }
-    ~HeldDocument() {
-        if (stream)
-            std::fclose(stream);
-        std::free(data);
-    }
-    HeldDocument(const HeldDocument&) = delete;
-    HeldDocument& operator=(const HeldDocument&) = delete;
-
-    // Ends the writing, its size known; false when the text could not be
-    // kept.
-    bool close() {
-        if (!onDisk) {
-            const bool ok = stream != nullptr && std::fclose(stream) == 0;
-            stream = nullptr;
-            return ok && data != nullptr;
-        }
-        errno = 0;
-        const long end = std::fflush(stream) == 0 && !std::ferror(stream) ? std::ftell(stream) : -1;
-        if (end < 0) {
-            error = errno ? errno : EIO;
-            return false;
-        }
-        size = static_cast<std::size_t>(end);
-        return true;
-    }
-
-    // Copies the bytes [from, to) of the closed document to the output:
-    // false when they could not be read back.
-    bool copy(std::size_t from, std::size_t to, std::FILE* output) {
-        if (!onDisk) {
-            std::fwrite(data + from, 1, to - from, output);
-            return true;
-        }
-        errno = 0;
-        if (std::fseek(stream, static_cast<long>(from), SEEK_SET) != 0) {
-            error = errno ? errno : EIO;
-            return false;
-        }
-        char piece[65536];
-        while (from < to) {
-            const std::size_t wanted = to - from < sizeof piece ? to - from : sizeof piece;
-            const std::size_t got = std::fread(piece, 1, wanted, stream);
-            if (got == 0) {
-                error = errno ? errno : EIO;
-                return false;
-            }
-            std::fwrite(piece, 1, got, output);
-            from += got;
-        }
-        return true;
-    }
-
-    std::FILE* stream;
-    char* data = nullptr;
-    std::size_t size = 0;
-    // Why close or copy failed: memory ran out unless the file says.
-    int error = ENOMEM;
-
-private:
-    static constexpr std::size_t bufferSize = 65536;
-    // Freed after the stream is closed.
-    std::unique_ptr<char[]> buffer{new char[bufferSize]};
-    bool onDisk = false;
-};
-
 } // namespace
 
 MsPrinter::StandInWatch::StandInWatch() : before(platform::standInCount()) {}
@@ -232,14 +149,15 @@ int MsPrinter::printEPSI(PrintOut& printOut, const String& title, const PathName
     EPSOutput output(file);
     if (output.open() != 0)
         return reportUnwritable(errno, file);
-    HeldDocument document;
-    if (document.stream == nullptr)
+    // The document is held until its header can be written.
+    platform::HeldStream document(temporaryDirectory().chars());
+    if (document.stream() == nullptr)
         return reportUnwritable(errno, file);
     GrPSDevice device;
     device.setSize(pageWidth * 72, pageHeight * 72);
     if (printOut.prepare(device) != 0)
         return -1;
-    if (device.beginDocument(title, document.stream, &preview) != 0)
+    if (device.beginDocument(title, document.stream(), &preview) != 0)
         return -1;
     printOut.printPages(device);
     // An EPS holds one page; readers place the first of several and show a
@@ -260,8 +178,8 @@ int MsPrinter::printEPSI(PrintOut& printOut, const String& title, const PathName
     const std::size_t late = GrPSDevice::lateComments.size();
     if (!document.close() || device.lateCommentsAt < 0 ||
         preview.at < device.lateCommentsAt + static_cast<long>(late) ||
-        static_cast<std::size_t>(preview.at) > document.size)
-        return reportUnwritable(document.error, file);
+        static_cast<std::size_t>(preview.at) > document.size())
+        return reportUnwritable(document.error(), file);
     const std::size_t commentsAt = static_cast<std::size_t>(device.lateCommentsAt);
     const std::size_t at = static_cast<std::size_t>(preview.at);
     const std::string comments = GrPSDevice::headerComments(box, 1);
@@ -269,9 +187,9 @@ int MsPrinter::printEPSI(PrintOut& printOut, const String& title, const PathName
     std::fwrite(comments.data(), 1, comments.size(), output.stream);
     copied = copied && document.copy(commentsAt + late, at, output.stream);
     preview.writeLate(output.stream);
-    copied = copied && document.copy(at, document.size, output.stream);
+    copied = copied && document.copy(at, document.size(), output.stream);
     if (!copied)
-        return reportUnwritable(document.error, file);
+        return reportUnwritable(document.error(), file);
     if (output.commit() != 0)
         return reportUnwritable(errno, file);
     return 0;

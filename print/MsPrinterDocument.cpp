@@ -115,6 +115,11 @@ int MsPrinter::print(PrintOut& printOut) {
         postMessage(ERROR, 260010);
         return -1;
     }
+    // Each print-out is laid out as if it were the document's only one, not
+    // at the zoom and origin the one before left on the device.
+    device->setZoom(1);
+    device->setOriginX(0);
+    device->setOriginY(0);
     if (printOut.prepare(*device) != 0) {
         device->printFailed = true;
         return -1;

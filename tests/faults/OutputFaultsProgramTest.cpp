@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -72,15 +74,18 @@ protected:
     }
     void TearDown() override { chmod(directory.c_str(), 0755); }
 
-    // Runs the script with `prepare` done in the program's process first.
-    ProgramResult print(std::function<void()> prepare) {
+    // Runs the script with `prepare` done in the program's process first,
+    // with `temporary` as its temporary folder when one is given.
+    ProgramResult print(std::function<void()> prepare, const std::string& temporary = "") {
         ScriptFile file(printScript(directory));
-        return ProgramRun({file.path()})
-            .environment("K5_brokerport", std::to_string(peer->udpPort()))
+        ProgramRun run({file.path()});
+        run.environment("K5_brokerport", std::to_string(peer->udpPort()))
             .environment("KadmoUserEnv", tree / "user.txt")
             .environment("K5_HOME", ZIDIRID_SOURCE_DIR)
-            .beforeStart(std::move(prepare))
-            .run();
+            .beforeStart(std::move(prepare));
+        if (!temporary.empty())
+            run.environment("TEMP", temporary).environment("TMPDIR", temporary);
+        return run.run();
     }
 
     // Every print failed with the system's error for `error`, then 10202
@@ -103,8 +108,8 @@ protected:
             EXPECT_NE(text.find(std::strerror(error)), std::string::npos) << text;
     }
 
-    // The old files as they were and nothing beside them.
-    void expectOldFilesAlone() const {
+    // The outputs and nothing beside them.
+    void expectOutputsAlone() const {
         std::vector<std::string> names, expected;
         for (const auto& entry : std::filesystem::directory_iterator(directory))
             names.push_back(entry.path().filename().string());
@@ -113,6 +118,11 @@ protected:
         std::sort(names.begin(), names.end());
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(names, expected) << "no temporary file";
+    }
+
+    // The old files as they were and nothing beside them.
+    void expectOldFilesAlone() const {
+        expectOutputsAlone();
         for (const Output& o : outputs)
             EXPECT_EQ(readWholeFile(directory + "/" + o.file), oldContents) << o.file;
     }
@@ -169,6 +179,49 @@ TEST_F(OutputFaults, ADirectoryThatCannotBeWrittenFailsBeforeAnythingIsDrawn) {
     expectFailedWrites(result, EACCES);
     EXPECT_TRUE(std::filesystem::is_empty(directory)) << "nothing made";
     EXPECT_EQ(loads(), 0u) << "nothing prepared";
+}
+
+// The prints, their dates aside.
+std::vector<std::string> printedFiles(const std::string& directory) {
+    std::vector<std::string> files;
+    for (const Output& o : outputs) {
+        std::istringstream in(readWholeFile(directory + "/" + o.file));
+        std::string kept;
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("%%CreationDate:", 0) != 0)
+                kept += line + "\n";
+        files.push_back(kept);
+    }
+    return files;
+}
+
+// A temporary folder on a full file system of 64 KB holds no print back:
+// each is the one an ample folder gives, and nothing is left in either.
+TEST_F(OutputFaults, AFullTemporaryFolderPrintsAsAnAmpleOne) {
+    const std::string small = tree.makeDirectory("small");
+    if (geteuid() != 0 || mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no file system of 64 KB can be mounted here";
+    struct Unmount {
+        std::string at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{small};
+    {
+        std::ofstream fill(small + "/fill", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (fill.write(block.data(), static_cast<std::streamsize>(block.size())))
+            fill.flush();
+    }
+    const ProgramResult ample = print([] {});
+    const std::vector<std::string> expected = printedFiles(directory);
+    const ProgramResult full = print([] {}, small);
+    EXPECT_EQ(full.out, ample.out) << full.err;
+    EXPECT_NE(full.out.find("EPSI 0 0"), std::string::npos) << full.out << full.err;
+    EXPECT_EQ(printedFiles(directory), expected);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(small))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"fill"});
+    expectOutputsAlone();
 }
 
 } // namespace

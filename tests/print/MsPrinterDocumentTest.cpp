@@ -220,6 +220,33 @@ TEST_F(MsPrinterDocumentTest, TwoPrintOutsMakeOneDocumentOnTheirPaper) {
     }
 }
 
+// A print-out that notes the zoom and origin its prepare meets.
+class NotingPrintOut : public PicturePrintOut {
+public:
+    using PicturePrintOut::PicturePrintOut;
+    int prepare(PrintDevice& device) override {
+        met = {device.zoom, device.originX, device.originY};
+        return 0;
+    }
+    std::vector<float> met;
+};
+
+// The print-out before leaves its scale and its last page's origin on the
+// device; the next one is still laid out as a new document's first.
+TEST_F(MsPrinterDocumentTest, EachPrintOutIsPreparedAsADocumentsFirst) {
+    const std::string out = fixture.tree / "three.ps";
+    NotingPrintOut first(drawing.picture), second(drawing.picture), third(drawing.picture);
+    first.scale = 3;
+    second.scale = 0.25f;
+    ASSERT_EQ(printer.openFile("three", PathName(out.c_str())), 0);
+    for (NotingPrintOut* printOut : {&first, &second, &third})
+        ASSERT_EQ(printer.print(*printOut), 0);
+    ASSERT_EQ(printer.close(), 0);
+    ASSERT_GT(first.horNumPages * first.verNumPages, 1);
+    for (NotingPrintOut* printOut : {&first, &second, &third})
+        EXPECT_EQ(printOut->met, (std::vector<float>{1, 0, 0}));
+}
+
 TEST_F(MsPrinterDocumentTest, ThreeByTwoPagesComeRowByRow) {
     if (!ghostscriptAvailable())
         GTEST_SKIP() << "Ghostscript is not installed";
