@@ -53,6 +53,11 @@ constexpr int endingSignals[] = {SIGHUP,    SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP
 // The ending signals this process catches; none before the first write.
 sigset_t caughtSignals;
 
+// The process whose writes the pending files are. A child forked to run
+// another program has the handlers until its exec; a signal it gets then
+// must not take its parent's files.
+pid_t writingProcess = 0;
+
 // The list of pending files changes with the ending signals held, so that
 // their handler never meets it half changed.
 class SignalsHeld {
@@ -69,7 +74,8 @@ private:
 // Ends the process as the signal's default would, core dump included, once
 // the pending files are gone.
 extern "C" void removeAndEnd(int signal) {
-    removePendingFiles();
+    if (getpid() == writingProcess)
+        removePendingFiles();
     ::signal(signal, SIG_DFL);
     sigset_t ending;
     sigemptyset(&ending);
@@ -104,6 +110,7 @@ void handleSignals() {
     if (installed)
         return;
     installed = true;
+    writingProcess = getpid();
     std::vector<int> ending(std::begin(endingSignals), std::end(endingSignals));
     for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
         ending.push_back(signal);

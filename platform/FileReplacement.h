@@ -34,8 +34,9 @@
 // ends the program (SIGINT, SIGQUIT, SIGTERM, SIGUSR1, ...), after which the
 // program ends by that signal. Once an output has been opened, a file size
 // limit fails a write with EFBIG instead of ending the program; the
-// programs started later still end by it. The program is single-threaded;
-// so are these.
+// programs started later still end by it. A child forked to start one
+// leaves the files to its parent. The program is single-threaded; so are
+// these.
 #pragma once
 
 #include <fcntl.h>

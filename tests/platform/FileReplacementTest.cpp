@@ -1,9 +1,9 @@
 // What the table over every writer (tests/faults) does not reach: a file
 // with several names, the special permission bits of a replaced file, a
 // deleted file behind a descriptor, the files of outputs that are still
-// open when the program exits, a file written in place where no room can be
-// reserved, a target that goes while it is written, and a directory out of
-// inodes.
+// open when the program exits or when a forked child ends by a signal, a
+// file written in place where no room can be reserved, a target that goes
+// while it is written, and a directory out of inodes.
 #include "platform/FileOperations.h"
 #include "platform/FileReplacement.h"
 #include "tests/platform/LackingFileSystem.h"
@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -91,6 +93,28 @@ TEST(FileReplacementDeathTest, ExitRemovesTheFilesOfOutputsNeverEnded) {
         ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(tree.names(), std::vector<std::string>{"out"});
     EXPECT_EQ(readWholeFile(target), "old");
+}
+
+// A child forked to start another program has the handlers until its exec:
+// a signal that ends it there leaves the parent's output to the parent.
+TEST(FileReplacement, ASignalThatEndsAForkedChildLeavesTheParentsFiles) {
+    TestTree tree;
+    const std::string target = tree.write("out", "old");
+    BesideFile output(target, 0666);
+    ASSERT_GE(output.descriptor(), 0);
+    ASSERT_EQ(write(output.descriptor(), "new", 3), 3);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        raise(SIGUSR1);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGUSR1) << status;
+    EXPECT_EQ(output.commit(), 0);
+    EXPECT_EQ(readWholeFile(target), "new");
+    EXPECT_EQ(tree.names(), std::vector<std::string>{"out"});
 }
 
 // A regular file reached through a descriptor's link is written in place.
